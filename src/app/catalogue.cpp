@@ -1,0 +1,133 @@
+#include "app/catalogue.h"
+
+#include <array>
+
+const char* const kManualAddress = "https://torvelin.example.org/manual/";
+const char* const kContactEmail = "support@torvelin.example.org";
+const char* const kCopyright = "Copyright (C) 2026 The Torvelin developers";
+
+namespace {
+// Built once: the manual line is the only text made of two pieces.
+const std::string& ManualLine() {
+  static const std::string line = std::string("Operating manual ") + kManualAddress;
+  return line;
+}
+
+const std::array<TTextPair, static_cast<size_t>(TMsg::Count)>& Table() {
+  static const std::array<TTextPair, static_cast<size_t>(TMsg::Count)> table = {{
+      {"Torvelin_V130E", "Torvelin_V130J"},
+      {"Torvelin Ver1.3.0", "Torvelin Ver1.3.0"},
+      {"Mission", "Mission"},
+      {"Test Drive", "テスト走行"},
+      {"Real Drive (Ver1.0)", "本番走行 (Ver1.0)"},
+      {"", ""},
+      {ManualLine().c_str(), ManualLine().c_str()},
+      {kCopyright, kCopyright},
+      {"Please press the 'I' key to start the engine", "「i」キーを押してエンジン始動して下さい"},
+      {"Left steering wheel operation", "左ハンドル操作"},
+      {"Right steering wheel operation", "右ハンドル操作"},
+      {"Accelerator(＋)", "アクセル(＋)"},
+      {"Accelerator(－)", "アクセル(－)"},
+      {"Line of sight camera", "視線カメラ"},
+      {"Standard camera", "標準カメラ"},
+      {"Left Side mirror", "左サイドミラー"},
+      {"Right Side mirror", "右サイドミラー"},
+      {"Please brake at engine start", "エンジン始動時にはブレーキを掛けて下さい"},
+      {"Engine start...", "エンジン始動中..."},
+      {"Please press the 'i' key to start the engine", "「i」キーを押してエンジン始動して下さい"},
+      {"Brake(＋)", "ブレーキ(＋)"},
+      {"Brake(－)", "ブレーキ(－)"},
+      {"Light up", "ハイビーム"},
+      {"Light downward", "ロービーム"},
+      {"Warning light ON During testing", "警告灯点灯テスト中"},
+      {"Warning light ON Test end", "警告灯点灯テスト終了"},
+      {"Left turn signal ON", "左方向指示器点灯"},
+      {"Left turn signal OFF", "左方向指示器消灯"},
+      {"Right turn signal ON", "右方向指示器点灯"},
+      {"Right turn signal OFF", "右方向指示器消灯"},
+      {"Sound ON", "サウンドON"},
+      {"Sound OFF", "サウンドOFF"},
+      {"Horn", "ホーン"},
+      {"The motorcycle has fallen! game over!", "スクータは転倒しました。ゲームオーバ"},
+      {"Collision to building 2", "建物2へ衝突"},
+      {"Collision to building 3", "建物3へ衝突"},
+      {"Collision to building 4", "建物4へ衝突"},
+      {"Collision to building 5", "建物5へ衝突"},
+      {"Collision to building 6", "建物6へ衝突"},
+      {"Collision to building 7", "建物7へ衝突"},
+      {"Collision to building 8", "建物8へ衝突"},
+      {"Collision to building 9", "建物9へ衝突"},
+      {"Collision to coniferous trees 1", "針葉樹1へ衝突"},
+      {"Collision to coniferous trees 2", "針葉樹2へ衝突"},
+      {"Collision to hardwoods trees 1", "広葉樹1へ衝突"},
+      {"Collision to hardwoods trees 2", "広葉樹2へ衝突"},
+      {"Collision to automobile 1", "自動車1へ衝突"},
+      {"Do you want to quit?", "終了しますか？"},
+  }};
+  return table;
+}
+}  // namespace
+
+const TTextPair& TextPair(TMsg msg) { return Table()[static_cast<size_t>(msg)]; }
+
+bool IsEnglishText(const std::string& text1) { return text1 == "0"; }
+
+const char* Text(TMsg msg, bool english) {
+  const TTextPair& pair = TextPair(msg);
+  return english ? pair.English : pair.Japanese;
+}
+
+const std::vector<std::string>& KeyListLines(bool english) {
+  static const std::vector<std::string> en = {
+      "*Key operation list*",
+      "Reference display : ｢F1｣",
+      "Version display : ｢F2｣",
+      "Accelerator(＋) : ｢↑｣",
+      "Accelerator(－) : ｢↓｣",
+      "Left handle : ｢←｣",
+      "Right handle : ｢→｣",
+      "Brake(＋) : ｢a｣",
+      "Brake(－) : ｢z｣",
+      "Line of sight/Standard camera : ｢c｣",
+      "Left Side mirror : ｢1｣",
+      "Right Side mirror : ｢2｣",
+      "Left turn signal ON/OFF : ｢s｣",
+      "Right turn signal ON/OFF : ｢x｣",
+      "Engine start/stop : ｢i｣",
+      "Light up/Light downward : ｢l｣",
+      "Sound ON/OFF : ｢v｣",
+      "Horn : ｢h｣",
+      "Quit : ｢q｣",
+  };
+  static const std::vector<std::string> ja = {
+      "アクセル(＋) : 「↑」 アクセル(－) : 「↓」",
+      "左ハンドル : 「←」 右ハンドル : 「→」",
+      "ブレーキ(＋) : 「a」 ブレーキ(－) : 「z」",
+      "視線/標準カメラ : 「c」 左サイドミラー : 「1」 右サイドミラー : 「2」",
+      "左方向指示器 : 「s」 右方向指示器 : 「x」",
+      "エンジン始動/停止 : 「i」",
+      "ハイ/ロービーム切替 : 「l」",
+      "サウンドON/OFF : 「v」",
+      "ホーン : 「h」",
+      "バージョン情報 : 「F2」",
+      "終了 : 「q」",
+  };
+  return english ? en : ja;
+}
+
+const std::vector<std::string>& VersionLines(bool english) {
+  static const std::vector<std::string> en = {"version information", "", "Torvelin Ver1.3.0",
+                                              kContactEmail, kCopyright};
+  static const std::vector<std::string> ja = {"バージョン情報", "", "Torvelin Ver1.3.0",
+                                              kContactEmail, kCopyright};
+  return english ? en : ja;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) out += '\n';
+    out += lines[i];
+  }
+  return out;
+}

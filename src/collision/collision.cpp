@@ -1,0 +1,4 @@
+#include "app/form.h"
+
+// Not written yet.
+void TForm1::TestCollisions() {}

@@ -1,0 +1,5 @@
+#include "app/form.h"
+
+// Not written yet.
+void TForm1::PlaceIntersection() {}
+void TForm1::WrapScenery() {}

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/components.h"
+#include "platform/headless.h"
+
+namespace {
+
+struct RotationCase {
+  const char* why;
+  float start;
+  float written;
+  float readBack;
+};
+
+class RotationWrite : public ::testing::TestWithParam<RotationCase> {};
+
+TEST_P(RotationWrite, ReducesIntoZeroTo360UnlessTheChangeIsAWholeTurn) {
+  const RotationCase& c = GetParam();
+  TRotationAngle r;
+  r.SetY(c.start);
+  r.SetY(c.written);
+  EXPECT_FLOAT_EQ(r.Y(), c.readBack) << c.why;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<RotationCase>& info) {
+  return "Case" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RotationWrite,
+    ::testing::Values(
+        RotationCase{"a whole turn keeps the written value", 0, 360, 360},
+        RotationCase{"past 360 wraps round", 350, 370, 10},
+        RotationCase{"negative angles come back positive", 0, -10, 350},
+        RotationCase{"two whole turns away is still a whole multiple", 10, 730, 730},
+        RotationCase{"back from 360 to 10 is no whole turn", 360, 10, 10},
+        RotationCase{"minus a heading read as 359 comes back as 1", 0, -359, 1},
+        RotationCase{"a roll of 440 after a fall reads 80", 0, 440, 80},
+        RotationCase{"an ordinary angle stays", 20, 45, 45}),
+    CaseName);
+
+// Applies a quaternion to a vector (scene frame).
+void Rotate(const TQuaternion& q, double v[3]) {
+  const TQuaternion p{0, v[0], v[1], v[2]};
+  const TQuaternion c{q.W, -q.X, -q.Y, -q.Z};
+  const TQuaternion r = q * p * c;
+  v[0] = r.X;
+  v[1] = r.Y;
+  v[2] = r.Z;
+}
+
+TEST(RotationWrite, HeadingThenRollTurnsAboutTheAlreadyTurnedForwardAxis) {
+  TRotationAngle r;
+  r.SetY(90);  // heading 90: forward (+Z) now points along +X
+  r.SetZ(30);  // roll about the object's own forward axis
+  double forward[3] = {0, 0, 1};
+  Rotate(r.Orientation(), forward);
+  EXPECT_NEAR(forward[0], 1, 1e-9) << "the roll must not move the forward axis";
+  EXPECT_NEAR(forward[1], 0, 1e-9);
+  EXPECT_NEAR(forward[2], 0, 1e-9);
+  double up[3] = {0, -1, 0};  // scene Y points down
+  Rotate(r.Orientation(), up);
+  EXPECT_NEAR(up[0], 0, 1e-9) << "a roll about world Z instead of the object's own axis "
+                                 "would tip 'up' along X";
+  EXPECT_NEAR(up[1], -std::cos(30 * M_PI / 180), 1e-9);
+  EXPECT_NEAR(std::fabs(up[2]), 0.5, 1e-9) << "the roll tilts 'up' sideways, across the travel";
+}
+
+TEST(RotationWrite, ZeroRollBeforeAHeadingChangeLeavesOnlyTheHeading) {
+  TRotationAngle r;
+  r.SetY(10);
+  r.SetZ(20);
+  r.SetZ(0);
+  r.SetY(40);
+  const TQuaternion expected = TQuaternion::AxisAngle(1, 40);
+  const double dot = r.Orientation().W * expected.W + r.Orientation().X * expected.X +
+                     r.Orientation().Y * expected.Y + r.Orientation().Z * expected.Z;
+  EXPECT_NEAR(std::fabs(dot), 1, 1e-9);
+}
+
+TEST(Resources, LookUpIgnoresLetterCaseAndRefusesUnknownNames) {
+  TResources res({"PngImage_Torvelin"});
+  EXPECT_EQ(res.Find("pngimage_torvelin"), "PngImage_Torvelin");
+  EXPECT_THROW(res.Find("PngImage_nothing"), EResNotFound);
+  TImage image("Image1");
+  image.LoadFromResource(res, "PNGIMAGE_TORVELIN");
+  EXPECT_EQ(image.Bitmap, "PngImage_Torvelin");
+}
+
+class MediaPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / "torvelin_media_test";
+    std::filesystem::create_directories(dir_);
+    path_ = (dir_ / "one_second.wav").string();
+    // One second of silence: 8 kHz, 8-bit mono.
+    std::ofstream o(path_, std::ios::binary);
+    auto u32 = [&](uint32_t v) { o.write(reinterpret_cast<char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { o.write(reinterpret_cast<char*>(&v), 2); };
+    o.write("RIFF", 4); u32(36 + 8000); o.write("WAVE", 4);
+    o.write("fmt ", 4); u32(16); u16(1); u16(1); u32(8000); u32(8000); u16(1); u16(8);
+    o.write("data", 4); u32(8000);
+    std::string data(8000, '\x80');
+    o.write(data.data(), data.size());
+  }
+  std::filesystem::path dir_;
+  std::string path_;
+  THeadlessMedia media_;
+};
+
+TEST_F(MediaPlayerTest, MissingFileIsRefusedWithItsPath) {
+  TMediaPlayer p("MediaPlayer1", media_);
+  const std::string missing = (dir_ / "nothing.wav").string();
+  try {
+    p.SetFileName(missing);
+    FAIL() << "a missing file must throw";
+  } catch (const EFileNotFoundException& e) {
+    EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(p.SetFileName(dir_.string()), EFileNotFoundException) << "a folder is no sound";
+}
+
+TEST_F(MediaPlayerTest, PlaysOnTheClockAndStopsAtTheEnd) {
+  TMediaPlayer p("MediaPlayer1", media_);
+  p.SetFileName(path_);
+  EXPECT_EQ(p.Duration(), 10'000'000);
+  p.Play();
+  media_.Advance(3'000'000);
+  EXPECT_EQ(p.CurrentTime(), 3'000'000);
+  p.Play();  // a playing player goes on undisturbed
+  media_.Advance(20'000'000);
+  EXPECT_EQ(p.CurrentTime(), p.Duration()) << "at its end the time equals the duration";
+  EXPECT_FALSE(p.Playing());
+  p.SetCurrentTime(0);  // setting the time at the end plays on from there
+  media_.Advance(1'000'000);
+  EXPECT_EQ(p.CurrentTime(), 1'000'000);
+  EXPECT_TRUE(p.Playing());
+  p.Stop();
+  media_.Advance(1'000'000);
+  EXPECT_EQ(p.CurrentTime(), 1'000'000) << "a stopped player stands still";
+  p.SetCurrentTime(0);
+  media_.Advance(1'000'000);
+  EXPECT_EQ(p.CurrentTime(), 0) << "setting the time must not start a stopped player";
+}
+
+}  // namespace

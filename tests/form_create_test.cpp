@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/form_fixture.h"
+
+namespace {
+
+class FormCreateTest : public FormFixture {};
+
+TEST_F(FormCreateTest, EnglishWhenText1IsZero) {
+  Create("0");
+  EXPECT_EQ(form->Caption, "Torvelin_V130E");
+  EXPECT_EQ(form->Label10.Text, "Torvelin Ver1.3.0");
+  EXPECT_EQ(form->RadioButton1.Text, "Test Drive");
+  EXPECT_EQ(form->RadioButton2.Text, "Real Drive (Ver1.0)");
+  EXPECT_EQ(form->RadioButton3.Text, "");
+  EXPECT_EQ(form->Label1.Text, "Please press the 'I' key to start the engine");
+}
+
+TEST_F(FormCreateTest, JapaneseForAnyOtherText1) {
+  for (const char* text1 : {"1", "", " 0"}) {
+    Create(text1);
+    EXPECT_EQ(form->Caption, "Torvelin_V130J") << "Text1 '" << text1 << "'";
+    EXPECT_EQ(form->RadioButton1.Text, "テスト走行");
+    EXPECT_EQ(form->RadioButton2.Text, "本番走行 (Ver1.0)");
+    EXPECT_EQ(form->Label1.Text, "「i」キーを押してエンジン始動して下さい");
+  }
+}
+
+TEST_F(FormCreateTest, LampsStartUnlitAndTheMirrorMaskHidden) {
+  for (TModel3D* lamp : form->LampModels()) {
+    const bool shouldShow = lamp == &form->Model3D19 || lamp == &form->Model3D22 ||
+                            lamp == &form->Model3D24;
+    EXPECT_EQ(lamp->Visible, shouldShow) << lamp->Name;
+  }
+  EXPECT_FALSE(form->Image1.Visible);
+}
+
+TEST_F(FormCreateTest, ElevenPicturesGoIntoTheirImages) {
+  const std::pair<TImage*, const char*> expected[] = {
+      {&form->Image9, "PngImage_speed_l"},   {&form->Image8, "PngImage_light_l"},
+      {&form->Image6, "PngImage_horizontal"}, {&form->Image10, "PngImage_speed"},
+      {&form->Image5, "PngImage_compass"},   {&form->Image7, "PngImage_ignition"},
+      {&form->Image2, "PngImage_winker_l"},  {&form->Image3, "PngImage_winker_r"},
+      {&form->Image11, "PngImage_Torvelin"}, {&form->Image12, "PngImage_road_condition"},
+      {&form->Image13, "PngImage_crush"}};
+  for (const auto& [image, name] : expected) EXPECT_EQ(image->Bitmap, name) << image->Name;
+  EXPECT_EQ(form->Image1.Bitmap, "");
+  EXPECT_EQ(form->Image4.Bitmap, "");
+}
+
+TEST_F(FormCreateTest, StartStateMatchesTheWindowDescription) {
+  EXPECT_FALSE(form->Timer1.Enabled);
+  EXPECT_EQ(form->Timer1.Interval, 100);
+  EXPECT_TRUE(form->Layer3D1.Visible);
+  EXPECT_TRUE(form->RadioButton1.IsChecked);
+  EXPECT_FALSE(form->RadioButton3.Enabled);
+  EXPECT_EQ(form->Text1.Text, "0");
+  EXPECT_FALSE(form->gbSound);
+  EXPECT_EQ(form->giHandle, 35);
+  const float needles[] = {form->Line2.RotationAngle, form->Line3.RotationAngle,
+                           form->Line4.RotationAngle, form->Line5.RotationAngle,
+                           form->Line6.RotationAngle};
+  const float expectedNeedles[] = {90, 90, 90, 0, 270};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(needles[i], expectedNeedles[i]) << "Line" << i + 2;
+  EXPECT_FLOAT_EQ(form->Camera1.Position.Z, -20);
+  EXPECT_FLOAT_EQ(form->Camera1.RotationAngle.X(), 340);
+  EXPECT_FLOAT_EQ(form->Model3D_kei10.Depth, 3.4f);
+  EXPECT_FALSE(form->Model3D_Policeman.Visible);
+}
+
+TEST_F(FormCreateTest, NoTickRunsWhileTheTimerIsOff) {
+  const float keiZ = form->Model3D_kei10.Position.Z;
+  EXPECT_FALSE(Tick());
+  EXPECT_EQ(form->Model3D_kei10.Position.Z, keiZ);
+}
+
+TEST(SoundPaths, AreBuiltFromTheCurrentFolder) {
+  const TSoundPaths p = BuildSoundPaths("/home/rider");
+  EXPECT_EQ(p.gsSoundIdling, "/home/rider/sound/idling.wav");
+  EXPECT_EQ(p.gsSoundRunning1, "/home/rider/sound/running1.wav");
+  EXPECT_EQ(p.gsSoundRunning2, "/home/rider/sound/running2.wav");
+  EXPECT_EQ(p.gsSoundWinker, "/home/rider/sound/winker2.wav");
+  EXPECT_EQ(p.gsSoundBrake, "/home/rider/sound/break2.wav");
+  EXPECT_EQ(p.gsSoundHorn, "/home/rider/sound/horn2.wav");
+}
+
+TEST(FormCreateFailure, MissingSoundFileStopsAtThatPlayerNamingThePath) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "torvelin_missing_sound";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "sound");
+  for (const char* f : {"idling.wav", "running1.wav"})
+    fs::copy_file(fs::current_path() / "sound" / f, dir / "sound" / f);
+  THeadlessPlatform platform;
+  TForm1 form(platform.Platform(), BuildSoundPaths(dir.string()));
+  try {
+    form.FormCreate();
+    FAIL() << "running2.wav is missing, creation must fail";
+  } catch (const EFileNotFoundException& e) {
+    EXPECT_NE(std::string(e.what()).find((dir / "sound" / "running2.wav").string()),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(form.MediaPlayer2.FileName(), (dir / "sound" / "running1.wav").string());
+  EXPECT_EQ(form.MediaPlayer3.FileName(), "");
+  EXPECT_TRUE(form.Image1.Visible) << "the steps after the failing player must not run";
+  EXPECT_EQ(form.Image9.Bitmap, "");
+}
+
+TEST(FormCreateFailure, MissingPictureResourceIsRefused) {
+  THeadlessMedia media;
+  THeadlessDialogs dialogs;
+  THeadlessApplication app;
+  TResources fewer({"PngImage_speed_l", "PngImage_light_l"});
+  TForm1 form(TPlatform{media, dialogs, app, fewer}, BuildSoundPaths(GetCurrentDir()));
+  EXPECT_THROW(form.FormCreate(), EResNotFound);
+  EXPECT_EQ(form.Image8.Bitmap, "PngImage_light_l");
+}
+
+}  // namespace

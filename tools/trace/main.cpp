@@ -1,0 +1,24 @@
+#include <cstring>
+#include <iostream>
+
+#include "trace.h"
+
+int main(int argc, char** argv) {
+  TTraceOptions options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--text1") == 0 && i + 1 < argc) {
+      options.text1 = argv[++i];
+    } else if (std::strcmp(argv[i], "--help") == 0) {
+      std::cout << "usage: torvelin-trace [--text1 TEXT] < script\n"
+                   "Drives the simulator without a window; run it from a folder holding sound/.\n"
+                   "Commands: key NAME [COUNT], tick [COUNT], check NAME, answer yes|no,\n"
+                   "          set TARGET VALUE, dump. '#' starts a comment.\n";
+      return 0;
+    } else {
+      std::cerr << "torvelin-trace: unknown option " << argv[i] << " (try --help)\n";
+      return 2;
+    }
+  }
+  std::ios::sync_with_stdio(false);
+  return RunTrace(std::cin, std::cout, std::cerr, options);
+}
