@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/form_fixture.h"
+#include "support/snapshot.h"
+
+namespace {
+
+class KeyHandler : public FormFixture {
+ protected:
+  void Press(int code, char32_t ch) { form->FormKeyDown(code, ch); }
+};
+
+// state x key -> status text; the state changes are checked by `check`.
+struct DispatchCase {
+  const char* why;
+  std::function<void(TForm1&)> setup;
+  int code;
+  char32_t ch;
+  const char* status;  // nullptr: the press must change nothing at all
+  std::function<bool(TForm1&)> check;
+};
+
+void Running(TForm1& f) {
+  f.giBrake = 1;
+  f.FormKeyDown(0, U'i');
+}
+// Riding at a speed whose lean limit the tick has already worked out.
+void Moving(TForm1& f) {
+  Running(f);
+  f.gdAcceleration = 0.5;
+  f.giMaxLean = 36;
+}
+auto Always = [](TForm1&) { return true; };
+
+const DispatchCase kCases[] = {
+    {"engine start without brake is refused with a message", [](TForm1&) {}, 0, U'i',
+     "Please brake at engine start", [](TForm1& f) { return !f.gbIgnition && !f.Timer1.Enabled; }},
+    {"engine start with the brake", [](TForm1& f) { f.giBrake = 1; }, 0, U'i', "Engine start...",
+     [](TForm1& f) {
+       return f.gbIgnition && f.Timer1.Enabled && !f.Layer3D1.Visible &&
+              f.Line4.RotationAngle == 210 && f.Model3D20.Visible && !f.Model3D19.Visible &&
+              f.MissionMode == 0;
+     }},
+    {"capital I does nothing", [](TForm1& f) { f.giBrake = 1; }, 0, U'I', nullptr, Always},
+    {"i while moving does nothing", Moving, 0, U'i', nullptr, Always},
+    {"engine stop at standstill", Running, 0, U'i', "Please press the 'i' key to start the engine",
+     [](TForm1& f) {
+       return !f.gbIgnition && !f.Timer1.Enabled && f.Model3D19.Visible && !f.Model3D20.Visible &&
+              f.Line4.RotationAngle == 90;
+     }},
+    {"left arrow at standstill does nothing", Running, vkLeft, 0, nullptr, Always},
+    {"left arrow while moving steers", Moving, vkLeft, 0, "Left steering wheel operation",
+     [](TForm1& f) { return f.giHandle == 34 && f.gdTurnRadius == 0; }},
+    {"right arrow while moving steers", Moving, vkRight, 0, "Right steering wheel operation",
+     [](TForm1& f) { return f.giHandle == 36; }},
+    {"left arrow at the end stop writes no status",
+     [](TForm1& f) { Moving(f); f.giHandle = 0; f.Label1.Text = "before"; }, vkLeft, 0, "before",
+     [](TForm1& f) { return f.giHandle == 0; }},
+    {"right arrow at the end stop writes no status",
+     [](TForm1& f) { Moving(f); f.giHandle = 80; f.Label1.Text = "before"; }, vkRight, 0, "before",
+     [](TForm1& f) { return f.giHandle == 80; }},
+    {"test drive at the lean limit in a left turn refuses a step further left",
+     [](TForm1& f) { Moving(f); f.giHandle = 30; f.giRequiredLean = 36; f.giMaxLean = 36; },
+     vkLeft, 0, "Left steering wheel operation", [](TForm1& f) { return f.giHandle == 30; }},
+    {"...but takes a step back out of the turn",
+     [](TForm1& f) { Moving(f); f.giHandle = 30; f.giRequiredLean = 36; f.giMaxLean = 36; },
+     vkRight, 0, "Right steering wheel operation", [](TForm1& f) { return f.giHandle == 31; }},
+    {"test drive right after moving off: no lean limit yet, steering refused",
+     [](TForm1& f) { Moving(f); f.giMaxLean = 0; }, vkRight, 0, "Right steering wheel operation",
+     [](TForm1& f) { return f.giHandle == 35; }},
+    {"real drive steers past the limit",
+     [](TForm1& f) { Moving(f); f.MissionMode = 1; f.giHandle = 30; f.giRequiredLean = 36;
+                     f.giMaxLean = 36; },
+     vkLeft, 0, "Left steering wheel operation", [](TForm1& f) { return f.giHandle == 29; }},
+    {"throttle up releases the brake", Running, vkUp, 0, "Accelerator(＋)",
+     [](TForm1& f) { return f.giAcceleration == 1 && f.giBrake == 0; }},
+    {"throttle up at 6 does nothing", [](TForm1& f) { Running(f); f.giAcceleration = 6; }, vkUp,
+     0, nullptr, Always},
+    {"throttle down at 0 does nothing", Running, vkDown, 0, nullptr, Always},
+    {"throttle down keeps the brake",
+     [](TForm1& f) { Running(f); f.giAcceleration = 3; f.giBrake = 2; }, vkDown, 0,
+     "Accelerator(－)", [](TForm1& f) { return f.giAcceleration == 2 && f.giBrake == 2; }},
+    {"throttle with the engine off does nothing", [](TForm1&) {}, vkUp, 0, nullptr, Always},
+    {"brake up closes the throttle", [](TForm1& f) { Running(f); f.giAcceleration = 4; }, 0, U'a',
+     "Brake(＋)", [](TForm1& f) { return f.giBrake == 2 && f.giAcceleration == 0; }},
+    {"brake up at 3 does nothing", [](TForm1& f) { f.giBrake = 3; }, 0, U'a', nullptr, Always},
+    {"brake down at 0 does nothing", [](TForm1&) {}, 0, U'z', nullptr, Always},
+    {"brake down keeps the throttle",
+     [](TForm1& f) { f.giBrake = 2; f.giAcceleration = 1; }, 0, U'z', "Brake(－)",
+     [](TForm1& f) { return f.giBrake == 1 && f.giAcceleration == 1; }},
+    {"line-of-sight camera", Running, 0, U'c', "Line of sight camera",
+     [](TForm1& f) {
+       return f.gbFrontView && !f.Image1.Visible && f.Image4.Position.X == -100 &&
+              f.Viewport3D1.Position.X == 100;
+     }},
+    {"c again gives the standard camera", [](TForm1& f) { Running(f); f.FormKeyDown(0, U'c'); },
+     0, U'c', "Standard camera", [](TForm1& f) { return !f.gbFrontView; }},
+    {"c from a mirror view goes to line of sight",
+     [](TForm1& f) { Running(f); f.FormKeyDown(0, U'1'); }, 0, U'c', "Line of sight camera",
+     [](TForm1& f) { return f.gbFrontView && !f.gbSideViewL && !f.Image1.Visible; }},
+    {"left mirror view", Running, 0, U'1', "Left Side mirror",
+     [](TForm1& f) {
+       return f.gbSideViewL && !f.gbSideViewR && f.Image1.Visible &&
+              f.Image1.Bitmap == "PngImage_mask_l" && f.Viewport3D1.Position.X == -200 &&
+              f.Viewport3D1.Width == 600 && f.Image4.Position.X == 0 &&
+              f.Image4.Bitmap == "PngImage_mask_l2";
+     }},
+    {"right mirror view from the left one", [](TForm1& f) { Running(f); f.FormKeyDown(0, U'1'); },
+     0, U'2', "Right Side mirror",
+     [](TForm1& f) {
+       return f.gbSideViewR && !f.gbSideViewL && f.Image1.Bitmap == "PngImage_mask_r" &&
+              f.Viewport3D1.Position.X == 400 && f.Image4.Position.X == 700;
+     }},
+    {"camera keys with the engine off do nothing", [](TForm1&) {}, 0, U'1', nullptr, Always},
+    {"high beam", Running, 0, U'l', "Light up",
+     [](TForm1& f) { return f.gbHeadLightH && f.Image8.Bitmap == "PngImage_light_h"; }},
+    {"low beam", [](TForm1& f) { Running(f); f.FormKeyDown(0, U'l'); }, 0, U'l', "Light downward",
+     [](TForm1& f) { return !f.gbHeadLightH && f.Image8.Bitmap == "PngImage_light_l"; }},
+    {"lamp test on with the engine off", [](TForm1&) {}, 0, U't',
+     "Warning light ON During testing",
+     [](TForm1& f) {
+       return f.gbLightTest && f.Image8.Bitmap == "PngImage_light_h" &&
+              f.Image9.Bitmap == "PngImage_speed_h" && f.Line4.RotationAngle == 180;
+     }},
+    {"lamp test off", [](TForm1& f) { f.FormKeyDown(0, U't'); }, 0, U't',
+     "Warning light ON Test end",
+     [](TForm1& f) {
+       return !f.gbLightTest && f.Image9.Bitmap == "PngImage_speed_l" && f.Line4.RotationAngle == 90;
+     }},
+    {"lamp test with the engine running does nothing", Running, 0, U't', nullptr, Always},
+    {"left signal on", Running, 0, U's', "Left turn signal ON",
+     [](TForm1& f) { return f.gbWinkerL && f.Image2.Visible && !f.Image3.Visible; }},
+    {"s while the right signal blinks switches sides in one press",
+     [](TForm1& f) { Running(f); f.FormKeyDown(0, U'x'); }, 0, U's', "Left turn signal ON",
+     [](TForm1& f) { return f.gbWinkerL && !f.gbWinkerR && f.Image2.Visible && !f.Image3.Visible; }},
+    {"left signal off", [](TForm1& f) { Running(f); f.FormKeyDown(0, U's'); }, 0, U's',
+     "Left turn signal OFF",
+     [](TForm1& f) { return !f.gbWinkerL && !f.Image2.Visible && !f.Image3.Visible; }},
+    {"right signal on", Running, 0, U'x', "Right turn signal ON",
+     [](TForm1& f) { return f.gbWinkerR && f.Image3.Visible && !f.Image2.Visible; }},
+    {"right signal off", [](TForm1& f) { Running(f); f.FormKeyDown(0, U'x'); }, 0, U'x',
+     "Right turn signal OFF", [](TForm1& f) { return !f.gbWinkerR && !f.Image3.Visible; }},
+    {"sound on works with the engine off", [](TForm1&) {}, 0, U'v', "Sound ON",
+     [](TForm1& f) { return f.gbSound; }},
+    {"sound off", [](TForm1& f) { f.gbSound = true; }, 0, U'v', "Sound OFF",
+     [](TForm1& f) { return !f.gbSound; }},
+    {"horn with the sound off does nothing", Running, 0, U'h', nullptr, Always},
+    {"horn", [](TForm1& f) { Running(f); f.gbSound = true; }, 0, U'h', "Horn",
+     [](TForm1& f) { return f.MediaPlayer6.Playing() && f.MediaPlayer6.CurrentTime() == 0; }},
+    {"an unknown key does nothing", Running, 0, U'w', nullptr, Always},
+    {"a function key other than F1/F2 does nothing", Running, 114, 0, nullptr, Always},
+};
+
+TEST_F(KeyHandler, DispatchTable) {
+  for (const DispatchCase& c : kCases) {
+    Create("0");
+    c.setup(*form);
+    const std::string before = Snapshot(*form);
+    const std::string statusBefore = form->Label1.Text;
+    Press(c.code, c.ch);
+    if (c.status == nullptr) {
+      EXPECT_EQ(Snapshot(*form), before) << c.why << ": the press must change nothing at all";
+      EXPECT_EQ(form->Label1.Text, statusBefore) << c.why;
+    } else {
+      EXPECT_EQ(form->Label1.Text, c.status) << c.why;
+    }
+    EXPECT_TRUE(c.check(*form)) << c.why;
+    EXPECT_TRUE(platform->Dialogs.Shown.empty()) << c.why << ": no dialog expected";
+  }
+}
+
+TEST_F(KeyHandler, StatusTextsFollowTheLanguageOfTheMoment) {
+  Create("1");
+  Char('a');
+  EXPECT_EQ(form->Label1.Text, "ブレーキ(＋)");
+  form->Text1.Text = "0";  // nothing caches the choice
+  Char('a');
+  EXPECT_EQ(form->Label1.Text, "Brake(＋)");
+}
+
+TEST_F(KeyHandler, EngineStartAndStopCycle) {
+  Char('i');
+  EXPECT_FALSE(form->gbIgnition);
+  Char('a');
+  Char('i');
+  ASSERT_TRUE(form->gbIgnition);
+  form->RadioButton2.IsChecked = true;  // the mission is read at every engine start
+  form->RadioButton1.IsChecked = false;
+  Char('i');
+  EXPECT_FALSE(form->gbIgnition);
+  EXPECT_FALSE(form->Layer3D1.Visible) << "the start screen never comes back";
+  Char('i');
+  EXPECT_TRUE(form->gbIgnition);
+  EXPECT_EQ(form->MissionMode, 1);
+}
+
+TEST_F(KeyHandler, EngineStopSilencesTheEnginePlayers) {
+  form->gbSound = true;
+  Char('a');
+  Char('i');
+  ASSERT_TRUE(Tick());
+  form->MediaPlayer1.Play();
+  Char('i');
+  EXPECT_FALSE(form->MediaPlayer1.Playing());
+  EXPECT_FALSE(form->MediaPlayer2.Playing());
+  EXPECT_FALSE(form->MediaPlayer3.Playing());
+}
+
+TEST_F(KeyHandler, LampTestSurvivesAnEngineStartAndEndsAfterTheNextStop) {
+  Char('t');
+  Char('a');
+  Char('i');
+  EXPECT_TRUE(form->gbLightTest);
+  EXPECT_EQ(form->Image8.Bitmap, "PngImage_light_l") << "engine start shows the low beam";
+  Char('i');
+  Char('t');
+  EXPECT_EQ(form->Label1.Text, "Warning light ON Test end");
+}
+
+TEST_F(KeyHandler, HighBeamFlagSurvivesARestartWhileThePictureShowsLowBeam) {
+  Char('a');
+  Char('i');
+  Char('l');
+  Char('i');
+  Char('i');
+  EXPECT_TRUE(form->gbHeadLightH);
+  EXPECT_EQ(form->Image8.Bitmap, "PngImage_light_l");
+}
+
+TEST_F(KeyHandler, DialogsWorkInEveryStateAndQuitOnlyOnYes) {
+  Key(vkF1);
+  Key(vkF2);
+  Char('q');
+  ASSERT_EQ(platform->Dialogs.Shown.size(), 3u);
+  EXPECT_EQ(platform->Dialogs.Shown[0], JoinLines(KeyListLines(true)));
+  EXPECT_EQ(platform->Dialogs.Shown[1], JoinLines(VersionLines(true)));
+  EXPECT_EQ(platform->Dialogs.Shown[2], "Do you want to quit?");
+  EXPECT_FALSE(platform->Application.Terminated) << "No does nothing";
+  platform->Dialogs.Answers.push_back(true);
+  Char('q');
+  EXPECT_TRUE(platform->Application.Terminated);
+  EXPECT_EQ(form->Label1.Text, "Please press the 'I' key to start the engine")
+      << "dialogs write no status";
+}
+
+TEST_F(KeyHandler, JapaneseDialogTexts) {
+  Create("1");
+  Key(vkF1);
+  Char('q');
+  EXPECT_EQ(platform->Dialogs.Shown[0], JoinLines(KeyListLines(false)));
+  EXPECT_EQ(platform->Dialogs.Shown[1], "終了しますか？");
+}
+
+TEST_F(KeyHandler, AStoppedDriveCanBeEndedOnlyAtZeroSpeed) {
+  Char('a');
+  Char('i');
+  form->gdAcceleration = 0.7;
+  form->Stop_Drive();
+  Char('i');
+  EXPECT_TRUE(form->gbIgnition) << "moving: the engine cannot be stopped";
+  form->gdAcceleration = 0;
+  Char('i');
+  EXPECT_FALSE(form->gbIgnition);
+}
+
+}  // namespace
