@@ -1,0 +1,12 @@
+# Tests of the generated sounds and of the built-in pictures.
+torvelin_add_test(soundgen_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/soundgen_test.cpp
+  LIBS torvelin_soundgen_lib)
+add_dependencies(soundgen_tests torvelin_sounds)
+
+# The pictures need Qt; the core-only build has no torvelin_pictures.
+if(TARGET torvelin_pictures)
+  torvelin_add_test(pictures_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/pictures_test.cpp
+    LIBS torvelin_pictures Qt6::Gui)
+endif()
