@@ -1,0 +1,352 @@
+// Brake lamp, turn-signal blinking, engine sound choice and loops, and the relay click.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "support/form_fixture.h"
+
+namespace {
+
+constexpr int64_t kSecond = 10'000'000;  // media time is counted in 100 ns
+
+class LampsTest : public FormFixture {
+ protected:
+  // A running engine without the key handler: the tick only needs the flag and the timer.
+  void EngineRunning() {
+    form->gbIgnition = true;
+    form->Timer1.Enabled = true;
+  }
+  // What the 's' and 'x' keys leave behind for the tick: the flags, and the arrow of the chosen
+  // side lit at once while the other one goes dark.
+  void SignalLeftOn() {
+    form->gbWinkerL = true;
+    form->gbWinkerR = false;
+    form->Image2.Visible = true;
+    form->Image3.Visible = false;
+  }
+  void SignalRightOn() {
+    form->gbWinkerR = true;
+    form->gbWinkerL = false;
+    form->Image3.Visible = true;
+    form->Image2.Visible = false;
+  }
+  bool LeftLampLit() const { return form->Model3D23.Visible && !form->Model3D22.Visible; }
+  bool RightLampLit() const { return form->Model3D25.Visible && !form->Model3D24.Visible; }
+  bool LeftLampDark() const { return !form->Model3D23.Visible && form->Model3D22.Visible; }
+  bool RightLampDark() const { return !form->Model3D25.Visible && form->Model3D24.Visible; }
+};
+
+// ---- brake lamp -------------------------------------------------------------------------------
+
+TEST_F(LampsTest, BrakeLampLightsFromLevelOneAndTheTailLampReturnsAtZero) {
+  EngineRunning();
+  form->Model3D19.Visible = false;  // as the engine start leaves the dark rear lamp
+  for (int brake : {1, 2, 3, 0, 2, 0}) {
+    form->giBrake = brake;
+    ASSERT_TRUE(Tick());
+    EXPECT_EQ(form->Model3D21.Visible, brake >= 1)
+        << "brake " << brake << ": brake lamp must be lit exactly from level 1";
+    EXPECT_EQ(form->Model3D20.Visible, brake == 0)
+        << "brake " << brake << ": tail lamp must show only with the brake released";
+    EXPECT_FALSE(form->Model3D19.Visible) << "the tick must never touch the dark rear lamp";
+  }
+}
+
+// ---- turn signals -----------------------------------------------------------------------------
+
+struct BlinkStep {
+  int tick;
+  int count;        // giWinkerCount after the tick
+  bool leftArrow;   // Image2
+  bool rightArrow;  // Image3
+  bool leftLamp;    // Model3D23 lit (Model3D22 hidden)
+  bool rightLamp;   // Model3D25 lit (Model3D24 hidden)
+};
+
+// Right signal on with the counter at 0; after tick 12 the left key takes over.
+constexpr BlinkStep kBlinkSequence[] = {
+    {1, 1, false, true, false, false},
+    {2, 2, false, true, false, false},
+    {3, 3, false, true, false, false},
+    {4, 4, false, true, false, false},
+    // end of the first (lit) phase of the arrow: the lamp model was dark all along
+    {5, 0, false, false, false, false},
+    {6, 1, false, false, false, false},
+    {7, 2, false, false, false, false},
+    {8, 3, false, false, false, false},
+    {9, 4, false, false, false, false},
+    // end of a dark phase: arrow and lamp light together
+    {10, 0, false, true, false, true},
+    {11, 1, false, true, false, true},
+    {12, 2, false, true, false, true},
+    // the left signal carries on with the shared counter; the right lamp stays lit
+    {13, 3, true, false, false, true},
+    {14, 4, true, false, false, true},
+    {15, 0, false, false, false, true},
+    {16, 1, false, false, false, true},
+    {17, 2, false, false, false, true},
+    {18, 3, false, false, false, true},
+    {19, 4, false, false, false, true},
+    // only the end of the left signal's first dark phase puts the right lamp out
+    {20, 0, true, false, true, false},
+};
+
+TEST_F(LampsTest, TurnSignalsBlinkInFiveTickPhasesAcrossASwitchFromRightToLeft) {
+  EngineRunning();
+  SignalRightOn();
+  for (const BlinkStep& s : kBlinkSequence) {
+    if (s.tick == 13) SignalLeftOn();
+    ASSERT_TRUE(Tick());
+    const std::string at = "after tick " + std::to_string(s.tick);
+    EXPECT_EQ(form->giWinkerCount, s.count) << at << ": one shared counter, reset only at a phase end";
+    EXPECT_EQ(form->Image2.Visible, s.leftArrow) << at << ": left arrow";
+    EXPECT_EQ(form->Image3.Visible, s.rightArrow) << at << ": right arrow";
+    EXPECT_EQ(s.leftLamp ? LeftLampLit() : LeftLampDark(), true)
+        << at << ": left lamp model should be " << (s.leftLamp ? "lit" : "dark")
+        << " (the model changes only at the end of a phase)";
+    EXPECT_EQ(s.rightLamp ? RightLampLit() : RightLampDark(), true)
+        << at << ": right lamp model should be " << (s.rightLamp ? "lit" : "dark");
+  }
+}
+
+TEST_F(LampsTest, OneBlinkCycleLastsTenTicksOnTheLampModel) {
+  EngineRunning();
+  SignalLeftOn();
+  Ticks(10);  // the first lit phase of the arrow, then a dark one: lamp just lit
+  ASSERT_TRUE(LeftLampLit()) << "lamp model should light at the end of the first dark phase";
+  int litTicks = 0;
+  for (int i = 0; i < 20; ++i) {
+    Tick();
+    litTicks += LeftLampLit() ? 1 : 0;
+    EXPECT_EQ(form->Image2.Visible, LeftLampLit())
+        << "tick " << i << ": after the first phase the arrow and the lamp blink together";
+  }
+  EXPECT_EQ(litTicks, 10) << "lit and dark should take 5 ticks each (1 Hz)";
+}
+
+TEST_F(LampsTest, WithNoSignalBothLampsGoDarkWhateverPhaseTheyWereIn) {
+  EngineRunning();
+  form->Model3D22.Visible = false;
+  form->Model3D23.Visible = true;
+  form->Model3D24.Visible = false;
+  form->Model3D25.Visible = true;
+  form->giWinkerCount = 3;
+  ASSERT_TRUE(Tick());
+  EXPECT_TRUE(LeftLampDark()) << "no signal must put the left lamp dark at once";
+  EXPECT_TRUE(RightLampDark()) << "no signal must put the right lamp dark at once";
+  EXPECT_EQ(form->giWinkerCount, 3) << "the counter is reset only at the end of a blink phase";
+}
+
+// ---- engine sound -----------------------------------------------------------------------------
+
+class EngineSoundTest : public LampsTest {
+ protected:
+  TMediaPlayer& Player(int n) {
+    TMediaPlayer* players[] = {&form->MediaPlayer1, &form->MediaPlayer2, &form->MediaPlayer3};
+    return *players[n - 1];
+  }
+  // Which engine players play, as "123" digits ("" for none).
+  std::string PlayingEngines() {
+    std::string playing;
+    for (int n = 1; n <= 3; ++n)
+      if (Player(n).Playing()) playing += std::to_string(n);
+    return playing;
+  }
+  void SoundOn(double speed) {
+    form->gbIgnition = true;
+    form->gbSound = true;
+    form->gdAcceleration = speed;
+  }
+};
+
+TEST_F(EngineSoundTest, RecordingsRunPastTheirLoopWindows) {
+  // Without this every window test below would clamp at the end of a short file.
+  EXPECT_GT(form->MediaPlayer1.Duration(), 271'000'000) << "sound/idling.wav too short";
+  EXPECT_GT(form->MediaPlayer2.Duration(), 141'000'000) << "sound/running1.wav too short";
+  EXPECT_GT(form->MediaPlayer3.Duration(), 81'000'000) << "sound/running2.wav too short";
+}
+
+struct SoundChoice {
+  const char* why;
+  double speed;
+  bool ignition;
+  const char* playing;
+};
+
+void PrintTo(const SoundChoice& c, std::ostream* os) { *os << c.why; }
+
+class EngineSoundChoice : public EngineSoundTest,
+                          public ::testing::WithParamInterface<SoundChoice> {};
+
+TEST_P(EngineSoundChoice, FollowsThePreviousTicksSpeed) {
+  const SoundChoice& c = GetParam();
+  SoundOn(c.speed);
+  form->gbIgnition = c.ignition;
+  form->UpdateEngineSound();
+  EXPECT_EQ(PlayingEngines(), c.playing) << c.why << " (speed " << c.speed << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, EngineSoundChoice,
+    ::testing::Values(
+        SoundChoice{"standing with the engine on idles", 0, true, "1"},
+        SoundChoice{"standing with the engine off is silent", 0, false, ""},
+        SoundChoice{"any speed above 0 is running1", 0.0001, true, "2"},
+        SoundChoice{"0.45 still belongs to running1", 0.45, true, "2"},
+        SoundChoice{"the gap between the bounds starts nothing", 0.455, true, ""},
+        SoundChoice{"0.46 is running2", 0.46, true, "3"},
+        SoundChoice{"top speed is running2", 1.8, true, "3"}),
+    [](const ::testing::TestParamInfo<SoundChoice>& info) {
+      return "Case" + std::to_string(info.index);
+    });
+
+TEST_F(EngineSoundTest, InTheGapBetweenTheBoundsWhateverPlaysGoesOn) {
+  for (double before : {0.45, 0.46}) {
+    Create("0");
+    SoundOn(before);
+    form->UpdateEngineSound();
+    const std::string chosen = PlayingEngines();
+    form->gdAcceleration = 0.455;
+    form->UpdateEngineSound();
+    EXPECT_EQ(PlayingEngines(), chosen)
+        << "from speed " << before << ", 0.455 must neither start nor stop an engine sound";
+  }
+}
+
+TEST_F(EngineSoundTest, RidingUpThroughTheSpeedsHandsOverFromSoundToSound) {
+  const struct {
+    double speed;
+    const char* playing;
+  } ride[] = {{0, "1"}, {0.1, "2"}, {0.45, "2"}, {0.455, "2"}, {0.46, "3"}, {1.8, "3"},
+              {0.3, "2"}, {0, "1"}};
+  SoundOn(0);
+  for (const auto& step : ride) {
+    form->gdAcceleration = step.speed;
+    form->UpdateEngineSound();
+    platform->Media.Advance(kSecond / 10);
+    EXPECT_EQ(PlayingEngines(), step.playing)
+        << "at speed " << step.speed << " exactly one engine sound should play";
+  }
+}
+
+TEST_F(EngineSoundTest, SoundOffStopsAllThreeEveryTickAndStartsNone) {
+  SoundOn(0);
+  for (int n = 1; n <= 3; ++n) Player(n).Play();  // as if left playing by some earlier event
+  form->gbSound = false;
+  for (double speed : {0.0, 0.3, 1.0}) {
+    form->gdAcceleration = speed;
+    form->UpdateEngineSound();
+    EXPECT_EQ(PlayingEngines(), "") << "with sound off nothing may play, speed " << speed;
+  }
+}
+
+struct RewindCase {
+  int player;
+  double speed;
+  int64_t position;
+  int64_t expected;
+};
+
+void PrintTo(const RewindCase& c, std::ostream* os) {
+  *os << "MediaPlayer" << c.player << " at " << c.position;
+}
+
+class EngineSoundRewind : public EngineSoundTest,
+                          public ::testing::WithParamInterface<RewindCase> {};
+
+TEST_P(EngineSoundRewind, JumpsBackToOneSecondInsideTheWindowBothEndsIncluded) {
+  const RewindCase& c = GetParam();
+  SoundOn(c.speed);
+  Player(c.player).SetCurrentTime(c.position);
+  form->UpdateEngineSound();
+  EXPECT_EQ(Player(c.player).CurrentTime(), c.expected)
+      << "MediaPlayer" << c.player << " at " << c.position
+      << ": the window test should include both of its ends and nothing outside them";
+  EXPECT_TRUE(Player(c.player).Playing()) << "a rewound sound must play on from 1.0 s";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowEdges, EngineSoundRewind,
+    ::testing::Values(RewindCase{1, 0, 268'999'999, 268'999'999},
+                      RewindCase{1, 0, 269'000'000, kSecond},
+                      RewindCase{1, 0, 271'000'000, kSecond},
+                      RewindCase{1, 0, 271'000'001, 271'000'001},
+                      RewindCase{2, 0.2, 137'999'999, 137'999'999},
+                      RewindCase{2, 0.2, 138'000'000, kSecond},
+                      RewindCase{2, 0.2, 141'000'000, kSecond},
+                      RewindCase{2, 0.2, 141'000'001, 141'000'001},
+                      RewindCase{3, 1.0, 78'999'999, 78'999'999},
+                      RewindCase{3, 1.0, 79'000'000, kSecond},
+                      RewindCase{3, 1.0, 81'000'000, kSecond},
+                      RewindCase{3, 1.0, 81'000'001, 81'000'001}),
+    [](const ::testing::TestParamInfo<RewindCase>& info) {
+      return "Player" + std::to_string(info.param.player) + "At" +
+             std::to_string(info.param.position);
+    });
+
+TEST_F(EngineSoundTest, IdlingLoopsWithoutEverRunningOut) {
+  EngineRunning();
+  SoundOn(0);
+  int64_t furthest = 0;
+  int rewinds = 0;
+  int64_t before = 0;
+  for (int tick = 1; tick <= 600; ++tick) {  // a minute standing
+    ASSERT_TRUE(Tick());
+    const int64_t now = form->MediaPlayer1.CurrentTime();
+    if (now < before) {
+      ++rewinds;
+      EXPECT_EQ(now, kSecond) << "tick " << tick << ": the loop should restart at 1.0 s";
+      EXPECT_EQ(before, 268'000'000)
+          << "tick " << tick << ": the jump should come at the first tick inside 26.9..27.1 s";
+    }
+    before = now;
+    furthest = std::max(furthest, now);
+    ASSERT_TRUE(form->MediaPlayer1.Playing()) << "tick " << tick << ": idling fell silent";
+  }
+  EXPECT_LE(furthest, 271'000'000) << "idling should never get past its window";
+  EXPECT_EQ(rewinds, 2) << "a minute of idling should jump back twice, at ticks 270 and 529";
+}
+
+TEST_F(EngineSoundTest, Label8ShowsTheRunning2PositionOnlyWhileRunning2IsChosen) {
+  SoundOn(1.0);
+  form->MediaPlayer3.SetCurrentTime(12'345'678);
+  form->UpdateEngineSound();
+  EXPECT_EQ(form->Label8.Text, "12345678") << "Label8 should show MediaPlayer3's position in 100 ns";
+  form->MediaPlayer3.SetCurrentTime(80'000'000);
+  form->UpdateEngineSound();
+  EXPECT_EQ(form->Label8.Text, "10000000") << "Label8 should show the position after the rewind";
+  form->gdAcceleration = 0.3;
+  form->UpdateEngineSound();
+  EXPECT_EQ(form->Label8.Text, "10000000") << "Label8 is written only while running2 is chosen";
+}
+
+// ---- relay click ------------------------------------------------------------------------------
+
+TEST_F(EngineSoundTest, RelayClickStartsAgainWhenItHasPlayedOut) {
+  TMediaPlayer& click = form->MediaPlayer4;
+  const int64_t length = click.Duration();
+  ASSERT_GT(length, 0) << "sound/winker2.wav missing or empty";
+  click.Play();
+  click.SetCurrentTime(length - 1);
+  form->RewindWinkerSound();
+  EXPECT_EQ(click.CurrentTime(), length - 1) << "only a click that has reached its end rewinds";
+  platform->Media.Advance(kSecond);  // runs out and stays at the end
+  ASSERT_EQ(click.CurrentTime(), length);
+  form->RewindWinkerSound();
+  EXPECT_EQ(click.CurrentTime(), 0) << "a click at its end should be sent back to 0";
+  EXPECT_TRUE(click.Playing()) << "a rewound click should play on, so the relay keeps ticking";
+}
+
+TEST_F(EngineSoundTest, RelayClickRewindRunsEveryTickAlsoWithSoundOff) {
+  EngineRunning();
+  form->gbSound = false;
+  form->MediaPlayer4.SetCurrentTime(form->MediaPlayer4.Duration());
+  ASSERT_TRUE(Tick());
+  EXPECT_EQ(form->MediaPlayer4.CurrentTime(), 0) << "the tick should rewind the click whatever the state";
+  EXPECT_FALSE(form->MediaPlayer4.Playing()) << "rewinding must not start a stopped click";
+}
+
+}  // namespace
