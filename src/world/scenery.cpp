@@ -1,5 +1,125 @@
+// The endless town. A handful of models make up one main street and one cross street; the
+// intersection placement ties the cross street to building 8 and brings the main street back
+// beside the scooter after a long ride along the cross street, and the wrap-around moves whatever
+// has fallen far behind the direction of travel to the far end of the town.
+#include <cmath>
+
 #include "app/form.h"
 
-// Not written yet.
-void TForm1::PlaceIntersection() {}
-void TForm1::WrapScenery() {}
+namespace {
+
+// Heading gates: which way the scooter mainly travels. All bounds are strict, so at exactly 90
+// and 270 no Z rule fires and at exactly 0 and 180 no X rule fires.
+bool TowardPlusZ(double h) { return (0 <= h && h < 90) || (270 < h && h < 360); }
+bool TowardMinusZ(double h) { return 90 < h && h < 270; }
+bool TowardPlusX(double h) { return 0 < h && h < 180; }
+bool TowardMinusX(double h) { return 180 < h && h < 360; }
+
+enum class TAxis { X, Z };
+
+float& Coordinate(TModel3D& m, TAxis axis) {
+  return axis == TAxis::X ? m.Position.X : m.Position.Z;
+}
+
+// The object is hidden while it moves so that it never shows half-way through its jump.
+void Jump(TModel3D& m, TAxis axis, double amount) {
+  m.Visible = false;
+  float& coordinate = Coordinate(m, axis);
+  coordinate = static_cast<float>(coordinate + amount);
+  m.Visible = true;
+}
+
+void Recentre(TModel3D& m, TAxis axis) {
+  m.Visible = false;
+  Coordinate(m, axis) = 0;
+  m.Visible = true;
+}
+
+// One object, one axis: the rule behind the scooter is asked first, the one ahead only when the
+// first did not fire, so nothing jumps twice along one axis in a tick.
+struct TWrapRule {
+  double behindBelow;  // jump forward when the coordinate is below this, travelling +
+  double forward;
+  double behindAbove;  // jump back when the coordinate is above this, travelling -
+  double backward;
+};
+
+void Wrap(TModel3D& m, TAxis axis, double h, const TWrapRule& rule) {
+  const bool plus = axis == TAxis::Z ? TowardPlusZ(h) : TowardPlusX(h);
+  const bool minus = axis == TAxis::Z ? TowardMinusZ(h) : TowardMinusX(h);
+  const double value = Coordinate(m, axis);
+  if (value < rule.behindBelow && plus)
+    Jump(m, axis, rule.forward);
+  else if (value > rule.behindAbove && minus)
+    Jump(m, axis, rule.backward);
+}
+
+// The ground is far larger than the town; it is only set back under the scooter once it has
+// drifted far enough that its edge could come into view.
+void RecentreGround(TModel3D& ground, TAxis axis, double h) {
+  const bool plus = axis == TAxis::Z ? TowardPlusZ(h) : TowardPlusX(h);
+  const bool minus = axis == TAxis::Z ? TowardMinusZ(h) : TowardMinusX(h);
+  const double value = Coordinate(ground, axis);
+  if (value < -800 && plus)
+    Recentre(ground, axis);
+  else if (value > 800 && minus)
+    Recentre(ground, axis);
+}
+
+}  // namespace
+
+void TForm1::PlaceIntersection() {
+  // The cross street, its trees and the stop marking belong to the block of building 8. While the
+  // scooter rides past that block they move with the world; otherwise they are put back at it,
+  // which also carries them ahead after building 8 has jumped.
+  const double z8 = gaSavedPos.Z[wiBuilding8];
+  if (std::fabs(z8 - gaSavedPos.ScooterZ) >= 40) {
+    const double crossing = z8 - 15.6;
+    Model3D11.Position.Z = static_cast<float>(crossing);
+    Model3D12.Position.Z = static_cast<float>(crossing);
+    Model3D_WS1.Position.Z = static_cast<float>(z8 - 23.4);
+    Model3D_WS2.Position.Z = static_cast<float>(z8 - 23.4);
+    Model3D_WK1.Position.Z = static_cast<float>(z8 - 7.8);
+    Model3D_WK2.Position.Z = static_cast<float>(z8 - 7.8);
+    Model3D11.Visible = true;
+    Model3D12.Visible = true;
+  }
+
+  // Far out along the cross street the main street is rebuilt as a parallel street 20 to the +X
+  // side of conifer 1, so that riding on sideways still meets buildings and the car.
+  const double roadX = Model3D10.Position.X;
+  if (roadX >= 100 || roadX <= -100) {
+    const double xc = gaSavedPos.X[wiConifer1];
+    const float street = static_cast<float>(xc + 20);
+    const float leftRow = static_cast<float>(xc + 8.3);
+    const float rightRow = static_cast<float>(xc + 31.7);
+    Model3D10.Position.X = street;
+    Model3D11.Position.X = street;
+    for (TModel3D* b : {&Model3D2, &Model3D4, &Model3D6, &Model3D8}) b->Position.X = leftRow;
+    for (TModel3D* b : {&Model3D3, &Model3D5, &Model3D7, &Model3D9}) b->Position.X = rightRow;
+    Model3D_kei10.Position.X = street;
+    Model3D10.Visible = true;
+  }
+}
+
+void TForm1::WrapScenery() {
+  const double h = Model3D1.RotationAngle.Y();
+
+  // Buildings and the stop marking stay on the main street: they jump along Z only.
+  const TWrapRule block{-50, 175, 50, -175};
+  for (TModel3D* m : {&Model3D3, &Model3D2, &Model3D4, &Model3D5, &Model3D6, &Model3D7,
+                      &Model3D8, &Model3D9, &Model3D11})
+    Wrap(*m, TAxis::Z, h, block);
+
+  // Trees stand 50 apart along the cross street; four spacings keep the row even.
+  const TWrapRule treeRow{-80, 200, 80, -200};
+  for (TModel3D* m : {&Model3D_WS1, &Model3D_WS2, &Model3D_WK1, &Model3D_WK2})
+    Wrap(*m, TAxis::X, h, treeRow);
+
+  // The two road surfaces are long strips that only need to stay under and ahead of the scooter.
+  Wrap(Model3D12, TAxis::X, h, TWrapRule{-25, 175, 0, -150});
+  Wrap(Model3D10, TAxis::Z, h, TWrapRule{-25, 175, 0, -150});
+
+  RecentreGround(Model3D14, TAxis::Z, h);
+  RecentreGround(Model3D14, TAxis::X, h);
+}
