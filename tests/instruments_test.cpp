@@ -153,6 +153,28 @@ TEST_F(InstrumentsTest, AtStartTheTickKeepsTheStandardViewOfTheLayout) {
   ExpectAngles(form->Camera1, {340, 0, 0}, "standard view at heading 0");
 }
 
+TEST_F(InstrumentsTest, CameraKeysChangeTheViewOnTheNextTick) {
+  StartEngine();
+  const struct {
+    char key;
+    const char* view;
+    Vec position;
+    float heading;
+    double skyZ;
+  } steps[] = {{'1', "left mirror", {0.5, -1.6, -6}, 180, -505},
+               {'2', "right mirror", {-0.5, -1.6, -6}, 180, -505},
+               {'c', "line of sight", {0, -1.6, -6}, 0, 495},
+               {'c', "standard", {0, -6.8, -20}, 0, 495}};
+  for (const auto& s : steps) {
+    Char(s.key);
+    ASSERT_TRUE(Tick());
+    ExpectPosition(form->Camera1, s.position, s.view);
+    EXPECT_NEAR(form->Camera1.RotationAngle.Y(), s.heading, 1e-3) << s.view;
+    EXPECT_NEAR(form->Model3D13.Position.Z, s.skyZ, 1e-2)
+        << s.view << ": the sky should stand ahead, or behind in a mirror view";
+  }
+}
+
 TEST_F(InstrumentsTest, LineOfSightLooksIntoTheTurnAndRollsWithTheBody) {
   form->gbFrontView = true;
   form->giHandle = 30;  // 5 to the left

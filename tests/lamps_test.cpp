@@ -140,6 +140,27 @@ TEST_F(LampsTest, WithNoSignalBothLampsGoDarkWhateverPhaseTheyWereIn) {
   EXPECT_EQ(form->giWinkerCount, 3) << "the counter is reset only at the end of a blink phase";
 }
 
+TEST_F(LampsTest, SignalKeyBlinksScooterAndPanelAtOneHertzWithTheRelayClick) {
+  StartEngine();
+  Char('v');
+  Char('s');
+  ASSERT_TRUE(form->Image2.Visible) << "the key handler should light the arrow at once";
+  Ticks(10);
+  ASSERT_TRUE(LeftLampLit()) << "the lamp model should light at the end of the first dark phase";
+  for (int tick = 1; tick <= 40; ++tick) {
+    Tick();
+    const bool lit = (tick - 1) % 10 < 4 || (tick - 1) % 10 == 9;  // lit ticks 1-4, 10, 11-14, ...
+    EXPECT_EQ(LeftLampLit(), lit) << "tick " << tick << ": 5 ticks lit, 5 dark";
+    EXPECT_EQ(form->Image2.Visible, lit) << "tick " << tick << ": the arrow blinks with the lamp";
+    EXPECT_TRUE(form->MediaPlayer4.Playing())
+        << "tick " << tick << ": the relay click should repeat while the signal is on";
+  }
+  Char('s');
+  ASSERT_TRUE(Tick());
+  EXPECT_TRUE(LeftLampDark()) << "switching the signal off should put the lamp out on the next tick";
+  EXPECT_FALSE(form->MediaPlayer4.Playing()) << "the tick must not restart a click the key stopped";
+}
+
 // ---- engine sound -----------------------------------------------------------------------------
 
 class EngineSoundTest : public LampsTest {
@@ -230,6 +251,27 @@ TEST_F(EngineSoundTest, RidingUpThroughTheSpeedsHandsOverFromSoundToSound) {
     EXPECT_EQ(PlayingEngines(), step.playing)
         << "at speed " << step.speed << " exactly one engine sound should play";
   }
+}
+
+TEST_F(EngineSoundTest, FullThrottleFromStandstillGoesIdlingRunning1Running2) {
+  StartEngine();
+  Char('v');
+  ASSERT_TRUE(Tick());
+  ASSERT_EQ(PlayingEngines(), "1") << "standing with sound on should idle";
+  for (int i = 0; i < 6; ++i) Key(vkUp);
+  std::string order = "1";
+  bool heldThroughTheGap = false;
+  for (int tick = 0; tick < 30; ++tick) {
+    const double seen = form->gdAcceleration;  // the speed the sound phase will judge by
+    ASSERT_TRUE(Tick());
+    const std::string now = PlayingEngines();
+    ASSERT_EQ(now.size(), 1u) << "speed " << seen << ": exactly one engine sound should play";
+    if (now != order.substr(order.size() - 1)) order += now;
+    if (seen > 0.45 && seen < 0.46) heldThroughTheGap = now == "2";
+  }
+  EXPECT_EQ(order, "123") << "riding up should go idling, running1, running2, never back";
+  EXPECT_TRUE(heldThroughTheGap)
+      << "the tick that sees 0.455 should keep running1 (throttle 6 passes through the gap)";
 }
 
 TEST_F(EngineSoundTest, SoundOffStopsAllThreeEveryTickAndStartsNone) {
