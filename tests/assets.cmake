@@ -6,6 +6,7 @@ add_dependencies(soundgen_tests torvelin_sounds)
 
 # The pictures need Qt; the core-only build has no torvelin_pictures.
 if(TARGET torvelin_pictures)
+  find_package(Qt6 REQUIRED COMPONENTS Gui)
   torvelin_add_test(pictures_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/pictures_test.cpp
     LIBS torvelin_pictures Qt6::Gui)

@@ -1,0 +1,380 @@
+// The built-in pictures as a program that links torvelin_pictures sees them. Nothing here calls
+// into the library to open a picture: QImage reads :/pictures/... directly, so these tests also
+// show that linking the static library registers its resources.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <ostream>
+#include <vector>
+
+#include "pictures.h"
+
+namespace {
+
+struct PictureCase {
+  const char* name;
+  int width;
+  int height;
+};
+
+constexpr PictureCase kPictures[] = {
+    {"PngImage_speed_l", 100, 100},      {"PngImage_speed_h", 100, 100},  {"PngImage_light_l", 100, 100},
+    {"PngImage_light_h", 100, 100},      {"PngImage_horizontal", 100, 100}, {"PngImage_speed", 100, 100},
+    {"PngImage_compass", 100, 100},      {"PngImage_ignition", 100, 100}, {"PngImage_winker_l", 50, 50},
+    {"PngImage_winker_r", 50, 50},       {"PngImage_Torvelin", 32, 32},   {"PngImage_road_condition", 50, 50},
+    {"PngImage_crush", 50, 50},          {"PngImage_mask_l", 599, 449},   {"PngImage_mask_r", 599, 449},
+    {"PngImage_mask_l2", 100, 450},      {"StartBackground", 600, 100},   {"StopMarking", 512, 512},
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
+QImage Load(const char* name) {
+  return QImage(QStringLiteral(":/pictures/%1.png").arg(QString::fromLatin1(name)))
+      .convertToFormat(QImage::Format_ARGB32);
+}
+
+using ColourTest = std::function<bool(const QColor&)>;
+
+bool Opaque(const QColor& c) { return c.alpha() > 200; }
+bool Clear(const QColor& c) { return c.alpha() < 10; }
+bool Green(const QColor& c) { return Opaque(c) && c.green() > 140 && c.green() > c.red() + 50 && c.green() > c.blue() + 50; }
+bool Red(const QColor& c) { return Opaque(c) && c.red() > 150 && c.red() > c.green() + 80 && c.red() > c.blue() + 80; }
+bool SkyBlue(const QColor& c) { return Opaque(c) && c.blue() > 150 && c.blue() > c.red() + 40; }
+bool Brown(const QColor& c) {
+  return Opaque(c) && c.red() >= 60 && c.red() <= 200 && c.red() > c.green() + 15 && c.green() > c.blue() + 5 && c.blue() < 110;
+}
+bool White(const QColor& c) { return Opaque(c) && c.red() > 220 && c.green() > 220 && c.blue() > 220; }
+bool Yellow(const QColor& c) { return Opaque(c) && c.red() > 200 && c.green() > 150 && c.blue() < 120; }
+bool Grey(const QColor& c) {
+  return Opaque(c) && std::abs(c.red() - c.blue()) < 25 && std::abs(c.red() - c.green()) < 25 && c.red() > 50 && c.red() < 180;
+}
+
+// Share of the pixels in `area` that pass `test`.
+double Share(const QImage& image, const QRect& area, const ColourTest& test) {
+  int hits = 0, all = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      ++all;
+      hits += test(image.pixelColor(x, y)) ? 1 : 0;
+    }
+  }
+  return all ? static_cast<double>(hits) / all : 0.0;
+}
+
+// The panel's angle convention: 0 points left from the pivot, angles grow clockwise on screen.
+QPoint AtAngle(QPointF pivot, double degrees, double radius) {
+  const double a = degrees * std::numbers::pi / 180.0;
+  return QPointF(pivot.x() - radius * std::cos(a), pivot.y() - radius * std::sin(a)).toPoint();
+}
+
+// Whether any pixel within 2 px of the point passes the test.
+bool Near(const QImage& image, QPoint p, const ColourTest& test) {
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      if (image.valid(p.x() + dx, p.y() + dy) && test(image.pixelColor(p.x() + dx, p.y() + dy))) return true;
+    }
+  }
+  return false;
+}
+
+class BuiltInPicture : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(BuiltInPicture, OpensFromTheLinkedLibraryAtItsExactSize) {
+  const QImage image = Load(GetParam().name);
+  ASSERT_FALSE(image.isNull()) << "not in :/pictures: missing from the resources, or the static library's "
+                                  "resources were not linked in";
+  EXPECT_EQ(image.width(), GetParam().width) << "the SVG's width attribute is off";
+  EXPECT_EQ(image.height(), GetParam().height) << "the SVG's height attribute is off";
+}
+
+TEST_P(BuiltInPicture, IsFoundByItsNameWithoutRegardToCase) {
+  const QString expected = QStringLiteral(":/pictures/%1.png").arg(QString::fromLatin1(GetParam().name));
+  EXPECT_EQ(torvelin::BuiltInPicturePath(QString::fromLatin1(GetParam().name)), expected);
+  EXPECT_EQ(torvelin::BuiltInPicturePath(QString::fromLatin1(GetParam().name).toLower()), expected);
+  EXPECT_EQ(torvelin::BuiltInPicturePath(QString::fromLatin1(GetParam().name).toUpper()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, BuiltInPicture, ::testing::ValuesIn(kPictures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BuiltInPicturePath, IsEmptyForAPictureThatDoesNotExist) {
+  EXPECT_TRUE(torvelin::BuiltInPicturePath(QStringLiteral("PngImage_nothing")).isEmpty());
+  EXPECT_TRUE(torvelin::BuiltInPicturePath(QStringLiteral("PngImage_speed.png")).isEmpty())
+      << "names are given without the file extension";
+  EXPECT_TRUE(torvelin::BuiltInPicturePath(QString()).isEmpty());
+}
+
+struct MaskCase {
+  const char* name;
+  bool leftClear;
+};
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+
+class MirrorMask : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(MirrorMask, OneHalfLetsTheViewThroughTheOtherIsOpaqueBlack) {
+  const QImage image = Load(GetParam().name);
+  ASSERT_FALSE(image.isNull());
+  const QRect left(0, 0, 290, image.height()), right(310, 0, image.width() - 310, image.height());
+  auto black = [](const QColor& c) { return c.alpha() == 255 && c.red() < 8 && c.green() < 8 && c.blue() < 8; };
+  const QRect clearHalf = GetParam().leftClear ? left : right;
+  const QRect blackHalf = GetParam().leftClear ? right : left;
+  EXPECT_EQ(Share(image, clearHalf, Clear), 1.0) << "the see-through half is not fully transparent";
+  EXPECT_EQ(Share(image, blackHalf, black), 1.0) << "the covering half is not opaque black";
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, MirrorMask,
+                         ::testing::Values(MaskCase{"PngImage_mask_l", true}, MaskCase{"PngImage_mask_r", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MirrorMask, SideStripIsPlainOpaqueGray181) {
+  const QImage image = Load("PngImage_mask_l2");
+  ASSERT_FALSE(image.isNull());
+  auto gray = [](const QColor& c) {
+    return c.alpha() == 255 && std::abs(c.red() - 181) <= 1 && std::abs(c.green() - 181) <= 1 && std::abs(c.blue() - 181) <= 1;
+  };
+  EXPECT_EQ(Share(image, image.rect(), gray), 1.0);
+}
+
+TEST(HorizonDisc, SkyBlueAboveBrownBelowAndNoCornersToShowWhenTurned) {
+  const QImage image = Load("PngImage_horizontal");
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(Share(image, QRect(25, 18, 50, 14), SkyBlue), 0.8) << "upper half is not sky blue";
+  EXPECT_GT(Share(image, QRect(25, 66, 50, 16), Brown), 0.8) << "lower half is not brown";
+  EXPECT_LT(Share(image, QRect(25, 66, 50, 16), SkyBlue), 0.05) << "sky below the horizon: picture upside down?";
+  for (QPoint corner : {QPoint(1, 1), QPoint(98, 1), QPoint(1, 98), QPoint(98, 98)}) {
+    EXPECT_TRUE(Clear(image.pixelColor(corner))) << "corner " << corner.x() << "," << corner.y()
+                                                  << " is painted: it would swing into view as the disc turns";
+  }
+}
+
+struct ArrowCase {
+  const char* name;
+  bool pointsLeft;
+};
+void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.name; }
+
+class WinkerArrow : public ::testing::TestWithParam<ArrowCase> {};
+
+TEST_P(WinkerArrow, IsGreenAndPointsItsWay) {
+  const QImage image = Load(GetParam().name);
+  ASSERT_FALSE(image.isNull());
+  int painted = 0, green = 0;
+  std::vector<int> columnHeight(image.width(), 0);
+  for (int x = 0; x < image.width(); ++x) {
+    for (int y = 0; y < image.height(); ++y) {
+      const QColor c = image.pixelColor(x, y);
+      painted += Opaque(c) ? 1 : 0;
+      if (Green(c)) {
+        ++green;
+        ++columnHeight[x];
+      }
+    }
+  }
+  ASSERT_GT(painted, 0);
+  EXPECT_GT(static_cast<double>(green) / painted, 0.6) << "the arrow is not mostly green";
+  // The head is the tallest part of an arrow and sits on the side it points to.
+  const int head = static_cast<int>(std::max_element(columnHeight.begin(), columnHeight.end()) - columnHeight.begin());
+  if (GetParam().pointsLeft) {
+    EXPECT_LT(head, image.width() / 2) << "the head is on the right: arrow points the wrong way";
+  } else {
+    EXPECT_GE(head, image.width() / 2) << "the head is on the left: arrow points the wrong way";
+  }
+  // Its tip reaches out to that edge on the middle row.
+  const int tip = GetParam().pointsLeft ? 6 : image.width() - 7;
+  EXPECT_TRUE(Near(image, QPoint(tip, image.height() / 2), Green)) << "no tip at the pointing edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, WinkerArrow,
+                         ::testing::Values(ArrowCase{"PngImage_winker_l", true}, ArrowCase{"PngImage_winker_r", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+double MeanLightness(const QImage& image, const QRect& area) {
+  double sum = 0;
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      sum += image.pixelColor(x, y).lightnessF();
+      ++n;
+    }
+  }
+  return sum / n;
+}
+
+TEST(SpeedWarningLamp, LitLampIsABrighterRedThanTheUnlitOne) {
+  const QImage dim = Load("PngImage_speed_l"), lit = Load("PngImage_speed_h");
+  ASSERT_FALSE(dim.isNull());
+  ASSERT_FALSE(lit.isNull());
+  const QRect lens(20, 20, 60, 16);  // above the lettering
+  auto reddish = [](const QColor& c) { return Opaque(c) && c.red() > c.green() + 30 && c.red() > c.blue() + 30; };
+  EXPECT_GT(Share(dim, lens, reddish), 0.9) << "unlit lamp is not red";
+  EXPECT_GT(Share(lit, lens, Red), 0.8) << "lit lamp is not a bright red";
+  EXPECT_GT(MeanLightness(lit, lens), 1.8 * MeanLightness(dim, lens)) << "lit and unlit look alike";
+}
+
+TEST(HeadlightIndicator, LowBeamIsWhiteOnDarkHighBeamWhiteOnBlue) {
+  const QImage low = Load("PngImage_light_l"), high = Load("PngImage_light_h");
+  ASSERT_FALSE(low.isNull());
+  ASSERT_FALSE(high.isNull());
+  const QRect face(12, 12, 76, 76);
+  EXPECT_LT(MeanLightness(low, QRect(30, 78, 40, 6)), 0.25) << "low-beam face is not dark";
+  EXPECT_GT(Share(high, QRect(30, 78, 40, 6), SkyBlue), 0.9) << "high-beam face is not blue";
+  EXPECT_GT(Share(low, face, White), 0.08) << "no white symbol on the low-beam lamp";
+  EXPECT_GT(Share(high, face, White), 0.08) << "no white symbol on the high-beam lamp";
+}
+
+TEST(HeadlightIndicator, LowBeamsSlantDownHighBeamsRunLevel) {
+  // The beams lie left of the lamp, x 24 to 44. Compare where their white sits at each end.
+  auto whiteCentre = [](const QImage& image, int x) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 25; y < 80; ++y) {
+      if (White(image.pixelColor(x, y))) {
+        sum += y;
+        ++n;
+      }
+    }
+    return n ? sum / n : -1.0;
+  };
+  const QImage low = Load("PngImage_light_l"), high = Load("PngImage_light_h");
+  ASSERT_FALSE(low.isNull());
+  ASSERT_FALSE(high.isNull());
+  EXPECT_GT(whiteCentre(low, 27) - whiteCentre(low, 41), 3.0) << "dipped beams do not slant down away from the lamp";
+  EXPECT_NEAR(whiteCentre(high, 27), whiteCentre(high, 41), 1.0) << "main beams are not level";
+}
+
+TEST(Speedometer, ScaleMarksSitWhereTheNeedleReadsZeroThirtyAndSixty) {
+  const QImage image = Load("PngImage_speed");
+  ASSERT_FALSE(image.isNull());
+  const QPointF pivot(50, 50);
+  // The needle is 40 long: the big marks at 0, 30 and 60 km/h sit just beyond its tip.
+  for (double angle : {0.0, 90.0, 180.0}) {
+    EXPECT_TRUE(Near(image, AtAngle(pivot, angle, 38), White)) << "no major mark at " << angle << " degrees";
+  }
+  // Nothing of the scale below the pivot's horizontal.
+  for (double angle : {225.0, 315.0}) {
+    EXPECT_FALSE(Near(image, AtAngle(pivot, angle, 39), White)) << "a scale mark at " << angle << " degrees";
+  }
+}
+
+TEST(Speedometer, LeverArcIsRedOnTheBrakeSideAndGreenOnTheThrottleSide) {
+  const QImage image = Load("PngImage_speed");
+  ASSERT_FALSE(image.isNull());
+  const QPointF pivot(50, 67);
+  for (double brake : {300.0, 330.0, 355.0}) {
+    EXPECT_TRUE(Near(image, AtAngle(pivot, brake, 22), Red)) << "no red arc at brake angle " << brake;
+    EXPECT_FALSE(Near(image, AtAngle(pivot, brake, 22), Green)) << "green on the brake side at " << brake;
+  }
+  for (double throttle : {185.0, 225.0, 255.0}) {
+    EXPECT_TRUE(Near(image, AtAngle(pivot, throttle, 22), Green)) << "no green arc at throttle angle " << throttle;
+    EXPECT_FALSE(Near(image, AtAngle(pivot, throttle, 22), Red)) << "red on the throttle side at " << throttle;
+  }
+}
+
+TEST(CompassCard, NorthIsMarkedInRedAtTheTopAndTheCardHasNoCorners) {
+  const QImage image = Load("PngImage_compass");
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(Share(image, QRect(35, 2, 30, 30), Red), 0.05) << "no red north mark at the top";
+  for (const QRect& other : {QRect(35, 68, 30, 30), QRect(68, 35, 30, 30), QRect(2, 35, 30, 30)}) {
+    EXPECT_LT(Share(image, other, Red), 0.01) << "red away from north";
+  }
+  for (QPoint corner : {QPoint(1, 1), QPoint(98, 1), QPoint(1, 98), QPoint(98, 98)}) {
+    EXPECT_TRUE(Clear(image.pixelColor(corner))) << "a corner would swing into view as the card turns";
+  }
+}
+
+TEST(IgnitionPlate, MarksTheKeyPositionsOffOnAndStart) {
+  const QImage image = Load("PngImage_ignition");
+  ASSERT_FALSE(image.isNull());
+  const QPointF pivot(50, 50);
+  // The key needle is 30 long; its positions are marked just beyond the tip.
+  EXPECT_TRUE(Near(image, AtAngle(pivot, 90, 33), White)) << "no OFF mark at the top";
+  EXPECT_TRUE(Near(image, AtAngle(pivot, 180, 33), White)) << "no ON mark at the right";
+  auto orange = [](const QColor& c) { return Opaque(c) && c.red() > 200 && c.green() > 90 && c.green() < 180 && c.blue() < 80; };
+  EXPECT_TRUE(Near(image, AtAngle(pivot, 210, 35), orange)) << "no START dot 30 degrees past ON";
+  EXPECT_FALSE(Near(image, AtAngle(pivot, 270, 33), White)) << "a mark where the key never goes";
+}
+
+TEST(StartBackground, SkyBlueBandsGettingLighterTowardTheBottom) {
+  const QImage image = Load("StartBackground");
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(Share(image, image.rect(), Opaque), 1.0) << "the background must cover the start screen";
+  EXPECT_GT(Share(image, QRect(0, 0, 600, 30), SkyBlue), 0.95);
+  double previous = 0;
+  for (int y = 5; y < 100; y += 15) {
+    const double lightness = MeanLightness(image, QRect(0, y, 600, 1));
+    EXPECT_GT(lightness, previous) << "not lighter at row " << y;
+    previous = lightness;
+  }
+  const QColor bottom = image.pixelColor(300, 97);
+  EXPECT_GE(bottom.blue(), bottom.red()) << "the light bottom band lost its blue";
+}
+
+TEST(StopMarking, WhiteLettersOnClearGroundEachLongAlongTheRoad) {
+  const QImage image = Load("StopMarking");
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(Share(image, QRect(0, 0, image.width(), 8), Clear), 1.0) << "the ground around the paint is not clear";
+  int paint = 0, whitePaint = 0;
+  // Columns holding paint, grouped into runs: one run per character.
+  std::vector<std::pair<int, int>> runs;  // first, last column
+  for (int x = 0; x < image.width(); ++x) {
+    bool any = false;
+    for (int y = 0; y < image.height(); ++y) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.alpha() > 128) {
+        any = true;
+        ++paint;
+        whitePaint += c.red() > 230 && c.green() > 230 && c.blue() > 220 ? 1 : 0;
+      }
+    }
+    if (any && (runs.empty() || runs.back().second != x - 1)) runs.emplace_back(x, x);
+    if (any) runs.back().second = x;
+  }
+  ASSERT_GT(paint, 0);
+  EXPECT_GT(static_cast<double>(whitePaint) / paint, 0.95) << "the paint is not white";
+  ASSERT_EQ(runs.size(), 3u) << "expected three characters side by side";
+  for (const auto& [first, last] : runs) {
+    int top = image.height(), bottom = -1;
+    for (int x = first; x <= last; ++x) {
+      for (int y = 0; y < image.height(); ++y) {
+        if (image.pixelColor(x, y).alpha() > 128) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+    }
+    const double length = bottom - top + 1, width = last - first + 1;
+    EXPECT_GT(length / width, 1.8) << "character at columns " << first << "-" << last
+                                   << " is not stretched along the driving direction";
+  }
+}
+
+TEST(PanelPictures, RoadConditionShowsARoadUnderASunnySky) {
+  const QImage image = Load("PngImage_road_condition");
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(Share(image, QRect(3, 3, 20, 8), SkyBlue), 0.8) << "no sky at the top";
+  EXPECT_GT(Share(image, QRect(28, 3, 19, 19), Yellow), 0.1) << "no sun in the sky";
+  EXPECT_GT(Share(image, QRect(15, 40, 8, 6), Grey), 0.6) << "no road at the bottom";
+  EXPECT_GT(Share(image, QRect(2, 30, 8, 6), Green), 0.8) << "no fields beside the road";
+}
+
+TEST(PanelPictures, CrashShowsAnImpactBurstAndTheScooter) {
+  const QImage image = Load("PngImage_crush");
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(Share(image, QRect(22, 8, 18, 18), Yellow), 0.3) << "no impact burst";
+  EXPECT_GT(Share(image, QRect(3, 22, 28, 20), White), 0.08) << "no scooter";
+}
+
+TEST(PanelPictures, LogoIsAWhiteScooterOnBlue) {
+  const QImage image = Load("PngImage_Torvelin");
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(Share(image, QRect(3, 2, 26, 5), SkyBlue), 0.9) << "the badge is not blue";
+  EXPECT_GT(Share(image, QRect(3, 8, 26, 18), White), 0.15) << "no scooter on the badge";
+}
+
+}  // namespace
