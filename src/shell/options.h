@@ -1,0 +1,21 @@
+// The command line of the program. Kept free of Qt so that it is read before the application
+// object exists: the sound paths must be built first, and --help or --version must work where no
+// display is.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TOptions {
+  // The text `Text1` gets before the form is created: "0" English, "1" Japanese (as shipped).
+  std::string text1 = "1";
+  bool help = false;
+  bool version = false;
+  // Empty when the command line was understood; otherwise what was wrong with it.
+  std::string error;
+};
+
+// Reads the arguments after the program name.
+TOptions ParseOptions(const std::vector<std::string>& args);
+std::string UsageText(const std::string& programName);
+std::string VersionText();

@@ -1,0 +1,45 @@
+// The window's content. Items carry the names of the form's components; the shell writes their
+// geometry, visibility, texts, pictures and poses from the form after every event. Only the look
+// (colours, fonts, meshes) lives here.
+import QtQuick
+import QtQuick3D
+
+Item {
+    id: window
+    width: 800
+    height: 600
+    clip: true
+
+    // B5FFFFFF over nothing: the gray of the mirror strip picture.
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(181 / 255, 181 / 255, 181 / 255, 1)
+    }
+
+    Item {
+        objectName: "Viewport3D1"
+        clip: true
+
+        View3D {
+            anchors.fill: parent
+            camera: scene.camera
+            environment: SceneEnvironment {
+                backgroundMode: SceneEnvironment.Color
+                clearColor: "gray"
+                antialiasingMode: SceneEnvironment.MSAA
+                antialiasingQuality: SceneEnvironment.Medium
+            }
+            Scene3D {
+                id: scene
+            }
+        }
+
+        StartScreen {
+            objectName: "Layer3D1"
+        }
+    }
+
+    Panel {
+        anchors.fill: parent
+    }
+}
