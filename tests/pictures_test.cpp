@@ -12,7 +12,7 @@
 #include <ostream>
 #include <vector>
 
-#include "pictures.h"
+#include "builtin_pictures.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr PictureCase kPictures[] = {
     {"PngImage_compass", 100, 100},      {"PngImage_ignition", 100, 100}, {"PngImage_winker_l", 50, 50},
     {"PngImage_winker_r", 50, 50},       {"PngImage_Torvelin", 32, 32},   {"PngImage_road_condition", 50, 50},
     {"PngImage_crush", 50, 50},          {"PngImage_mask_l", 599, 449},   {"PngImage_mask_r", 599, 449},
-    {"PngImage_mask_l2", 100, 450},      {"StartBackground", 600, 100},   {"StopMarking", 512, 512},
+    {"PngImage_mask_l2", 100, 450},      {"StartBackground", 600, 100},   {"StopMarking", 520, 400},
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }

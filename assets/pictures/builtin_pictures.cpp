@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "builtin_pictures.h"
 
 #include <QDir>
 #include <QFileInfo>
