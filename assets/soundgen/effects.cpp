@@ -183,8 +183,8 @@ Samples MakeHorn() {
       phase[o] += f / kSampleRate;
       phase[o] -= std::floor(phase[o]);
       double tone = 0;
-      for (int h = 1; h * f < 16000.0; ++h) {
-        tone += std::sin(2 * kPi * h * phase[o]) * (h % 2 ? 1.0 : 0.6) / std::pow(h, 0.9);
+      for (int h = 1; h * f < 12000.0; ++h) {
+        tone += std::sin(2 * kPi * h * phase[o]) * (h % 2 ? 1.0 : 0.6) / std::pow(h, 1.05);
       }
       v += level[o] * tone;
     }

@@ -74,17 +74,21 @@ class EngineVoice {
 
     const double t = static_cast<double>(n);
     double pressure = 0;
+    double swell = 0;
     double rush = 0;
     for (const Pulse& p : pulses_) {
       const double age = t - p.start;
       if (age < 0) continue;
       const double u = age / p.width;
       pressure += p.amplitude * u * std::exp(1.0 - u);
+      // The slower swell of the whole charge leaving the cylinder: the boom under the crack.
+      const double v = age / (5 * p.width);
+      swell += p.amplitude * v * std::exp(1.0 - v);
       const double attack = 1.0 - std::exp(-age / (0.0003 * kSampleRate));
       rush += p.noise * attack * std::exp(-age / p.noiseDecay);
     }
     std::erase_if(pulses_, [t](const Pulse& p) {
-      return t - p.start > 16 * p.width && t - p.start > 10 * p.noiseDecay;
+      return t - p.start > 80 * p.width && t - p.start > 10 * p.noiseDecay;
     });
 
     const long k = ((n % kLoopPeriodSamples) + kLoopPeriodSamples) % kLoopPeriodSamples;
@@ -98,15 +102,15 @@ class EngineVoice {
     headerPos_ = (headerPos_ + 1) % kHeaderDelay;
 
     // Muffler chambers and the can's shell.
-    const double chambers = 0.8 * can_.Process(pipe) + 1.0 * chamber1_.Process(pipe) + 0.75 * chamber2_.Process(pipe) +
+    const double boom = 1.6 * can_.Process(swell) + 0.5 * body_.Process(swell);
+    const double chambers =  1.0 * chamber1_.Process(pipe) + 0.75 * chamber2_.Process(pipe) +
                             0.45 * chamber3_.Process(pipe) + 0.22 * chamber4_.Process(pipe);
-    const double thump = body_.Process(pressure);
     const double gas = hiss_.Process(rush * exhaustNoise_[k]);
 
     // Valve gear and piston: a steady mechanical rattle that swells once per revolution.
     const double perRev = 0.6 + 0.4 * std::cos(2 * kPi * crank_);
     const double rattle = rattleBand_.Process(mechanicalNoise_[k] * perRev) *
-                          0.03 * (0.5 + c.revsPerSecond / 100.0);
+                          0.045 * (0.5 + c.revsPerSecond / 100.0);
     const double ticks = tick1_.Process() + 0.6 * tick2_.Process();
 
     // Starter motor: a buzzing armature with a commutator whine and brush hiss, labouring (louder)
@@ -123,7 +127,7 @@ class EngineVoice {
     }
     starter = starterTone_.Process(starter);
 
-    const double mix = 0.5 * pipe + chambers + 0.9 * thump + gas + rattle + ticks + starter;
+    const double mix = 0.5 * pipe + chambers + boom + gas + rattle + ticks + starter;
     return dcBlock_.Process(tone_.Process(mix));
   }
 
@@ -193,12 +197,12 @@ class EngineVoice {
   int headerPos_ = 0;
   double headerLoss_ = 0;
   double starterPhase_ = 0;
-  Biquad can_ = Biquad::BandPass(68, 3.0);
+  Biquad can_ = Biquad::BandPass(72, 4.0);
   Biquad chamber1_ = Biquad::BandPass(118, 4.0);
   Biquad chamber2_ = Biquad::BandPass(262, 3.0);
   Biquad chamber3_ = Biquad::BandPass(540, 4.0);
   Biquad chamber4_ = Biquad::BandPass(1180, 3.0);
-  Biquad body_ = Biquad::LowPass(160, 0.8);
+  Biquad body_ = Biquad::LowPass(140, 0.8);
   Biquad hiss_ = Biquad::BandPass(1700, 0.7);
   Biquad rattleBand_ = Biquad::BandPass(2300, 1.2);
   Biquad brushBand_ = Biquad::BandPass(3000, 0.8);
