@@ -101,9 +101,9 @@ class EngineVoice {
     header_[headerPos_] = pipe;
     headerPos_ = (headerPos_ + 1) % kHeaderDelay;
 
-    // Muffler chambers and the can's shell.
+    // The muffler: its big volume booms with the swell, its chambers ring with the sharp pulse.
     const double boom = 1.6 * can_.Process(swell) + 0.5 * body_.Process(swell);
-    const double chambers =  1.0 * chamber1_.Process(pipe) + 0.75 * chamber2_.Process(pipe) +
+    const double chambers = 1.0 * chamber1_.Process(pipe) + 0.75 * chamber2_.Process(pipe) +
                             0.45 * chamber3_.Process(pipe) + 0.22 * chamber4_.Process(pipe);
     const double gas = hiss_.Process(rush * exhaustNoise_[k]);
 
