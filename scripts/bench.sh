@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Benchmarks: prints one table with the machine it ran on. Not part of the test command.
+#   scripts/bench.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake --preset default -DTORVELIN_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build --preset default >/dev/null
+B=build/default
+cd "$B"
+
+rows=()
+row() { rows+=("$(printf '| %-58s | %s |' "$1" "$2")"); }
+
+# 1. The tick on the headless form.
+ns=$(./tick_benchmark --benchmark_format=json --benchmark_min_time=2 2>/dev/null |
+     python3 -c 'import json,sys; b=json.load(sys.stdin)["benchmarks"][0]; print("%.0f" % b["cpu_time"])')
+row "tick at top speed through turns (ns per Timer1Timer)" "$ns"
+
+# 2. A simulated hour of riding (36,000 ticks) through the trace tool.
+script=$(mktemp)
+{ echo "key v"; echo "key a"; echo "key i"; for i in 1 2 3 4 5 6; do echo "key up"; done
+  for i in $(seq 1 900); do echo "tick 10"; echo "set giHandle 31"; echo "tick 10"; echo "set giHandle 39"; echo "tick 10"; echo "set giHandle 35"; echo "tick 10"; done
+  echo "dump"; } > "$script"
+/usr/bin/time -f '%e %M' -o /tmp/torvelin-hour.time ./torvelin-trace < "$script" > /dev/null
+read -r secs kb < /tmp/torvelin-hour.time
+row "simulated hour, 36,000 ticks via torvelin-trace (wall s)" "$secs"
+row "simulated hour via torvelin-trace (peak RSS MB)" "$((kb / 1024))"
+rm -f "$script"
+
+# 3.-5. The program itself, where the program's frame statistics exist.
+if [ -x ./torvelin ] && [ -f ../../scripts/bench_program.sh ]; then
+  while IFS= read -r line; do rows+=("$line"); done < <(bash ../../scripts/bench_program.sh)
+fi
+
+echo
+echo "Machine: $(uname -srm), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs),"
+echo "         $(free -g | awk '/Mem:/ {print $2}') GiB memory, $(date -u +%Y-%m-%d)"
+echo
+printf '| %-58s | %s |\n' "measure" "value"
+printf '|%s|%s|\n' "$(printf -- '-%.0s' {1..60})" "-------"
+printf '%s\n' "${rows[@]}"
