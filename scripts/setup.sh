@@ -12,7 +12,7 @@ PACKAGES=(
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-dialogs qml6-module-qtqml-workerscript qml6-module-qtmultimedia
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  fonts-ipafont-gothic
+  fonts-ipafont-gothic fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool imagemagick
