@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QQuickStyle>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -58,7 +57,6 @@ int RunProgram(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("torvelin"));
   QApplication::setApplicationVersion(QStringLiteral(TORVELIN_VERSION));
-  QQuickStyle::setStyle(QStringLiteral("Fusion"));
 
   TQtMedia media;
   TQtDialogs dialogs;

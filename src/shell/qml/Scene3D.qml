@@ -11,7 +11,7 @@ Node {
     PerspectiveCamera {
         id: camera1
         objectName: "Camera1"
-        fieldOfView: 45
+        fieldOfView: 60
         fieldOfViewOrientation: PerspectiveCamera.Vertical
         clipNear: 0.1
         clipFar: 3000
@@ -32,7 +32,7 @@ Node {
     // The headlight.
     SpotLight {
         objectName: "Light2"
-        brightness: 6
+        brightness: 4
         quadraticFade: 0.5
     }
 

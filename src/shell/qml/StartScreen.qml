@@ -1,7 +1,6 @@
 // The start screen over the whole view until the first engine start: sky-blue bands, the logo
 // at twice its size, the title, the mission choice and the manual and copyright lines.
 import QtQuick
-import QtQuick.Controls
 
 Item {
     // Plain sky blue under the band picture, so no view gray can ever show through.

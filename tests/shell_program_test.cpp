@@ -1,0 +1,114 @@
+// The real program, started as a user starts it: from a folder, with options, with and without a
+// display. Runs under a virtual X server; the cases without a display take it away themselves.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+struct Run {
+  int exitCode = -1;
+  bool finished = false;
+  QString out, err;
+};
+
+QProcessEnvironment Environment(bool withDisplay) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("QT_QPA_PLATFORM");
+  if (!withDisplay) {
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+  }
+  return env;
+}
+
+// xdotool's answer, trimmed; empty when it found nothing.
+QString XdoTool(const QStringList& args) {
+  QProcess p;
+  p.start("xdotool", args);
+  p.waitForFinished(5000);
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+TEST(Program, HelpVersionAndBadOptionsWorkWithoutADisplay) {
+  struct Case {
+    QStringList args;
+    int exitCode;
+    const char* output;  // expected in stdout (exit 0) or stderr
+  } const cases[] = {
+      {{"--help"}, 0, "--lang"},
+      {{"--version"}, 0, "1.3.0"},
+      {{"--lang", "fr"}, 2, "--lang takes en or ja"},
+      {{"--frobnicate"}, 2, "unknown option"},
+      {{}, 1, "no display"},  // Qt would abort; the program says why and exits
+  };
+  for (const Case& c : cases) {
+    QProcess p;
+    p.setProcessEnvironment(Environment(false));
+    p.setWorkingDirectory(TORVELIN_BUILD_DIR);
+    p.start(TORVELIN_PROGRAM, c.args);
+    ASSERT_TRUE(p.waitForFinished(20000)) << "hangs with " << c.args.join(' ').toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "crashed with " << c.args.join(' ').toStdString();
+    EXPECT_EQ(p.exitCode(), c.exitCode) << c.args.join(' ').toStdString();
+    const QByteArray text = c.exitCode == 0 ? p.readAllStandardOutput() : p.readAllStandardError();
+    EXPECT_TRUE(text.contains(c.output))
+        << c.args.join(' ').toStdString() << " printed: " << text.toStdString();
+  }
+}
+
+TEST(Program, MissingSoundFolderStopsStartUpNamingThePath) {
+  ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run this test under xvfb-run";
+  QTemporaryDir empty;
+  ASSERT_TRUE(empty.isValid());
+  QProcess p;
+  p.setProcessEnvironment(Environment(true));
+  p.setWorkingDirectory(empty.path());
+  p.start(TORVELIN_PROGRAM, {});
+  ASSERT_TRUE(p.waitForStarted());
+
+  // The error goes to standard error at once, and into a message box that waits for OK.
+  const QString expectedPath = QDir(empty.path()).canonicalPath() + "/sound/idling.wav";
+  QByteArray err;
+  QElapsedTimer clock;
+  clock.start();
+  while (!err.contains("idling.wav") && clock.elapsed() < 20000 && p.state() == QProcess::Running) {
+    p.waitForReadyRead(200);
+    err += p.readAllStandardError();
+  }
+  EXPECT_TRUE(QString::fromUtf8(err).contains(expectedPath))
+      << "standard error must name the missing file " << expectedPath.toStdString()
+      << "; got: " << err.toStdString();
+
+  QString box;
+  while (box.isEmpty() && clock.elapsed() < 20000 && p.state() == QProcess::Running) {
+    box = XdoTool({"search", "--onlyvisible", "--name", "^Torvelin$"});
+    if (box.isEmpty()) QThread::msleep(200);
+  }
+  EXPECT_FALSE(box.isEmpty()) << "no message box with the error";
+  EXPECT_TRUE(XdoTool({"search", "--onlyvisible", "--name", "^Torvelin_V130"}).isEmpty())
+      << "the main window must never show when start-up fails";
+
+  const QString firstBox = box.split('\n').first();
+  XdoTool({"windowfocus", "--sync", firstBox});
+  XdoTool({"key", "--window", firstBox, "Return"});
+  if (!p.waitForFinished(10000)) {
+    p.kill();
+    p.waitForFinished();
+    FAIL() << "the program did not end after the error box was answered";
+  }
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_NE(p.exitCode(), 0) << "a failed start-up must exit non-zero";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

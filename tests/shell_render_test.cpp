@@ -1,0 +1,323 @@
+// The window as a rider sees it, drawn under a virtual X server and read back. Colours and regions
+// are judged, never exact pixels, so that the models and pictures may change their looks.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "app/form.h"
+#include "main_window.h"
+#include "pictures.h"
+#include "platform/headless.h"
+
+namespace {
+
+using Pixel = std::function<bool(QColor)>;
+
+// Share of the pixels of `area` (window coordinates) for which `test` holds.
+double Share(const QImage& image, const QRect& area, const Pixel& test) {
+  int hits = 0, all = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x, ++all)
+      if (test(image.pixelColor(x, y))) ++hits;
+  return all ? double(hits) / all : 0;
+}
+
+bool Near(QColor c, int r, int g, int b, int tolerance) {
+  return std::abs(c.red() - r) <= tolerance && std::abs(c.green() - g) <= tolerance &&
+         std::abs(c.blue() - b) <= tolerance;
+}
+// The view's own gray background.
+bool ViewGray(QColor c) { return Near(c, 128, 128, 128, 6); }
+bool WindowGray(QColor c) { return Near(c, 181, 181, 181, 6); }
+int Spread(QColor c) {
+  return std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+}
+// Asphalt: a gray of no colour, darker than the white lines.
+bool Asphalt(QColor c) { return Spread(c) < 24 && c.value() > 40 && c.value() < 190; }
+bool Grass(QColor c) { return c.green() > c.red() + 12 && c.green() > c.blue() + 12; }
+bool Sky(QColor c) { return c.blue() > c.red() + 12 && c.blue() >= c.green(); }
+bool WhiteSmoke(QColor c) { return c.red() > 225 && c.green() > 225 && c.blue() > 225; }
+
+const QRect kView(100, 0, 600, 450);
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override { Open("1"); }
+
+  void Open(const std::string& text1) {
+    window.reset();
+    form.reset();
+    headless = std::make_unique<THeadlessPlatform>();
+    resources = std::make_unique<TResources>(EmbeddedPictureNames());
+    platform = std::make_unique<TPlatform>(
+        TPlatform{headless->Media, headless->Dialogs, headless->Application, *resources});
+    form = std::make_unique<TForm1>(*platform, BuildSoundPaths(GetCurrentDir()));
+    form->Text1.Text = text1;
+    form->FormCreate();
+    window = std::make_unique<TMainWindow>(*form);
+    window->Build();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get())) << "the window never showed";
+  }
+
+  // The window's content after showing the form's present state.
+  QImage Grab() {
+    window->SyncView();
+    last = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    return last;
+  }
+
+  // What the window showed when a check failed, kept in the build folder to look at.
+  void TearDown() override {
+    if (HasFailure() && !last.isNull()) {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      last.save(QStringLiteral("shell_render_%1.png").arg(info->name()));
+    }
+  }
+  QImage last;
+
+  void Press(int qtKey, const QString& text, bool autoRepeat = false,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, qtKey, modifiers, text, autoRepeat);
+    QCoreApplication::sendEvent(window.get(), &event);
+  }
+
+  QObject* Item(const char* name) { return window->View().ItemFor(name); }
+
+  // The scene alone, without the start screen. Some models paint their textures a while after
+  // they first show, so this waits until the picture has held still for a second and a half.
+  QImage GrabScene() {
+    form->Layer3D1.Visible = false;
+    QImage previous = Grab();
+    QElapsedTimer still, total;
+    still.start();
+    total.start();
+    while (still.elapsed() < 1500 && total.elapsed() < 15000) {
+      QTest::qWait(250);
+      if (Grab() != previous) still.restart();
+      previous = last;
+    }
+    return last;
+  }
+
+  std::unique_ptr<THeadlessPlatform> headless;
+  std::unique_ptr<TResources> resources;
+  std::unique_ptr<TPlatform> platform;
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<TMainWindow> window;
+};
+
+// ---- the window --------------------------------------------------------------------------------
+TEST_F(Window, FixedSizeCaptionAndNoMaximizeButton) {
+  EXPECT_EQ(window->size(), QSize(800, 600));
+  EXPECT_EQ(window->minimumSize(), QSize(800, 600)) << "the window must not be resizable";
+  EXPECT_EQ(window->maximumSize(), QSize(800, 600)) << "the window must not be resizable";
+  const Qt::WindowFlags flags = window->flags();
+  EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(window->title(), QStringLiteral("Torvelin_V130J")) << "caption from FormCreate";
+  Open("0");
+  EXPECT_EQ(window->title(), QStringLiteral("Torvelin_V130E")) << "Text1 \"0\" is English";
+}
+
+TEST_F(Window, StartScreenCoversTheWholeView) {
+  const QImage image = Grab();
+  EXPECT_LT(Share(image, kView, ViewGray), 0.001) << "the view's gray shows beside the start screen";
+  EXPECT_GT(Share(image, QRect(2, 300, 60, 100), WindowGray), 0.95)
+      << "the window background must be the opaque gray 181";
+  // The sky-blue bands fill the layer: its corners are blue, not the 3-D scene.
+  for (const QRect corner : {QRect(690, 2, 8, 8), QRect(690, 440, 8, 8), QRect(102, 440, 8, 8)})
+    EXPECT_GT(Share(image, corner, Sky), 0.9) << "no sky-blue start screen at corner " << corner.x()
+                                              << "," << corner.y();
+}
+
+TEST_F(Window, SceneShowsRoadAheadBuildingsBesideAndSkyAbove) {
+  const QImage image = GrabScene();
+  EXPECT_LT(Share(image, kView, ViewGray), 0.01) << "gray background shows: the scene has holes";
+  EXPECT_GT(Share(image, QRect(370, 380, 60, 50), Asphalt), 0.7)
+      << "no asphalt ahead of the scooter in the lower middle";
+  // The nearest buildings stand left and right of the street, in front of the grass.
+  const auto building = [](QColor c) { return !Grass(c) && !Sky(c) && !ViewGray(c); };
+  EXPECT_GT(Share(image, QRect(110, 60, 80, 120), building), 0.7) << "no building on the left";
+  EXPECT_GT(Share(image, QRect(610, 40, 80, 60), building), 0.7) << "no building on the right";
+  EXPECT_GT(Share(image, QRect(385, 0, 30, 8), Sky), 0.7) << "no sky above the far end of the street";
+  EXPECT_GT(Share(image, QRect(450, 350, 100, 80), Grass), 0.5) << "no grass beside the road";
+}
+
+// Centre of the pixels of `area` for which `test` holds, along X.
+double MeanX(const QImage& image, const QRect& area, const Pixel& test) {
+  double sum = 0;
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (test(image.pixelColor(x, y))) {
+        sum += x;
+        ++n;
+      }
+  return n ? sum / n : -1;
+}
+
+TEST_F(Window, HeadingRightSwingsTheStreetToTheLeft) {
+  const QRect farRoad(100, 120, 600, 60);
+  const double straight = MeanX(GrabScene(), farRoad, Asphalt);
+  ASSERT_GT(straight, 0) << "no road in the view";
+  // As the tick turns the camera: pitch and roll off, heading, pitch back on.
+  form->Camera1.RotationAngle.SetX(0);
+  form->Camera1.RotationAngle.SetY(15);
+  form->Camera1.RotationAngle.SetX(340);
+  const double turned = MeanX(Grab(), farRoad, Asphalt);
+  EXPECT_LT(turned, straight - 30) << "turning right must swing the street to the left; "
+                                   << straight << " -> " << turned;
+}
+
+TEST_F(Window, RightLeanTiltsTheScooterRight) {
+  // The scooter's pixels: what changes when it and its lamps are hidden.
+  auto scooterTopX = [&](float roll) {
+    for (TModel3D* m : form->LampModels()) m->RotationAngle.SetZ(roll);
+    form->Model3D1.RotationAngle.SetZ(roll);
+    const QImage with = GrabScene();
+    form->Model3D1.Visible = false;
+    std::vector<bool> lamps;
+    for (TModel3D* m : form->LampModels()) {
+      lamps.push_back(m->Visible);
+      m->Visible = false;
+    }
+    const QImage without = Grab();
+    form->Model3D1.Visible = true;
+    for (size_t i = 0; i < lamps.size(); ++i) form->LampModels()[i]->Visible = lamps[i];
+    int top = -1, bottom = -1;
+    for (int y = 0; y < 450; ++y)
+      for (int x = 100; x < 700; ++x)
+        if (with.pixel(x, y) != without.pixel(x, y)) {
+          if (top < 0) top = y;
+          bottom = y;
+        }
+    EXPECT_GE(top, 0) << "the scooter is not in the view";
+    double sum = 0;
+    int n = 0;
+    for (int y = top; y <= top + (bottom - top) / 3; ++y)
+      for (int x = 100; x < 700; ++x)
+        if (with.pixel(x, y) != without.pixel(x, y)) {
+          sum += x;
+          ++n;
+        }
+    return n ? sum / n : 0.0;
+  };
+  const double upright = scooterTopX(0);
+  const double leaning = scooterTopX(30);  // right turns roll 10 to 70
+  EXPECT_GT(leaning, upright + 4) << "a right lean must tilt the top of the scooter to the right; "
+                                  << upright << " -> " << leaning;
+  EXPECT_LT(scooterTopX(330), upright - 4) << "roll 330 is a left lean";
+}
+
+// ---- the panel ---------------------------------------------------------------------------------
+TEST_F(Window, NeedlesPointWhereTheirAngleSays) {
+  // Over a hidden dial the white-smoke needle stands out against the window gray.
+  form->Image10.Visible = false;
+  form->Line6.Visible = false;  // the lever needle hangs down from just below
+  const QPoint pivot(449, 529);  // Line5: 409 + 80 * 0.5, 528 + 50 * 0.02
+  struct Case {
+    float angle;
+    QPoint direction;
+    const char* name;
+  } const cases[] = {{0, {-1, 0}, "left"}, {90, {0, -1}, "up"}, {180, {1, 0}, "right"},
+                     {270, {0, 1}, "down"}};
+  for (const Case& c : cases) {
+    form->Line5.RotationAngle = c.angle;
+    const QImage image = Grab();
+    for (const Case& d : cases) {
+      int bright = 0;
+      for (int step = 8; step <= 34; ++step)
+        if (WhiteSmoke(image.pixelColor(pivot + d.direction * step))) ++bright;
+      if (&d == &c)
+        EXPECT_GE(bright, 24) << "at " << c.angle << " the needle should point " << d.name;
+      else
+        EXPECT_LE(bright, 2) << "at " << c.angle << " the needle must not point " << d.name;
+    }
+  }
+}
+
+TEST_F(Window, MirrorViewMovesTheViewAndShowsTheMasks) {
+  Press(Qt::Key_A, "a");
+  Press(Qt::Key_I, "i");
+  Press(Qt::Key_1, "1");
+  EXPECT_DOUBLE_EQ(Item("Viewport3D1")->property("x").toDouble(), -200);
+  EXPECT_TRUE(Item("Image1")->property("visible").toBool()) << "the mirror mask must show";
+  EXPECT_DOUBLE_EQ(Item("Image4")->property("x").toDouble(), 0);
+  const QImage image = Grab();
+  EXPECT_GT(Share(image, QRect(450, 50, 200, 300), [](QColor c) { return c.value() < 30; }), 0.95)
+      << "the right half of the left mirror view must be masked black";
+  EXPECT_GT(Share(image, QRect(5, 50, 90, 300), WindowGray), 0.95) << "no gray strip on the left";
+}
+
+// ---- keys and mouse ----------------------------------------------------------------------------
+TEST_F(Window, KeysReachTheFormAsCodesAndCharacters) {
+  Press(Qt::Key_A, "a");
+  Press(Qt::Key_I, "I", false, Qt::ShiftModifier);
+  EXPECT_FALSE(form->gbIgnition) << "'I' (Shift) must not start the engine";
+  Press(Qt::Key_Shift, "");
+  Press(Qt::Key_I, "i");
+  EXPECT_TRUE(form->gbIgnition) << "'i' with the brake applied starts the engine";
+  EXPECT_TRUE(window->TickTimer().isActive()) << "the tick timer must follow Timer1";
+  EXPECT_FALSE(Item("Layer3D1")->property("visible").toBool())
+      << "the start screen must go at once, without waiting for a tick";
+  Press(Qt::Key_Z, "z");
+  Press(Qt::Key_Up, "");
+  EXPECT_EQ(form->giAcceleration, 1) << "the up arrow goes by key code 38";
+}
+
+TEST_F(Window, EveryAutoRepeatIsOnePress) {
+  Press(Qt::Key_A, "a");
+  Press(Qt::Key_A, "a", true);
+  Press(Qt::Key_A, "a", true);
+  EXPECT_EQ(form->giBrake, 3) << "auto-repeated key events were dropped";
+}
+
+TEST_F(Window, TickRunsEveryHundredMillisecondsOnlyWhileTimer1IsOn) {
+  Press(Qt::Key_A, "a");
+  Press(Qt::Key_I, "i");
+  Press(Qt::Key_Z, "z");
+  for (int i = 0; i < 6; ++i) Press(Qt::Key_Up, "");
+  QTest::qWait(1200);
+  EXPECT_GT(form->gdAcceleration, 0) << "no tick ran while Timer1 was on";
+  EXPECT_EQ(Item("Line5")->property("rotation").toDouble(), form->Line5.RotationAngle)
+      << "the view must follow each tick";
+  // As Stop_Drive does it inside a tick: the next timer event finds Timer1 off and stops for good.
+  form->Timer1.Enabled = false;
+  const double speed = form->gdAcceleration;
+  QTest::qWait(300);
+  EXPECT_EQ(form->gdAcceleration, speed) << "a tick ran with Timer1 off";
+  EXPECT_FALSE(window->TickTimer().isActive());
+}
+
+TEST_F(Window, MissionChoiceByMouseWithoutTakingTheKeys) {
+  auto centreOf = [&](const char* name) {
+    auto* item = qobject_cast<QQuickItem*>(Item(name));
+    return item->mapToScene(QPointF(10, item->height() / 2)).toPoint();
+  };
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf("RadioButton2"));
+  EXPECT_TRUE(form->RadioButton2.IsChecked) << "a click must reach the form's radio button";
+  EXPECT_FALSE(form->RadioButton1.IsChecked) << "only one choice of the group may be checked";
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf("RadioButton3"));
+  EXPECT_FALSE(form->RadioButton3.IsChecked) << "the third choice is disabled";
+  EXPECT_TRUE(form->RadioButton2.IsChecked);
+  Press(Qt::Key_A, "a");
+  EXPECT_EQ(form->giBrake, 1) << "after a click the keys must still reach the form";
+  Press(Qt::Key_I, "i");
+  EXPECT_EQ(form->MissionMode, 1) << "the engine start reads the mission chosen by mouse";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

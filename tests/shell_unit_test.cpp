@@ -1,0 +1,243 @@
+// The parts of the shell that need no window: the command line, key translation, the mapping
+// between the simulator's frame and Qt's, needle and headlight geometry, and the sound players.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <cmath>
+#include <functional>
+
+#include "app/form.h"
+#include "coordinates.h"
+#include "key_translation.h"
+#include "options.h"
+#include "platform/headless.h"
+#include "qt_media.h"
+#include "view_sync.h"
+
+namespace {
+
+// ---- command line ------------------------------------------------------------------------------
+struct OptionCase {
+  std::vector<std::string> args;
+  std::string text1;
+  bool help, version;
+  bool error;
+};
+
+TEST(Options, ReadsLanguageHelpVersionAndRefusesTheRest) {
+  const OptionCase cases[] = {
+      {{}, "1", false, false, false},                  // shipped default: Japanese
+      {{"--lang", "en"}, "0", false, false, false},
+      {{"--lang=ja"}, "1", false, false, false},
+      {{"--lang", "en", "--lang", "ja"}, "1", false, false, false},  // the last one wins
+      {{"--help"}, "1", true, false, false},
+      {{"-h"}, "1", true, false, false},
+      {{"--version"}, "1", false, true, false},
+      {{"--lang", "de"}, "1", false, false, true},
+      {{"--lang"}, "1", false, false, true},           // value missing
+      {{"--help=yes"}, "1", false, false, true},       // a switch takes no value
+      {{"--speed", "3"}, "1", false, false, true},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    const TOptions o = ParseOptions(c.args);
+    EXPECT_EQ(o.error.empty(), !c.error) << "args: " << line << "error: " << o.error;
+    if (c.error) continue;
+    EXPECT_EQ(o.text1, c.text1) << "args: " << line << "- wrong text for Text1";
+    EXPECT_EQ(o.help, c.help) << "args: " << line;
+    EXPECT_EQ(o.version, c.version) << "args: " << line;
+  }
+}
+
+TEST(Options, UsageListsEveryOption) {
+  const std::string usage = UsageText("torvelin");
+  for (const char* name : {"--lang", "--help", "--version"})
+    EXPECT_NE(usage.find(name), std::string::npos) << name << " missing from the usage text";
+}
+
+// ---- keys --------------------------------------------------------------------------------------
+TEST(KeyTranslation, ArrowsAndFunctionKeysByCodeEverythingElseByCharacter) {
+  struct Case {
+    int qtKey;
+    QString text;
+    std::optional<TKeyPress> expected;
+  } const cases[] = {
+      {Qt::Key_Left, "", TKeyPress{37, 0}},
+      {Qt::Key_Up, "", TKeyPress{38, 0}},
+      {Qt::Key_Right, "", TKeyPress{39, 0}},
+      {Qt::Key_Down, "", TKeyPress{40, 0}},
+      {Qt::Key_F1, "", TKeyPress{112, 0}},
+      {Qt::Key_F2, "", TKeyPress{113, 0}},
+      {Qt::Key_I, "i", TKeyPress{0, U'i'}},
+      {Qt::Key_I, "I", TKeyPress{0, U'I'}},   // Shift or Caps Lock: the handler must see 'I'
+      {Qt::Key_1, "1", TKeyPress{0, U'1'}},
+      {Qt::Key_Exclam, "!", TKeyPress{0, U'!'}},
+      {Qt::Key_A, QString::fromUtf8("あ"), TKeyPress{0, U'あ'}},  // an input method's character
+      {Qt::Key_Shift, "", std::nullopt},
+      {Qt::Key_F3, "", std::nullopt},
+      {Qt::Key_Control, "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto got = TranslateKey(c.qtKey, c.text);
+    EXPECT_EQ(got.has_value(), c.expected.has_value()) << "Qt key " << c.qtKey;
+    if (got && c.expected) {
+      EXPECT_EQ(got->code, c.expected->code) << "Qt key " << c.qtKey;
+      EXPECT_EQ(got->character, c.expected->character) << "Qt key " << c.qtKey;
+    }
+  }
+}
+
+// ---- the frame mapping -------------------------------------------------------------------------
+void ExpectNear(const QVector3D& got, const QVector3D& want, const char* what) {
+  EXPECT_NEAR(got.x(), want.x(), 1e-4) << what;
+  EXPECT_NEAR(got.y(), want.y(), 1e-4) << what;
+  EXPECT_NEAR(got.z(), want.z(), 1e-4) << what;
+}
+
+TEST(Coordinates, PositionsFlipYAndZ) {
+  ExpectNear(ToQtPosition({0, -0.6f, -5}), {0, 0.6f, 5}, "scooter: above the road, behind the origin");
+  ExpectNear(ToQtPosition({-11.7f, 0, 150}), {-11.7f, 0, -150}, "building 8: ahead is Qt -Z");
+}
+
+// Qt directions: ahead (-Z), up (+Y), right (+X).
+const QVector3D kAhead(0, 0, -1), kUp(0, 1, 0), kRight(1, 0, 0);
+
+TEST(Coordinates, HeadingToTheRightTurnsTheNoseRight) {
+  TRotationAngle r;
+  r.SetY(90);  // the heading grows clockwise seen from above: 90 is system +X
+  const QQuaternion q = ToQtRotation(r.Orientation());
+  ExpectNear(q.rotatedVector(kAhead), kRight, "heading 90 should face right");
+  ExpectNear(q.rotatedVector(kUp), kUp, "a heading keeps the body upright");
+}
+
+TEST(Coordinates, PositiveRollLeansTheTopToTheRight) {
+  // Right turns roll the body to 10..70 degrees.
+  TRotationAngle r;
+  r.SetZ(30);
+  const QVector3D up = ToQtRotation(r.Orientation()).rotatedVector(kUp);
+  EXPECT_GT(up.x(), 0.45) << "a right lean must tilt the top to +X (right)";
+  EXPECT_NEAR(up.y(), std::cos(30 * M_PI / 180), 1e-4);
+  // A left lean is written as 360 - n.
+  TRotationAngle left;
+  left.SetZ(330);
+  EXPECT_LT(ToQtRotation(left.Orientation()).rotatedVector(kUp).x(), -0.45)
+      << "roll 330 is a left lean";
+}
+
+TEST(Coordinates, CameraPitch340LooksDownTwentyDegrees) {
+  TRotationAngle r;
+  r.Init(340, 0, 0);
+  const QVector3D view = ToQtRotation(r.Orientation()).rotatedVector(kAhead);
+  EXPECT_NEAR(view.y(), -std::sin(20 * M_PI / 180), 1e-4) << "the start camera must look down";
+  EXPECT_LT(view.z(), -0.9);
+}
+
+TEST(Coordinates, HeadingThenRollComposesAboutTheTurnedAxis) {
+  // As the tick writes it: heading 90, then roll 30. Facing right (Qt +X), the rider's right
+  // hand side is Qt +Z, and that is where a right lean must tilt the top.
+  TRotationAngle r;
+  r.SetY(90);
+  r.SetZ(30);
+  const QQuaternion q = ToQtRotation(r.Orientation());
+  ExpectNear(q.rotatedVector(kAhead), kRight, "the roll must not change where the nose points");
+  EXPECT_GT(q.rotatedVector(kUp).z(), 0.45) << "facing +X, the rider's right is Qt +Z";
+}
+
+// ---- needles and the headlight cone ------------------------------------------------------------
+TEST(Needles, PivotAtTheDialCentreWithHalfTheBoxAsLength) {
+  TLine line("Line5");
+  line.Position.X = 409;
+  line.Position.Y = 528;
+  line.Width = 80;
+  line.Height = 50;
+  const TNeedleGeometry g = NeedleGeometry(line);
+  EXPECT_DOUBLE_EQ(g.PivotX(), 449) << "pivot: Position.X + Width * 0.5";
+  EXPECT_DOUBLE_EQ(g.PivotY(), 529) << "pivot: Position.Y + Height * 0.2 * 0.1";
+  EXPECT_DOUBLE_EQ(g.length, 40);
+  EXPECT_DOUBLE_EQ(g.thickness, 2) << "a stroke of 10 scaled by 0.2";
+}
+
+TEST(Headlight, ConeFollowsTheExponentWithinTheCutOff) {
+  const TSpotCone narrow = SpotCone(60, 75);
+  EXPECT_GT(narrow.coneAngle, 20);
+  EXPECT_LT(narrow.coneAngle, 45) << "exponent 75 leaves little light beyond 20 degrees";
+  EXPECT_LT(narrow.innerConeAngle, narrow.coneAngle);
+  const TSpotCone plain = SpotCone(30, 0);
+  EXPECT_DOUBLE_EQ(plain.coneAngle, 60) << "without an exponent the cut-off (half angle) rules";
+  EXPECT_LE(SpotCone(5, 1).coneAngle, 10) << "never wider than the cut-off";
+}
+
+// ---- sound players -----------------------------------------------------------------------------
+// Waits, running the event loop, until `done` holds; false after `ms`.
+bool WaitFor(const std::function<bool()>& done, int ms = 8000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
+
+class QtMediaEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = BuildSoundPaths(GetCurrentDir()).gsSoundWinker;  // the shortest sound
+    engine.Load(path);
+  }
+  std::string path;
+  TQtMediaEngine engine;
+};
+
+TEST_F(QtMediaEngine, KnowsTheDurationAtOnceFromTheFile) {
+  EXPECT_EQ(engine.Duration(), WavDuration(path)) << "the duration must not wait for the back-end";
+  EXPECT_GT(engine.Duration(), 0);
+  EXPECT_EQ(engine.Position(), 0);
+}
+
+TEST_F(QtMediaEngine, StaysAtTheEndAndPlaysOnFromAPositionSetThere) {
+  engine.Play();
+  ASSERT_TRUE(WaitFor([&] { return engine.Position() == engine.Duration(); }))
+      << "never reached the end; position " << engine.Position();
+  engine.Play();  // Qt alone would start again from 0
+  QTest::qWait(150);
+  EXPECT_EQ(engine.Position(), engine.Duration()) << "Play at the end must stay at the end";
+
+  const int64_t from = engine.Duration() / 2;
+  engine.SetPosition(from);
+  engine.Play();
+  EXPECT_GE(engine.Position(), from) << "set after the end, the position must read back";
+  ASSERT_TRUE(WaitFor([&] { return engine.Position() == engine.Duration(); }))
+      << "did not play on to the end from the position set after the end";
+}
+
+TEST_F(QtMediaEngine, StopHoldsThePosition) {
+  engine.Play();
+  ASSERT_TRUE(WaitFor([&] { return engine.Position() > 0; })) << "never started";
+  engine.Stop();
+  QTest::qWait(100);
+  const int64_t held = engine.Position();
+  QTest::qWait(200);
+  EXPECT_EQ(engine.Position(), held) << "Stop must pause where it is";
+  EXPECT_LT(held, engine.Duration());
+}
+
+TEST_F(QtMediaEngine, PositionSetBeforeTheFileHasOpenedIsKept) {
+  // The form may rewind a player right after naming its file.
+  const int64_t at = engine.Duration() / 4;
+  engine.SetPosition(at);
+  EXPECT_EQ(engine.Position(), at);
+  engine.SetPosition(engine.Duration() * 2);
+  EXPECT_EQ(engine.Position(), engine.Duration()) << "beyond the end reads as the end";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
