@@ -63,16 +63,62 @@ Node {
     // Light from the open sky on the walls (see Part.fill); the street faces get no sun.
     readonly property real skyFill: 0.2
 
-    // Walls.
-    Part {
-        position: Qt.vector3d(building.wallCx, building.wallH / 2, 0)
-        size: Qt.vector3d(building.wallX, building.wallH, building.wallZ)
-        color: building.v.wall
-        roughness: 0.85
-        fill: building.skyFill
+    // Gable roofs: the rise from the eaves to the ridge and the slope, within the box's height.
+    readonly property bool gabled: v.roof === "gable"
+    readonly property real rise: boxY - wallH - 0.12
+    readonly property real span: v.ridgeAlongZ ? boxX : boxZ
+    readonly property real pitch: Math.atan2(rise, span / 2)
+
+    // Plain boxes, gathered into one draw call (see Parts): the walls, the roof's ridge or
+    // flat roof with its plant, balconies, the pole of the mini-mart's sign and the utility
+    // pole's cross-arm. Rows: [x, y, z, width, height, depth, colour].
+    Parts {
+        roughness: 0.8
+        fill: 0.08
+        rows: {
+            const v = building.v, s = building.s;
+            const r = [[building.wallCx, building.wallH / 2, 0, building.wallX, building.wallH, building.wallZ, v.wall]];
+            const ridge = Qt.darker(v.roofColor, 1.25);
+            if (building.gabled) {
+                if (v.ridgeAlongZ)
+                    r.push([0, building.wallH + building.rise, 0, 0.45, 0.24, building.boxZ, ridge]);
+                else
+                    r.push([building.wallCx, building.wallH + building.rise, 0, building.wallX + 0.5, 0.24, 0.45, ridge]);
+            } else {
+                r.push([building.wallCx, building.wallH + 0.12, 0, building.wallX + 0.3, 0.24, building.wallZ + 0.3, v.roofColor]);
+                if (v.ground !== "apartment")
+                    r.push([building.wallCx - s * 2.5, building.wallH + 0.69, -1.2, 2.6, 0.9, 1.6, "#b0b5b8"]);
+            }
+            if (v.balconies) {
+                for (const f of [1, 2])
+                    for (const side of [1, -1])
+                        r.push([building.wallCx, f * v.floorHeight + 0.5, side * (building.boxZ / 2 - building.endInset / 2),
+                                building.wallX - 0.6, 1.0, building.endInset, "#dde1e3"]);
+            }
+            if (v.ground === "mart")
+                r.push([building.streetFaceX + s * 0.6, 3.6, -(building.boxZ / 2 - 0.9), 0.25, 7.2, 0.25, "#8d9499"]);
+            r.push([s * (building.boxX / 2 - 0.75), 8.7, building.boxZ / 2 - 0.25, 1.3, 0.1, 0.1, "#6d6e6a"]);
+            return r;
+        }
+    }
+    // Cylinders: the concrete utility pole at the street corner with its transformer, and the
+    // water tank on the apartment blocks' roofs.
+    Parts {
+        source: "#Cylinder"
+        roughness: 0.8
+        rows: {
+            const v = building.v, s = building.s;
+            const r = [[s * (building.boxX / 2 - 0.25), 4.6, building.boxZ / 2 - 0.25, 0.3, 9.2, 0.3, "#a7a69f"],
+                       [s * (building.boxX / 2 - 0.25), 6.9, building.boxZ / 2 - 0.62, 0.45, 0.8, 0.45, "#8e989c"]];
+            if (!building.gabled && v.ground === "apartment") {
+                const h = building.boxY - building.wallH - 0.26;
+                r.push([building.wallCx - s * 3, building.wallH + 0.24 + h / 2, 0, 1.6, h, 1.6, "#c8ccce"]);
+            }
+            return r;
+        }
     }
 
-    // Street face.
+    // The street face, painted with the shop front or entrance.
     Model {
         source: "#Rectangle"
         position: Qt.vector3d(building.streetFaceX + building.s * 0.01, building.wallH / 2, 0)
@@ -83,6 +129,24 @@ Node {
             baseColorMap: streetPainting
             emissiveMap: streetPainting
             emissiveFactor: Qt.vector3d(building.skyFill, building.skyFill, building.skyFill)
+        }
+    }
+    // The two end faces share one painting of windows and one draw call.
+    Model {
+        source: "#Rectangle"
+        materials: [endFace]
+        instancing: InstanceList {
+            instances: [
+                InstanceListEntry {
+                    position: Qt.vector3d(building.wallCx, building.wallH / 2, building.wallZ / 2 + 0.01)
+                    scale: Qt.vector3d(building.wallX * 0.01, building.wallH * 0.01, 1)
+                },
+                InstanceListEntry {
+                    position: Qt.vector3d(building.wallCx, building.wallH / 2, -(building.wallZ / 2 + 0.01))
+                    eulerRotation: Qt.vector3d(0, 180, 0)
+                    scale: Qt.vector3d(building.wallX * 0.01, building.wallH * 0.01, 1)
+                }
+            ]
         }
     }
     Texture {
@@ -98,17 +162,6 @@ Node {
             signBg: building.v.flatBg || "#ffffff"; signFg: building.v.flatFg || "#222222"
             band: building.v.band || "transparent"; band2: building.v.band2 || "transparent"
             seed: building.variant + 1
-        }
-    }
-    // The two end faces share one painting of windows.
-    Repeater3D {
-        model: [1, -1]
-        delegate: Model {
-            source: "#Rectangle"
-            position: Qt.vector3d(building.wallCx, building.wallH / 2, modelData * (building.wallZ / 2 + 0.01))
-            eulerRotation.y: modelData > 0 ? 0 : 180
-            scale: Qt.vector3d(building.wallX * 0.01, building.wallH * 0.01, 1)
-            materials: [endFace]
         }
     }
     PrincipledMaterial {
@@ -132,51 +185,51 @@ Node {
         }
     }
 
-    // ---- Gable roofs: two tiled slabs meeting at a ridge, over a wall-coloured gable. ----
+
+    // ---- Gable roofs: two tiled slabs meeting at the ridge, over a wall-coloured gable. ----
     Node {
-        visible: building.v.roof === "gable"
+        id: gable
+        visible: building.gabled
         // Inside this node the ridge runs along local Z and the slopes fall toward +-X.
         position: Qt.vector3d(building.v.ridgeAlongZ ? 0 : building.wallCx, 0, 0)
         eulerRotation.y: building.v.ridgeAlongZ ? 0 : 90
-        readonly property real span: building.v.ridgeAlongZ ? building.boxX : building.boxZ
         readonly property real length: building.v.ridgeAlongZ ? building.boxZ : building.wallX + 0.5
         readonly property real wallSpan: building.v.ridgeAlongZ ? building.wallX : building.wallZ
         readonly property real wallLength: building.v.ridgeAlongZ ? building.wallZ : building.wallX
         readonly property real centreX: building.v.ridgeAlongZ ? building.wallCx : 0
-        readonly property real rise: building.boxY - building.wallH - 0.12
-        readonly property real pitch: Math.atan2(rise, span / 2)
-        readonly property real slope: Math.sqrt(rise * rise + span * span / 4)
+        readonly property real slope: Math.sqrt(building.rise * building.rise + building.span * building.span / 4)
         readonly property real thick: 0.22
-        id: gable
 
         Wedge {
             position: Qt.vector3d(gable.centreX, building.wallH, 0)
             eulerRotation.y: 90
             length: gable.wallLength
             depth: gable.wallSpan
-            height: 2 * gable.wallSpan / 2 * Math.tan(gable.pitch) - 0.05
+            height: gable.wallSpan * Math.tan(building.pitch) - 0.05
             color: building.v.wall
             roughness: 0.85
             fill: building.skyFill
         }
-        Repeater3D {
-            model: [1, -1]
-            delegate: Model {
-                source: "#Cube"
-                readonly property real side: modelData
-                position: Qt.vector3d(
-                    (building.v.ridgeAlongZ ? 0 : 0) + side * (gable.span / 4 - Math.sin(gable.pitch) * gable.thick / 2),
-                    building.wallH + gable.rise / 2 - Math.cos(gable.pitch) * gable.thick / 2 + 0.05, 0)
-                eulerRotation.z: -side * gable.pitch * 180 / Math.PI
-                scale: Qt.vector3d(gable.slope * 0.01, gable.thick * 0.01, gable.length * 0.01)
-                materials: [roofTiles]
+        // The slabs' top faces run from the eaves at the box's edge up to the ridge.
+        Model {
+            source: "#Cube"
+            materials: [roofTiles]
+            instancing: InstanceList {
+                instances: [
+                    InstanceListEntry {
+                        position: Qt.vector3d(building.span / 4 - Math.sin(building.pitch) * gable.thick / 2,
+                                              building.wallH + building.rise / 2 - Math.cos(building.pitch) * gable.thick / 2 + 0.05, 0)
+                        eulerRotation: Qt.vector3d(0, 0, -building.pitch * 180 / Math.PI)
+                        scale: Qt.vector3d(gable.slope * 0.01, gable.thick * 0.01, gable.length * 0.01)
+                    },
+                    InstanceListEntry {
+                        position: Qt.vector3d(-(building.span / 4 - Math.sin(building.pitch) * gable.thick / 2),
+                                              building.wallH + building.rise / 2 - Math.cos(building.pitch) * gable.thick / 2 + 0.05, 0)
+                        eulerRotation: Qt.vector3d(0, 0, building.pitch * 180 / Math.PI)
+                        scale: Qt.vector3d(gable.slope * 0.01, gable.thick * 0.01, gable.length * 0.01)
+                    }
+                ]
             }
-        }
-        Part {
-            position: Qt.vector3d(0, building.wallH + gable.rise, 0)
-            size: Qt.vector3d(0.45, 0.24, gable.length + 0.05)
-            color: Qt.darker(building.v.roofColor, 1.25)
-            roughness: 0.6
         }
     }
     // Tiles: ribs running down the slope and faint courses across it. Textures drawn from
@@ -208,41 +261,6 @@ Node {
                     Rectangle { y: index * 16; width: 64; height: 2; color: Qt.darker(building.v.roofColor || "#555555", 1.1) }
                 }
             }
-        }
-    }
-
-    // ---- Flat roofs: a cornice slab, rooftop plant. ----
-    Part {
-        visible: building.v.roof === "flat"
-        position: Qt.vector3d(building.wallCx, building.wallH + 0.12, 0)
-        size: Qt.vector3d(building.wallX + 0.3, 0.24, building.wallZ + 0.3)
-        color: building.v.roofColor
-        roughness: 0.8
-    }
-    // Water tank on the apartment blocks, a box of air-conditioning plant on the others.
-    Part {
-        visible: building.v.roof === "flat" && building.v.ground === "apartment"
-        source: "#Cylinder"
-        position: Qt.vector3d(building.wallCx - building.s * 3, building.wallH + 0.24 + (building.boxY - building.wallH - 0.24) / 2, 0)
-        size: Qt.vector3d(1.6, building.boxY - building.wallH - 0.26, 1.6)
-        color: "#c8ccce"; roughness: 0.5
-    }
-    Part {
-        visible: building.v.roof === "flat" && building.v.ground !== "apartment"
-        position: Qt.vector3d(building.wallCx - building.s * 2.5, building.wallH + 0.24 + 0.45, -1.2)
-        size: Qt.vector3d(2.6, 0.9, 1.6)
-        color: "#b0b5b8"; roughness: 0.6
-    }
-
-    // ---- Balconies along the end faces of the apartment blocks (upper storeys). ----
-    Repeater3D {
-        model: building.v.balconies ? [[1, 1], [1, -1], [2, 1], [2, -1]] : []
-        delegate: Part {
-            position: Qt.vector3d(building.wallCx, modelData[0] * building.v.floorHeight + 0.5,
-                                  modelData[1] * (building.boxZ / 2 - building.endInset / 2))
-            size: Qt.vector3d(building.wallX - 0.6, 1.0, building.endInset)
-            color: "#dde1e3"
-            roughness: 0.6
         }
     }
 
@@ -307,13 +325,7 @@ Node {
         }
     }
 
-    // ---- The mini-mart's pole sign at the street corner, up to the top of the box. ----
-    Part {
-        visible: building.v.ground === "mart"
-        position: Qt.vector3d(building.streetFaceX + building.s * 0.6, 3.6, -(building.boxZ / 2 - 0.9))
-        size: Qt.vector3d(0.25, 7.2, 0.25)
-        color: "#8d9499"
-    }
+    // ---- The lit box of the mini-mart's pole sign, up to the top of the box. ----
     Part {
         visible: building.v.ground === "mart"
         position: Qt.vector3d(building.streetFaceX + building.s * 0.6, 8.2, -(building.boxZ / 2 - 0.9))
@@ -331,24 +343,5 @@ Node {
                 }
             }
         }
-    }
-
-    // ---- A concrete utility pole with a transformer at the street corner. ----
-    Part {
-        source: "#Cylinder"
-        position: Qt.vector3d(building.s * (building.boxX / 2 - 0.25), 4.6, building.boxZ / 2 - 0.25)
-        size: Qt.vector3d(0.3, 9.2, 0.3)
-        color: "#a7a69f"; roughness: 0.9
-    }
-    Part {
-        position: Qt.vector3d(building.s * (building.boxX / 2 - 0.75), 8.7, building.boxZ / 2 - 0.25)
-        size: Qt.vector3d(1.3, 0.1, 0.1)
-        color: "#6d6e6a"
-    }
-    Part {
-        source: "#Cylinder"
-        position: Qt.vector3d(building.s * (building.boxX / 2 - 0.25), 6.9, building.boxZ / 2 - 0.62)
-        size: Qt.vector3d(0.45, 0.8, 0.45)
-        color: "#8e989c"; roughness: 0.5
     }
 }
