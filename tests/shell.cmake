@@ -20,7 +20,8 @@ if(TARGET torvelin_shell_lib)
   add_test(NAME shell_render_tests
            COMMAND ${TORVELIN_XVFB} env QT_QPA_PLATFORM=xcb $<TARGET_FILE:shell_render_tests>
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(shell_render_tests PROPERTIES TIMEOUT 300)
+  # Parallel xvfb-run -a can pick the same display number; one virtual X server at a time.
+  set_tests_properties(shell_render_tests PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb)
 
   # The real program started as a user starts it.
   add_executable(shell_program_tests ${CMAKE_CURRENT_LIST_DIR}/shell_program_test.cpp)
@@ -31,5 +32,5 @@ if(TARGET torvelin_shell_lib)
   add_test(NAME shell_program_tests
            COMMAND ${TORVELIN_XVFB} $<TARGET_FILE:shell_program_tests>
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(shell_program_tests PROPERTIES TIMEOUT 300)
+  set_tests_properties(shell_program_tests PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb)
 endif()

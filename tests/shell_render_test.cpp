@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QQuickItem>
 #include <QTest>
 #include <functional>
@@ -14,6 +17,7 @@
 #include "main_window.h"
 #include "pictures.h"
 #include "platform/headless.h"
+#include "qt_dialogs.h"
 
 namespace {
 
@@ -312,6 +316,46 @@ TEST_F(Window, MissionChoiceByMouseWithoutTakingTheKeys) {
   EXPECT_EQ(form->giBrake, 1) << "after a click the keys must still reach the form";
   Press(Qt::Key_I, "i");
   EXPECT_EQ(form->MissionMode, 1) << "the engine start reads the mission chosen by mouse";
+}
+
+// ---- dialogs ------------------------------------------------------------------------------------
+// What a modal message box showed, and the button pressed on it.
+struct Box {
+  QString title, text;
+  QMessageBox::StandardButtons buttons;
+  bool modal = false;
+};
+
+// Waits for the next modal message box, notes what it shows and presses `answer` on it.
+void Answer(Box& seen, QMessageBox::StandardButton answer) {
+  auto* poll = new QTimer;
+  poll->setInterval(20);
+  QObject::connect(poll, &QTimer::timeout, [poll, &seen, answer] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    seen = {box->windowTitle(), box->text(), box->standardButtons(), box->isModal()};
+    box->button(answer)->click();
+    poll->deleteLater();
+  });
+  poll->start();
+}
+
+TEST_F(Window, DialogsAreModalMessageBoxesWithTheirButtons) {
+  TQtDialogs dialogs;
+  dialogs.SetOwner(window.get());
+  Box seen;
+  Answer(seen, QMessageBox::Ok);
+  dialogs.ShowMessage("F1 : key list");
+  EXPECT_EQ(seen.text, QStringLiteral("F1 : key list"));
+  EXPECT_EQ(seen.buttons, QMessageBox::Ok) << "a message has one OK button";
+  EXPECT_TRUE(seen.modal);
+  EXPECT_EQ(seen.title, window->title()) << "the box should carry the window's caption";
+
+  Answer(seen, QMessageBox::Yes);
+  EXPECT_TRUE(dialogs.ConfirmYesNo("Quit?")) << "Yes must answer true";
+  EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+  Answer(seen, QMessageBox::No);
+  EXPECT_FALSE(dialogs.ConfirmYesNo("Quit?")) << "No must answer false";
 }
 
 }  // namespace
