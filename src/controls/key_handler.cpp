@@ -13,6 +13,23 @@ bool SteeringStepAllowed(int missionMode, int requiredLean, int maxLean, int out
   return lean == maxLean && requiredLean * outOfTurnSign > 0;
 }
 
+// Turning one side on turns the other off in the same press; the blinking itself and the repeated
+// relay click belong to the tick.
+void SwitchTurnSignal(TForm1& f, bool left, bool on) {
+  f.gbWinkerL = left && on;
+  f.gbWinkerR = !left && on;
+  (left ? f.Image2 : f.Image3).Visible = on;
+  (left ? f.Image3 : f.Image2).Visible = false;
+  f.Label1.Text = f.Msg(left ? (on ? TMsg::LeftSignalOn : TMsg::LeftSignalOff)
+                             : (on ? TMsg::RightSignalOn : TMsg::RightSignalOff));
+  if (on) {
+    if (f.gbSound) f.MediaPlayer4.Play();
+  } else {
+    f.MediaPlayer4.Stop();
+    f.MediaPlayer4.SetCurrentTime(0);
+  }
+}
+
 }  // namespace
 
 void TForm1::FormKeyDown(int Key, char32_t KeyChar) {
@@ -134,36 +151,10 @@ void TForm1::FormKeyDown(int Key, char32_t KeyChar) {
     Image9.LoadFromResource(platform_.Resources, "PngImage_speed_l");
     Line4.RotationAngle = 90;
     Label1.Text = Msg(TMsg::LampTestOff);
-  } else if (c == U's' && gbIgnition && !gbWinkerL) {
-    gbWinkerL = true;
-    gbWinkerR = false;
-    Image2.Visible = true;
-    Image3.Visible = false;
-    Label1.Text = Msg(TMsg::LeftSignalOn);
-    if (gbSound) MediaPlayer4.Play();
-  } else if (c == U's' && gbIgnition && gbWinkerL) {
-    gbWinkerL = false;
-    gbWinkerR = false;
-    Image2.Visible = false;
-    Image3.Visible = false;
-    Label1.Text = Msg(TMsg::LeftSignalOff);
-    MediaPlayer4.Stop();
-    MediaPlayer4.SetCurrentTime(0);
-  } else if (c == U'x' && gbIgnition && !gbWinkerR) {
-    gbWinkerR = true;
-    gbWinkerL = false;
-    Image3.Visible = true;
-    Image2.Visible = false;
-    Label1.Text = Msg(TMsg::RightSignalOn);
-    if (gbSound) MediaPlayer4.Play();
-  } else if (c == U'x' && gbIgnition && gbWinkerR) {
-    gbWinkerR = false;
-    gbWinkerL = false;
-    Image3.Visible = false;
-    Image2.Visible = false;
-    Label1.Text = Msg(TMsg::RightSignalOff);
-    MediaPlayer4.Stop();
-    MediaPlayer4.SetCurrentTime(0);
+  } else if (c == U's' && gbIgnition) {
+    SwitchTurnSignal(*this, /*left=*/true, /*on=*/!gbWinkerL);
+  } else if (c == U'x' && gbIgnition) {
+    SwitchTurnSignal(*this, /*left=*/false, /*on=*/!gbWinkerR);
   } else if (c == U'v' && !gbSound) {
     gbSound = true;
     Label1.Text = Msg(TMsg::SoundOn);
