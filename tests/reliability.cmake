@@ -4,3 +4,19 @@ torvelin_add_test(random_ride_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/random_ride_test.cpp
   LIBS torvelin_core)
 add_dependencies(random_ride_tests torvelin_sounds)
+
+# A day of ticks per ride takes about four seconds a ride in an optimised build, ten times that
+# under the sanitizers; there the suite rides a tenth of the day (docs/long-rides.md has the
+# command for the whole day and its last results).
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  set(TORVELIN_RIDE_TICKS_DEFAULT 86400)
+else()
+  set(TORVELIN_RIDE_TICKS_DEFAULT 864000)
+endif()
+set(TORVELIN_RIDE_TICKS ${TORVELIN_RIDE_TICKS_DEFAULT} CACHE STRING
+    "Ticks of each long ride in the test suite (864000 is a day)")
+add_executable(long_ride_tests ${CMAKE_CURRENT_LIST_DIR}/long_ride_test.cpp)
+target_link_libraries(long_ride_tests PRIVATE torvelin_core GTest::gtest GTest::gtest_main)
+add_dependencies(long_ride_tests torvelin_sounds)
+gtest_discover_tests(long_ride_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
+  PROPERTIES LABELS long-ride ENVIRONMENT "TORVELIN_RIDE_TICKS=${TORVELIN_RIDE_TICKS}")
