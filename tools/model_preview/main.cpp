@@ -23,8 +23,18 @@
 #include <QQuickView>
 #include <QTimer>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
+
+// CPU time of the whole process (every thread, software rasteriser included), in ms. Frame
+// rates on a shared machine swing with the load; the CPU time a frame costs does much less.
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
 
 class PictureRedirect : public QQmlAbstractUrlInterceptor {
  public:
@@ -167,10 +177,12 @@ int main(int argc, char** argv) {
       view.update();
     });
     clock.start();
+    const double cpuStart = ProcessCpuMs();
     view.update();
     loop.exec();
-    std::printf("frames: %d in %.2f s = %.1f fps\n", frames, clock.elapsed() / 1000.0,
-                frames * 1000.0 / clock.elapsed());
+    const double cpu = ProcessCpuMs() - cpuStart;
+    std::printf("frames: %d in %.2f s = %.1f fps; CPU %.1f ms per frame\n", frames,
+                clock.elapsed() / 1000.0, frames * 1000.0 / clock.elapsed(), cpu / frames);
   }
   return 0;
 }

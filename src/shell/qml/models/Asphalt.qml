@@ -2,16 +2,16 @@ import QtQuick
 import QtQuick3D
 
 // The road's surface material: grey asphalt with a fine grain, tiled every 3 units so the
-// grain moves past the rider and shows the speed. Shared by Road and CrossStreet.
-PrincipledMaterial {
+// grain moves past the rider and shows the speed. Shared by Road and CrossStreet. Lit, so the
+// headlight shows on it, but with plain diffuse shading: the road fills much of the view.
+DefaultMaterial {
     id: asphalt
     // How many tiles along the road's local X and Z.
     property real tilesAcross: 1
     property real tilesAlong: 1
 
-    baseColor: "#ffffff"
-    roughness: 0.95
-    baseColorMap: Texture {
+    diffuseColor: "#ffffff"
+    diffuseMap: Texture {
         tilingModeHorizontal: Texture.Repeat
         tilingModeVertical: Texture.Repeat
         scaleU: asphalt.tilesAcross

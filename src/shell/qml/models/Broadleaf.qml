@@ -5,7 +5,7 @@ import QtQuick3D
 // footprint that collisions use), forking into a round, light green crown about 7.5 high.
 Node {
     Parts {
-        source: "#Cylinder"
+        source: "meshes/cylinder.mesh"
         roughness: 0.9
         rows: [
             [0, 1.5, 0, 0.45, 3.0, 0.45, "#6b5240"],
@@ -14,7 +14,7 @@ Node {
         ]
     }
     Parts {
-        source: "#Sphere"
+        source: "meshes/sphere.mesh"
         roughness: 0.85
         rows: [
             [0, 5.0, 0, 4.6, 4.0, 4.6, "#6fae45"],

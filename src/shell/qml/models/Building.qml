@@ -31,14 +31,14 @@ Node {
           roofColor: "#6e4633", wallHeight: 7.6, floors: 2, floorHeight: 3.2, ground: "shop", columns: 2, endColumns: 6,
           awning: "#b8282f", awningStripe: "#f7f3ea", sign: "喫茶", signBg: "#1f4e3d", signFg: "#f5e9c8",
           flatSign: "喫茶ポプラ", flatBg: "#1f4e3d", flatFg: "#f5e9c8", lowerWood: false, tiles: false, balconies: false },
-        { name: "tin-roof house", wall: "#e2e8cc", frame: "#6c6f73", glass: "#51677a", roof: "gable", ridgeAlongZ: false,
+        { name: "tin-roof house", wall: "#d9dfc2", frame: "#6c6f73", glass: "#51677a", roof: "gable", ridgeAlongZ: false,
           roofColor: "#3f6f8e", wallHeight: 6.0, floors: 2, floorHeight: 3.0, ground: "house", columns: 2, endColumns: 5,
           awning: "", awningStripe: "", sign: "", lowerWood: false, tiles: false, balconies: false },
-        { name: "mini-mart", wall: "#f6f6f3", frame: "#8d9499", glass: "#5f7d93", roof: "flat",
+        { name: "mini-mart", wall: "#ecece8", frame: "#8d9499", glass: "#5f7d93", roof: "flat",
           roofColor: "#b9bcbd", wallHeight: 4.6, floors: 1, floorHeight: 4.0, ground: "mart", columns: 0, endColumns: 6,
           awning: "", awningStripe: "", sign: "", flatSign: "マート", flatBg: "#f6f6f3", flatFg: "#2f9a58",
           band: "#2f9a58", band2: "#ee8a23", lowerWood: false, tiles: false, balconies: false },
-        { name: "white apartments", wall: "#efefea", frame: "#8e969c", glass: "#5a7286", roof: "flat",
+        { name: "white apartments", wall: "#e6e6e0", frame: "#8e969c", glass: "#5a7286", roof: "flat",
           roofColor: "#a9aeb1", wallHeight: 8.0, floors: 3, floorHeight: 2.6, ground: "apartment", columns: 2, endColumns: 5,
           awning: "", awningStripe: "", sign: "", flatSign: "", lowerWood: false, tiles: false, balconies: true },
         { name: "bakery", wall: "#f3dcd3", frame: "#7a4b3a", glass: "#586b7a", roof: "gable", ridgeAlongZ: false,
@@ -61,7 +61,7 @@ Node {
     readonly property real wallCx: s * (boxX / 2 - streetInset - wallX / 2)
     readonly property real streetFaceX: s * (boxX / 2 - streetInset)
     // Light from the open sky on the walls (see Part.fill); the street faces get no sun.
-    readonly property real skyFill: 0.2
+    readonly property real skyFill: 0.12
 
     // Gable roofs: the rise from the eaves to the ridge and the slope, within the box's height.
     readonly property bool gabled: v.roof === "gable"
@@ -73,7 +73,7 @@ Node {
     // flat roof with its plant, balconies, the pole of the mini-mart's sign and the utility
     // pole's cross-arm. Rows: [x, y, z, width, height, depth, colour].
     Parts {
-        roughness: 0.8
+        plain: true
         fill: 0.08
         rows: {
             const v = building.v, s = building.s;
@@ -96,20 +96,21 @@ Node {
                                 building.wallX - 0.6, 1.0, building.endInset, "#dde1e3"]);
             }
             if (v.ground === "mart")
-                r.push([building.streetFaceX + s * 0.6, 3.6, -(building.boxZ / 2 - 0.9), 0.25, 7.2, 0.25, "#8d9499"]);
-            r.push([s * (building.boxX / 2 - 0.75), 8.7, building.boxZ / 2 - 0.25, 1.3, 0.1, 0.1, "#6d6e6a"]);
+                r.push([building.streetFaceX + s * 0.6, 3.6, -(building.boxZ / 2 - 1.6), 0.25, 7.2, 0.25, "#8d9499"]);
+            r.push([s * (building.boxX / 2 - 0.75), 8.7, -(building.boxZ / 2 - 0.25), 1.3, 0.1, 0.1, "#6d6e6a"]);
             return r;
         }
     }
-    // Cylinders: the concrete utility pole at the street corner with its transformer, and the
+    // Cylinders: the concrete utility pole at the far street corner (behind the shop sign for
+    // an oncoming rider) with its transformer, and the
     // water tank on the apartment blocks' roofs.
     Parts {
-        source: "#Cylinder"
-        roughness: 0.8
+        source: "meshes/cylinder.mesh"
+        plain: true
         rows: {
             const v = building.v, s = building.s;
-            const r = [[s * (building.boxX / 2 - 0.25), 4.6, building.boxZ / 2 - 0.25, 0.3, 9.2, 0.3, "#a7a69f"],
-                       [s * (building.boxX / 2 - 0.25), 6.9, building.boxZ / 2 - 0.62, 0.45, 0.8, 0.45, "#8e989c"]];
+            const r = [[s * (building.boxX / 2 - 0.25), 4.6, -(building.boxZ / 2 - 0.25), 0.3, 9.2, 0.3, "#a7a69f"],
+                       [s * (building.boxX / 2 - 0.25), 6.9, -(building.boxZ / 2 - 0.62), 0.45, 0.8, 0.45, "#8e989c"]];
             if (!building.gabled && v.ground === "apartment") {
                 const h = building.boxY - building.wallH - 0.26;
                 r.push([building.wallCx - s * 3, building.wallH + 0.24 + h / 2, 0, 1.6, h, 1.6, "#c8ccce"]);
@@ -124,9 +125,8 @@ Node {
         position: Qt.vector3d(building.streetFaceX + building.s * 0.01, building.wallH / 2, 0)
         eulerRotation.y: building.s * 90
         scale: Qt.vector3d(building.wallZ * 0.01, building.wallH * 0.01, 1)
-        materials: PrincipledMaterial {
-            roughness: 0.8
-            baseColorMap: streetPainting
+        materials: DefaultMaterial {
+            diffuseMap: streetPainting
             emissiveMap: streetPainting
             emissiveFactor: Qt.vector3d(building.skyFill, building.skyFill, building.skyFill)
         }
@@ -164,10 +164,9 @@ Node {
             seed: building.variant + 1
         }
     }
-    PrincipledMaterial {
+    DefaultMaterial {
         id: endFace
-        roughness: 0.8
-        baseColorMap: endPainting
+        diffuseMap: endPainting
         emissiveMap: endPainting
         emissiveFactor: Qt.vector3d(building.skyFill, building.skyFill, building.skyFill)
     }
@@ -207,7 +206,6 @@ Node {
             depth: gable.wallSpan
             height: gable.wallSpan * Math.tan(building.pitch) - 0.05
             color: building.v.wall
-            roughness: 0.85
             fill: building.skyFill
         }
         // The slabs' top faces run from the eaves at the box's edge up to the ridge.
@@ -234,10 +232,9 @@ Node {
     }
     // Tiles: ribs running down the slope and faint courses across it. Textures drawn from
     // items get no mipmaps, so the pattern stays broad and soft to keep distant roofs calm.
-    PrincipledMaterial {
+    DefaultMaterial {
         id: roofTiles
-        roughness: 0.55
-        baseColorMap: Texture {
+        diffuseMap: Texture {
             tilingModeHorizontal: Texture.Repeat
             tilingModeVertical: Texture.Repeat
             scaleU: 4
@@ -271,10 +268,9 @@ Node {
         position: Qt.vector3d(building.streetFaceX + building.s * (building.streetInset / 2), 2.35, -0.3)
         eulerRotation.z: -building.s * 22
         scale: Qt.vector3d(building.streetInset * 1.07 * 0.01, 0.0006, (building.wallZ - 1.0) * 0.01)
-        materials: PrincipledMaterial {
-            roughness: 0.9
-            baseColor: building.v.awningStripe === "" ? (building.v.awning || "#888888") : "#ffffff"
-            baseColorMap: building.v.awningStripe === "" ? null : stripes
+        materials: DefaultMaterial {
+            diffuseColor: building.v.awningStripe === "" ? (building.v.awning || "#888888") : "#ffffff"
+            diffuseMap: building.v.awningStripe === "" ? null : stripes
         }
     }
     Texture {
@@ -297,9 +293,8 @@ Node {
         source: "#Cube"
         position: Qt.vector3d(building.streetFaceX + building.s * 0.55, 4.6, building.wallZ / 2 - 0.4)
         scale: Qt.vector3d(0.009, 0.026, 0.0014)
-        materials: PrincipledMaterial {
-            roughness: 0.5
-            baseColorMap: Texture {
+        materials: DefaultMaterial {
+            diffuseMap: Texture {
                 sourceItem: Rectangle {
                     width: 48; height: 140
                     color: building.v.signBg || "#ffffff"
@@ -326,10 +321,11 @@ Node {
     }
 
     // ---- The lit box of the mini-mart's pole sign, up to the top of the box. ----
-    Part {
+    Model {
         visible: building.v.ground === "mart"
-        position: Qt.vector3d(building.streetFaceX + building.s * 0.6, 8.2, -(building.boxZ / 2 - 0.9))
-        size: Qt.vector3d(1.1, 2.2, 1.1)
+        source: "#Cube"
+        position: Qt.vector3d(building.streetFaceX + building.s * 0.6, 8.2, -(building.boxZ / 2 - 1.6))
+        scale: Qt.vector3d(0.011, 0.022, 0.011)
         materials: PrincipledMaterial {
             lighting: PrincipledMaterial.NoLighting
             baseColorMap: Texture {

@@ -13,7 +13,7 @@ Node {
                                 -cloud.sceneRotation.y, -cloud.sceneRotation.z)
 
         Parts {
-            source: "#Sphere"
+            source: "meshes/sphere.mesh"
             roughness: 1.0
             // Bright white with a little shading underneath, never grey.
             fill: 0.57

@@ -4,7 +4,7 @@ import QtQuick3D
 // A Japanese cedar: a straight trunk on the ground at the origin (the 1 x 1 footprint that
 // collisions use) under a stack of dark green cones, 8.6 high.
 Node {
-    Part { source: "#Cylinder"; position: Qt.vector3d(0, 1.1, 0); size: Qt.vector3d(0.42, 2.2, 0.42)
+    Part { source: "meshes/cylinder.mesh"; position: Qt.vector3d(0, 1.1, 0); size: Qt.vector3d(0.42, 2.2, 0.42)
         color: "#5a3f2c"; roughness: 0.9 }
     Parts {
         source: "#Cone"

@@ -65,7 +65,8 @@ Node {
             model: ["#Sphere", "#Cube", "#Cone", "#Cylinder"]
             delegate: Parts {
                 readonly property string shape: modelData
-                source: shape
+                // Our low-polygon meshes in place of Qt's heavy built-in ones.
+                source: ({ "#Sphere": "meshes/sphere.mesh", "#Cylinder": "meshes/cylinder.mesh" })[shape] || shape
                 unlit: true
                 receivesShadows: false
                 rows: scenery.parts[Math.max(0, Math.min(2, scenery.kind))]

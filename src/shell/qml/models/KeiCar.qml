@@ -52,12 +52,12 @@ Node {
     Wedge {
         position: Qt.vector3d(0, -0.36, -0.875)
         length: 1.36; depth: 0.59; height: 1.33
-        color: car.glass; roughness: 0.12
+        color: car.glass
     }
 
     // Wheels and hub caps.
     Parts {
-        source: "#Cylinder"
+        source: "meshes/cylinder.mesh"
         roughness: 0.6
         rows: {
             const r = [];

@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick3D
 
-// One primitive of a model, sized in scene units. Qt's built-in meshes are 100 units across
-// (#Cone stands on its base at y 0, the others are centred), so `size` becomes the scale here
-// once instead of in every model. Give `materials` to use a texture instead of a plain paint.
+// One primitive of a model, sized in scene units. Qt's built-in meshes and our lighter
+// meshes/sphere.mesh and meshes/cylinder.mesh are 100 units across (#Cone stands on its base at
+// y 0, the others are centred), so `size` becomes the scale here once instead of in every model. Give `materials` to use a texture instead of a plain paint.
 // `fill` adds a share of the part's own colour as emission: the light a wall gets from the
 // open sky, so faces turned away from the sun keep their colour instead of going murky.
 Model {

@@ -10,9 +10,9 @@ Node {
     Part { position: Qt.vector3d(0, 1.15, 0); size: Qt.vector3d(0.44, 0.6, 0.24); color: "#5f7fa8" }
     Part { position: Qt.vector3d(-0.27, 1.12, 0); size: Qt.vector3d(0.1, 0.58, 0.12); color: "#5f7fa8" }
     Part { position: Qt.vector3d(0.27, 1.12, 0); size: Qt.vector3d(0.1, 0.58, 0.12); color: "#5f7fa8" }
-    Part { source: "#Sphere"; position: Qt.vector3d(0, 1.56, 0); size: Qt.vector3d(0.22, 0.25, 0.23)
+    Part { source: "meshes/sphere.mesh"; position: Qt.vector3d(0, 1.56, 0); size: Qt.vector3d(0.22, 0.25, 0.23)
         color: "#e3bd9a" }
-    Part { source: "#Cylinder"; position: Qt.vector3d(0, 1.7, 0); size: Qt.vector3d(0.25, 0.1, 0.27)
+    Part { source: "meshes/cylinder.mesh"; position: Qt.vector3d(0, 1.7, 0); size: Qt.vector3d(0.25, 0.1, 0.27)
         color: parent.navy }
     Part { position: Qt.vector3d(0, 1.66, -0.13); size: Qt.vector3d(0.2, 0.02, 0.08); color: "#111111" }
 }

@@ -17,7 +17,7 @@ Node {
     // The glow: a soft red haze a little larger than the lens, only while braking.
     Model {
         visible: lamp.mode === 2
-        source: "#Sphere"
+        source: "meshes/sphere.mesh"
         position: Qt.vector3d(0, 0.07, 0.874)
         scale: Qt.vector3d(0.0036, 0.0018, 0.0001)
         castsShadows: false

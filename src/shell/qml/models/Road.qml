@@ -17,8 +17,7 @@ Node {
     }
     Parts {
         source: "#Rectangle"
-        roughness: 0.8
-        receivesShadows: true
+        plain: true
         rows: [
             [-1.27, 0.012, 0, 0.12, road.length, 1, "#f2f2ee", -90, 0, 0],
             [1.27, 0.012, 0, 0.12, road.length, 1, "#f2f2ee", -90, 0, 0]

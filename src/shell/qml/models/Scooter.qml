@@ -17,7 +17,7 @@ Node {
     // Cylinders: wheels (axles across X), hubs, exhaust, steering column, speedometer, grips,
     // mirror stalks and mirror backs.
     Parts {
-        source: "#Cylinder"
+        source: "meshes/cylinder.mesh"
         roughness: 0.55
         rows: [
             [0, -0.38, -0.6, 0.44, 0.11, 0.44, scooter.rubber, 0, 0, 90],
@@ -57,7 +57,7 @@ Node {
     // Rounded shells: the top of the cowl, the seat, leg shield and nose, front fender and the
     // handlebar cover.
     Parts {
-        source: "#Sphere"
+        source: "meshes/sphere.mesh"
         roughness: 0.4
         rows: [
             [0, 0.12, 0.46, 0.42, 0.2, 0.84, scooter.paint, -6, 0, 0],
@@ -70,7 +70,7 @@ Node {
     // What shines by itself: the headlight in the nose of the handlebar cover, and the mirror
     // glasses showing the pale sky behind.
     Parts {
-        source: "#Cylinder"
+        source: "meshes/cylinder.mesh"
         unlit: true
         rows: [
             [0, 0.73, -0.665, 0.15, 0.04, 0.1, "#fff6d8", 90, 0, 0],

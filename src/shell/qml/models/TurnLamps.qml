@@ -21,7 +21,7 @@ Node {
     }
     Parts {
         visible: lamps.lit
-        source: "#Sphere"
+        source: "meshes/sphere.mesh"
         unlit: true
         alpha: 0.45
         rows: [

@@ -11,7 +11,6 @@ Node {
     property real depth: 1
     property real height: 1
     property color color: "#ffffff"
-    property real roughness: 0.7
     property real fill: 0.0      // as Part.fill
     property alias materials: body.materials
     scale: Qt.vector3d(length / Math.SQRT2, height / 2, depth / 2)
@@ -22,9 +21,9 @@ Node {
         eulerRotation.x: 45
         // 100-unit cube scaled so its diagonal across Y and Z is 2 and its length along X is 2.
         scale: Qt.vector3d(0.01 * Math.SQRT2, 0.01 * Math.SQRT2, 0.01 * Math.SQRT2)
-        materials: PrincipledMaterial {
-            baseColor: wedge.color
-            roughness: wedge.roughness
+        // Plain diffuse shading: gables are large on screen and this halves their cost.
+        materials: DefaultMaterial {
+            diffuseColor: wedge.color
             emissiveFactor: Qt.vector3d(wedge.color.r * wedge.fill, wedge.color.g * wedge.fill, wedge.color.b * wedge.fill)
         }
     }
