@@ -15,12 +15,14 @@ Node {
         castsShadows: false
         materials: Asphalt { tilesAcross: 1; tilesAlong: road.length / 3 }
     }
+    // The lines are unlit: paint stays white beside the asphalt, and it costs less.
     Parts {
         source: "#Rectangle"
         plain: true
+        unlit: true
         rows: [
-            [-1.27, 0.012, 0, 0.12, road.length, 1, "#f2f2ee", -90, 0, 0],
-            [1.27, 0.012, 0, 0.12, road.length, 1, "#f2f2ee", -90, 0, 0]
+            [-1.27, 0.012, 0, 0.12, road.length, 1, "#e4e4e0", -90, 0, 0],
+            [1.27, 0.012, 0, 0.12, road.length, 1, "#e4e4e0", -90, 0, 0]
         ]
     }
 }

@@ -5,7 +5,8 @@ import QtQuick3D
 // upright in the local XY plane with the top of the text toward +Y: the placement's turn of
 // 270 degrees about X lays it face up on the road with the top of the text on the far side,
 // so it reads for a rider coming toward it. It floats a hair above its origin so the paint
-// never flickers into the asphalt.
+// never flickers into the asphalt, and it is unlit: road paint stays bright white beside the
+// asphalt whatever the lights do.
 Node {
     Model {
         source: "#Rectangle"
@@ -14,8 +15,8 @@ Node {
         castsShadows: false
         receivesShadows: false
         materials: PrincipledMaterial {
-            baseColor: "#f4f4f0"
-            roughness: 0.8
+            lighting: PrincipledMaterial.NoLighting
+            baseColor: "#e6e6e2"
             alphaMode: PrincipledMaterial.Blend
             baseColorMap: Texture {
                 source: "qrc:/pictures/StopMarking.png"
