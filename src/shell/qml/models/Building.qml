@@ -122,7 +122,7 @@ Node {
     // The street face, painted with the shop front or entrance.
     Model {
         source: "#Rectangle"
-        position: Qt.vector3d(building.streetFaceX + building.s * 0.01, building.wallH / 2, 0)
+        position: Qt.vector3d(building.streetFaceX + building.s * 0.03, building.wallH / 2, 0)
         eulerRotation.y: building.s * 90
         scale: Qt.vector3d(building.wallZ * 0.01, building.wallH * 0.01, 1)
         materials: DefaultMaterial {
@@ -138,11 +138,11 @@ Node {
         instancing: InstanceList {
             instances: [
                 InstanceListEntry {
-                    position: Qt.vector3d(building.wallCx, building.wallH / 2, building.wallZ / 2 + 0.01)
+                    position: Qt.vector3d(building.wallCx, building.wallH / 2, building.wallZ / 2 + 0.03)
                     scale: Qt.vector3d(building.wallX * 0.01, building.wallH * 0.01, 1)
                 },
                 InstanceListEntry {
-                    position: Qt.vector3d(building.wallCx, building.wallH / 2, -(building.wallZ / 2 + 0.01))
+                    position: Qt.vector3d(building.wallCx, building.wallH / 2, -(building.wallZ / 2 + 0.03))
                     eulerRotation: Qt.vector3d(0, 180, 0)
                     scale: Qt.vector3d(building.wallX * 0.01, building.wallH * 0.01, 1)
                 }

@@ -79,7 +79,7 @@ Item {
         Rectangle {
             x: 2; y: 2; width: parent.width - 4; height: parent.height - 4
             gradient: Gradient {
-                GradientStop { position: 0.0; color: Qt.lighter(face.glass, 1.7) }
+                GradientStop { position: 0.0; color: Qt.lighter(face.glass, 1.35) }
                 GradientStop { position: 0.55; color: face.glass }
                 GradientStop { position: 1.0; color: Qt.darker(face.glass, 1.5) }
             }

@@ -24,12 +24,12 @@ Node {
                     height: 512
                     // Stops in units above the horizon, out of the 500 the top half covers.
                     gradient: Gradient {
-                        GradientStop { position: 0.0; color: "#3f7fc8" }            // 500 up
-                        GradientStop { position: 0.2; color: "#4d8dd2" }            // 300
-                        GradientStop { position: 0.38; color: "#74a9de" }           // 120
-                        GradientStop { position: 0.46; color: "#a9cbeb" }           // 40
-                        GradientStop { position: 0.5; color: "#dde9f1" }            // horizon
-                        GradientStop { position: 1.0; color: "#dde9f1" }
+                        GradientStop { position: 0.0; color: "#3b7bc6" }            // 500 up
+                        GradientStop { position: 0.35; color: "#5794d4" }           // 150
+                        GradientStop { position: 0.44; color: "#7eb1e0" }           // 60
+                        GradientStop { position: 0.48; color: "#a9cae9" }           // 20
+                        GradientStop { position: 0.5; color: "#d3e3ef" }            // horizon
+                        GradientStop { position: 1.0; color: "#d3e3ef" }
                     }
                 }
             }
