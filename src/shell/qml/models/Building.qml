@@ -95,6 +95,9 @@ Node {
                         r.push([building.wallCx, f * v.floorHeight + 0.5, side * (building.boxZ / 2 - building.endInset / 2),
                                 building.wallX - 0.6, 1.0, building.endInset, "#dde1e3"]);
             }
+            if (v.sign !== "")
+                r.push([building.signAt.x, building.signAt.y, building.signAt.z, 0.9, 2.6, 0.14,
+                        Qt.darker(v.signBg, 1.5)]);
             if (v.ground === "mart")
                 r.push([building.streetFaceX + s * 0.6, 3.6, -(building.boxZ / 2 - 1.6), 0.25, 7.2, 0.25, "#8d9499"]);
             r.push([s * (building.boxX / 2 - 0.75), 8.7, -(building.boxZ / 2 - 0.25), 1.3, 0.1, 0.1, "#6d6e6a"]);
@@ -288,11 +291,25 @@ Node {
     }
 
     // ---- Vertical sign standing out from the street face, read by the oncoming rider. ----
+    // Its board is one of the boxes above; the lettering is a face on each side of it, so it
+    // reads the right way up from both directions.
+    readonly property vector3d signAt: Qt.vector3d(streetFaceX + s * 0.55, 4.6, wallZ / 2 - 0.4)
     Model {
         visible: building.v.sign !== ""
-        source: "#Cube"
-        position: Qt.vector3d(building.streetFaceX + building.s * 0.55, 4.6, building.wallZ / 2 - 0.4)
-        scale: Qt.vector3d(0.009, 0.026, 0.0014)
+        source: "#Rectangle"
+        instancing: InstanceList {
+            instances: [
+                InstanceListEntry {
+                    position: building.signAt.plus(Qt.vector3d(0, 0, 0.075))
+                    scale: Qt.vector3d(0.0085, 0.0255, 1)
+                },
+                InstanceListEntry {
+                    position: building.signAt.minus(Qt.vector3d(0, 0, 0.075))
+                    eulerRotation: Qt.vector3d(0, 180, 0)
+                    scale: Qt.vector3d(0.0085, 0.0255, 1)
+                }
+            ]
+        }
         materials: DefaultMaterial {
             diffuseMap: Texture {
                 sourceItem: Rectangle {
