@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
