@@ -29,11 +29,12 @@ Node {
         brightness: 0.75
         ambientColor: Qt.rgba(0.12, 0.12, 0.12, 1)
     }
-    // The headlight.
+    // The headlight: bright on the road just ahead, gone within a few dozen units, so that it
+    // lights the street in front of the scooter without bleaching buildings down the block.
     SpotLight {
         objectName: "Light2"
-        brightness: 4
-        quadraticFade: 0.5
+        brightness: 3
+        quadraticFade: 40
     }
 
     // The rider's scooter and its lamps, all at the same placement.
