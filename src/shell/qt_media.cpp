@@ -2,27 +2,77 @@
 
 #include <QUrl>
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/headless.h"
 
 namespace {
 constexpr int64_t kTicksPerMs = 10'000;  // 100 ns units per millisecond
+
+// What is wrong with a recording, or nothing. Only whole PCM WAV files are handed to the player:
+// a damaged one would otherwise fail somewhere inside the media back-end without a word.
+std::string RecordingProblem(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return "cannot be read";
+  if (size == 0) return "is empty";
+  std::ifstream in(path, std::ios::binary);
+  char riff[12];
+  if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+    return "is not a WAV recording";
+  if (WavDuration(path) <= 0) return "holds no PCM sound";
+  // Find the data chunk and compare what its header promises with what the file holds.
+  in.seekg(12);
+  for (;;) {
+    char id[4];
+    unsigned char b[4];
+    if (!in.read(id, 4) || !in.read(reinterpret_cast<char*>(b), 4)) return "holds no sound data";
+    const uint64_t chunk = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint64_t>(b[3]) << 24;
+    if (std::memcmp(id, "data", 4) == 0) {
+      const uint64_t start = static_cast<uint64_t>(in.tellg());
+      if (start + chunk > size) return "is cut short";
+      return "";
+    }
+    in.seekg(static_cast<std::streamoff>(chunk + (chunk & 1)), std::ios::cur);
+  }
 }
+}  // namespace
 
 TQtMediaEngine::TQtMediaEngine(QObject* parent) : QObject(parent) {
   player_.setAudioOutput(&output_);
   connect(&player_, &QMediaPlayer::mediaStatusChanged, this, &TQtMediaEngine::OnStatus);
-  // Without a sound device the back-end reports errors of its own; the ride goes on silently.
-  connect(&player_, &QMediaPlayer::errorOccurred, this, [](QMediaPlayer::Error, const QString&) {});
+  // Without a sound device the back-end reports errors of its own and the ride goes on silently;
+  // a recording the back-end cannot decode is worth one warning.
+  connect(&player_, &QMediaPlayer::errorOccurred, this,
+          [this](QMediaPlayer::Error error, const QString& text) {
+            if (error != QMediaPlayer::FormatError || warned_) return;
+            warned_ = true;
+            std::fprintf(stderr, "torvelin: warning: %s cannot be played (%s); that sound stays silent\n",
+                         path_.c_str(), text.toLocal8Bit().constData());
+          });
 }
 
 void TQtMediaEngine::Load(const std::string& path) {
-  // The header gives the length at once; the back-end learns it only after opening the file.
-  duration_ = WavDuration(path);
+  path_ = path;
+  warned_ = false;
   atEnd_ = false;
   loaded_ = false;
   wantPlay_ = false;
   pending_ = -1;
+  if (const std::string problem = RecordingProblem(path); !problem.empty()) {
+    // The ride goes on; this one sound stays silent and stands still at 0.
+    duration_ = 0;
+    warned_ = true;
+    std::fprintf(stderr, "torvelin: warning: %s %s; that sound stays silent\n", path.c_str(),
+                 problem.c_str());
+    player_.setSource(QUrl());
+    return;
+  }
+  // The header gives the length at once; the back-end learns it only after opening the file.
+  duration_ = WavDuration(path);
   player_.setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <string>
 #include <QObject>
 
 #include "platform/components.h"
@@ -33,6 +34,8 @@ class TQtMediaEngine : public QObject, public IMediaEngine {
   bool loaded_ = false;      // the back-end has opened the file and can seek
   bool wantPlay_ = false;    // Play() came while the file was still opening
   int64_t pending_ = -1;     // a position set while the file was still opening
+  std::string path_;         // the recording, for warnings
+  bool warned_ = false;      // one warning per damaged recording
 };
 
 class TQtMedia : public IMediaFactory {
