@@ -37,7 +37,7 @@ if(TARGET torvelin)
   add_test(NAME startup_fault_tests
            COMMAND ${TORVELIN_SYSTEM_XVFB} $<TARGET_FILE:startup_fault_tests>
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(startup_fault_tests PROPERTIES TIMEOUT 600 RESOURCE_LOCK xvfb)
+  set_tests_properties(startup_fault_tests PROPERTIES TIMEOUT 600 RESOURCE_LOCK xvfb RUN_SERIAL TRUE)
 
   # `torvelin` with an observer that writes the time of every tick to standard error.
   add_executable(torvelin_tick_probe ${CMAKE_CURRENT_LIST_DIR}/key_storm_probe.cpp)

@@ -21,7 +21,8 @@ if(TARGET torvelin_shell_lib)
            COMMAND ${TORVELIN_XVFB} env QT_QPA_PLATFORM=xcb $<TARGET_FILE:shell_render_tests>
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   # Parallel xvfb-run -a can pick the same display number; one virtual X server at a time.
-  set_tests_properties(shell_render_tests PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb)
+  # Frame timing and picture settling suffer when the long rides share the two cores: alone.
+  set_tests_properties(shell_render_tests PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb RUN_SERIAL TRUE)
 
   # The real program started as a user starts it.
   add_executable(shell_program_tests ${CMAKE_CURRENT_LIST_DIR}/shell_program_test.cpp)
