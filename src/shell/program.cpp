@@ -2,23 +2,81 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/form.h"
+#include "frame_stats.h"
 #include "main_window.h"
 #include "options.h"
 #include "pictures.h"
 #include "qt_dialogs.h"
 #include "qt_media.h"
 
+namespace {
+
+bool ConnectsTo(int fd, const sockaddr* addr, socklen_t len) {
+  const bool ok = fd >= 0 && ::connect(fd, addr, len) == 0;
+  if (fd >= 0) ::close(fd);
+  return ok;
+}
+
+// Whether an X server accepts connections at `display` ("[host]:N[.S]"): Qt would otherwise abort
+// with advice about reinstalling. Forms it cannot read are left for Qt to judge.
+bool XServerAnswers(const std::string& display) {
+  const auto colon = display.rfind(':');
+  if (colon == std::string::npos || colon + 1 >= display.size()) return true;
+  const std::string host = display.substr(0, colon);
+  const int number = std::atoi(display.c_str() + colon + 1);
+  if (host.empty() || host == "unix") {
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    for (bool abstract : {true, false}) {
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      const size_t offset = abstract ? 1 : 0;  // the abstract name starts with a NUL byte
+      std::memcpy(addr.sun_path + offset, path.c_str(), path.size());
+      const socklen_t len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
+                                                   path.size() + (abstract ? 0 : 1));
+      if (ConnectsTo(::socket(AF_UNIX, SOCK_STREAM, 0), reinterpret_cast<sockaddr*>(&addr), len))
+        return true;
+    }
+    return false;
+  }
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), std::to_string(6000 + number).c_str(), &hints, &found) != 0)
+    return false;
+  bool ok = false;
+  for (addrinfo* a = found; a && !ok; a = a->ai_next)
+    ok = ConnectsTo(::socket(a->ai_family, a->ai_socktype, a->ai_protocol), a->ai_addr, a->ai_addrlen);
+  ::freeaddrinfo(found);
+  return ok;
+}
+
+}  // namespace
+
 bool DisplayAvailable() {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   const bool xcb = platform.isEmpty() || platform.startsWith("xcb");
   if (!xcb) return true;  // offscreen, wayland ...: Qt reports its own trouble
-  return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-         (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+  if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return true;
+  const QByteArray display = qgetenv("DISPLAY");
+  return !display.isEmpty() && XServerAnswers(display.toStdString());
 }
 
 void ReportStartupError(const std::string& message) {
@@ -27,6 +85,52 @@ void ReportStartupError(const std::string& message) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()))
     QMessageBox::critical(nullptr, QStringLiteral("Torvelin"), QString::fromStdString(message));
 }
+
+namespace {
+
+// Seconds since this process was started, by the kernel's count (10 ms steps); -1 if unknown.
+double SecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The command name may hold spaces; the fields after it are counted from its closing bracket.
+  const auto bracket = text.rfind(')');
+  if (bracket == std::string::npos) return -1;
+  std::istringstream fields(text.substr(bracket + 2));
+  std::string field;
+  unsigned long long startTicks = 0;
+  for (int i = 3; i <= 22 && fields >> field; ++i)
+    if (i == 22) startTicks = std::stoull(field);
+  timespec now{};
+  if (startTicks == 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+  return now.tv_sec + now.tv_nsec * 1e-9 - double(startTicks) / sysconf(_SC_CLK_TCK);
+}
+
+// SIGTERM and SIGINT end the program the way quitting does, so that what it prints at the end
+// (the frame statistics) is still printed. The handler only writes a byte; the event loop reads it.
+int gSignalPipe[2] = {-1, -1};
+
+void OnQuitSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const auto written = ::write(gSignalPipe[0], &byte, 1);
+}
+
+void QuitOnSignals(QObject* parent) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, parent);
+  QObject::connect(notifier, &QSocketNotifier::activated, [] {
+    char byte;
+    [[maybe_unused]] const auto read = ::read(gSignalPipe[1], &byte, 1);
+    QCoreApplication::quit();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
 
 int RunProgram(int argc, char** argv) {
   const std::string programName = argc > 0 ? argv[0] : "torvelin";
@@ -48,15 +152,36 @@ int RunProgram(int argc, char** argv) {
   const TSoundPaths paths = BuildSoundPaths(GetCurrentDir());
 
   if (!DisplayAvailable()) {
-    std::fputs("torvelin: no display to open a window on (DISPLAY is not set).\n"
+    std::fputs("torvelin: no display to open a window on (DISPLAY is not set, or no X server "
+               "answers there).\n"
                "Start it from a desktop session, or under a virtual X server (xvfb-run).\n",
                stderr);
     return 1;
   }
 
+  // Qt holds every request for a new frame back by 5 ms to gather more changes into it. The frame
+  // driver asks for exactly one frame when the one before is out; waiting on top of that would cost
+  // a third of a frame, every frame.
+  if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("torvelin"));
   QApplication::setApplicationVersion(QStringLiteral(TORVELIN_VERSION));
+
+  QuitOnSignals(&app);
+
+  TFrameRecorder frames;
+  TViewOptions viewOptions;
+  viewOptions.smoothing = options.smoothing;
+  if (options.frameStats) viewOptions.frames = &frames;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog(nullptr, &std::fclose);
+  if (!options.frameLog.empty()) {
+    frameLog.reset(std::fopen(options.frameLog.c_str(), "w"));
+    if (!frameLog) {
+      ReportStartupError("cannot write the frame log " + options.frameLog);
+      return 1;
+    }
+    viewOptions.frameLog = frameLog.get();
+  }
 
   TQtMedia media;
   TQtDialogs dialogs;
@@ -70,7 +195,7 @@ int RunProgram(int argc, char** argv) {
     form = std::make_unique<TForm1>(platform, paths);
     form->Text1.Text = options.text1;
     form->FormCreate();
-    window = std::make_unique<TMainWindow>(*form);
+    window = std::make_unique<TMainWindow>(*form, viewOptions);
     window->Build();
   } catch (const std::exception& e) {
     ReportStartupError(e.what());
@@ -81,9 +206,19 @@ int RunProgram(int argc, char** argv) {
   }
 
   dialogs.SetOwner(window.get());
+  if (options.frameStats) {
+    QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(),
+                     [&frames] { frames.FirstFrame(SecondsSinceProcessStart()); },
+                     Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+  }
   window->show();
   const int status = app.exec();
   // The window goes before the form whose components it shows.
   window.reset();
+  if (options.frameStats) {
+    std::fputs(frames.Report(options.frameStatsFrom, options.frameStatsTo, ViewClockSeconds()).c_str(),
+               stderr);
+    std::fflush(stderr);
+  }
   return status;
 }

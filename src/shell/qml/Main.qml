@@ -26,7 +26,7 @@ Item {
             environment: SceneEnvironment {
                 backgroundMode: SceneEnvironment.Color
                 clearColor: "gray"
-                antialiasingMode: SceneEnvironment.MSAA
+                antialiasingMode: SceneEnvironment.NoAA
                 antialiasingQuality: SceneEnvironment.Medium
             }
             Scene3D {
