@@ -9,7 +9,7 @@
 
 namespace {
 
-struct TOptionSpec {
+struct TOptionRule {
   const char* name;
   const char* shortName;  // nullptr when there is none
   const char* valueName;  // nullptr for a switch
@@ -20,8 +20,8 @@ struct TOptionSpec {
 };
 
 // One row per option: the parser, the usage text and the checks all follow this table.
-const std::vector<TOptionSpec>& Specs() {
-  static const std::vector<TOptionSpec> specs = {
+const std::vector<TOptionRule>& Rules() {
+  static const std::vector<TOptionRule> rules = {
       {"--lang", nullptr, "en|ja", false, "language of the texts (default: ja)",
        [](TOptions& o, const std::string& v) -> std::string {
          if (v == "en") o.text1 = "0";
@@ -74,7 +74,7 @@ const std::vector<TOptionSpec>& Specs() {
          return {};
        }},
   };
-  return specs;
+  return rules;
 }
 
 }  // namespace
@@ -90,30 +90,30 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
       arg = arg.substr(0, eq);
       hasValue = true;
     }
-    const TOptionSpec* spec = nullptr;
-    for (const auto& s : Specs())
-      if (arg == s.name || (s.shortName && arg == s.shortName)) spec = &s;
-    if (!spec) {
+    const TOptionRule* rule = nullptr;
+    for (const auto& s : Rules())
+      if (arg == s.name || (s.shortName && arg == s.shortName)) rule = &s;
+    if (!rule) {
       options.error = "unknown option '" + args[i] + "'";
       return options;
     }
-    if (spec->optionalValue) {
+    if (rule->optionalValue) {
       // Its value, if any, comes after '=': a following argument is an option of its own.
       if (hasValue && value.empty()) {
-        options.error = std::string(spec->name) + "= needs a value (" + spec->valueName + ")";
+        options.error = std::string(rule->name) + "= needs a value (" + rule->valueName + ")";
         return options;
       }
-    } else if (spec->valueName && !hasValue) {
+    } else if (rule->valueName && !hasValue) {
       if (i + 1 >= args.size()) {
-        options.error = std::string(spec->name) + " needs a value (" + spec->valueName + ")";
+        options.error = std::string(rule->name) + " needs a value (" + rule->valueName + ")";
         return options;
       }
       value = args[++i];
-    } else if (!spec->valueName && hasValue) {
-      options.error = std::string(spec->name) + " takes no value";
+    } else if (!rule->valueName && hasValue) {
+      options.error = std::string(rule->name) + " takes no value";
       return options;
     }
-    options.error = spec->apply(options, value);
+    options.error = rule->apply(options, value);
     if (!options.error.empty()) return options;
   }
   return options;
@@ -123,7 +123,7 @@ std::string UsageText(const std::string& programName) {
   std::string text = "Usage: " + programName + " [options]\n"
                      "Rides a small motor scooter through an endless town.\n"
                      "Run it from a folder that holds the sound/ folder.\n\nOptions:\n";
-  for (const auto& s : Specs()) {
+  for (const auto& s : Rules()) {
     std::string left = std::string("  ") + (s.shortName ? std::string(s.shortName) + ", " : "") + s.name;
     if (s.optionalValue) left += std::string("[=") + s.valueName + "]";
     else if (s.valueName) left += std::string(" ") + s.valueName;
