@@ -26,7 +26,7 @@ Item {
             environment: SceneEnvironment {
                 backgroundMode: SceneEnvironment.Color
                 clearColor: "gray"
-                antialiasingMode: SceneEnvironment.NoAA
+                antialiasingMode: SceneEnvironment.MSAA
                 antialiasingQuality: SceneEnvironment.Medium
             }
             Scene3D {
