@@ -23,7 +23,13 @@ TMainWindow::TMainWindow(TForm1& form) : form_(form) {
   connect(&timer_, &QTimer::timeout, this, &TMainWindow::OnTimer);
 }
 
-TMainWindow::~TMainWindow() = default;
+TMainWindow::~TMainWindow() {
+  // QQuickView deletes its items before the window lets go of its render thread, and that thread
+  // may still be preparing the 3-D scene from them. Hiding waits for the frame in flight to end
+  // and draws no more.
+  timer_.stop();
+  hide();
+}
 
 void TMainWindow::Build() {
   setSource(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
