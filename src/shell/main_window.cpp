@@ -4,11 +4,12 @@
 #include <QMessageBox>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QScreen>
 #include <stdexcept>
 
 #include "key_translation.h"
 
-TMainWindow::TMainWindow(TForm1& form) : form_(form) {
+TMainWindow::TMainWindow(TForm1& form, TViewOptions options) : form_(form), options_(options) {
   // A fixed 800 x 600 client area with the system menu, minimize and close, and no maximize.
   setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -21,6 +22,17 @@ TMainWindow::TMainWindow(TForm1& form) : form_(form) {
 
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &TMainWindow::OnTimer);
+
+  if (options_.frames || options_.frameLog) {
+    // Emitted by the render thread once the frame is on its way to the screen.
+    connect(this, &QQuickWindow::frameSwapped, this,
+            [frames = options_.frames, log = options_.frameLog] {
+              const double now = ViewClockSeconds();
+              if (frames) frames->Frame(now);
+              if (log) std::fprintf(log, "swap %.6f\n", now);
+            },
+            Qt::DirectConnection);
+  }
 }
 
 TMainWindow::~TMainWindow() {
@@ -38,12 +50,44 @@ void TMainWindow::Build() {
     for (const QQmlError& e : errors()) text += "\n" + e.toString();
     throw std::runtime_error(text.toStdString());
   }
+  // The first frame is the start screen alone; the 3-D view behind it (hidden by it) comes with the
+  // next, so that the window shows at once and the scene's shaders are made while it is up.
+  if (QObject* scene = rootObject()->findChild<QObject*>(QStringLiteral("sceneView"))) {
+    connect(this, &QQuickWindow::frameSwapped, scene, [scene] { scene->setProperty("visible", true); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+  }
   sync_ = std::make_unique<TViewSync>(form_, rootObject(), this, [this] { RunHandler([] {}); });
+  if (options_.smoothing) {
+    sync_->EnableSmoothing(form_.Timer1.Interval / 1000.0);
+    frames_ = std::make_unique<TFrameDriver>(
+        *this, [this](bool* changed) { return ShowFrame(changed); },
+        screen() ? screen()->refreshRate() : 60);
+  }
   FollowTimer1();
 }
 
-void TMainWindow::SyncView() {
-  if (sync_) sync_->Sync();
+void TMainWindow::SyncView(TSyncCause cause) {
+  if (!sync_) return;
+  if (!frames_) {
+    sync_->Sync(cause);
+    return;
+  }
+  // Gliding, everything is written with the next frame, which comes at once unless one is still
+  // on its way to the screen.
+  sync_->Capture(cause);
+  frames_->Request();
+}
+
+bool TMainWindow::ShowFrame(bool* changed) {
+  const bool gliding = sync_->ShowFrame(changed);
+  if (std::FILE* log = options_.frameLog) {
+    // What this frame shows, in Qt's frame: a building of the left row and the camera's heading.
+    const QVector3D building = sync_->ItemFor("Model3D2")->property("position").value<QVector3D>();
+    const QVector3D camera = sync_->ItemFor("Camera1")->property("eulerRotation").value<QVector3D>();
+    std::fprintf(log, "frame %.6f %.4f %.4f %.3f\n", ViewClockSeconds(), building.x(), building.z(),
+                 camera.y());
+  }
+  return gliding;
 }
 
 void TMainWindow::keyPressEvent(QKeyEvent* event) {
@@ -51,22 +95,31 @@ void TMainWindow::keyPressEvent(QKeyEvent* event) {
   event->accept();
   const auto key = TranslateKey(event->key(), event->text());
   if (!key) return;
+  const double start = ViewClockSeconds();
   RunHandler([&] { form_.FormKeyDown(key->code, key->character); });
+  if (options_.frameLog) std::fprintf(options_.frameLog, "key %.6f %.6f\n", start, ViewClockSeconds());
 }
 
 void TMainWindow::OnTimer() {
   // While an error box is open its own event loop would tick on and stack up more boxes.
   if (showingError_) return;
-  RunHandler([this] { form_.DeliverTimerEvent(); });
+  const double start = ViewClockSeconds();
+  RunHandler([this] { form_.DeliverTimerEvent(); }, TSyncCause::Tick);
+  if (options_.frameLog) std::fprintf(options_.frameLog, "tick %.6f %.6f\n", start, ViewClockSeconds());
 }
 
 void TMainWindow::FollowTimer1() {
   // The tick is 100 ms after the engine start, not whenever a free-running timer comes round.
-  // Setting the interval of a running QTimer restarts it: done after every key, a steady stream
-  // of keys would hold the tick off for as long as the keys come.
+  // Setting the interval of a running QTimer restarts it: a key pressed every 80 ms would hold
+  // the tick off for as long as the keys come.
   if (timer_.interval() != form_.Timer1.Interval) timer_.setInterval(form_.Timer1.Interval);
-  if (form_.Timer1.Enabled && !timer_.isActive()) timer_.start();
-  else if (!form_.Timer1.Enabled && timer_.isActive()) timer_.stop();
+  if (form_.Timer1.Enabled && !timer_.isActive()) {
+    timer_.start();
+    if (options_.frames) options_.frames->RideStarted(ViewClockSeconds());
+  } else if (!form_.Timer1.Enabled && timer_.isActive()) {
+    timer_.stop();
+    if (options_.frames) options_.frames->RideStopped(ViewClockSeconds());
+  }
 }
 
 void TMainWindow::ShowError(const std::string& text) {

@@ -5,28 +5,42 @@
 
 #include <QQuickView>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 
 #include "app/form.h"
+#include "frame_driver.h"
+#include "frame_stats.h"
 #include "view_sync.h"
+
+struct TViewOptions {
+  // Glide between ticks at the display's rate (the program's default). Off, every frame shows the
+  // latest tick's state as it is.
+  bool smoothing = false;
+  // Where to note each frame shown and each ride; nullptr for none.
+  TFrameRecorder* frames = nullptr;
+  // Where to write a line for every tick, every frame prepared (with where a building and the
+  // camera were drawn) and every frame swapped, to see how even the motion is; nullptr for none.
+  std::FILE* frameLog = nullptr;
+};
 
 class TMainWindow : public QQuickView {
   Q_OBJECT
  public:
-  explicit TMainWindow(TForm1& form);
+  explicit TMainWindow(TForm1& form, TViewOptions options = {});
   ~TMainWindow() override;
 
   // Loads the view and ties it to the form. Throws std::runtime_error naming what is wrong.
   void Build();
-  // Shows the form's present state.
-  void SyncView();
+  // Shows the form's present state; after a tick, the glide towards it.
+  void SyncView(TSyncCause cause = TSyncCause::Event);
   TViewSync& View() { return *sync_; }
   QTimer& TickTimer() { return timer_; }
 
   // Runs one of the form's handlers: an exception it throws is shown in a message box and the
   // program goes on. Then the view follows and the tick timer matches `Timer1`.
   template <class Handler>
-  void RunHandler(Handler&& handler);
+  void RunHandler(Handler&& handler, TSyncCause cause = TSyncCause::Event);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -35,15 +49,20 @@ class TMainWindow : public QQuickView {
   void OnTimer();
   void ShowError(const std::string& text);
   void FollowTimer1();
+  bool ShowFrame(bool* changed);
 
   TForm1& form_;
+  TViewOptions options_;
+
   QTimer timer_;
   std::unique_ptr<TViewSync> sync_;
+  // Draws the glide; only while smoothing.
+  std::unique_ptr<TFrameDriver> frames_;
   bool showingError_ = false;
 };
 
 template <class Handler>
-void TMainWindow::RunHandler(Handler&& handler) {
+void TMainWindow::RunHandler(Handler&& handler, TSyncCause cause) {
   try {
     handler();
   } catch (const std::exception& e) {
@@ -52,5 +71,5 @@ void TMainWindow::RunHandler(Handler&& handler) {
     ShowError("");
   }
   FollowTimer1();
-  SyncView();
+  SyncView(cause);
 }

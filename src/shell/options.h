@@ -9,6 +9,16 @@
 struct TOptions {
   // The text `Text1` gets before the form is created: "0" English, "1" Japanese (as shipped).
   std::string text1 = "1";
+  // Draw the motion between ticks at the display's rate; off, the view shows each tick's state
+  // as it is.
+  bool smoothing = true;
+  // Print the frame statistics to standard error at the end: over the whole ride, or over the
+  // window of seconds after the first engine start given as FROM:TO.
+  bool frameStats = false;
+  double frameStatsFrom = 0;
+  double frameStatsTo = -1;  // below 0: to the end
+  // A file to write a line to for every tick and frame (see TViewOptions::frameLog); empty: none.
+  std::string frameLog;
   bool help = false;
   bool version = false;
   // Empty when the command line was understood; otherwise what was wrong with it.

@@ -2,6 +2,13 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -10,11 +17,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "app/form.h"
+#include "frame_stats.h"
 #include "main_window.h"
 #include "options.h"
 #include "pictures.h"
@@ -80,6 +86,52 @@ void ReportStartupError(const std::string& message) {
     QMessageBox::critical(nullptr, QStringLiteral("Torvelin"), QString::fromStdString(message));
 }
 
+namespace {
+
+// Seconds since this process was started, by the kernel's count (10 ms steps); -1 if unknown.
+double SecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The command name may hold spaces; the fields after it are counted from its closing bracket.
+  const auto bracket = text.rfind(')');
+  if (bracket == std::string::npos) return -1;
+  std::istringstream fields(text.substr(bracket + 2));
+  std::string field;
+  unsigned long long startTicks = 0;
+  for (int i = 3; i <= 22 && fields >> field; ++i)
+    if (i == 22) startTicks = std::stoull(field);
+  timespec now{};
+  if (startTicks == 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+  return now.tv_sec + now.tv_nsec * 1e-9 - double(startTicks) / sysconf(_SC_CLK_TCK);
+}
+
+// SIGTERM and SIGINT end the program the way quitting does, so that what it prints at the end
+// (the frame statistics) is still printed. The handler only writes a byte; the event loop reads it.
+int gSignalPipe[2] = {-1, -1};
+
+void OnQuitSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const auto written = ::write(gSignalPipe[0], &byte, 1);
+}
+
+void QuitOnSignals(QObject* parent) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, parent);
+  QObject::connect(notifier, &QSocketNotifier::activated, [] {
+    char byte;
+    [[maybe_unused]] const auto read = ::read(gSignalPipe[1], &byte, 1);
+    QCoreApplication::quit();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
+
 int RunProgram(int argc, char** argv) {
   const std::string programName = argc > 0 ? argv[0] : "torvelin";
   const TOptions options = ParseOptions(std::vector<std::string>(argv + (argc > 0), argv + argc));
@@ -107,9 +159,29 @@ int RunProgram(int argc, char** argv) {
     return 1;
   }
 
+  // Qt holds every request for a new frame back by 5 ms to gather more changes into it. The frame
+  // driver asks for exactly one frame when the one before is out; waiting on top of that would cost
+  // a third of a frame, every frame.
+  if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("torvelin"));
   QApplication::setApplicationVersion(QStringLiteral(TORVELIN_VERSION));
+
+  QuitOnSignals(&app);
+
+  TFrameRecorder frames;
+  TViewOptions viewOptions;
+  viewOptions.smoothing = options.smoothing;
+  if (options.frameStats) viewOptions.frames = &frames;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog(nullptr, &std::fclose);
+  if (!options.frameLog.empty()) {
+    frameLog.reset(std::fopen(options.frameLog.c_str(), "w"));
+    if (!frameLog) {
+      ReportStartupError("cannot write the frame log " + options.frameLog);
+      return 1;
+    }
+    viewOptions.frameLog = frameLog.get();
+  }
 
   TQtMedia media;
   TQtDialogs dialogs;
@@ -123,7 +195,7 @@ int RunProgram(int argc, char** argv) {
     form = std::make_unique<TForm1>(platform, paths);
     form->Text1.Text = options.text1;
     form->FormCreate();
-    window = std::make_unique<TMainWindow>(*form);
+    window = std::make_unique<TMainWindow>(*form, viewOptions);
     window->Build();
   } catch (const std::exception& e) {
     ReportStartupError(e.what());
@@ -134,9 +206,19 @@ int RunProgram(int argc, char** argv) {
   }
 
   dialogs.SetOwner(window.get());
+  if (options.frameStats) {
+    QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(),
+                     [&frames] { frames.FirstFrame(SecondsSinceProcessStart()); },
+                     Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+  }
   window->show();
   const int status = app.exec();
   // The window goes before the form whose components it shows.
   window.reset();
+  if (options.frameStats) {
+    std::fputs(frames.Report(options.frameStatsFrom, options.frameStatsTo, ViewClockSeconds()).c_str(),
+               stderr);
+    std::fflush(stderr);
+  }
   return status;
 }

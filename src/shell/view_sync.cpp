@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -24,19 +25,35 @@ QObject* FindNamed(QObject* root, const QString& name) {
   return root->findChild<QObject*>(name, Qt::FindChildrenRecursively);
 }
 
-void SetGeometry(TPropertyWriter& w, double x, double y, double width, double height) {
-  w.Set("x", x);
-  w.Set("y", y);
-  w.Set("width", width);
-  w.Set("height", height);
+bool SetGeometry(TPropertyWriter& w, double x, double y, double width, double height) {
+  bool changed = w.Set("x", x);
+  changed |= w.Set("y", y);
+  changed |= w.Set("width", width);
+  changed |= w.Set("height", height);
+  return changed;
 }
 
 constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 
+TPose PoseOf(const TObject3D& o) { return {o.Position, o.RotationAngle.Orientation()}; }
+
+// The change from one heading to another, the shorter way round.
+double HeadingChange(double from, double to) {
+  double change = std::fmod(to - from, 360.0);
+  if (change >= 180) change -= 360;
+  else if (change < -180) change += 360;
+  return change;
+}
+
 }  // namespace
 
+double ViewClockSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 // ---------------------------------------------------------------------------------------------
-void TPropertyWriter::Set(const char* name, const QVariant& value) {
+bool TPropertyWriter::Set(const char* name, const QVariant& value) {
   auto it = std::find_if(slots_.begin(), slots_.end(), [&](const TSlot& s) { return s.name == name; });
   if (it == slots_.end()) {
     const int index = object_->metaObject()->indexOfProperty(name);
@@ -46,9 +63,10 @@ void TPropertyWriter::Set(const char* name, const QVariant& value) {
     slots_.push_back({name, object_->metaObject()->property(index), QVariant()});
     it = slots_.end() - 1;
   }
-  if (it->last.isValid() && it->last == value) return;
+  if (it->last.isValid() && it->last == value) return false;
   it->property.write(object_, value);
   it->last = value;
+  return true;
 }
 
 TNeedleGeometry NeedleGeometry(const TControl& line) {
@@ -110,11 +128,11 @@ TViewSync::TViewSync(TForm1& form, QQuickItem* root, QWindow* window, std::funct
         break;
       }
       case TComponentKind::RadioButton:
-        controls_.push_back({c, TPropertyWriter(item)});
+        controls_.push_back({c, TPropertyWriter(item), -1, false, {}});
         BindRadioButton(static_cast<TRadioButton&>(*c), item);
         break;
       default:
-        controls_.push_back({c, TPropertyWriter(item)});
+        controls_.push_back({c, TPropertyWriter(item), -1, false, {}});
         break;
     }
   }
@@ -148,68 +166,145 @@ void TViewSync::OnRadioClicked(TRadioButton* radio) {
   if (changed_) changed_();
 }
 
-void TViewSync::WritePose(TNode& node, const QVector3D& position, const QQuaternion& rotation) {
-  node.writer.Set("position", position);
-  node.writer.Set("rotation", rotation);
+bool TViewSync::WritePose(TNode& node, const QVector3D& position, const QQuaternion& rotation) {
+  const bool moved = node.writer.Set("position", position);
+  return node.writer.Set("rotation", rotation) || moved;
 }
 
-void TViewSync::Sync() {
+bool TViewSync::ControlAngle(const TComponent& c, double& degrees) {
+  if (c.Kind() != TComponentKind::Line && c.Kind() != TComponentKind::Image) return false;
+  degrees = static_cast<const TControl&>(c).RotationAngle;
+  return true;
+}
+
+int TViewSync::CameraMode() const {
+  return (form_.gbFrontView ? 1 : 0) | (form_.gbSideViewL ? 2 : 0) | (form_.gbSideViewR ? 4 : 0);
+}
+
+void TViewSync::EnableSmoothing(double tickSeconds) {
+  smoother_ = std::make_unique<TMotionSmoother>(tickSeconds);
+  for (const TNode& n : nodes_) smoother_->AddPose(PoseOf(*n.component));
+  for (TControlItem& ci : controls_) {
+    double degrees;
+    if (!ControlAngle(*ci.component, degrees)) continue;
+    ci.angleTrack = static_cast<int>(smoother_->AddAngle(degrees));
+    const auto& control = static_cast<const TControl&>(*ci.component);
+    ci.lastVisible = control.Visible;
+    if (control.Kind() == TComponentKind::Image) ci.lastBitmap = static_cast<const TImage&>(control).Bitmap;
+  }
+  lastHeading_ = form_.Model3D1.RotationAngle.Y();
+  lastCameraMode_ = CameraMode();
+}
+
+bool TViewSync::Gliding() const { return smoother_ && smoother_->Gliding(ViewClockSeconds()); }
+
+bool TViewSync::ShowFrame(bool* changed) {
+  const double now = ViewClockSeconds();
+  const bool wrote = Write(now);
+  if (changed) *changed = wrote;
+  return smoother_ && smoother_->Gliding(now);
+}
+
+void TViewSync::Sync(TSyncCause cause) {
+  Capture(cause);
+  Write(ViewClockSeconds());
+}
+
+void TViewSync::Capture(TSyncCause cause) {
+  if (!smoother_) return;
+  const double now = ViewClockSeconds();
+  // The things that hang off the scooter (camera, headlight, sky, sun) swing round it as it
+  // turns; a new camera mode is a new view, and nothing of the old one may sweep into it.
+  const double heading = form_.Model3D1.RotationAngle.Y();
+  const TTurn turn{form_.Model3D1.Position, HeadingChange(lastHeading_, heading)};
+  lastHeading_ = heading;
+  if (cause == TSyncCause::Tick) {
+    const int mode = CameraMode();
+    smoother_->BeginTick(now, turn, mode != lastCameraMode_);
+    lastCameraMode_ = mode;
+  } else {
+    smoother_->BeginEvent(now);
+  }
+  // A node that shows or hides keeps gliding with the rest: a lamp that lights up in a turn must
+  // sit on the leaning body, not a tick ahead of it. A wrap is caught by its distance.
+  for (size_t i = 0; i < nodes_.size(); ++i) smoother_->SetPose(i, PoseOf(*nodes_[i].component));
+  for (TControlItem& ci : controls_) {
+    double degrees;
+    if (ci.angleTrack < 0 || !ControlAngle(*ci.component, degrees)) continue;
+    // A dial that appears or changes its picture is a new sight, not a motion.
+    const auto& control = static_cast<const TControl&>(*ci.component);
+    const std::string bitmap =
+        control.Kind() == TComponentKind::Image ? static_cast<const TImage&>(control).Bitmap : "";
+    const bool snap = control.Visible != ci.lastVisible || bitmap != ci.lastBitmap;
+    ci.lastVisible = control.Visible;
+    ci.lastBitmap = bitmap;
+    smoother_->SetAngle(ci.angleTrack, degrees, snap);
+  }
+}
+
+bool TViewSync::Write(double now) {
+  bool changed = false;
   if (window_) window_->setTitle(QString::fromStdString(form_.Caption));
 
-  for (TNode& n : nodes_) {
-    WritePose(n, ToQtPosition(n.component->Position), ToQtRotation(n.component->RotationAngle.Orientation()));
-    n.writer.Set("visible", n.component->Visible);
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    TNode& n = nodes_[i];
+    const TPose pose = smoother_ ? smoother_->PoseAt(i, now) : PoseOf(*n.component);
+    changed |= WritePose(n, ToQtPosition(pose.position), ToQtRotation(pose.rotation));
+    changed |= n.writer.Set("visible", n.component->Visible);
   }
 
   for (TControlItem& ci : controls_) {
     TPropertyWriter& w = ci.writer;
     TComponent* c = ci.component;
+    double degrees = 0;
+    if (ControlAngle(*c, degrees) && smoother_ && ci.angleTrack >= 0)
+      degrees = smoother_->AngleAt(ci.angleTrack, now);
     switch (c->Kind()) {
       case TComponentKind::Layer3D: {
         // Its position is its centre, inside the view.
         auto& layer = static_cast<TLayer3D&>(*c);
-        SetGeometry(w, layer.Position.X - layer.Width / 2, layer.Position.Y - layer.Height / 2,
-                    layer.Width, layer.Height);
-        w.Set("visible", layer.Visible);
+        changed |= SetGeometry(w, layer.Position.X - layer.Width / 2,
+                               layer.Position.Y - layer.Height / 2, layer.Width, layer.Height);
+        changed |= w.Set("visible", layer.Visible);
         break;
       }
       case TComponentKind::Line: {
         auto& line = static_cast<TLine&>(*c);
         const TNeedleGeometry g = NeedleGeometry(line);
-        SetGeometry(w, g.x, g.y, g.length, g.thickness);
-        w.Set("rotation", static_cast<double>(line.RotationAngle));
-        w.Set("visible", line.Visible);
+        changed |= SetGeometry(w, g.x, g.y, g.length, g.thickness);
+        changed |= w.Set("rotation", degrees);
+        changed |= w.Set("visible", line.Visible);
         break;
       }
       default: {
         auto& control = static_cast<TControl&>(*c);
-        SetGeometry(w, control.Position.X, control.Position.Y, control.Width, control.Height);
-        w.Set("visible", control.Visible);
+        changed |= SetGeometry(w, control.Position.X, control.Position.Y, control.Width, control.Height);
+        changed |= w.Set("visible", control.Visible);
         switch (c->Kind()) {
           case TComponentKind::Label: {
             auto& label = static_cast<TLabel&>(*c);
-            w.Set("text", QString::fromStdString(label.Text));
-            w.Set("fontSize", static_cast<double>(label.FontSize));
+            changed |= w.Set("text", QString::fromStdString(label.Text));
+            changed |= w.Set("fontSize", static_cast<double>(label.FontSize));
             break;
           }
           case TComponentKind::Text:
-            w.Set("text", QString::fromStdString(static_cast<TText&>(*c).Text));
+            changed |= w.Set("text", QString::fromStdString(static_cast<TText&>(*c).Text));
             break;
           case TComponentKind::GroupBox:
-            w.Set("title", QString::fromStdString(static_cast<TGroupBox&>(*c).Text));
+            changed |= w.Set("title", QString::fromStdString(static_cast<TGroupBox&>(*c).Text));
             break;
           case TComponentKind::RadioButton: {
             auto& radio = static_cast<TRadioButton&>(*c);
-            w.Set("text", QString::fromStdString(radio.Text));
-            w.Set("checked", radio.IsChecked);
-            w.Set("enabled", radio.Enabled);
+            changed |= w.Set("text", QString::fromStdString(radio.Text));
+            changed |= w.Set("checked", radio.IsChecked);
+            changed |= w.Set("enabled", radio.Enabled);
             break;
           }
           case TComponentKind::Image: {
             auto& image = static_cast<TImage&>(*c);
-            w.Set("source", QUrl(PictureUrl(image.Bitmap)));
-            w.Set("rotation", static_cast<double>(image.RotationAngle));
-            w.Set("scale", static_cast<double>(image.BitmapScale));
+            changed |= w.Set("source", QUrl(PictureUrl(image.Bitmap)));
+            changed |= w.Set("rotation", degrees);
+            changed |= w.Set("scale", static_cast<double>(image.BitmapScale));
             break;
           }
           default:
@@ -219,4 +314,5 @@ void TViewSync::Sync() {
       }
     }
   }
+  return changed;
 }

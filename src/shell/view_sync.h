@@ -10,10 +10,12 @@
 #include <QVariant>
 #include <QVector3D>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/form.h"
+#include "smoothing.h"
 
 class QQuickItem;
 class QWindow;
@@ -23,8 +25,9 @@ class QWindow;
 class TPropertyWriter {
  public:
   explicit TPropertyWriter(QObject* object) : object_(object) {}
-  // Throws std::runtime_error when the object has no such property.
-  void Set(const char* name, const QVariant& value);
+  // Throws std::runtime_error when the object has no such property. Returns whether the value
+  // was new.
+  bool Set(const char* name, const QVariant& value);
   QObject* Object() const { return object_; }
 
  private:
@@ -53,6 +56,13 @@ struct TSpotCone {
 };
 TSpotCone SpotCone(double cutOff, double exponent);
 
+// Seconds on the steady clock every frame and tick time of the view is read from.
+double ViewClockSeconds();
+
+// What a pass over the components follows: a tick moves things, anything else (a key, a click, a
+// dialog's answer) gives feedback that shows at once.
+enum class TSyncCause { Event, Tick };
+
 class TViewSync : public QObject {
   Q_OBJECT
  public:
@@ -61,8 +71,21 @@ class TViewSync : public QObject {
   // an item for a component.
   TViewSync(TForm1& form, QQuickItem* root, QWindow* window, std::function<void()> changed);
 
-  // One pass over every component.
-  void Sync();
+  // One pass over every component: Capture, then write what shows at this moment.
+  void Sync(TSyncCause cause = TSyncCause::Event);
+
+  // From now on the scene's poses and the panel's needle and dial angles glide from one tick's
+  // state to the next over `tickSeconds`; everything else still shows as it is. Without it each
+  // pass shows the tick's state as it is.
+  void EnableSmoothing(double tickSeconds);
+  bool Smoothing() const { return smoother_ != nullptr; }
+  // Takes the form's new state in after an event, as the start of a glide (a tick) or as a
+  // change that shows at once (anything else), without writing anything yet.
+  void Capture(TSyncCause cause);
+  // Writes everything as it shows at this moment; `changed` tells whether any value was new.
+  // Returns whether anything still glides, so that the window knows to draw another frame.
+  bool ShowFrame(bool* changed = nullptr);
+  bool Gliding() const;
 
   // A scene node and the component it shows. Later passes (such as smoothing the motion between
   // ticks) can write poses of their own through WritePose.
@@ -71,7 +94,8 @@ class TViewSync : public QObject {
     TPropertyWriter writer;
   };
   std::vector<TNode>& Nodes() { return nodes_; }
-  static void WritePose(TNode& node, const QVector3D& position, const QQuaternion& rotation);
+  // Returns whether the pose was new.
+  static bool WritePose(TNode& node, const QVector3D& position, const QQuaternion& rotation);
 
   // The QML object shown for a component, or nullptr.
   QObject* ItemFor(const std::string& componentName) const;
@@ -80,7 +104,16 @@ class TViewSync : public QObject {
   struct TControlItem {
     TComponent* component;
     TPropertyWriter writer;
+    // A needle's or picture's turn glides on this track of the smoother; -1 for none.
+    int angleTrack = -1;
+    // What a turn may not glide across: the control showing or hiding, a new picture.
+    bool lastVisible = false;
+    std::string lastBitmap;
   };
+  // A needle's or picture's turn as the form holds it; false for controls that do not turn.
+  static bool ControlAngle(const TComponent& c, double& degrees);
+  int CameraMode() const;
+  bool Write(double now);
   void BindRadioButton(TRadioButton& radio, QObject* item);
   void OnRadioClicked(TRadioButton* radio);
 
@@ -89,6 +122,9 @@ class TViewSync : public QObject {
   std::function<void()> changed_;
   std::vector<TNode> nodes_;
   std::vector<TControlItem> controls_;
+  std::unique_ptr<TMotionSmoother> smoother_;
+  double lastHeading_ = 0;
+  int lastCameraMode_ = 0;
 };
 
 // A QML signal has no C++ signature to connect a lambda to; this forwards it.

@@ -20,13 +20,17 @@ Item {
         objectName: "Viewport3D1"
         clip: true
 
+        // Hidden until the first frame is out: that frame is the start screen, which covers the
+        // view anyway, and it need not wait for the scene's shaders (the shell shows the view).
         View3D {
+            objectName: "sceneView"
+            visible: false
             anchors.fill: parent
             camera: scene.camera
             environment: SceneEnvironment {
                 backgroundMode: SceneEnvironment.Color
                 clearColor: "gray"
-                antialiasingMode: SceneEnvironment.MSAA
+                antialiasingMode: SceneEnvironment.NoAA
                 antialiasingQuality: SceneEnvironment.Medium
             }
             Scene3D {
