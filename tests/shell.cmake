@@ -35,3 +35,11 @@ if(TARGET torvelin_shell_lib)
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(shell_program_tests PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb)
 endif()
+
+# The painted building faces: plain pictures, no window (fonts need the GUI application).
+if(TARGET torvelin_shell_lib)
+  add_executable(facade_texture_tests ${CMAKE_CURRENT_LIST_DIR}/facade_texture_test.cpp)
+  target_link_libraries(facade_texture_tests PRIVATE torvelin_shell_lib GTest::gtest)
+  add_test(NAME facade_texture_tests COMMAND facade_texture_tests)
+  set_tests_properties(facade_texture_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <stdexcept>
 
+#include "facade_texture.h"
 #include "key_translation.h"
 
 TMainWindow::TMainWindow(TForm1& form, TViewOptions options) : form_(form), options_(options) {
@@ -44,6 +45,7 @@ TMainWindow::~TMainWindow() {
 }
 
 void TMainWindow::Build() {
+  RegisterSceneTypes();
   setSource(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
   if (status() != QQuickView::Ready || !rootObject()) {
     QString text = QStringLiteral("The window could not be built:");

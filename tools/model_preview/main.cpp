@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+#include "facade_texture.h"
+
 namespace {
 
 // CPU time of the whole process (every thread, software rasteriser included), in ms. Frame
@@ -123,6 +125,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(standInDir);
   DrawStopMarkingStandIn(standInDir + QStringLiteral("/StopMarking.png"));
 
+  RegisterSceneTypes();
   QQuickView view;
   PictureRedirect redirect(cli.value(picturesOpt), standInDir);
   view.engine()->addUrlInterceptor(&redirect);

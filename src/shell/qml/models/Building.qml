@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick3D
+import Torvelin.Scene
 
 // A building of the small town street, filling a box 17.8 (X) x 9.36 (Y) x 9.36 (Z) that
 // stands on the road's level at the origin. The 9.36 x 9.36 face toward the street (+X when
@@ -152,9 +153,13 @@ Node {
             ]
         }
     }
+    // The faces are painted once into plain textures; mipmaps keep the windows of buildings down
+    // the block calm instead of shimmering.
     Texture {
         id: streetPainting
-        sourceItem: Facade {
+        generateMipmaps: true
+        mipFilter: Texture.Linear
+        textureData: FacadeTexture {
             wide: building.wallZ; high: building.wallH
             floors: building.v.floors; floorHeight: building.v.floorHeight
             columns: building.v.columns; groundColumns: 3
@@ -175,7 +180,9 @@ Node {
     }
     Texture {
         id: endPainting
-        sourceItem: Facade {
+        generateMipmaps: true
+        mipFilter: Texture.Linear
+        textureData: FacadeTexture {
             wide: building.wallX; high: building.wallH
             floors: building.v.floors; floorHeight: building.v.floorHeight
             columns: building.v.endColumns
