@@ -9,12 +9,8 @@ Item {
     width: 800
     height: 600
     clip: true
-
-    // B5FFFFFF over nothing: the gray of the mirror strip picture.
-    Rectangle {
-        anchors.fill: parent
-        color: Qt.rgba(181 / 255, 181 / 255, 181 / 255, 1)
-    }
+    // The form's gray background is the window's own clear colour (TMainWindow): a rectangle
+    // over the whole window would cost the software rasteriser a full fill every frame.
 
     Item {
         objectName: "Viewport3D1"
