@@ -25,19 +25,11 @@ gtest_discover_tests(long_ride_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCO
 # server, one at a time.
 if(TARGET torvelin)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Core)
-  find_program(TORVELIN_XVFB_RUN xvfb-run REQUIRED)
-
-  set(TORVELIN_SYSTEM_XVFB ${TORVELIN_XVFB_RUN} -a -s "-screen 0 1280x1024x24")
-
-  add_executable(startup_fault_tests ${CMAKE_CURRENT_LIST_DIR}/startup_faults_test.cpp)
-  target_link_libraries(startup_fault_tests PRIVATE Qt6::Core GTest::gtest)
-  target_compile_definitions(startup_fault_tests PRIVATE
-    TORVELIN_PROGRAM="$<TARGET_FILE:torvelin>" TORVELIN_BUILD_DIR="${CMAKE_BINARY_DIR}")
-  add_dependencies(startup_fault_tests torvelin torvelin_sounds)
-  add_test(NAME startup_fault_tests
-           COMMAND ${TORVELIN_SYSTEM_XVFB} $<TARGET_FILE:startup_fault_tests>
-           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(startup_fault_tests PROPERTIES TIMEOUT 600 RESOURCE_LOCK xvfb RUN_SERIAL TRUE)
+  torvelin_add_window_test(startup_fault_tests SERIAL TIMEOUT 600
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/startup_faults_test.cpp
+    LIBS Qt6::Core
+    DEPENDS torvelin
+    DEFINITIONS TORVELIN_PROGRAM="$<TARGET_FILE:torvelin>" TORVELIN_BUILD_DIR="${CMAKE_BINARY_DIR}")
 
   # `torvelin` with an observer that writes the time of every tick to standard error.
   add_executable(torvelin_tick_probe ${CMAKE_CURRENT_LIST_DIR}/key_storm_probe.cpp)
@@ -45,13 +37,9 @@ if(TARGET torvelin)
   add_dependencies(torvelin_tick_probe torvelin_sounds)
 
   # 30 s of 1,000 key presses a second; alone on the machine, as it judges the tick's rhythm.
-  add_executable(key_storm_tests ${CMAKE_CURRENT_LIST_DIR}/key_storm_test.cpp)
-  target_link_libraries(key_storm_tests PRIVATE Qt6::Core GTest::gtest)
-  target_compile_definitions(key_storm_tests PRIVATE
-    TORVELIN_TICK_PROBE="$<TARGET_FILE:torvelin_tick_probe>" TORVELIN_BUILD_DIR="${CMAKE_BINARY_DIR}")
-  add_dependencies(key_storm_tests torvelin_tick_probe torvelin_sounds)
-  add_test(NAME key_storm_tests
-           COMMAND ${TORVELIN_SYSTEM_XVFB} $<TARGET_FILE:key_storm_tests>
-           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(key_storm_tests PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb RUN_SERIAL TRUE)
+  torvelin_add_window_test(key_storm_tests SERIAL TIMEOUT 300
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/key_storm_test.cpp
+    LIBS Qt6::Core
+    DEPENDS torvelin_tick_probe
+    DEFINITIONS TORVELIN_TICK_PROBE="$<TARGET_FILE:torvelin_tick_probe>" TORVELIN_BUILD_DIR="${CMAKE_BINARY_DIR}")
 endif()
