@@ -1,34 +1,9 @@
 #include "platform/headless.h"
 
 #include <algorithm>
-#include <cstring>
-#include <fstream>
+#include "platform/wav.h"
 
-int64_t WavDuration(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char riff[12];
-  if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
-    return 0;
-  uint32_t byteRate = 0;
-  for (;;) {
-    char id[4];
-    unsigned char sizeBytes[4];
-    if (!in.read(id, 4) || !in.read(reinterpret_cast<char*>(sizeBytes), 4)) return 0;
-    const uint32_t size = sizeBytes[0] | sizeBytes[1] << 8 | sizeBytes[2] << 16 |
-                          static_cast<uint32_t>(sizeBytes[3]) << 24;
-    if (std::memcmp(id, "fmt ", 4) == 0) {
-      unsigned char fmt[16];
-      if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return 0;
-      byteRate = fmt[8] | fmt[9] << 8 | fmt[10] << 16 | static_cast<uint32_t>(fmt[11]) << 24;
-      in.seekg(size - 16 + (size & 1), std::ios::cur);
-    } else if (std::memcmp(id, "data", 4) == 0) {
-      if (byteRate == 0) return 0;
-      return static_cast<int64_t>(size) * 10'000'000 / byteRate;
-    } else {
-      in.seekg(size + (size & 1), std::ios::cur);
-    }
-  }
-}
+int64_t WavDuration(const std::string& path) { return ReadWavHeader(path).Duration(); }
 
 void THeadlessMediaEngine::Load(const std::string& path) {
   duration_ = WavDuration(path);
