@@ -5,17 +5,20 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   cmake ninja-build g++ pkg-config
-  # Qt 6: window, Quick 3D scene, controls, sound, pictures
-  qt6-base-dev qt6-declarative-dev qt6-quick3d-dev qt6-shadertools-dev qt6-multimedia-dev
+  # Qt 6: window, Quick 3D scene, controls, pictures
+  qt6-base-dev qt6-declarative-dev qt6-quick3d-dev qt6-shadertools-dev
   qt6-svg-dev libxkbcommon-dev libgl-dev libvulkan-dev
   qml6-module-quick3d qml6-module-qtquick qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
-  qml6-module-qtquick-dialogs qml6-module-qtqml-workerscript qml6-module-qtmultimedia
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  qml6-module-qtquick-dialogs qml6-module-qtqml-workerscript
   fonts-ipafont-gothic fonts-dejavu-core
+  # sound output (SDL2 audio; the program mixes its sounds itself)
+  libsdl2-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool imagemagick
+  # the sound tests run a PulseAudio server of their own and record what the program plays
+  pulseaudio pulseaudio-utils sox
 )
 
 missing=()

@@ -1,10 +1,8 @@
 // The parts of the shell that need no window: the command line, key translation, the mapping
-// between the simulator's frame and Qt's, needle and headlight geometry, and the sound players.
+// between the simulator's frame and Qt's and needle and headlight geometry.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTest>
 #include <cmath>
 #include <functional>
 
@@ -13,7 +11,6 @@
 #include "key_translation.h"
 #include "options.h"
 #include "platform/headless.h"
-#include "qt_media.h"
 #include "view_sync.h"
 
 namespace {
@@ -168,70 +165,6 @@ TEST(Headlight, ConeFollowsTheExponentWithinTheCutOff) {
   const TSpotCone plain = SpotCone(30, 0);
   EXPECT_DOUBLE_EQ(plain.coneAngle, 60) << "without an exponent the cut-off (half angle) rules";
   EXPECT_LE(SpotCone(5, 1).coneAngle, 10) << "never wider than the cut-off";
-}
-
-// ---- sound players -----------------------------------------------------------------------------
-// Waits, running the event loop, until `done` holds; false after `ms`.
-bool WaitFor(const std::function<bool()>& done, int ms = 8000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QTest::qWait(10);
-  }
-  return true;
-}
-
-class QtMediaEngine : public ::testing::Test {
- protected:
-  void SetUp() override {
-    path = BuildSoundPaths(GetCurrentDir()).gsSoundWinker;  // the shortest sound
-    engine.Load(path);
-  }
-  std::string path;
-  TQtMediaEngine engine;
-};
-
-TEST_F(QtMediaEngine, KnowsTheDurationAtOnceFromTheFile) {
-  EXPECT_EQ(engine.Duration(), WavDuration(path)) << "the duration must not wait for the back-end";
-  EXPECT_GT(engine.Duration(), 0);
-  EXPECT_EQ(engine.Position(), 0);
-}
-
-TEST_F(QtMediaEngine, StaysAtTheEndAndPlaysOnFromAPositionSetThere) {
-  engine.Play();
-  ASSERT_TRUE(WaitFor([&] { return engine.Position() == engine.Duration(); }))
-      << "never reached the end; position " << engine.Position();
-  engine.Play();  // Qt alone would start again from 0
-  QTest::qWait(150);
-  EXPECT_EQ(engine.Position(), engine.Duration()) << "Play at the end must stay at the end";
-
-  const int64_t from = engine.Duration() / 2;
-  engine.SetPosition(from);
-  engine.Play();
-  EXPECT_GE(engine.Position(), from) << "set after the end, the position must read back";
-  ASSERT_TRUE(WaitFor([&] { return engine.Position() == engine.Duration(); }))
-      << "did not play on to the end from the position set after the end";
-}
-
-TEST_F(QtMediaEngine, StopHoldsThePosition) {
-  engine.Play();
-  ASSERT_TRUE(WaitFor([&] { return engine.Position() > 0; })) << "never started";
-  engine.Stop();
-  QTest::qWait(100);
-  const int64_t held = engine.Position();
-  QTest::qWait(200);
-  EXPECT_EQ(engine.Position(), held) << "Stop must pause where it is";
-  EXPECT_LT(held, engine.Duration());
-}
-
-TEST_F(QtMediaEngine, PositionSetBeforeTheFileHasOpenedIsKept) {
-  // The form may rewind a player right after naming its file.
-  const int64_t at = engine.Duration() / 4;
-  engine.SetPosition(at);
-  EXPECT_EQ(engine.Position(), at);
-  engine.SetPosition(engine.Duration() * 2);
-  EXPECT_EQ(engine.Position(), engine.Duration()) << "beyond the end reads as the end";
 }
 
 }  // namespace

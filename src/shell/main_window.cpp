@@ -107,6 +107,7 @@ void TMainWindow::OnTimer() {
   if (showingError_) return;
   const double start = ViewClockSeconds();
   RunHandler([this] { form_.DeliverTimerEvent(); }, TSyncCause::Tick);
+  emit ticked();
   if (options_.frameLog) std::fprintf(options_.frameLog, "tick %.6f %.6f\n", start, ViewClockSeconds());
 }
 

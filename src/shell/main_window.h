@@ -42,6 +42,10 @@ class TMainWindow : public QQuickView {
   template <class Handler>
   void RunHandler(Handler&& handler, TSyncCause cause = TSyncCause::Event);
 
+ signals:
+  // A timer event has run the form's tick.
+  void ticked();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 

@@ -63,6 +63,18 @@ const std::vector<TOptionRule>& Rules() {
          o.frameLog = v;
          return {};
        }},
+      {"--plain-engine-sound", nullptr, nullptr, false,
+       "play the engine sounds at their own pitch, not rising with the speed",
+       [](TOptions& o, const std::string&) -> std::string {
+         o.plainEngineSound = true;
+         return {};
+       }},
+      {"--audio-stats", nullptr, nullptr, false,
+       "at the end, print the sound output's buffer, mixing time and late buffers to standard error",
+       [](TOptions& o, const std::string&) -> std::string {
+         o.audioStats = true;
+         return {};
+       }},
       {"--help", "-h", nullptr, false, "show this help and exit",
        [](TOptions& o, const std::string&) -> std::string {
          o.help = true;

@@ -19,6 +19,10 @@ struct TOptions {
   double frameStatsTo = -1;  // below 0: to the end
   // A file to write a line to for every tick and frame (see TViewOptions::frameLog); empty: none.
   std::string frameLog;
+  // Play the engine recordings at their own pitch, not rising with the speed within each sound.
+  bool plainEngineSound = false;
+  // Print the sound output's figures to standard error at the end.
+  bool audioStats = false;
   bool help = false;
   bool version = false;
   // Empty when the command line was understood; otherwise what was wrong with it.

@@ -25,7 +25,9 @@
 #include "options.h"
 #include "pictures.h"
 #include "qt_dialogs.h"
-#include "qt_media.h"
+#include "audio_output.h"
+#include "audio_media.h"
+#include "engine_pitch.h"
 
 namespace {
 
@@ -183,7 +185,13 @@ int RunProgram(int argc, char** argv) {
     viewOptions.frameLog = frameLog.get();
   }
 
-  TQtMedia media;
+  // The sound output opens now: a device takes a moment to start, and the first sound of the ride
+  // (the engine) must not wait for it. Locals go in reverse order: the form and its players first,
+  // then the output's thread, and the mixer it feeds from last.
+  TMixer mixer;
+  TMixerMedia media(mixer);
+  TAudioOutput audio(mixer);
+  audio.Start();
   TQtDialogs dialogs;
   TQtApplication application;
   const TResources resources(EmbeddedPictureNames());
@@ -206,6 +214,14 @@ int RunProgram(int argc, char** argv) {
   }
 
   dialogs.SetOwner(window.get());
+  if (!options.plainEngineSound) {
+    // The speed each tick has left decides the engine's pitch until the next tick.
+    QObject::connect(window.get(), &TMainWindow::ticked, window.get(), [&media, &form] {
+      const double speed = form->gdAcceleration;
+      if (TMixerMediaEngine* running1 = media.Engine("MediaPlayer2")) running1->SetRate(Running1Rate(speed));
+      if (TMixerMediaEngine* running2 = media.Engine("MediaPlayer3")) running2->SetRate(Running2Rate(speed));
+    });
+  }
   if (options.frameStats) {
     QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(),
                      [&frames] { frames.FirstFrame(SecondsSinceProcessStart()); },
@@ -215,6 +231,7 @@ int RunProgram(int argc, char** argv) {
   const int status = app.exec();
   // The window goes before the form whose components it shows.
   window.reset();
+  if (options.audioStats) std::fputs(audio.StatsLine().c_str(), stderr);
   if (options.frameStats) {
     std::fputs(frames.Report(options.frameStatsFrom, options.frameStatsTo, ViewClockSeconds()).c_str(),
                stderr);

@@ -1,0 +1,86 @@
+// The program's sound: every recording decoded once into memory, one voice per player with a
+// sample cursor, all summed into one output stream. Positions are exact and every play, stop and
+// jump takes effect at the next sample the output asks for.
+//
+// The simulator reads positions whenever its tick comes round and jumps a loop back from wherever
+// it happens to be, so a jump lands out of phase with what was playing. Cutting there would click;
+// instead the old run of samples fades out while the new one fades in, over kFadeFrames. A voice
+// that stops fades out the same way, and one that starts in the middle of its recording fades in.
+//
+// Thread use: the output calls Render from its own thread; everything else comes from the program's
+// thread. One mutex guards the voices; Render holds it for one buffer (well under a millisecond).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct TRecording {
+  std::vector<float> samples;  // mono, full scale at +-1
+  int sampleRate = 44100;
+};
+
+class TMixer {
+ public:
+  static constexpr int kOutputRate = 44100;
+  // About 5 ms: short enough that a jump is not heard as a gap, long enough not to click.
+  static constexpr int kFadeFrames = 220;
+  // All six sounds at once must not clip: the sum is scaled, then limited to full scale.
+  static constexpr float kMasterGain = 0.7f;
+  // How fast a voice's playback rate may move, per second; a new rate glides in instead of
+  // stepping every tick.
+  static constexpr double kRateGlidePerSecond = 0.5;
+
+  TMixer();
+
+  // A new voice, silent and empty; the number names it from then on.
+  int AddVoice();
+  // Gives the voice a recording (nullptr for none); it stands stopped at the start.
+  void Load(int voice, std::shared_ptr<const TRecording> recording);
+  // Plays on from the position; a voice at the end of its recording stays there, silent.
+  void Play(int voice);
+  // Stands still where it is.
+  void Stop(int voice);
+  bool Playing(int voice) const;
+  // In units of 100 ns; at the end, exactly Duration.
+  int64_t Position(int voice) const;
+  // Clamped to the recording; a playing voice plays on from the new position.
+  void SetPosition(int voice, int64_t position);
+  int64_t Duration(int voice) const;
+  // Playback speed: 1 is the recording's own pitch. Glides to the new rate.
+  void SetRate(int voice, double rate);
+
+  // The next `frames` samples of the output, mono at kOutputRate. Moves every playing voice on.
+  void Render(float* out, int frames);
+
+ private:
+  struct Voice {
+    std::shared_ptr<const TRecording> recording;
+    double cursor = 0;  // in frames of the recording
+    bool playing = false;
+    bool heard = false;  // rendered since it last started or jumped
+    int fadeIn = 0;      // frames of fade-in still to come
+    double rate = 1;
+    double targetRate = 1;
+  };
+  // What a voice was playing before a jump or stop, dying away.
+  struct Tail {
+    std::shared_ptr<const TRecording> recording;
+    double cursor = 0;
+    double rate = 1;
+    double level = 1;  // where the voice's own fade-in had got to
+    int left = 0;      // frames until silent
+  };
+
+  static double FramesOf(const Voice& v);
+  static double SampleAt(const TRecording& r, double cursor);
+  void LeaveTail(const Voice& v);
+  // One voice's contribution added to `out`; a voice that reaches its end stops there.
+  void RenderVoice(Voice& v, float* out, int frames);
+  static void RenderTail(Tail& t, float* out, int frames);
+
+  mutable std::mutex mutex_;
+  std::vector<Voice> voices_;
+  std::vector<Tail> tails_;
+};
