@@ -1,6 +1,7 @@
 // The output on SDL2 audio: its PulseAudio driver plays a steady stream with a small buffer where
 // Qt's own sound output stalled at start-up. This is the only file that knows SDL's audio.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +23,21 @@ constexpr auto kRetryEvery = std::chrono::seconds(2);
 constexpr auto kWatchEvery = std::chrono::milliseconds(10);
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+int64_t Nanoseconds(Clock::duration d) { return std::chrono::duration_cast<std::chrono::nanoseconds>(d).count(); }
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Where there is no sound server, SDL falls back to ALSA, and ALSA writes eight lines of its own
+// to standard error at every try (every two seconds). Our one line says it all. SDL opens the
+// library by name later and gets this same instance, handler included.
+void QuietenAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(&IgnoreAlsaError);
+  // Kept open: the handler must stay in place for as long as SDL may use the library.
+}
 }  // namespace
 
 struct TAudioOutput::Impl {
@@ -47,6 +63,7 @@ struct TAudioOutput::Impl {
   std::atomic<int64_t> maxMixNanoseconds{0};
   std::atomic<int64_t> silentNanoseconds{0};  // spans without a device that have ended
   std::atomic<bool> silentNow{true};
+  std::atomic<int64_t> silentSinceNanoseconds{0};  // on the steady clock, while silentNow
   Clock::time_point lastCallback{};
   Clock::time_point started = Clock::now();
 
@@ -119,8 +136,10 @@ struct TAudioOutput::Impl {
   }
 
   void Run() {
+    QuietenAlsa();
     Clock::time_point nextTry = Clock::now();
     Clock::time_point silentSince = Clock::now();
+    silentSinceNanoseconds = Nanoseconds(silentSince.time_since_epoch());
     int64_t silentFrames = 0;
     std::unique_lock lock(mutex);
     while (!quit) {
@@ -129,13 +148,13 @@ struct TAudioOutput::Impl {
       if (device == 0 && now >= nextTry) {
         std::string error;
         if (Open(&error)) {
-          silentNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(now - silentSince).count();
+          silentNanoseconds += Nanoseconds(now - silentSince);
           silentNow = false;
           if (warned) std::fprintf(stderr, "torvelin: sound is back (%s)\n", driver.c_str());
           warned = false;
         } else {
           if (!warned)
-            std::fprintf(stderr, "torvelin: no sound (%s); the ride goes on silently\n",
+            std::fprintf(stderr, "torvelin: no sound output (%s); the ride goes on silently until a sound server answers\n",
                          error.empty() ? "no sound device" : error.c_str());
           warned = true;
           nextTry = now + kRetryEvery;
@@ -145,8 +164,9 @@ struct TAudioOutput::Impl {
         Close();
         std::fprintf(stderr, "torvelin: the sound output was lost; the ride goes on silently\n");
         warned = true;
-        silentNow = true;
         silentSince = now;
+        silentSinceNanoseconds = Nanoseconds(now.time_since_epoch());
+        silentNow = true;
         silentFrames = 0;
         nextTry = now + kRetryEvery;
       }
@@ -180,15 +200,15 @@ std::string TAudioOutput::StatsLine() const {
   const Impl& i = *impl_;
   const double wall = Seconds(Clock::now() - i.started);
   const double mix = i.mixNanoseconds * 1e-9;
-  // A span without a device that is still going on is not counted: the line says so by "now".
-  const char* state = i.silentNow ? "; no output now" : "";
+  int64_t silent = i.silentNanoseconds;
+  if (i.silentNow) silent += Nanoseconds(Clock::now().time_since_epoch()) - i.silentSinceNanoseconds;
   char line[400];
   std::snprintf(line, sizeof line,
                 "audio-stats: driver %s; buffer %d frames (%.1f ms); callbacks %ld; mixing %.1f ms "
-                "in all, %.0f us at most, %.3f%% of one core; late buffers %ld; %.1f s without output before%s\n",
+                "in all, %.0f us at most, %.3f%% of one core; late buffers %ld; %.1f s without output\n",
                 i.driver.empty() ? "none" : i.driver.c_str(), kBufferFrames,
                 1000.0 * kBufferFrames / TMixer::kOutputRate, i.callbacks.load(), mix * 1000,
                 i.maxMixNanoseconds * 1e-3, wall > 0 ? 100.0 * mix / wall : 0.0,
-                i.lateCallbacks.load(), i.silentNanoseconds * 1e-9, state);
+                i.lateCallbacks.load(), silent * 1e-9);
   return line;
 }
