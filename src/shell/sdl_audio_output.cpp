@@ -17,8 +17,11 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// 512 frames at 44.1 kHz: 11.6 ms a buffer.
-constexpr int kBufferFrames = 512;
+// 2048 frames at 44.1 kHz: 46.4 ms a buffer. SDL's PulseAudio driver asks the server to hold no
+// more than one buffer, so the buffer is all the slack there is when the machine is busy. Measured
+// with the program riding under Xvfb on two busy cores: 512 frames left gaps of 3 to 9 ms in the
+// sound a few times in 15 s, 1,024 frames now and then, 2,048 none.
+constexpr int kBufferFrames = 2048;
 constexpr auto kRetryEvery = std::chrono::seconds(2);
 constexpr auto kWatchEvery = std::chrono::milliseconds(10);
 
