@@ -28,6 +28,9 @@ class Noise {
   // Uniform in [-1, 1).
   double Bipolar() { return 2.0 * Uniform() - 1.0; }
   double Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
+  // Bell-shaped, mean 0, spread 1: the sum of four uniforms. Bounded at about +-3.5, so one unlucky
+  // draw can never produce a wild value (a firing three times too strong, a negative delay).
+  double Gaussian() { return (Bipolar() + Bipolar() + Bipolar() + Bipolar()) * 0.8660254037844386; }
 
  private:
   uint64_t state_;
@@ -115,6 +118,31 @@ class Resonator {
  private:
   double a1_, a2_, gain_;
   double y1_ = 0, y2_ = 0, pending_ = 0;
+};
+
+// A value that drifts slowly and at random around 0, like the revs of an engine held on a fixed
+// throttle: white noise through two one-pole low passes of time constant tauSeconds, scaled so the
+// result has the given spread (standard deviation). Starts already wandering, not from rest.
+class Wander {
+ public:
+  Wander(uint64_t seed, double spread, double tauSeconds) : noise_(seed) {
+    const double a = 1.0 - std::exp(-1.0 / (tauSeconds * kSampleRate));
+    a_ = a;
+    // Variance of the two cascaded poles for unit white input: sum of (a^2 (n+1) p^n)^2.
+    const double p2 = (1 - a) * (1 - a);
+    const double gain = a * a * a * a * (1 + p2) / ((1 - p2) * (1 - p2) * (1 - p2));
+    scale_ = spread / std::sqrt(gain);
+    for (long i = 0; i < static_cast<long>(6 * tauSeconds * kSampleRate); ++i) Next();
+  }
+  double Next() {
+    y1_ += a_ * (noise_.Gaussian() - y1_);
+    y2_ += a_ * (y1_ - y2_);
+    return scale_ * y2_;
+  }
+
+ private:
+  Noise noise_;
+  double a_ = 0, scale_ = 0, y1_ = 0, y2_ = 0;
 };
 
 // 0 at a, 1 at b, smooth (zero slope) at both ends; clamps outside.
