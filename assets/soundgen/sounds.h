@@ -12,15 +12,14 @@ namespace torvelin::soundgen {
 
 using Samples = std::vector<int16_t>;
 
-// The engine loops are exactly periodic from one second on, with this period: the simulator jumps
-// back to 1.0 s from positions that lie a whole number of 0.1 s steps further on, and such a jump
-// lands on the very sample that would have come next.
+// Where the engine loops begin: the simulator jumps back to 1.0 s from a window near each file's
+// end, crossfading over a few milliseconds, so from here on an engine recording must sound the same
+// throughout. What comes before is heard only when a sound starts from the beginning.
 inline constexpr int kLoopStartSample = kSampleRate;
-inline constexpr int kLoopPeriodSamples = kSampleRate / 10;
 
-Samples MakeIdling();    // starter, catch, then 1,200 rpm (one firing every 0.1 s)
-Samples MakeRunning1();  // rises from idle to 3,600 rpm
-Samples MakeRunning2();  // rises from 3,600 to 6,000 rpm
+Samples MakeIdling();    // starter, catch, then idle at about 1,300 rpm
+Samples MakeRunning1();  // pulls away from idle to about 3,500 rpm
+Samples MakeRunning2();  // rises from running1 to about 6,000 rpm
 Samples MakeWinker();    // relay tick and tock
 Samples MakeCrash();     // impact, scraping metal, plastic bits
 Samples MakeHorn();      // electric horn, two detuned vibrating tones
