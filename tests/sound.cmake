@@ -4,12 +4,16 @@ if(TARGET torvelin)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Core)
   find_program(TORVELIN_PULSEAUDIO pulseaudio REQUIRED)
   find_program(TORVELIN_PAREC parec REQUIRED)
+  # The rider reads a few pixels of the window straight from the X server.
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(TORVELIN_RIG_XCB REQUIRED IMPORTED_TARGET xcb)
 
   # The private server, the recorder and the analysis of what they recorded.
   add_library(torvelin_sound_rig STATIC
     ${CMAKE_CURRENT_LIST_DIR}/sound_rig.cpp ${CMAKE_CURRENT_LIST_DIR}/sound_rig.h)
   target_include_directories(torvelin_sound_rig PUBLIC ${CMAKE_CURRENT_LIST_DIR})
   target_link_libraries(torvelin_sound_rig PUBLIC torvelin_core Qt6::Core)
+  target_link_libraries(torvelin_sound_rig PRIVATE PkgConfig::TORVELIN_RIG_XCB)
 
   # The analysis on made-up signals and on the program's own recordings (from the build folder).
   torvelin_add_test(sound_analysis_tests

@@ -20,12 +20,15 @@ TSignal Engine(double seconds, double hz = 45, double level = 0.1, unsigned seed
   std::mt19937 rng(seed);
   std::normal_distribution<double> noise(0, 1);
   TSignal s{std::vector<float>(static_cast<size_t>(seconds * kRate)), kRate};
-  double rumble = 0;
+  double r1 = 0, r2 = 0, rumble = 0;
   for (size_t i = 0; i < s.samples.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
     double v = 0;
     for (int h = 1; h <= 4; ++h) v += std::sin(2 * kPi * hz * h * t + h) / h;
-    rumble += 0.02 * (noise(rng) - rumble);  // about 140 Hz and below
+    // Three poles at about 140 Hz: the highs fall off steeply.
+    r1 += 0.02 * (4 * noise(rng) - r1);
+    r2 += 0.02 * (r1 - r2);
+    rumble += 0.02 * (r2 - rumble);
     s.samples[i] = static_cast<float>(level * (0.75 * v + rumble));
   }
   return s;
@@ -236,31 +239,33 @@ TEST(Attack, StartsWhereTheRecordingStartsToSoundAndHoldsItsBurst) {
 }
 
 // The rig's threshold against the program's own recordings, mixed at their own levels as the
-// mixer plays them: each short sound found at its start over each engine sound, and no engine
-// sound alone taken for one of them.
+// mixer plays them: each short sound found at its start over each engine sound wherever it falls
+// in the engine's cycle, and no engine sound alone taken for one of them.
 TEST(FindSound, TheProgramsRecordingsAreFoundOverEachEngineAndOnlyThere) {
   std::string error;
   for (const char* engineName : {"idling.wav", "running1.wav", "running2.wav"}) {
     const TSignal whole = ReadSound(std::string("sound/") + engineName, kRate, &error);
     ASSERT_FALSE(whole.samples.empty()) << error << " (run from the build folder)";
-    // Three seconds of the loop part.
+    // Four seconds of the loop part.
     const TSignal engine{std::vector<float>(whole.samples.begin() + whole.Index(1.0),
-                                            whole.samples.begin() + whole.Index(4.0)),
+                                            whole.samples.begin() + whole.Index(5.0)),
                          kRate};
     for (const char* name : {"horn2.wav", "winker2.wav", "break2.wav"}) {
       const TSignal sound = ReadSound(std::string("sound/") + name, kRate, &error);
       ASSERT_FALSE(sound.samples.empty()) << error;
       double onset = 0;
       const TSignal attack = Attack(sound, &onset);
-      const TMatch alone = FindSound(engine, 0, 2.5, attack, kSameSound);
-      EXPECT_FALSE(alone.Found()) << engineName << " alone passes for " << name << " (likeness "
-                                  << alone.score << ")";
-      TSignal mix = engine;
-      AddAt(mix, sound, 1.0);
-      const TMatch m = FindSound(mix, 0.5, 2.0, attack, kSameSound);
-      EXPECT_TRUE(m.Found()) << name << " not found over " << engineName << ", best likeness "
-                             << m.score;
-      EXPECT_NEAR(m.at - onset, 1.0, 0.003) << name << " over " << engineName;
+      const TMatch alone = FindSound(engine, 0, 3.5, attack, kSameSound);
+      EXPECT_FALSE(alone.Found()) << engineName << " alone passes for " << name << " at "
+                                  << alone.at << " s (likeness " << alone.score << ")";
+      for (const double at : {0.5, 1.13, 1.71, 2.37}) {
+        TSignal mix = engine;
+        AddAt(mix, sound, at);
+        const TMatch m = FindSound(mix, at - 0.2, at + 0.2, attack, kSameSound);
+        EXPECT_TRUE(m.Found()) << name << " not found over " << engineName << " at " << at
+                               << " s, best likeness " << m.score;
+        EXPECT_NEAR(m.at - onset, at, 0.003) << name << " over " << engineName;
+      }
     }
   }
 }

@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/wav.h"
+
+#include <xcb/xcb.h>
 
 // ---- analysis ------------------------------------------------------------------------------------
 
@@ -119,52 +122,53 @@ double Onset(const TSignal& s, double from, double to, double level, double wind
 TMatch FindSound(const TSignal& recording, double from, double to, const TSignal& reference,
                  double minScore) {
   TMatch match;
-  const size_t n = reference.samples.size() > 1 ? reference.samples.size() - 1 : 0;
-  const size_t first = std::max<size_t>(recording.Index(from), 1);
-  const size_t end = recording.Index(to);
-  if (n == 0 || recording.samples.size() < first + n + 1 || first >= end) return match;
-  const size_t last = std::min(end, recording.samples.size() - n);  // starts before this
+  const std::vector<float>& x = recording.samples;
+  const std::vector<float>& y = reference.samples;
+  const size_t m = y.size();
+  if (m < 3 || x.size() < m) return match;
+  const size_t n = m - 2;  // second differences of the reference
+  const size_t first = recording.Index(from);
+  const size_t last = std::min(recording.Index(to), x.size() - m + 1);  // starts before this
+  if (first >= last) return match;
 
-  // The differences: d[k] = x[k + 1] - x[k].
+  // The second differences: d[k] = x[k + 2] - 2 x[k + 1] + x[k], at the start k.
   std::vector<float> ref(n);
   double refEnergy = 0;
-  for (size_t k = 0; k < n; ++k) {
-    ref[k] = reference.samples[k + 1] - reference.samples[k];
-    refEnergy += double(ref[k]) * ref[k];
+  for (size_t j = 0; j < n; ++j) {
+    ref[j] = y[j + 2] - 2 * y[j + 1] + y[j];
+    refEnergy += double(ref[j]) * ref[j];
   }
   if (refEnergy <= 0) return match;
-  std::vector<float> r(last - first + n);
+  const size_t lags = last - first;
+  std::vector<float> r(lags + n - 1);
   for (size_t k = 0; k < r.size(); ++k)
-    r[k] = recording.samples[first + k] - recording.samples[first + k - 1];
+    r[k] = x[first + k + 2] - 2 * x[first + k + 1] + x[first + k];
   const std::vector<double> sums = SquareSums(r, 0, r.size());
   // Below this the recording is silence: no match, whatever the shape of its rounding noise.
   const double silence = 1e-12 * n;
-  auto score = [&](size_t lag) {  // lag counted from `first`
+  auto score = [&](size_t lag) {  // the reference starting at sample first + lag
     const double energy = sums[lag + n] - sums[lag];
     if (energy <= silence) return 0.0;
     double dot = 0;
-    for (size_t k = 0; k < n; ++k) dot += double(r[lag + k]) * ref[k];
+    for (size_t j = 0; j < n; ++j) dot += double(r[lag + j]) * ref[j];
     return dot / std::sqrt(energy * refEnergy);
   };
 
-  const size_t lags = last - first;
   std::vector<double> scores(lags);
   for (size_t lag = 0; lag < lags; ++lag) scores[lag] = score(lag);
   match.score = *std::max_element(scores.begin(), scores.end());
   if (match.score < minScore) return match;
-  // A steady sound matches where the reference only partly overlaps it, up to the root of the
-  // part that overlaps: at 0.8 of the best, the reference lies at most a third of its length
-  // early, within the stretch searched next. A sound restarted again and again (the crash) has
-  // its first start first.
-  const double good = std::max(minScore, 0.8 * match.score);
+  // A steady tone matches where the reference only partly overlaps it, up to the root of the
+  // part that overlaps: the first start that is good enough may lie most of the reference's
+  // length early, and the best start within one reference's length after it is the one. A sound
+  // restarted again and again (the crash, every tick) or repeated (the relay click) has its first
+  // start first, whatever the likeness of the later ones.
   const size_t lag = static_cast<size_t>(
-      std::find_if(scores.begin(), scores.end(), [&](double sc) { return sc >= good; }) -
+      std::find_if(scores.begin(), scores.end(), [&](double sc) { return sc >= minScore; }) -
       scores.begin());
   const auto best = std::max_element(scores.begin() + lag,
-                                     scores.begin() + std::min(lags, lag + n / 2 + 1));
-  // d[k] starts at sample k of the recording (the step from k - 1 to k): the reference's first
-  // difference is its step into sample 1, so the reference starts one sample before.
-  match.at = static_cast<double>(first + (best - scores.begin()) - 1) / recording.rate;
+                                     scores.begin() + std::min(lags, lag + n + 1));
+  match.at = static_cast<double>(first + (best - scores.begin())) / recording.rate;
   match.score = *best;
   return match;
 }
@@ -288,10 +292,13 @@ bool TPulseServer::Start(QString* error) {
   server_->setStandardOutputFile(dir_.path() + "/server.log", QIODevice::Append);
   // Running as root only earns a warning ("not intended to be run as root"): a per-user server
   // started by hand is allowed, and it is what CI does as well. -n: no default script, so no
-  // hardware, no saved state, no X11 or D-Bus modules; only what is loaded here.
+  // hardware, no saved state, no X11 or D-Bus modules; only what is loaded here. High priority
+  // and a real-time sink thread, as a desktop's server gets them from rtkit: a gap in the
+  // recording is then the program's, not the server's (without the privilege the server says
+  // so in its log and runs as it can).
   server_->start("pulseaudio",
                  {"-n", "--daemonize=no", "--system=no", "--exit-idle-time=-1", "--disallow-exit",
-                  "--use-pid-file=no", "--realtime=no", "--high-priority=no", "--no-cpu-limit",
+                  "--use-pid-file=no", "--realtime=yes", "--high-priority=yes", "--no-cpu-limit",
                   "--log-target=stderr", "-L",
                   QString("module-null-sink sink_name=%1 rate=%2 channels=1")
                       .arg(SinkName())
@@ -428,13 +435,22 @@ bool WriteRaw(const TSignal& s, const QString& path) {
 }
 
 QByteArray GrabWindowRegion(const QString& window, int x, int y, int width, int height) {
-  QProcess import;
-  import.start("import", {"-silent", "-window", window, "-crop",
-                          QString("%1x%2+%3+%4").arg(width).arg(height).arg(x).arg(y), "ppm:-"});
-  if (!import.waitForFinished(5000)) {
-    import.kill();
-    import.waitForFinished();
-    return {};
-  }
-  return import.exitCode() == 0 ? import.readAllStandardOutput() : QByteArray();
+  // One connection to the X server for the whole test program; reading a few pixels through it
+  // costs next to nothing, where starting a program to do it would take CPU from the ride.
+  static xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (!connection || xcb_connection_has_error(connection)) return {};
+  bool ok = false;
+  const xcb_window_t id = window.toUInt(&ok);
+  if (!ok) return {};
+  xcb_get_image_reply_t* reply = xcb_get_image_reply(
+      connection,
+      xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, static_cast<int16_t>(x),
+                    static_cast<int16_t>(y), static_cast<uint16_t>(width),
+                    static_cast<uint16_t>(height), ~0u),
+      nullptr);
+  if (!reply) return {};
+  const QByteArray pixels(reinterpret_cast<const char*>(xcb_get_image_data(reply)),
+                          xcb_get_image_data_length(reply));
+  std::free(reply);
+  return pixels;
 }

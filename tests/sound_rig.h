@@ -68,14 +68,15 @@ TStep LargestStep(const TSignal& s, double from, double to);
 // reaches `level`, the first sample as loud as `level`. NaN when no piece reaches it.
 double Onset(const TSignal& s, double from, double to, double level, double window = 0.005);
 
-// Where `reference` starts inside `recording`. Both are compared in their differences from one
-// sample to the next: the engine's strength lies low, the horn's, the click's and the crash's
-// higher up, and in the differences the engine alone looks less like any of them. The likeness is the
-// normalised cross-correlation: 1 for a copy at any gain, near 0 for unrelated sound. Of the
-// starts in [from, to) whose likeness reaches `minScore` and 0.8 of the best, the first counts,
-// moved to the best start within half the reference's length after it (a steady tone matches
-// well even where the reference only partly overlaps it). `at` is NaN when no start reaches
-// `minScore`; `score` is the likeness there, or the best found.
+// Where `reference` starts inside `recording`. Both are compared in their second differences
+// (x[k+2] - 2 x[k+1] + x[k], the highs brought up): the engine's strength lies low, the horn's,
+// the click's and the crash's higher up, and there the engine alone looks less like any of
+// them. The likeness is the
+// normalised cross-correlation: 1 for a copy at any gain, near 0 for unrelated sound. The first
+// start in [from, to) whose likeness reaches `minScore` counts, moved to the best start within
+// one reference's length after it (a steady tone matches well even where the reference only
+// partly overlaps it). `at` is NaN when no start reaches `minScore`; `score` is the likeness
+// there, or the best found.
 struct TMatch {
   double at = std::numeric_limits<double>::quiet_NaN();
   double score = 0;
@@ -84,10 +85,11 @@ struct TMatch {
 TMatch FindSound(const TSignal& recording, double from, double to, const TSignal& reference,
                  double minScore);
 // The likeness at which a known recording counts as found. Measured with the program's
-// recordings mixed at their own levels (as the mixer plays them): the horn over the engine 0.75
-// and more, the crash 0.8, the relay click 0.6 over the loudest engine; the engine alone 0.1 for
-// the horn and the crash, 0.3 for the click.
-constexpr double kSameSound = 0.5;
+// recordings mixed at their own levels (as the mixer plays them), the worst of several places:
+// the horn 0.78 and more over any engine sound, the crash 0.86, the relay click 0.57 over the
+// loudest (running2) and 0.70 over the others; each engine sound alone reaches 0.09 against the
+// horn, 0.15 against the crash and 0.28 against the click's 13 ms. Halfway between.
+constexpr double kSameSound = 0.42;
 
 // The attack of a recording, to look for with FindSound: from its onset (the first sample as loud
 // as a tenth of its loudest 5 ms) for the shortest span that holds nine tenths of the energy of
@@ -184,6 +186,6 @@ class TRecorder {
 // (sox -t raw -r 44100 -e signed -b 16 -c 1 FILE out.wav). False when it cannot.
 bool WriteRaw(const TSignal& s, const QString& path);
 
-// The pixels of a part of a window as the X server shows them (ImageMagick's import), empty when
-// it cannot be read.
+// The pixels of a part of a window as the X server ($DISPLAY) shows them, empty when it cannot be
+// read. `window` is the window's id in decimal, as xdotool gives it.
 QByteArray GrabWindowRegion(const QString& window, int x, int y, int width, int height);

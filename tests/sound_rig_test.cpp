@@ -169,12 +169,28 @@ TDelay DelayOf(const TSignal& recording, const TSignal& sound, double moment, do
   return d;
 }
 
+// Lines of standard error that speak of sound, but for the statistics asked for.
+int SoundLines(const QByteArray& err) {
+  static const QRegularExpression sound("sound|audio|pulse", QRegularExpression::CaseInsensitiveOption);
+  int n = 0;
+  for (const QByteArray& line : err.split('\n'))
+    if (!line.startsWith("audio-stats:") && sound.match(QString::fromUtf8(line)).hasMatch()) ++n;
+  return n;
+}
+
+// The line --audio-stats prints at the end (buffers the program itself found late), for messages.
+std::string AudioStats(const QByteArray& err) {
+  for (const QByteArray& line : err.split('\n'))
+    if (line.startsWith("audio-stats:")) return line.toStdString();
+  return "(no audio-stats line)";
+}
+
 // ---- the ride through every sound ---------------------------------------------------------------
 
 TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
   ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run this test under xvfb-run";
   TRecordedRide ride(gServer, "sound_ride_failed");
-  ride.Start();
+  ride.Start({"--lang", "en", "--audio-stats"});
   if (HasFatalFailure()) return;
 
   ride.Press({"v"}, "v (sound on)");
@@ -199,10 +215,10 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
   // Into the buildings on the left: one step of the bar and the scooter drifts into the row of
   // houses within 3.5 s wherever along the street it is (traced with torvelin-trace over a whole
   // length of the street). Harder steering circles through the cross streets and may miss them
-  // for good; the kei car ahead comes only several seconds later. The crash picture shows from
-  // the crash on; the rider watches for it.
+  // for good; riding straight on, the kei car ahead would be hit a few seconds later. The crash
+  // picture shows from the first crash on; the rider watches for it.
   const QByteArray noCrash = GrabWindowRegion(ride.window, kCrashX, kCrashY, kCrashSize, kCrashSize);
-  ASSERT_FALSE(noCrash.isEmpty()) << "cannot read the window with ImageMagick's import";
+  ASSERT_FALSE(noCrash.isEmpty()) << "cannot read the window's pixels from the X server";
   const double steer = ride.Press({"Left"}, "Left (into the buildings)");
   double lastClear = steer, crashSeen = 0;
   while (MonotonicSeconds() - steer < 6.0) {
@@ -215,7 +231,7 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
       break;
     }
     lastClear = grabbed;
-    ride.Wait(0.05);
+    ride.Wait(0.02);
   }
   ride.Wait(1.5);
   ASSERT_TRUE(ride.run.Running()) << "the program ended during the ride:\n"
@@ -225,6 +241,10 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
   EXPECT_EQ(ride.run.process.exitStatus(), QProcess::NormalExit)
       << "crashed:\n" << ride.run.Err().toStdString();
   EXPECT_EQ(ride.run.process.exitCode(), 0) << ride.run.Err().toStdString();
+  EXPECT_EQ(SoundLines(ride.run.Err()), 0)
+      << "with a sound server that answers the program has nothing to say about sound:\n"
+      << ride.run.Err().toStdString();
+  std::printf("%s\n", AudioStats(ride.run.Err()).c_str());
 
   const TSignal& rec = ride.recording;
   auto at = [&](double t) { return ride.Rec(t); };
@@ -401,15 +421,6 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
 }
 
 // ---- no sound server ------------------------------------------------------------------------------
-
-// Lines of standard error that speak of sound.
-int SoundLines(const QByteArray& err) {
-  static const QRegularExpression sound("sound|audio|pulse", QRegularExpression::CaseInsensitiveOption);
-  int n = 0;
-  for (const QByteArray& line : err.split('\n'))
-    if (sound.match(QString::fromUtf8(line)).hasMatch()) ++n;
-  return n;
-}
 
 TEST(SoundRide, WithoutAnySoundServerTheRideGoesOnWithOneMessage) {
   ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run this test under xvfb-run";
