@@ -14,6 +14,11 @@ PACKAGES=(
   fonts-ipafont-gothic fonts-dejavu-core
   # sound output (SDL2 audio; the program mixes its sounds itself)
   libsdl2-dev
+  # the command line (CLI11) and the check that an X server answers (libxcb)
+  libcli11-dev libxcb1-dev
+  # installing: the Debian package (cpack runs dpkg-shlibdeps), and the install tests' checks of
+  # the menu entry, the AppStream metainfo, the manual pages and the package's programs
+  dpkg-dev desktop-file-utils appstream man-db file
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool imagemagick

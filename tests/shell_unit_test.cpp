@@ -55,6 +55,71 @@ TEST(Options, UsageListsEveryOption) {
     EXPECT_NE(usage.find(name), std::string::npos) << name << " missing from the usage text";
 }
 
+// Every option on one line, in both spellings of a value, and the switches' short names.
+TEST(Options, ReadsEveryOptionInEitherSpellingOfItsValue) {
+  const TOptions o = ParseOptions({"--lang=en", "--no-smoothing", "--frame-stats=2.5:10",
+                                   "--frame-log", "-frames.log", "--plain-engine-sound",
+                                   "--audio-stats", "-v", "-h"});
+  ASSERT_EQ(o.error, "") << "a line of valid options was refused";
+  EXPECT_EQ(o.text1, "0");
+  EXPECT_FALSE(o.smoothing);
+  EXPECT_TRUE(o.frameStats);
+  EXPECT_EQ(o.frameStatsFrom, 2.5);
+  EXPECT_EQ(o.frameStatsTo, 10);
+  EXPECT_EQ(o.frameLog, "-frames.log") << "the value after --frame-log is taken whatever it looks like";
+  EXPECT_TRUE(o.plainEngineSound);
+  EXPECT_TRUE(o.audioStats);
+  EXPECT_TRUE(o.help);
+  EXPECT_TRUE(o.version);
+
+  const TOptions bare = ParseOptions({"--frame-stats", "--frame-log=a.log", "--frame-log", "b.log"});
+  ASSERT_EQ(bare.error, "");
+  EXPECT_TRUE(bare.frameStats);
+  EXPECT_EQ(bare.frameStatsTo, -1) << "--frame-stats without '=' covers the whole ride";
+  EXPECT_EQ(bare.frameLog, "b.log") << "the last --frame-log wins";
+}
+
+// The words the user sees for each fault of the command line: they name the option and what it
+// takes, and a line with one fault names that one.
+TEST(Options, NamesTheFaultAndWhatTheOptionTakes) {
+  const struct {
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {{"--speed", "3"}, "unknown option '--speed'"},
+      {{"--speed=3"}, "unknown option '--speed=3'"},
+      {{"--lang", "en", "ride"}, "unknown option 'ride'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"-lang", "en"}, "unknown option '-lang'"},
+      {{"--"}, "unknown option '--'"},
+      {{"--lang", "de"}, "--lang takes en or ja, not 'de'"},
+      {{"--lang", "--help"}, "--lang takes en or ja, not '--help'"},  // the next word is the value
+      {{"--lang=de"}, "--lang takes en or ja, not 'de'"},
+      {{"--lang="}, "--lang takes en or ja, not ''"},
+      {{"--lang=", "en"}, "--lang takes en or ja, not ''"},
+      {{"--lang"}, "--lang needs a value (en|ja)"},
+      {{"--no-smoothing", "--frame-log"}, "--frame-log needs a value (FILE)"},
+      {{"--frame-log="}, "--frame-log needs a file name"},
+      {{"--frame-log", ""}, "--frame-log needs a file name"},
+      {{"--frame-stats="}, "--frame-stats= needs a value (FROM:TO)"},
+      {{"--frame-stats=6"}, "--frame-stats takes FROM:TO in seconds, not '6'"},
+      {{"--frame-stats=-1:5"}, "--frame-stats takes FROM:TO in seconds, not '-1:5'"},
+      {{"--frame-stats=9:9"}, "--frame-stats takes FROM:TO in seconds, not '9:9'"},
+      {{"--frame-stats", "6:26"}, "unknown option '6:26'"},  // its value only after '='
+      {{"--frame-stats=true"}, "--frame-stats takes FROM:TO in seconds, not 'true'"},
+      {{"--help=yes"}, "--help takes no value"},
+      {{"--version="}, "--version takes no value"},
+      {{"--no-smoothing=true"}, "--no-smoothing takes no value"},
+      {{"--audio-stats=1"}, "--audio-stats takes no value"},
+      {{"--lang", "en", "--lang", "fr"}, "--lang takes en or ja, not 'fr'"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += "'" + a + "' ";
+    EXPECT_EQ(ParseOptions(c.args).error, c.error) << "args: " << line;
+  }
+}
+
 // ---- keys --------------------------------------------------------------------------------------
 TEST(KeyTranslation, ArrowsAndFunctionKeysByCodeEverythingElseByCharacter) {
   struct Case {

@@ -1,7 +1,9 @@
 #include "options.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 #ifndef TORVELIN_VERSION
 #define TORVELIN_VERSION "unknown"
@@ -89,42 +91,90 @@ const std::vector<TOptionRule>& Rules() {
   return rules;
 }
 
+const TOptionRule* RuleNamed(const std::string& name) {
+  for (const auto& rule : Rules())
+    if (name == rule.name) return &rule;
+  return nullptr;
+}
+
+// CLI11 reads `--switch=true` as the switch itself, `--frame-stats=true` as a bare --frame-stats
+// and an empty value after '=' as no value at all; our command line has always refused all three,
+// with a message that names the option. This looks at the '=' forms only, before CLI11 reads the
+// line.
+std::string CheckValuesAfterEquals(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    const auto eq = arg.find('=');
+    if (arg.rfind("--", 0) != 0 || eq == std::string::npos) continue;
+    const TOptionRule* rule = RuleNamed(arg.substr(0, eq));
+    if (!rule) continue;  // CLI11 leaves it over: an unknown option
+    const std::string value = arg.substr(eq + 1);
+    if (!rule->valueName) return std::string(rule->name) + " takes no value";
+    if (rule->optionalValue && value.empty())
+      return std::string(rule->name) + "= needs a value (" + rule->valueName + ")";
+    if (!rule->optionalValue && !value.empty()) continue;  // CLI11 hands it over as it is
+    TOptions scratch;
+    if (std::string error = rule->apply(scratch, value); !error.empty()) return error;
+  }
+  return {};
+}
+
 }  // namespace
 
 TOptions ParseOptions(const std::vector<std::string>& args) {
   TOptions options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    std::string value;
-    bool hasValue = false;
-    if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-      hasValue = true;
+  if (options.error = CheckValuesAfterEquals(args); !options.error.empty()) return options;
+
+  CLI::App app;
+  app.set_help_flag();        // --help and --version are rows of our table, with our texts
+  app.allow_extras(true);     // what CLI11 does not know is left over; we name the first of it
+  std::map<const TOptionRule*, CLI::Option*> cliOptions;
+  for (const auto& rule : Rules()) {
+    const std::string names = rule.shortName ? std::string(rule.shortName) + "," + rule.name : rule.name;
+    CLI::Option* option = nullptr;
+    if (!rule.valueName || rule.optionalValue) {
+      // A flag: its value, if any, comes after '='; a following argument is an option of its own.
+      option = app.add_flag(names);
+    } else {
+      // Exactly one value per use, taken from the next argument whatever it looks like.
+      option = app.add_option(names)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
+    cliOptions[&rule] = option;
+  }
+
+  // CLI11 takes the arguments last-first, as argv without the program name.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ArgumentMismatch&) {
+    // An option that takes a value came last, with nothing after it.
+    const std::string last = args.back().substr(0, args.back().find('='));
+    const TOptionRule* rule = RuleNamed(last);
+    options.error = rule && rule->valueName
+                        ? std::string(rule->name) + " needs a value (" + rule->valueName + ")"
+                        : "unknown option '" + args.back() + "'";
+    return options;
+  } catch (const CLI::ParseError& e) {
+    options.error = e.what();
+    return options;
+  }
+  if (const auto rest = app.remaining(); !rest.empty()) {
+    options.error = "unknown option '" + rest.front() + "'";
+    return options;
+  }
+
+  // The options in the order given: the last of a repeated option wins, the first bad value is
+  // the one named.
+  std::map<const CLI::Option*, size_t> used;
+  for (const CLI::Option* option : app.parse_order()) {
     const TOptionRule* rule = nullptr;
-    for (const auto& s : Rules())
-      if (arg == s.name || (s.shortName && arg == s.shortName)) rule = &s;
-    if (!rule) {
-      options.error = "unknown option '" + args[i] + "'";
-      return options;
-    }
-    if (rule->optionalValue) {
-      // Its value, if any, comes after '=': a following argument is an option of its own.
-      if (hasValue && value.empty()) {
-        options.error = std::string(rule->name) + "= needs a value (" + rule->valueName + ")";
-        return options;
-      }
-    } else if (rule->valueName && !hasValue) {
-      if (i + 1 >= args.size()) {
-        options.error = std::string(rule->name) + " needs a value (" + rule->valueName + ")";
-        return options;
-      }
-      value = args[++i];
-    } else if (!rule->valueName && hasValue) {
-      options.error = std::string(rule->name) + " takes no value";
-      return options;
-    }
+    for (const auto& [r, o] : cliOptions)
+      if (o == option) rule = r;
+    if (!rule) continue;
+    const std::vector<std::string>& results = option->results();
+    const size_t index = used[option]++;
+    std::string value = index < results.size() ? results[index] : std::string();
+    // A flag given without '=' reads as "true" (a value "true" after '=' was refused above).
+    if (rule->optionalValue && value == "true") value.clear();
     options.error = rule->apply(options, value);
     if (!options.error.empty()) return options;
   }
@@ -134,7 +184,8 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
 std::string UsageText(const std::string& programName) {
   std::string text = "Usage: " + programName + " [options]\n"
                      "Rides a small motor scooter through an endless town.\n"
-                     "Run it from a folder that holds the sound/ folder.\n\nOptions:\n";
+                     "Its sounds come from sound/ in the folder it starts in, else from where it is\n"
+                     "installed.\n\nOptions:\n";
   for (const auto& s : Rules()) {
     std::string left = std::string("  ") + (s.shortName ? std::string(s.shortName) + ", " : "") + s.name;
     if (s.optionalValue) left += std::string("[=") + s.valueName + "]";

@@ -9,13 +9,9 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <netdb.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
-#include <cstddef>
-#include <cstdlib>
-#include <cstring>
+#include <xcb/xcb.h>
 #include <string>
 #include <vector>
 
@@ -25,49 +21,21 @@
 #include "options.h"
 #include "pictures.h"
 #include "qt_dialogs.h"
+#include "sound_folder.h"
 #include "audio_output.h"
 #include "audio_media.h"
 #include "engine_pitch.h"
 
 namespace {
 
-bool ConnectsTo(int fd, const sockaddr* addr, socklen_t len) {
-  const bool ok = fd >= 0 && ::connect(fd, addr, len) == 0;
-  if (fd >= 0) ::close(fd);
-  return ok;
-}
-
-// Whether an X server accepts connections at `display` ("[host]:N[.S]"): Qt would otherwise abort
-// with advice about reinstalling. Forms it cannot read are left for Qt to judge.
+// Whether an X server accepts a connection at `display` and completes the handshake: Qt would
+// otherwise abort with advice about reinstalling. A DISPLAY that libxcb cannot read is a DISPLAY
+// Qt's xcb platform cannot use either.
 bool XServerAnswers(const std::string& display) {
-  const auto colon = display.rfind(':');
-  if (colon == std::string::npos || colon + 1 >= display.size()) return true;
-  const std::string host = display.substr(0, colon);
-  const int number = std::atoi(display.c_str() + colon + 1);
-  if (host.empty() || host == "unix") {
-    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
-    for (bool abstract : {true, false}) {
-      sockaddr_un addr{};
-      addr.sun_family = AF_UNIX;
-      const size_t offset = abstract ? 1 : 0;  // the abstract name starts with a NUL byte
-      std::memcpy(addr.sun_path + offset, path.c_str(), path.size());
-      const socklen_t len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
-                                                   path.size() + (abstract ? 0 : 1));
-      if (ConnectsTo(::socket(AF_UNIX, SOCK_STREAM, 0), reinterpret_cast<sockaddr*>(&addr), len))
-        return true;
-    }
-    return false;
-  }
-  addrinfo hints{};
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (::getaddrinfo(host.c_str(), std::to_string(6000 + number).c_str(), &hints, &found) != 0)
-    return false;
-  bool ok = false;
-  for (addrinfo* a = found; a && !ok; a = a->ai_next)
-    ok = ConnectsTo(::socket(a->ai_family, a->ai_socktype, a->ai_protocol), a->ai_addr, a->ai_addrlen);
-  ::freeaddrinfo(found);
-  return ok;
+  xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+  const bool answers = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);  // also frees a connection that failed
+  return answers;
 }
 
 }  // namespace
@@ -150,8 +118,12 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
 
-  // The sound files are named after the folder the program is started from, before anything else.
-  const TSoundPaths paths = BuildSoundPaths(GetCurrentDir());
+  // The sound files are named before anything else: sound/ in the folder the program is started
+  // from, as in the build folder, else the installed copy beside the program (a desktop menu
+  // starts it in the home folder). When neither has them, start-up stops below, once a message
+  // box can say so.
+  const TSoundFolder sounds = FindSoundFolder(GetCurrentDir(), InstalledDataDir(RunningProgramPath()));
+  const TSoundPaths paths = BuildSoundPaths(sounds.folder);
 
   if (!DisplayAvailable()) {
     std::fputs("torvelin: no display to open a window on (DISPLAY is not set, or no X server "
@@ -183,6 +155,10 @@ int RunProgram(int argc, char** argv) {
       return 1;
     }
     viewOptions.frameLog = frameLog.get();
+  }
+  if (sounds.folder.empty()) {
+    ReportStartupError(sounds.error);
+    return 1;
   }
 
   // The sound output opens now: a device takes a moment to start, and the first sound of the ride
