@@ -38,9 +38,9 @@ if ! diff -u "$out/expected" "$out/files" >&2; then
   problem "the package's files differ from the install layout (- expected, + in the package)"
 fi
 
-# The programs are stripped and find their libraries on the system.
+# The programs are stripped.
+dpkg-deb -x "$deb" "$out/root"
 for p in torvelin torvelin-trace; do
-  dpkg-deb -x "$deb" "$out/root"
   if file "$out/root/usr/bin/$p" | grep -q "not stripped"; then problem "/usr/bin/$p is not stripped"; fi
 done
 
