@@ -6,6 +6,7 @@
 
 #include "platform/components.h"
 #include "platform/headless.h"
+#include "wav_test_files.h"
 
 namespace {
 
@@ -91,12 +92,12 @@ TEST(Resources, LookUpIgnoresLetterCaseAndRefusesUnknownNames) {
   EXPECT_EQ(image.Bitmap, "PngImage_Torvelin");
 }
 
+// Each test writes its sound into a folder of its own: CTest runs the tests of this file side by
+// side, and a shared folder let one test's set-up overwrite the file another was reading.
 class MediaPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / "torvelin_media_test";
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / "one_second.wav").string();
+    path_ = folder_.File("one_second.wav");
     // One second of silence: 8 kHz, 8-bit mono.
     std::ofstream o(path_, std::ios::binary);
     auto u32 = [&](uint32_t v) { o.write(reinterpret_cast<char*>(&v), 4); };
@@ -107,21 +108,23 @@ class MediaPlayerTest : public ::testing::Test {
     std::string data(8000, '\x80');
     o.write(data.data(), data.size());
   }
-  std::filesystem::path dir_;
+  TFreshFolder folder_;
   std::string path_;
   THeadlessMedia media_;
 };
 
 TEST_F(MediaPlayerTest, MissingFileIsRefusedWithItsPath) {
   TMediaPlayer p("MediaPlayer1", media_);
-  const std::string missing = (dir_ / "nothing.wav").string();
+  const std::string missing = folder_.File("nothing.wav");
   try {
     p.SetFileName(missing);
     FAIL() << "a missing file must throw";
   } catch (const EFileNotFoundException& e) {
     EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
   }
-  EXPECT_THROW(p.SetFileName(dir_.string()), EFileNotFoundException) << "a folder is no sound";
+  EXPECT_THROW(p.SetFileName(std::filesystem::path(path_).parent_path().string()),
+               EFileNotFoundException)
+      << "a folder is no sound";
 }
 
 TEST_F(MediaPlayerTest, PlaysOnTheClockAndStopsAtTheEnd) {

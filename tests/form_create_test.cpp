@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "support/form_fixture.h"
+#include "wav_test_files.h"
 
 namespace {
 
@@ -56,7 +57,6 @@ TEST_F(FormCreateTest, StartStateMatchesTheWindowDescription) {
   EXPECT_TRUE(form->Layer3D1.Visible);
   EXPECT_TRUE(form->RadioButton1.IsChecked);
   EXPECT_FALSE(form->RadioButton3.Enabled);
-  EXPECT_EQ(form->Text1.Text, "0");
   EXPECT_FALSE(form->gbSound);
   EXPECT_EQ(form->giHandle, 35);
   const float needles[] = {form->Line2.RotationAngle, form->Line3.RotationAngle,
@@ -68,6 +68,17 @@ TEST_F(FormCreateTest, StartStateMatchesTheWindowDescription) {
   EXPECT_FLOAT_EQ(form->Camera1.RotationAngle.X(), 340);
   EXPECT_FLOAT_EQ(form->Model3D_kei10.Depth, 3.4f);
   EXPECT_FALSE(form->Model3D_Policeman.Visible);
+}
+
+// The fixture writes Text1 before creating the form; this form is made as the window ships it.
+TEST(FormAsShipped, Text1HoldsOneSoTheWindowStartsInJapanese) {
+  THeadlessPlatform platform;
+  TForm1 form(platform.Platform(), BuildSoundPaths(GetCurrentDir()));
+  EXPECT_EQ(form.Text1.Text, "1") << "the window ships with Text1 \"1\"";
+  form.FormCreate();
+  EXPECT_EQ(form.Text1.Text, "1") << "FormCreate must not change the language switch";
+  EXPECT_EQ(form.Caption, "Torvelin_V130J") << "Text1 as shipped selects Japanese";
+  EXPECT_FALSE(form.Text1.Visible) << "the language switch is a hidden control";
 }
 
 TEST_F(FormCreateTest, NoTickRunsWhileTheTimerIsOff) {
@@ -88,8 +99,8 @@ TEST(SoundPaths, AreBuiltFromTheCurrentFolder) {
 
 TEST(FormCreateFailure, MissingSoundFileStopsAtThatPlayerNamingThePath) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "torvelin_missing_sound";
-  fs::remove_all(dir);
+  const TFreshFolder folder;
+  const fs::path dir = fs::path(folder.File("sound")).parent_path();
   fs::create_directories(dir / "sound");
   for (const char* f : {"idling.wav", "running1.wav"})
     fs::copy_file(fs::current_path() / "sound" / f, dir / "sound" / f);
