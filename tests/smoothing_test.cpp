@@ -171,15 +171,26 @@ TEST_F(Smoother, AWrapShowsAtOnceAndGoesOnMovingWithTheTown) {
 }
 
 TEST_F(Smoother, ACameraModeChangeCutsToTheNewView) {
-  Tick(10.0, At(0, -6.8f, -15));
-  Tick(10.1, At(0, -6.8f, -15));
-  // A mirror: the camera turns round to look back from beside the rider's eyes.
+  // From the rider's eyes to the left mirror: half a unit aside and half a turn round. So small a
+  // move is no jump, so only the cut can show the new view at once.
+  const TPose eyes = At(0, -1.6f, -6);
   const TQuaternion backwards = TQuaternion::AxisAngle(1, 180);
-  Tick(10.2, At(0.5f, -1, -1, backwards), 0, /*cut=*/true);
-  const TPose shown = smoother.PoseAt(pose, 10.2);
-  EXPECT_FLOAT_EQ(shown.position.Z, -1) << "the camera must cut, not fly, to the new view";
-  EXPECT_FLOAT_EQ(shown.position.Y, -1);
-  EXPECT_NEAR(AngleBetween(shown.rotation, backwards), 0, 1e-9) << "the view swung round";
+  const TPose mirror = At(0.5f, -1.6f, -6, backwards);
+  ASSERT_FALSE(IsJump(eyes.position, mirror.position, TTurn{{0, 0, 0}, 0}))
+      << "the case must not be a jump, or the jump rule alone would cut";
+  Tick(10.0, eyes);
+  Tick(10.1, eyes);
+  Tick(10.2, mirror, 0, /*cut=*/true);
+  for (double t : {10.2, 10.25}) {
+    const TPose shown = smoother.PoseAt(pose, t);
+    EXPECT_FLOAT_EQ(shown.position.X, 0.5f) << "at " << t << ": the camera glided aside instead of cutting";
+    EXPECT_NEAR(AngleBetween(shown.rotation, backwards), 0, 1e-9)
+        << "at " << t << ": the view swung round instead of cutting to the mirror";
+  }
+  // Without the cut the same move glides, as a camera moving with the scooter must.
+  Tick(10.3, eyes);
+  EXPECT_NEAR(AngleBetween(smoother.PoseAt(pose, 10.35).rotation, backwards), 90, 1e-6)
+      << "a small turn without a cut must glide";
 }
 
 TEST_F(Smoother, KeysAndClicksShowAtOnceWhileTheRestGlidesOn) {
