@@ -325,6 +325,66 @@ TEST_F(InstrumentsTest, CompassAndHorizonTurnAgainstHeadingAndRoll) {
   EXPECT_FLOAT_EQ(form->Image6.RotationAngle, -340) << "the angle is written unreduced";
 }
 
+// The hidden read-outs after a whole tick: the lean limit before truncation and the smallest
+// radius the tyres hold (from the speed the tick starts with), the steering offset and the
+// body's roll as the tick leaves it, and the horizon dial turned by that last roll.
+struct ReadoutCase {
+  const char* why;
+  double speed;
+  int handle;
+  float rollBefore;
+  const char* leanLimit;  // Label2
+  const char* minRadius;  // Label3
+  const char* steering;   // Label6
+  const char* roll;       // Label7
+  float horizon;          // Image6
+};
+
+void PrintTo(const ReadoutCase& c, std::ostream* os) { *os << c.why; }
+
+class HiddenReadouts : public InstrumentsTest, public ::testing::WithParamInterface<ReadoutCase> {};
+
+TEST_P(HiddenReadouts, ShowTheTicksFiguresAndTheHorizonItsLastRoll) {
+  const ReadoutCase& c = GetParam();
+  form->gbIgnition = true;
+  form->Timer1.Enabled = true;
+  form->gdAcceleration = c.speed;
+  form->giHandle = c.handle;
+  Pose(0, c.rollBefore);
+  ASSERT_TRUE(Tick());
+  EXPECT_EQ(form->Label2.Text, c.leanLimit) << c.why << ": lean limit in degrees, 15 digits";
+  EXPECT_EQ(form->Label3.Text, c.minRadius) << c.why << ": smallest radius the tyres hold";
+  EXPECT_EQ(form->Label6.Text, c.steering) << c.why << ": 35 - giHandle";
+  EXPECT_EQ(form->Label7.Text, c.roll) << c.why << ": the body's roll as the tick leaves it";
+  EXPECT_FLOAT_EQ(form->Image6.RotationAngle, c.horizon)
+      << c.why << ": the horizon must turn by the roll the tick ends with, upright included";
+  for (const TLabel* label : {&form->Label2, &form->Label3, &form->Label6, &form->Label7})
+    EXPECT_FALSE(label->Visible) << c.why << ": " << label->Name << " is a hidden read-out";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HiddenReadouts,
+    ::testing::Values(
+        ReadoutCase{"standing straight", 0, 35, 0, "0", "0.01", "0", "0", 0},
+        // at rest the roll of the last moving tick stays while the steering is turned
+        ReadoutCase{"standing, steered 5 left, still leaning", 0, 30, 20, "0", "0.01", "5", "20",
+                    -20},
+        // centring the steering stands the body up at the end of the tick, after the compass
+        // and horizon phase turned the horizon by the old roll
+        ReadoutCase{"standing, steering centred", 0, 35, 20, "0", "0.01", "0", "0", 0},
+        // below walking pace the radius is held at its floor and the limit follows the speed;
+        // a right lean of 1 rolls the body to 1
+        ReadoutCase{"walking pace, one step right", 0.05, 36, 0, "63.6451062579061", "0.01", "-1",
+                    "1", -1},
+        ReadoutCase{"top speed, one step left", 1.8, 34, 0, "36.4190722251376", "35.4308390022676",
+                    "1", "352", -352},
+        // the turn phase leaves a whole turn (360) that the end of the tick puts upright
+        ReadoutCase{"top speed, steering centred after a lean", 1.8, 35, 20, "36.4190722251376",
+                    "35.4308390022676", "0", "0", 0}),
+    [](const ::testing::TestParamInfo<ReadoutCase>& info) {
+      return "Case" + std::to_string(info.index);
+    });
+
 TEST_F(InstrumentsTest, Label4ShowsTheTurnRadiusAsDecimalText) {
   const struct {
     double radius;

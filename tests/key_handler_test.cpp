@@ -33,6 +33,24 @@ void Moving(TForm1& f) {
   f.giMaxLean = 36;
 }
 auto Always = [](TForm1&) { return true; };
+// Sound on and the signal `key` switches on, its relay click caught halfway through.
+void ClickingHalfway(TForm1& f, char32_t key) {
+  f.gbSound = true;
+  f.FormKeyDown(0, key);
+  f.MediaPlayer4.SetCurrentTime(f.MediaPlayer4.Duration() / 2);
+}
+bool ClickStoppedAtZero(TForm1& f) {
+  return !f.MediaPlayer4.Playing() && f.MediaPlayer4.CurrentTime() == 0;
+}
+// Sound on and the horn sounded, now at `position`.
+void HornAt(TForm1& f, int64_t position) {
+  f.gbSound = true;
+  f.FormKeyDown(0, U'h');
+  f.MediaPlayer6.SetCurrentTime(position);
+}
+bool HornFromTheStart(TForm1& f) {
+  return f.MediaPlayer6.Playing() && f.MediaPlayer6.CurrentTime() == 0;
+}
 
 const DispatchCase kCases[] = {
     {"engine start without brake is refused with a message", [](TForm1&) {}, 0, U'i',
@@ -135,20 +153,30 @@ const DispatchCase kCases[] = {
     {"s while the right signal blinks switches sides in one press",
      [](TForm1& f) { Running(f); f.FormKeyDown(0, U'x'); }, 0, U's', "Left turn signal ON",
      [](TForm1& f) { return f.gbWinkerL && !f.gbWinkerR && f.Image2.Visible && !f.Image3.Visible; }},
-    {"left signal off", [](TForm1& f) { Running(f); f.FormKeyDown(0, U's'); }, 0, U's',
+    // The click is caught halfway through: switching off must stop it and send it back to 0.
+    {"left signal off", [](TForm1& f) { Running(f); ClickingHalfway(f, U's'); }, 0, U's',
      "Left turn signal OFF",
-     [](TForm1& f) { return !f.gbWinkerL && !f.Image2.Visible && !f.Image3.Visible; }},
+     [](TForm1& f) {
+       return !f.gbWinkerL && !f.Image2.Visible && !f.Image3.Visible && ClickStoppedAtZero(f);
+     }},
     {"right signal on", Running, 0, U'x', "Right turn signal ON",
      [](TForm1& f) { return f.gbWinkerR && f.Image3.Visible && !f.Image2.Visible; }},
-    {"right signal off", [](TForm1& f) { Running(f); f.FormKeyDown(0, U'x'); }, 0, U'x',
-     "Right turn signal OFF", [](TForm1& f) { return !f.gbWinkerR && !f.Image3.Visible; }},
+    {"right signal off", [](TForm1& f) { Running(f); ClickingHalfway(f, U'x'); }, 0, U'x',
+     "Right turn signal OFF",
+     [](TForm1& f) { return !f.gbWinkerR && !f.Image3.Visible && ClickStoppedAtZero(f); }},
     {"sound on works with the engine off", [](TForm1&) {}, 0, U'v', "Sound ON",
      [](TForm1& f) { return f.gbSound; }},
     {"sound off", [](TForm1& f) { f.gbSound = true; }, 0, U'v', "Sound OFF",
      [](TForm1& f) { return !f.gbSound; }},
     {"horn with the sound off does nothing", Running, 0, U'h', nullptr, Always},
-    {"horn", [](TForm1& f) { Running(f); f.gbSound = true; }, 0, U'h', "Horn",
-     [](TForm1& f) { return f.MediaPlayer6.Playing() && f.MediaPlayer6.CurrentTime() == 0; }},
+    // The horn is caught halfway through, or after it has played out: either way a press
+    // sounds it from the beginning.
+    {"horn pressed while it sounds starts it again",
+     [](TForm1& f) { Running(f); HornAt(f, f.MediaPlayer6.Duration() / 2); }, 0, U'h', "Horn",
+     HornFromTheStart},
+    {"horn pressed after it has played out sounds again",
+     [](TForm1& f) { Running(f); HornAt(f, f.MediaPlayer6.Duration()); }, 0, U'h', "Horn",
+     HornFromTheStart},
     {"an unknown key does nothing", Running, 0, U'w', nullptr, Always},
     {"a function key other than F1/F2 does nothing", Running, 114, 0, nullptr, Always},
 };
