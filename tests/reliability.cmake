@@ -25,9 +25,12 @@ gtest_discover_tests(long_ride_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCO
 # server, one at a time.
 if(TARGET torvelin)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Core)
+  # The fault matrix holds a connection to its X server for the whole run (see its main()).
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(TORVELIN_FAULTS_XCB REQUIRED IMPORTED_TARGET xcb)
   torvelin_add_window_test(startup_fault_tests SERIAL TIMEOUT 600
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/startup_faults_test.cpp
-    LIBS Qt6::Core
+    LIBS Qt6::Core PkgConfig::TORVELIN_FAULTS_XCB
     DEPENDS torvelin
     DEFINITIONS TORVELIN_PROGRAM="$<TARGET_FILE:torvelin>" TORVELIN_BUILD_DIR="${CMAKE_BINARY_DIR}")
 

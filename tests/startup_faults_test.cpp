@@ -8,8 +8,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <cmath>
 #include <functional>
 #include <random>
+
+#include <xcb/xcb.h>
 
 #include "startup_faults_test.h"
 
@@ -108,24 +111,70 @@ const TFaultCase kFaults[] = {
      TOutcome::ExitsWithoutDisplay, {}},
 };
 
+// What the program's frame log (--frame-log) says of a ride: each tick, and where each frame drew
+// a building of the town. The program writes it in blocks, so while it runs it may be a second or
+// two behind; once the program has ended it is whole.
+struct TRideLog {
+  int ticks = 0;
+  int frames = 0;
+  double townMoved = 0;  // how far the building moved past the scooter, wraps left out
+};
+
+TRideLog ReadRideLog(const QString& path) {
+  TRideLog log;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return log;
+  bool first = true;
+  double lastZ = 0;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QList<QByteArray> words = line.split(' ');
+    if (words.first() == "tick") ++log.ticks;
+    if (words.first() != "frame" || words.size() < 4) continue;
+    ++log.frames;
+    const double z = words[3].toDouble();
+    if (!first && std::abs(z - lastZ) < 10) log.townMoved += std::abs(z - lastZ);
+    first = false;
+    lastZ = z;
+  }
+  return log;
+}
+
 class StartupFault : public ::testing::TestWithParam<TFaultCase> {
  protected:
   void SetUp() override {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run this test under xvfb-run";
   }
 
+  int LoggedTicks() { return ReadRideLog(FrameLog()).ticks; }
+  QString FrameLog() const { return folder.Path() + "/frames.log"; }
+
   // Brake, engine on, brake off, sound on: the idling sound. Then throttle up a step (the first
   // running sound), to the top (the second), a turn signal, the horn, and on down the street
-  // into the kei car ahead (the crash sound; the Test Drive rides on through it). Keys typed the
-  // very moment the window maps may find it not yet listening, so the rider waits a moment first.
+  // into the kei car ahead (the crash sound; the Test Drive rides on through it). Each step waits
+  // for the ticks it needs, as the program's frame log counts them.
   void RideThroughEverySound(TProgramRun& run, const QString& window) {
-    run.Pause(2000);
     run.Keys(window, {"a", "i", "z", "v"});
-    run.Pause(1000);
+    ASSERT_TRUE(run.WaitUntil([&] { return LoggedTicks() >= 5; }, 30000))
+        << "no tick ran: the engine did not start (keys lost?); standard error:\n"
+        << run.Err().toStdString();
+    const int idling = LoggedTicks();
     run.Keys(window, {"Up"});
-    run.Pause(1000);
+    ASSERT_TRUE(run.WaitUntil([&] { return LoggedTicks() >= idling + 10; }, 30000))
+        << "the ticks stopped after the first throttle step";
+    const int rolling = LoggedTicks();
     run.Keys(window, {"Up", "Up", "Up", "Up", "Up", "s", "h"});
-    run.Pause(9000);
+    ASSERT_TRUE(run.WaitUntil([&] { return LoggedTicks() >= rolling + 90; }, 60000))
+        << "the ticks stopped on the way down the street";
+  }
+
+  // Presses `keys` on the box until the program ends: a box that has just mapped may not take
+  // the first press yet. False (the program killed) when it still runs after the last try.
+  bool AnswerUntilTheProgramEnds(TProgramRun& run, const QString& box, const QStringList& keys) {
+    for (int attempt = 0; attempt < 5 && run.Running(); ++attempt) {
+      run.Keys(box, keys);
+      if (run.WaitUntil([&] { return !run.Running(); }, 3000)) return true;
+    }
+    return run.WaitForEnd(3000);
   }
 
   TStartFolder folder{TORVELIN_BUILD_DIR};
@@ -137,7 +186,10 @@ TEST_P(StartupFault, NeverCrashesOrHangs) {
   QProcessEnvironment env = DesktopEnvironment();
   c.arrange(folder, env);
   if (HasFatalFailure()) return;
-  run.Start(TORVELIN_PROGRAM, folder.Path(), {"--lang", "en"}, env);
+  QStringList args = {"--lang", "en"};
+  const bool rides = c.outcome == TOutcome::RunsWarningOnce || c.outcome == TOutcome::RunsQuietly;
+  if (rides) args += {"--frame-log", FrameLog()};
+  run.Start(TORVELIN_PROGRAM, folder.Path(), args, env);
   if (HasFatalFailure()) return;
 
   switch (c.outcome) {
@@ -150,8 +202,9 @@ TEST_P(StartupFault, NeverCrashesOrHangs) {
       ASSERT_FALSE(box.isEmpty()) << "no message box with the error";
       EXPECT_TRUE(XdoTool({"search", "--onlyvisible", "--name", "^Torvelin_V130"}).isEmpty())
           << "the main window must not show when start-up fails";
-      run.Keys(box, {"Return"});
-      ASSERT_TRUE(run.WaitForEnd(15000)) << "the program did not end after the message's OK";
+      ASSERT_TRUE(AnswerUntilTheProgramEnds(run, box, {"Return"}))
+          << "the program did not end after the message's OK";
+      run.WaitForEnd(0);  // reads the rest of standard error
       EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << "crashed: " << run.Err().toStdString();
       EXPECT_NE(run.process.exitCode(), 0) << "a failed start-up must exit non-zero";
       break;
@@ -162,16 +215,22 @@ TEST_P(StartupFault, NeverCrashesOrHangs) {
       ASSERT_FALSE(window.isEmpty()) << "the main window did not show; standard error:\n"
                                      << run.Err().toStdString();
       RideThroughEverySound(run, window);
+      if (HasFatalFailure()) return;
       ASSERT_TRUE(run.Running()) << "the program ended during the ride; standard error:\n"
                                  << run.Err().toStdString();
-      // Quit as a rider does: 'q', and Yes to the question.
+      // Quit as a rider does: 'q', and Yes to the question, a box of its own over the window.
       run.Keys(window, {"q"});
-      const QString question = run.WaitForWindow("^Torvelin_V130", 5000);
-      run.Pause(500);
-      run.Keys(question, {"alt+y"});
-      ASSERT_TRUE(run.WaitForEnd(15000)) << "the program did not end after quitting";
+      const QString question = run.WaitForWindowBesides("^Torvelin_V130", window, 15000);
+      ASSERT_FALSE(question.isEmpty()) << "no quit question showed";
+      ASSERT_TRUE(AnswerUntilTheProgramEnds(run, question, {"alt+y"}))
+          << "the program did not end after Yes to the quit question";
+      run.WaitForEnd(0);  // reads the rest of standard error
       EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << "crashed: " << run.Err().toStdString();
       EXPECT_EQ(run.process.exitCode(), 0);
+      // The whole log, now that the program has closed it: the ride really went down the street.
+      const TRideLog ride = ReadRideLog(FrameLog());
+      EXPECT_GT(ride.frames, 0) << "the window drew no frame of the ride";
+      EXPECT_GT(ride.townMoved, 20) << "the scooter did not ride off down the street";
       for (const QString& name : SoundFileNames()) {
         const int warnings = c.files.contains(name) ? 1 : 0;
         EXPECT_EQ(run.LinesWith(name), warnings)
@@ -204,5 +263,12 @@ INSTANTIATE_TEST_SUITE_P(Matrix, StartupFault, ::testing::ValuesIn(kFaults),
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  // The virtual X server resets whenever its last client leaves, as it does between two cases
+  // here, and a program that starts during the reset cannot connect ("no X server answers",
+  // "could not connect to display"), which a busy machine makes likely. Staying connected for
+  // the whole run keeps the server from resetting.
+  xcb_connection_t* keepServerUp = xcb_connect(nullptr, nullptr);
+  const int status = RUN_ALL_TESTS();
+  xcb_disconnect(keepServerUp);
+  return status;
 }

@@ -105,6 +105,29 @@ class TProgramRun {
     return {};
   }
 
+  // The first visible window whose name matches `pattern` other than `other`: a box that carries
+  // the caption of the window it belongs to. Empty when none shows within the time.
+  QString WaitForWindowBesides(const QString& pattern, const QString& other, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs && Running()) {
+      for (const QString& found : XdoTool({"search", "--onlyvisible", "--name", pattern}).split('\n'))
+        if (!found.isEmpty() && found != other) return found;
+      Pause(200);
+    }
+    return {};
+  }
+
+  // Lets the program run on, reading its standard error, until `done` holds or the time is up;
+  // whether it holds. The program is left running either way.
+  template <class Condition>
+  bool WaitUntil(const Condition& done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs) Pause(100);
+    return done();
+  }
+
   // Real key presses (X key names: a, Up, alt+y ...) to the window, which gets the focus first.
   void Keys(const QString& window, const QStringList& keys) {
     XdoTool({"windowfocus", "--sync", window});
