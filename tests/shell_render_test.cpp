@@ -10,9 +10,15 @@
 #include <QTimer>
 #include <QQuickItem>
 #include <QTest>
+#include <QQuaternion>
+#include <QVector3D>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/catalogue.h"
 #include "app/form.h"
 #include "main_window.h"
 #include "pictures.h"
@@ -54,20 +60,42 @@ class Window : public ::testing::Test {
  protected:
   void SetUp() override { Open("1"); }
 
-  void Open(const std::string& text1) {
+  // A new form and window. `pictures` are the picture resources the form finds; `qtBoxes` shows
+  // the form's dialogs as the program does, in Qt message boxes (else they are scripted).
+  void Open(const std::string& text1, std::vector<std::string> pictures = EmbeddedPictureNames(),
+            bool qtBoxes = false) {
     window.reset();
     form.reset();
     headless = std::make_unique<THeadlessPlatform>();
-    resources = std::make_unique<TResources>(EmbeddedPictureNames());
+    resources = std::make_unique<TResources>(std::move(pictures));
+    IDialogs& dialogs = qtBoxes ? static_cast<IDialogs&>(qtDialogs) : headless->Dialogs;
     platform = std::make_unique<TPlatform>(
-        TPlatform{headless->Media, headless->Dialogs, headless->Application, *resources});
+        TPlatform{headless->Media, dialogs, headless->Application, *resources});
     form = std::make_unique<TForm1>(*platform, BuildSoundPaths(GetCurrentDir()));
     form->Text1.Text = text1;
     form->FormCreate();
     window = std::make_unique<TMainWindow>(*form);
     window->Build();
+    qtDialogs.SetOwner(window.get());
+    ticks = 0;
+    QObject::connect(window.get(), &TMainWindow::ticked, window.get(), [this] { ++ticks; });
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get())) << "the window never showed";
+  }
+
+  // Brake, engine on, brake off and `throttle` steps up, then `n` ticks of riding.
+  void RideOff(int throttle, int n) {
+    Press(Qt::Key_A, "a");
+    Press(Qt::Key_I, "i");
+    Press(Qt::Key_Z, "z");
+    for (int i = 0; i < throttle; ++i) Press(Qt::Key_Up, "");
+    RideOn(n);
+  }
+  // Lets the ride go on for `n` more ticks.
+  void RideOn(int n) {
+    const int until = ticks + n;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= until; }, 30000))
+        << "the ticks stopped: " << ticks << " of " << until;
   }
 
   // The window's content after showing the form's present state.
@@ -110,11 +138,13 @@ class Window : public ::testing::Test {
     return last;
   }
 
+  TQtDialogs qtDialogs;
   std::unique_ptr<THeadlessPlatform> headless;
   std::unique_ptr<TResources> resources;
   std::unique_ptr<TPlatform> platform;
   std::unique_ptr<TForm1> form;
   std::unique_ptr<TMainWindow> window;
+  int ticks = 0;  // timer events that ran the form's tick
 };
 
 // ---- the window --------------------------------------------------------------------------------
@@ -285,20 +315,123 @@ TEST_F(Window, EveryAutoRepeatIsOnePress) {
 }
 
 TEST_F(Window, TickRunsEveryHundredMillisecondsOnlyWhileTimer1IsOn) {
+  std::vector<double> times;  // ms
+  QElapsedTimer clock;
+  clock.start();
+  QObject::connect(window.get(), &TMainWindow::ticked, window.get(),
+                   [&] { times.push_back(clock.nsecsElapsed() / 1e6); });
   Press(Qt::Key_A, "a");
   Press(Qt::Key_I, "i");
   Press(Qt::Key_Z, "z");
   for (int i = 0; i < 6; ++i) Press(Qt::Key_Up, "");
-  QTest::qWait(1200);
-  EXPECT_GT(form->gdAcceleration, 0) << "no tick ran while Timer1 was on";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return times.size() >= 12; }, 30000))
+      << "no tick ran while Timer1 was on";
+  // A late tick now and then on a busy machine moves the median little; the rate itself does.
+  std::vector<double> gaps;
+  for (size_t i = 1; i < times.size(); ++i) gaps.push_back(times[i] - times[i - 1]);
+  std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+  const double median = gaps[gaps.size() / 2];
+  EXPECT_GE(median, 90) << "the ticks come faster than Timer1's 100 ms";
+  EXPECT_LE(median, 130) << "the ticks come slower than Timer1's 100 ms";
+  EXPECT_GT(form->gdAcceleration, 0) << "the ticks did not move the scooter";
   EXPECT_EQ(Item("Line5")->property("rotation").toDouble(), form->Line5.RotationAngle)
       << "the view must follow each tick";
   // As Stop_Drive does it inside a tick: the next timer event finds Timer1 off and stops for good.
   form->Timer1.Enabled = false;
   const double speed = form->gdAcceleration;
-  QTest::qWait(300);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->TickTimer().isActive(); }, 5000))
+      << "the tick timer runs on with Timer1 off";
   EXPECT_EQ(form->gdAcceleration, speed) << "a tick ran with Timer1 off";
-  EXPECT_FALSE(window->TickTimer().isActive());
+}
+
+// Whether two values the view holds are the same, as far as floats can tell. An orientation and
+// its negation are one orientation.
+bool SameShown(const QVariant& a, const QVariant& b) {
+  if (a.typeId() != b.typeId()) return false;
+  switch (a.typeId()) {
+    case QMetaType::QVector3D:
+      return (a.value<QVector3D>() - b.value<QVector3D>()).length() < 1e-3f;
+    case QMetaType::QQuaternion: {
+      const QQuaternion p = a.value<QQuaternion>(), q = b.value<QQuaternion>();
+      return std::abs(QQuaternion::dotProduct(p, q)) > 1 - 1e-5f;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return std::abs(a.toDouble() - b.toDouble()) < 1e-4;
+    default:
+      return a == b;
+  }
+}
+
+std::string Text(const QVariant& v) {
+  if (v.typeId() == QMetaType::QVector3D) {
+    const QVector3D p = v.value<QVector3D>();
+    return QStringLiteral("(%1, %2, %3)").arg(p.x()).arg(p.y()).arg(p.z()).toStdString();
+  }
+  if (v.typeId() == QMetaType::QQuaternion) {
+    const QQuaternion q = v.value<QQuaternion>();
+    return QStringLiteral("(%1; %2, %3, %4)").arg(q.scalar()).arg(q.x()).arg(q.y()).arg(q.z()).toStdString();
+  }
+  return v.toString().toStdString();
+}
+
+// The form's state as the view must show it: Qt's scene has Y up and looks along -Z.
+QVariant QtPosition(const TObject3D& o) { return QVector3D(o.Position.X, -o.Position.Y, -o.Position.Z); }
+QVariant QtRotation(const TObject3D& o) {
+  const TQuaternion& q = o.RotationAngle.Orientation();
+  return QQuaternion(float(q.W), float(q.X), float(-q.Y), float(-q.Z));
+}
+
+TEST_F(Window, AfterAShortRideEveryKindOfControlShowsTheFormsState) {
+  struct Row {
+    const char* item;
+    const char* property;
+    std::function<QVariant(TForm1&)> expected;
+    bool ridden;  // whether the ride below changes it (else the view kept it all along)
+  };
+  const Row rows[] = {
+      {"Model3D1", "rotation", [](TForm1& f) { return QtRotation(f.Model3D1); }, true},
+      {"Model3D1", "position", [](TForm1& f) { return QtPosition(f.Model3D1); }, false},
+      {"Model3D2", "position", [](TForm1& f) { return QtPosition(f.Model3D2); }, true},
+      {"Camera1", "rotation", [](TForm1& f) { return QtRotation(f.Camera1); }, true},
+      {"Image8", "source", [](TForm1& f) { return QVariant(QUrl(PictureUrl(f.Image8.Bitmap))); }, true},
+      {"Image5", "rotation", [](TForm1& f) { return QVariant(double(f.Image5.RotationAngle)); }, true},
+      {"Label1", "text", [](TForm1& f) { return QVariant(QString::fromStdString(f.Label1.Text)); }, true},
+      {"Label1", "visible", [](TForm1& f) { return QVariant(f.Label1.Visible); }, false},
+      {"Label6", "text", [](TForm1& f) { return QVariant(QString::fromStdString(f.Label6.Text)); }, true},
+      {"Label6", "visible", [](TForm1& f) { return QVariant(f.Label6.Visible); }, false},
+      {"Layer3D1", "visible", [](TForm1& f) { return QVariant(f.Layer3D1.Visible); }, true},
+      {"Line5", "rotation", [](TForm1& f) { return QVariant(double(f.Line5.RotationAngle)); }, true},
+      {"RadioButton1", "checked", [](TForm1& f) { return QVariant(f.RadioButton1.IsChecked); }, true},
+      {"RadioButton2", "checked", [](TForm1& f) { return QVariant(f.RadioButton2.IsChecked); }, true},
+  };
+  std::vector<QVariant> before;
+  for (const Row& r : rows) before.push_back(Item(r.item)->property(r.property));
+
+  // Real Drive by mouse, off at throttle 3, high beam, left signal, one step left.
+  auto* radio = qobject_cast<QQuickItem*>(Item("RadioButton2"));
+  QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                    radio->mapToScene(QPointF(10, radio->height() / 2)).toPoint());
+  RideOff(3, 10);
+  Press(Qt::Key_L, "l");
+  Press(Qt::Key_S, "s");
+  Press(Qt::Key_Left, "");
+  RideOn(5);
+  ASSERT_EQ(form->giHandle, 34) << "the ride did not steer: the rows below would prove little";
+
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& r = rows[i];
+    const QVariant shown = Item(r.item)->property(r.property);
+    const QVariant expected = r.expected(*form);
+    EXPECT_TRUE(SameShown(shown, expected))
+        << r.item << "." << r.property << " shows " << Text(shown) << ", the form holds "
+        << Text(expected) << ": the view did not follow the form";
+    if (r.ridden) {
+      EXPECT_FALSE(SameShown(shown, before[i]))
+          << r.item << "." << r.property << " still shows " << Text(shown)
+          << " after the ride: it was never written";
+    }
+  }
 }
 
 TEST_F(Window, MissionChoiceByMouseWithoutTakingTheKeys) {
@@ -356,6 +489,111 @@ TEST_F(Window, DialogsAreModalMessageBoxesWithTheirButtons) {
   EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
   Answer(seen, QMessageBox::No);
   EXPECT_FALSE(dialogs.ConfirmYesNo("Quit?")) << "No must answer false";
+}
+
+// Calls `watch` with the modal message box open at the moment, every 20 ms, until it returns
+// true (it is done). Polls belong to `owner` and go with it.
+void WatchBoxes(QObject* owner, std::function<bool(QMessageBox*)> watch) {
+  auto* poll = new QTimer(owner);
+  poll->setInterval(20);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, watch] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box && watch(box)) {
+      poll->stop();
+      poll->deleteLater();
+    }
+  });
+  poll->start();
+}
+
+TEST_F(Window, AnErrorInAHandlerShowsABoxPausesTheTicksAndTheRideGoesOn) {
+  // Without the high-beam picture the 'l' key's handler throws in the middle of the ride.
+  std::vector<std::string> pictures = EmbeddedPictureNames();
+  pictures.erase(std::remove(pictures.begin(), pictures.end(), "PngImage_light_h"), pictures.end());
+  Open("0", pictures);
+  RideOff(2, 5);
+  int timerEvents = 0;
+  QObject::connect(&window->TickTimer(), &QTimer::timeout, window.get(), [&] { ++timerEvents; });
+
+  // The box stays open until the tick timer has come round three times. Any further box is
+  // counted and closed at once, so that a box stacked on the first cannot hang the test.
+  std::vector<QMessageBox*> boxes;
+  Box seen;
+  int ticksWhileOpen = -1, timerEventsWhileOpen = 0;
+  int ticksAtOpen = 0, timerEventsAtOpen = 0;
+  QElapsedTimer open;
+  WatchBoxes(window.get(), [&](QMessageBox* box) {
+    if (std::find(boxes.begin(), boxes.end(), box) == boxes.end()) {
+      boxes.push_back(box);
+      if (boxes.size() > 1) {
+        box->button(QMessageBox::Ok)->click();
+        return false;
+      }
+      seen = {box->windowTitle(), box->text(), box->standardButtons(), box->isModal()};
+      ticksAtOpen = ticks;
+      timerEventsAtOpen = timerEvents;
+      open.start();
+    }
+    if (timerEvents - timerEventsAtOpen < 3 && open.elapsed() < 5000) return false;
+    ticksWhileOpen = ticks - ticksAtOpen;
+    timerEventsWhileOpen = timerEvents - timerEventsAtOpen;
+    box->button(QMessageBox::Ok)->click();
+    return false;  // watches on for boxes that should not come
+  });
+  Press(Qt::Key_L, "l");  // returns when the box is answered
+  ASSERT_EQ(boxes.size(), 1u) << "the error must show in exactly one box";
+  EXPECT_TRUE(seen.text.contains("PngImage_light_h")) << "the box must say what went wrong; it says "
+                                                      << seen.text.toStdString();
+  EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+  EXPECT_TRUE(seen.modal);
+  EXPECT_EQ(ticksWhileOpen, 0) << "the ride ticked on behind the error box (" << timerEventsWhileOpen
+                               << " timer events while it was open)";
+
+  // After OK the ride goes on where it was.
+  const float buildingZ = form->Model3D2.Position.Z;
+  RideOn(5);
+  EXPECT_TRUE(window->TickTimer().isActive());
+  EXPECT_NE(form->Model3D2.Position.Z, buildingZ) << "the town stood still after the error";
+  Press(Qt::Key_Up, "");
+  EXPECT_EQ(form->giAcceleration, 3) << "the keys must still reach the form after the error";
+}
+
+TEST_F(Window, DialogKeysDuringARideShowTheirBoxAndTheRideGoesOn) {
+  Open("0", EmbeddedPictureNames(), /*qtBoxes=*/true);
+  RideOff(3, 5);
+  const struct {
+    int key;
+    QString text;
+    const char* name;
+    std::string shows;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton answer;
+  } cases[] = {
+      {Qt::Key_F1, "", "F1", JoinLines(KeyListLines(true)), QMessageBox::Ok, QMessageBox::Ok},
+      {Qt::Key_Q, "q", "q answered No", "Do you want to quit?", QMessageBox::Yes | QMessageBox::No,
+       QMessageBox::No},
+  };
+  for (const auto& c : cases) {
+    Box seen;
+    int boxes = 0;
+    WatchBoxes(window.get(), [&](QMessageBox* box) {
+      ++boxes;
+      seen = {box->windowTitle(), box->text(), box->standardButtons(), box->isModal()};
+      box->button(c.answer)->click();
+      return true;
+    });
+    const std::string status = form->Label1.Text;
+    Press(c.key, c.text);  // returns when the box is answered
+    ASSERT_EQ(boxes, 1) << c.name << ": no box showed";
+    EXPECT_EQ(seen.text.toStdString(), c.shows) << c.name;
+    EXPECT_EQ(seen.buttons, c.buttons) << c.name;
+    EXPECT_EQ(seen.title, window->title()) << c.name << ": the box carries the window's caption";
+    EXPECT_FALSE(headless->Application.Terminated) << c.name << ": the program must go on";
+    EXPECT_EQ(form->Label1.Text, status) << c.name << ": a dialog writes no status";
+    const float buildingZ = form->Model3D2.Position.Z;
+    RideOn(3);
+    EXPECT_NE(form->Model3D2.Position.Z, buildingZ) << c.name << ": the ride stopped after the box";
+  }
 }
 
 }  // namespace
