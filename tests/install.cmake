@@ -25,7 +25,7 @@ if(TARGET torvelin)
     TORVELIN_BUILD_DIR="${CMAKE_BINARY_DIR}" TORVELIN_DEB_DIR="${CMAKE_BINARY_DIR}/deb"
     TORVELIN_VERSION="${PROJECT_VERSION}" TORVELIN_APP_ID="${TORVELIN_APP_ID}"
     TORVELIN_ICON_SIZES="${icon_sizes}" CMAKE_COMMAND="${CMAKE_COMMAND}")
-  set(xvfb ${TORVELIN_XVFB_RUN} -a -s "-screen 0 1280x1024x24")
+  set(xvfb ${TORVELIN_XVFB_RUN} -a -s "-screen 0 1280x1024x24 -noreset")
   add_test(NAME install_tests
            COMMAND ${xvfb} $<TARGET_FILE:install_tests> --gtest_filter=Installed.*)
   set_tests_properties(install_tests PROPERTIES TIMEOUT 600 RESOURCE_LOCK xvfb)

@@ -295,10 +295,12 @@ bool TPulseServer::Start(QString* error) {
   // hardware, no saved state, no X11 or D-Bus modules; only what is loaded here. High priority
   // and a real-time sink thread, as a desktop's server gets them from rtkit: a gap in the
   // recording is then the program's, not the server's (without the privilege the server says
-  // so in its log and runs as it can).
+  // so in its log and runs as it can). No shared memory: with it the server logged "Cannot send
+  // block reference with non-registered memfd" for every client and fell back to the socket.
   server_->start("pulseaudio",
                  {"-n", "--daemonize=no", "--system=no", "--exit-idle-time=-1", "--disallow-exit",
                   "--use-pid-file=no", "--realtime=yes", "--high-priority=yes", "--no-cpu-limit",
+                  "--disable-shm=yes",
                   "--log-target=stderr", "-L",
                   QString("module-null-sink sink_name=%1 rate=%2 channels=1")
                       .arg(SinkName())
