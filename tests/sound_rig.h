@@ -12,7 +12,6 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
-#include <chrono>
 #include <limits>
 #include <memory>
 #include <string>
@@ -71,8 +70,8 @@ double Onset(const TSignal& s, double from, double to, double level, double wind
 // Where `reference` starts inside `recording`. Both are compared in their second differences
 // (x[k+2] - 2 x[k+1] + x[k], the highs brought up): the engine's strength lies low, the horn's,
 // the click's and the crash's higher up, and there the engine alone looks less like any of
-// them. The likeness is the
-// normalised cross-correlation: 1 for a copy at any gain, near 0 for unrelated sound. The first
+// them. The likeness is the normalised cross-correlation: 1 for a copy at any gain, near 0 for
+// unrelated sound. The first
 // start in [from, to) whose likeness reaches `minScore` counts, moved to the best start within
 // one reference's length after it (a steady tone matches well even where the reference only
 // partly overlaps it). `at` is NaN when no start reaches `minScore`; `score` is the likeness
@@ -134,7 +133,6 @@ class TPulseServer {
   void Stop();
   bool Running() const;
 
-  QString RuntimeDir() const { return dir_.path(); }
   // `base` with this server as the only one a sound client finds: XDG_RUNTIME_DIR, no
   // PULSE_SERVER, cookie and client configuration inside the private folder.
   QProcessEnvironment ClientEnvironment(QProcessEnvironment base) const;
@@ -156,7 +154,7 @@ class TPulseServer {
 // was taken: whenever it is looked at, (now - what it holds) is no earlier than that moment, and
 // the earliest of these bounds is the clock's zero. Samples reach the file in blocks of about
 // 10 ms, sometimes much later on a busy machine; the bounds of a quiet ride spread over 16 ms, so
-// the zero is a few ms late at most, and the times of key presses on it a few ms early.
+// the zero is up to about that late, and key presses put on its clock up to that much early.
 class TRecorder {
  public:
   ~TRecorder();
@@ -166,7 +164,6 @@ class TRecorder {
   void Refine();
   // Seconds into the recording that the monotonic time `t` falls at.
   double At(double monotonicSeconds) const { return monotonicSeconds - zero_; }
-  double Now() const { return At(MonotonicSeconds()); }
   // Stops recording and returns all of it.
   TSignal Stop();
   // Seconds the recorder was running, from the first sample to Stop(); compare with the
