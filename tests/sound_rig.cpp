@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -290,18 +291,21 @@ bool TPulseServer::Start(QString* error) {
       ToolEnvironment(ClientEnvironment(QProcessEnvironment::systemEnvironment())));
   server_->setProcessChannelMode(QProcess::MergedChannels);
   server_->setStandardOutputFile(dir_.path() + "/server.log", QIODevice::Append);
+  logFrom_ = QFileInfo(dir_.path() + "/server.log").size();
+  startedAt_ = MonotonicSeconds();
   // Running as root only earns a warning ("not intended to be run as root"): a per-user server
   // started by hand is allowed, and it is what CI does as well. -n: no default script, so no
   // hardware, no saved state, no X11 or D-Bus modules; only what is loaded here. High priority
   // and a real-time sink thread, as a desktop's server gets them from rtkit: a gap in the
   // recording is then the program's, not the server's (without the privilege the server says
-  // so in its log and runs as it can). No shared memory: with it the server logged "Cannot send
+  // so in its log and runs as it can). Its debug log, with times, says when a client's stream
+  // ran dry (a few hundred lines a minute). No shared memory: with it the server logged "Cannot send
   // block reference with non-registered memfd" for every client and fell back to the socket.
   server_->start("pulseaudio",
                  {"-n", "--daemonize=no", "--system=no", "--exit-idle-time=-1", "--disallow-exit",
                   "--use-pid-file=no", "--realtime=yes", "--high-priority=yes", "--no-cpu-limit",
                   "--disable-shm=yes",
-                  "--log-target=stderr", "-L",
+                  "--log-target=stderr", "--log-level=debug", "--log-time=yes", "-L",
                   QString("module-null-sink sink_name=%1 rate=%2 channels=1")
                       .arg(SinkName())
                       .arg(kRate),
@@ -357,6 +361,19 @@ bool TPulseServer::Running() const {
 QByteArray TPulseServer::Log() const {
   QFile log(dir_.path() + "/server.log");
   return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
+std::vector<double> TPulseServer::Underruns() const {
+  // "(  12.345|   0.001) D: [null-sink] protocol-native.c: Implicit underrun of 'Audio Stream'"
+  // ("Actual underrun" when the client had asked for it); the time is since the server started.
+  std::vector<double> moments;
+  const QList<QByteArray> lines = Log().mid(logFrom_).split('\n');
+  for (const QByteArray& line : lines) {
+    if (!line.contains(" underrun of '")) continue;
+    double seconds = 0;
+    if (std::sscanf(line.constData(), " (%lf|", &seconds) == 1) moments.push_back(startedAt_ + seconds);
+  }
+  return moments;
 }
 
 TRecorder::~TRecorder() {

@@ -138,6 +138,10 @@ class TPulseServer {
   QProcessEnvironment ClientEnvironment(QProcessEnvironment base) const;
   // The server's own messages so far.
   QByteArray Log() const;
+  // The moments (monotonic seconds; its log counts from its first line, some ms after the start)
+  // at which the server found a client's stream run dry since it last started: the program's
+  // underruns, in the server's own word (its debug log).
+  std::vector<double> Underruns() const;
 
   static const char* SinkName() { return "cap"; }
   static constexpr int kRate = 44100;
@@ -147,6 +151,8 @@ class TPulseServer {
 
   QTemporaryDir dir_;
   std::unique_ptr<QProcess> server_;
+  double startedAt_ = 0;   // monotonic seconds, as the server's log counts from
+  qint64 logFrom_ = 0;     // where its log starts in the file (a server started again appends)
 };
 
 // Records the null sink's monitor with parec into a file, raw 16-bit mono at 44100 Hz, and keeps

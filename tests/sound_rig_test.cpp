@@ -331,6 +331,18 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
   const double floor = std::min(0.1 * MedianWindowRms(rec, engine.from, engine.to), 0.5 * quietest);
   ASSERT_GT(floor, 0) << "an engine recording is silent for 20 ms inside its loop: a dropout "
                          "could not be told from it";
+  // What the server saw: the moments the program's stream ran dry while the engine ran.
+  std::ostringstream underruns;
+  int serverUnderruns = 0;
+  for (const double t : gServer->Underruns())
+    if (at(t) > engine.from && at(t) < engine.to) {
+      underruns << (serverUnderruns++ ? ", " : "") << Seconds(at(t));
+    }
+  std::printf("the server found the program's stream run dry %d times while the engine ran%s%s\n",
+              serverUnderruns, serverUnderruns ? ": " : "", underruns.str().c_str());
+  const std::string serverSaw = "The server found the program's stream run dry " +
+                                std::to_string(serverUnderruns) + " times while the engine ran" +
+                                (serverUnderruns ? ", at " + underruns.str() : "") + ".\n";
   auto list = [&](const std::vector<TStretch>& stretches) {
     std::ostringstream out;
     for (size_t i = 0; i < std::min<size_t>(stretches.size(), 10); ++i)
@@ -342,12 +354,13 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
   EXPECT_TRUE(gaps.empty()) << gaps.size() << " stretches below " << floor
                             << " while the engine runs (a voice went silent at a loop point or "
                                "a switch of sounds, or the output stream ran dry):\n"
-                            << list(gaps) << timeline;
+                            << list(gaps) << serverSaw << timeline;
   const std::vector<TStretch> cuts =
       SilentRuns(rec, engine.from, engine.to, std::max(0.002, 2 * restsOnZero));
   EXPECT_TRUE(cuts.empty()) << cuts.size() << " moments of silence while the engine runs: the "
                             << "output stream ran dry (an underrun: the buffer too small for this "
-                            << "machine, or the sound thread held up):\n" << list(cuts) << timeline;
+                            << "machine, or the sound thread held up):\n" << list(cuts)
+                            << serverSaw << timeline;
 
   // No click while only the engine plays (engine start to horn: three loop points, two switches
   // of sounds, voices started and stopped): a jump of position or a voice cut off without a
