@@ -138,13 +138,13 @@ def run_bench():
         key(*(["Left"] * 4 if phase % 4 in (0, 3) else ["Right"] * 4))
         phase += 1
         time.sleep(0.4)
-    # The CPU of SDL's audio thread over the whole run: mixing, conversion, handing the buffers
-    # to the server.
+    # The CPU of the program's sound thread over the whole run: mixing and handing the steps to
+    # the server.
     hz = os.sysconf("SC_CLK_TCK")
     thread_cpu, lifetime = None, time.monotonic() - started
     for tid in os.listdir("/proc/%d/task" % program.pid):
         with open("/proc/%d/task/%s/comm" % (program.pid, tid)) as f:
-            if not f.read().startswith("SDLAudio"):
+            if not f.read().startswith("torvelin-sound"):
                 continue
         with open("/proc/%d/task/%s/stat" % (program.pid, tid)) as f:
             fields = f.read().rsplit(")", 1)[1].split()
@@ -248,10 +248,10 @@ def run_bench():
     row("output buffer (--audio-stats)", "%s frames (%s ms)" % (field(r"buffer (\d+) frames"),
                                                                field(r"frames \(([\d.]+) ms\)")))
     row("mixing CPU over the run, % of one core (--audio-stats)",
-        "%s (%s ms in %s callbacks, longest %s us)" % (
+        "%s (%s ms in %s writes, longest %s us)" % (
             field(r"([\d.]+)% of one core"), field(r"mixing ([\d.]+) ms"),
-            field(r"callbacks (\d+)"), field(r"(\d+) us at most")))
-    row("SDL's audio thread over the run, % of one core (/proc)",
+            field(r"writes (\d+)"), field(r"(\d+) us at most")))
+    row("the sound thread over the run, % of one core (/proc)",
         "?" if thread_cpu is None else "%.2f (%.2f s of CPU in %.0f s)" % (
             100 * thread_cpu / lifetime, thread_cpu, lifetime))
     row("dropouts in 20 s riding through turns (recording)",

@@ -12,8 +12,8 @@ PACKAGES=(
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-dialogs qml6-module-qtqml-workerscript
   fonts-ipafont-gothic fonts-dejavu-core
-  # sound output (SDL2 audio; the program mixes its sounds itself)
-  libsdl2-dev
+  # sound output to the desktop's sound server (the program mixes its sounds itself)
+  libpulse-dev
   # the command line (CLI11) and the check that an X server answers (libxcb)
   libcli11-dev libxcb1-dev
   # installing: the Debian package (cpack runs dpkg-shlibdeps), and the install tests' checks of

@@ -309,6 +309,10 @@ bool TPulseServer::Start(QString* error) {
                   QString("module-null-sink sink_name=%1 rate=%2 channels=1")
                       .arg(SinkName())
                       .arg(kRate),
+                  "-L",
+                  QString("module-null-sink sink_name=%1 rate=%2 channels=1")
+                      .arg(ReferenceSinkName())
+                      .arg(kRate),
                   "-L", "module-native-protocol-unix auth-anonymous=1 auth-cookie-enabled=0"});
   if (!server_->waitForStarted(10000)) {
     if (error) *error = "cannot start pulseaudio: " + server_->errorString();
@@ -363,13 +367,15 @@ QByteArray TPulseServer::Log() const {
   return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
 }
 
-std::vector<double> TPulseServer::Underruns() const {
+std::vector<double> TPulseServer::Underruns(const QString& stream) const {
   // "(  12.345|   0.001) D: [null-sink] protocol-native.c: Implicit underrun of 'Audio Stream'"
   // ("Actual underrun" when the client had asked for it); the time is since the server started.
   std::vector<double> moments;
   const QList<QByteArray> lines = Log().mid(logFrom_).split('\n');
+  const QByteArray named = " underrun of '" + stream.toUtf8() + "'";
   for (const QByteArray& line : lines) {
     if (!line.contains(" underrun of '")) continue;
+    if (!stream.isEmpty() && !line.contains(named)) continue;
     double seconds = 0;
     if (std::sscanf(line.constData(), " (%lf|", &seconds) == 1) moments.push_back(startedAt_ + seconds);
   }
@@ -472,4 +478,31 @@ QByteArray GrabWindowRegion(const QString& window, int x, int y, int width, int 
                           xcb_get_image_data_length(reply));
   std::free(reply);
   return pixels;
+}
+
+// ---- the reference stream ----------------------------------------------------------------------
+
+TReferenceStream::~TReferenceStream() {
+  if (pacat_.state() != QProcess::NotRunning) {
+    pacat_.kill();
+    pacat_.waitForFinished(5000);
+  }
+}
+
+bool TReferenceStream::Start(const QProcessEnvironment& env, QString* error) {
+  pacat_.setProcessEnvironment(env);
+  pacat_.setStandardInputFile("/dev/zero");
+  pacat_.setStandardOutputFile(QProcess::nullDevice());
+  pacat_.setStandardErrorFile(QProcess::nullDevice());
+  // The program's stream: 50 ms queued, topped up every 10 ms, its thread at nice -10 where that
+  // is allowed. The same here, so that what runs this one dry would run the program's dry too.
+  const QStringList pacat = {"pacat", "--playback", "--device=" + QString(TPulseServer::ReferenceSinkName()),
+                             "--stream-name=" + QString(Name()), "--format=float32le", "--rate=44100",
+                             "--channels=1", "--latency-msec=50", "--process-time-msec=10"};
+  pacat_.start("nice", QStringList{"-n", "-10"} + pacat);
+  if (!pacat_.waitForStarted(5000)) {
+    if (error) *error = "cannot start pacat: " + pacat_.errorString();
+    return false;
+  }
+  return true;
 }

@@ -141,9 +141,12 @@ class TPulseServer {
   // The moments (monotonic seconds; its log counts from its first line, some ms after the start)
   // at which the server found a client's stream run dry since it last started: the program's
   // underruns, in the server's own word (its debug log).
-  std::vector<double> Underruns() const;
+  // Only those of the stream named `stream`, when it is given.
+  std::vector<double> Underruns(const QString& stream = {}) const;
 
   static const char* SinkName() { return "cap"; }
+  // A second null sink, for the reference stream: heard by nobody, recorded by nobody.
+  static const char* ReferenceSinkName() { return "ref"; }
   static constexpr int kRate = 44100;
 
  private:
@@ -192,3 +195,17 @@ bool WriteRaw(const TSignal& s, const QString& path);
 // The pixels of a part of a window as the X server ($DISPLAY) shows them, empty when it cannot be
 // read. `window` is the window's id in decimal, as xdotool gives it.
 QByteArray GrabWindowRegion(const QString& window, int x, int y, int width, int height);
+
+// A stream of silence with the program's own buffer and priority, played into the reference sink
+// for as long as it lives. When the machine stalls (the virtual machines tests run on stop for tens
+// of milliseconds now and then), every stream of the server runs dry at once, this one too: a
+// moment when the program's stream ran dry but this one did not is the program's own.
+class TReferenceStream {
+ public:
+  ~TReferenceStream();
+  bool Start(const QProcessEnvironment& env, QString* error);
+  static const char* Name() { return "reference"; }
+
+ private:
+  QProcess pacat_;
+};

@@ -189,6 +189,11 @@ std::string AudioStats(const QByteArray& err) {
 
 TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
   ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run this test under xvfb-run";
+  // Beside the program's stream, one that only a stall of the whole machine runs dry.
+  TReferenceStream reference;
+  QString referenceError;
+  ASSERT_TRUE(reference.Start(gServer->ClientEnvironment(DesktopEnvironment()), &referenceError))
+      << referenceError.toStdString();
   TRecordedRide ride(gServer, "sound_ride_failed");
   ride.Start({"--lang", "en", "--audio-stats"});
   if (HasFatalFailure()) return;
@@ -331,14 +336,30 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
   const double floor = std::min(0.1 * MedianWindowRms(rec, engine.from, engine.to), 0.5 * quietest);
   ASSERT_GT(floor, 0) << "an engine recording is silent for 20 ms inside its loop: a dropout "
                          "could not be told from it";
+  // Moments the whole machine stalled: the reference stream, with the program's buffer and
+  // priority, ran dry. What happens to the sound within a moment of one is not the program's.
+  std::vector<double> stalls;
+  for (const double t : gServer->Underruns(TReferenceStream::Name())) stalls.push_back(at(t));
+  auto inStall = [&](double t) {
+    return std::any_of(stalls.begin(), stalls.end(), [t](double s) { return std::abs(t - s) < 0.3; });
+  };
+  auto programs = [&](std::vector<TStretch> found) {
+    std::erase_if(found, [&](const TStretch& s) { return inStall(s.from) || inStall(s.to); });
+    return found;
+  };
+  std::ostringstream stallList;
+  for (const double t : stalls)
+    if (t > engine.from && t < engine.to) stallList << " " << Seconds(t);
+  std::printf("the machine stalled (the reference stream ran dry) at:%s\n", stallList.str().c_str());
   // What the server saw: the moments the program's stream ran dry while the engine ran.
   std::ostringstream underruns;
   int serverUnderruns = 0;
-  for (const double t : gServer->Underruns())
-    if (at(t) > engine.from && at(t) < engine.to) {
+  for (const double t : gServer->Underruns("Scooter"))
+    if (at(t) > engine.from && at(t) < engine.to && !inStall(at(t))) {
       underruns << (serverUnderruns++ ? ", " : "") << Seconds(at(t));
     }
-  std::printf("the server found the program's stream run dry %d times while the engine ran%s%s\n",
+  std::printf("the server found the program's stream run dry %d times while the engine ran, "
+              "outside the machine's stalls%s%s\n",
               serverUnderruns, serverUnderruns ? ": " : "", underruns.str().c_str());
   const std::string serverSaw = "The server found the program's stream run dry " +
                                 std::to_string(serverUnderruns) + " times while the engine ran" +
@@ -350,13 +371,13 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
           << " ms (" << stretches[i].from - at(engineOn) << " s after the engine start)\n";
     return out.str();
   };
-  const std::vector<TStretch> gaps = QuietStretches(rec, engine.from, engine.to, floor);
+  const std::vector<TStretch> gaps = programs(QuietStretches(rec, engine.from, engine.to, floor));
   EXPECT_TRUE(gaps.empty()) << gaps.size() << " stretches below " << floor
                             << " while the engine runs (a voice went silent at a loop point or "
                                "a switch of sounds, or the output stream ran dry):\n"
                             << list(gaps) << serverSaw << timeline;
   const std::vector<TStretch> cuts =
-      SilentRuns(rec, engine.from, engine.to, std::max(0.002, 2 * restsOnZero));
+      programs(SilentRuns(rec, engine.from, engine.to, std::max(0.002, 2 * restsOnZero)));
   EXPECT_TRUE(cuts.empty()) << cuts.size() << " moments of silence while the engine runs: the "
                             << "output stream ran dry (an underrun: the buffer too small for this "
                             << "machine, or the sound thread held up):\n" << list(cuts)
@@ -378,8 +399,24 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
       {"running1 to running2", {at(topThrottle), at(topThrottle) + 1.5}, limit[1] + limit[2]},
       {"running2", {at(topThrottle) + 1.5, at(horn)}, limit[2]},
   };
+  // The largest step of a stretch, leaving out the edges of the machine's stalls.
+  auto largestStep = [&](TStretch part) {
+    std::vector<double> cutsAt = {part.from};
+    for (const double t : stalls)
+      if (t > part.from && t < part.to) cutsAt.push_back(t);
+    cutsAt.push_back(part.to);
+    TStep largest;
+    for (size_t i = 0; i + 1 < cutsAt.size(); ++i) {
+      const double from = i == 0 ? cutsAt[i] : cutsAt[i] + 0.3;
+      const double to = i + 2 == cutsAt.size() ? cutsAt[i + 1] : cutsAt[i + 1] - 0.3;
+      if (to <= from) continue;
+      const TStep step = LargestStep(rec, from, to);
+      if (step.size > largest.size) largest = step;
+    }
+    return largest;
+  };
   for (const auto& part : stretches) {
-    const TStep step = LargestStep(rec, part.inRide.from, part.inRide.to);
+    const TStep step = largestStep(part.inRide);
     std::printf("largest step, %s: %.4f at %.3f s; allowed %.4f\n", part.name, step.size, step.at,
                 part.limit);
     EXPECT_LE(step.size, part.limit)
