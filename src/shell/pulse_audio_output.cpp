@@ -61,7 +61,7 @@ struct TAudioOutput::Impl {
   const Clock::time_point started = Clock::now();
 
   bool Open(std::string* error) {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, TMixer::kOutputRate, 1};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, TMixer::kOutputRate, 1};
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = kQueuedFrames * sizeof(float);
@@ -69,7 +69,7 @@ struct TAudioOutput::Impl {
     attr.minreq = kStepFrames * sizeof(float);
     attr.fragsize = static_cast<uint32_t>(-1);
     int code = 0;
-    stream = pa_simple_new(nullptr, "Torvelin", PA_STREAM_PLAYBACK, nullptr, "Scooter", &spec, nullptr,
+    stream = pa_simple_new(nullptr, "Torvelin", PA_STREAM_PLAYBACK, nullptr, "Scooter", &format, nullptr,
                            &attr, &code);
     if (!stream) *error = pa_strerror(code);
     return stream != nullptr;
