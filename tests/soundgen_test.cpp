@@ -4,14 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/wav.h"
 #include "sounds.h"
 
 namespace {
@@ -28,55 +29,34 @@ struct Wav {
   long At(double seconds) const { return std::lround(seconds * rate); }
 };
 
-uint32_t LE(const std::vector<unsigned char>& b, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(b[at + i]) << (8 * i);
-  return v;
-}
-
-// Walks the RIFF chunks the way a media back-end does, rather than trusting a fixed header size.
-Wav ReadWav(const std::string& path) {
+// The file as the program reads it (the one WAV reader), in the 16-bit samples the synthesiser
+// wrote, and beside that the writer's own promise: the RIFF size in the header is the file's.
+Wav LoadWav(const std::string& path) {
   Wav wav;
+  const TWavSound sound = ReadWav(path);
+  wav.error = sound.file.error;
+  wav.format = sound.file.format.formatTag;
+  wav.channels = sound.file.format.channels;
+  wav.bits = sound.file.format.bitsPerSample;
+  wav.rate = sound.file.format.sampleRate;
+  if (!wav.error.empty()) return wav;
+  const float scale = static_cast<float>(1 << (wav.bits - 1)) * wav.channels;
+  wav.samples.reserve(sound.samples.size());
+  for (float s : sound.samples) wav.samples.push_back(static_cast<int16_t>(std::lround(s * scale)));
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    wav.error = "cannot open " + path;
-    return wav;
-  }
-  const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
-      std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
-    wav.error = "not a RIFF/WAVE file";
-    return wav;
-  }
-  if (LE(b, 4, 4) + 8 != b.size()) wav.error = "RIFF size does not match the file size";
-  bool haveFormat = false, haveData = false;
-  for (size_t at = 12; at + 8 <= b.size();) {
-    const std::string id(b.begin() + at, b.begin() + at + 4);
-    const uint32_t size = LE(b, at + 4, 4);
-    if (at + 8 + size > b.size()) {
-      wav.error = "chunk '" + id + "' runs past the end";
-      return wav;
-    }
-    if (id == "fmt ") {
-      wav.format = LE(b, at + 8, 2);
-      wav.channels = LE(b, at + 10, 2);
-      wav.rate = LE(b, at + 12, 4);
-      wav.bits = LE(b, at + 22, 2);
-      haveFormat = true;
-    } else if (id == "data") {
-      for (size_t i = 0; i + 1 < size; i += 2) wav.samples.push_back(static_cast<int16_t>(LE(b, at + 8 + i, 2)));
-      haveData = true;
-    }
-    at += 8 + size + (size & 1);
-  }
-  if (!haveFormat || !haveData) wav.error = "missing fmt or data chunk";
+  unsigned char header[8];
+  in.read(reinterpret_cast<char*>(header), 8);
+  const uint64_t riffSize = header[4] | header[5] << 8 | header[6] << 16 | static_cast<uint64_t>(header[7]) << 24;
+  std::error_code ec;
+  if (riffSize + 8 != std::filesystem::file_size(path, ec))
+    wav.error = "RIFF size does not match the file size";
   return wav;
 }
 
 const Wav& Sound(const std::string& name) {
   static std::map<std::string, Wav> cache;
   auto it = cache.find(name);
-  if (it == cache.end()) it = cache.emplace(name, ReadWav("sound/" + name)).first;
+  if (it == cache.end()) it = cache.emplace(name, LoadWav("sound/" + name)).first;
   return it->second;
 }
 
