@@ -48,25 +48,22 @@ void TMixer::Stop(int voice) {
   v.playing = false;
 }
 
-bool TMixer::Playing(int voice) const {
-  std::lock_guard lock(mutex_);
-  return voices_.at(voice).playing;
+int64_t TMixer::DurationOf(const Voice& v) {
+  if (!v.recording || v.recording->sampleRate <= 0) return 0;
+  return static_cast<int64_t>(v.recording->samples.size() * kTimeUnitsPerSecond /
+                              v.recording->sampleRate);
 }
 
 int64_t TMixer::Duration(int voice) const {
   std::lock_guard lock(mutex_);
-  const Voice& v = voices_.at(voice);
-  if (!v.recording || v.recording->sampleRate <= 0) return 0;
-  return static_cast<int64_t>(v.recording->samples.size() * kTimeUnitsPerSecond /
-                              v.recording->sampleRate);
+  return DurationOf(voices_.at(voice));
 }
 
 int64_t TMixer::Position(int voice) const {
   std::lock_guard lock(mutex_);
   const Voice& v = voices_.at(voice);
   if (!v.recording || v.recording->sampleRate <= 0) return 0;
-  const int64_t duration = static_cast<int64_t>(v.recording->samples.size() * kTimeUnitsPerSecond /
-                                                v.recording->sampleRate);
+  const int64_t duration = DurationOf(v);
   if (v.cursor >= FramesOf(v)) return duration;
   const auto position =
       static_cast<int64_t>(std::floor(v.cursor * kTimeUnitsPerSecond / v.recording->sampleRate));

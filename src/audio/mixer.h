@@ -42,7 +42,6 @@ class TMixer {
   void Play(int voice);
   // Stands still where it is.
   void Stop(int voice);
-  bool Playing(int voice) const;
   // In units of 100 ns; at the end, exactly Duration.
   int64_t Position(int voice) const;
   // Clamped to the recording; a playing voice plays on from the new position.
@@ -74,6 +73,8 @@ class TMixer {
   };
 
   static double FramesOf(const Voice& v);
+  // The recording's length in units of 100 ns; 0 without one.
+  static int64_t DurationOf(const Voice& v);
   static double SampleAt(const TRecording& r, double cursor);
   void LeaveTail(const Voice& v);
   // One voice's contribution added to `out`; a voice that reaches its end stops there.
