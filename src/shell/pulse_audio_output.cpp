@@ -4,8 +4,16 @@
 // first, asks the server for a single buffer and refills it only once it has run empty: with the
 // software renderer busy drawing the view, that stream ran dry for 10 ms or more once or twice a
 // minute even at 46 ms.
+//
+// Some machines cannot keep 50 ms: a virtual machine whose processors the host takes away now and
+// then, a desktop busy with a build. Where the stream runs dry, or comes within 10 ms of it, the
+// queue grows by 25 ms, up to 100 ms, and stays there for the rest of the run, as sound servers
+// do with their own device buffers: a sound that starts a few milliseconds later is not noticed,
+// a stream that breaks up every minute is.
+#include <pulse/context.h>
 #include <pulse/error.h>
-#include <pulse/simple.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -25,14 +33,27 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-constexpr int kStepFrames = TMixer::kOutputRate / 100;      // 10 ms a write
-constexpr int kQueuedFrames = 5 * kStepFrames;              // 50 ms kept queued
+constexpr int kStepFrames = TMixer::kOutputRate / 100;  // 10 ms a write
+constexpr int kQueuedFrames = 5 * kStepFrames;          // 50 ms kept queued to begin with
+constexpr int kRaiseFrames = 5 * kStepFrames / 2;       // 25 ms more after a near-miss
+constexpr int kMostQueuedFrames = 10 * kStepFrames;     // 100 ms at most
+constexpr pa_usec_t kNearlyDry = 10'000;                // us left queued that count as a near-miss
 constexpr auto kRetryEvery = std::chrono::seconds(2);
 constexpr auto kSilentStep = std::chrono::milliseconds(10);
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 int64_t Nanoseconds(Clock::duration d) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
+}
+
+pa_buffer_attr Attributes(int queuedFrames) {
+  pa_buffer_attr attr{};
+  attr.maxlength = static_cast<uint32_t>(-1);
+  attr.tlength = static_cast<uint32_t>(queuedFrames * sizeof(float));
+  attr.prebuf = static_cast<uint32_t>(-1);
+  attr.minreq = kStepFrames * sizeof(float);
+  attr.fragsize = static_cast<uint32_t>(-1);
+  return attr;
 }
 }  // namespace
 
@@ -45,14 +66,20 @@ struct TAudioOutput::Impl {
   std::mutex mutex;
   std::condition_variable wake;
 
-  // Only the output's thread touches these.
-  pa_simple* stream = nullptr;
+  // Only the output's thread touches these (the callbacks below run on libpulse's own thread
+  // with its lock held, and only signal).
+  pa_threaded_mainloop* loop = nullptr;
+  pa_context* context = nullptr;
+  pa_stream* stream = nullptr;
   std::vector<float> buffer;
   bool warned = false;  // said that there is no sound, and not yet that it is back
 
   // Read at the end.
   std::atomic<long> writes{0};
   std::atomic<long> lateWrites{0};
+  std::atomic<long> underruns{0};       // counted by libpulse's thread
+  std::atomic<bool> ranDry{false};      // an underrun not yet answered by a larger queue
+  std::atomic<int> queuedFrames{kQueuedFrames};
   std::atomic<int64_t> mixNanoseconds{0};
   std::atomic<int64_t> maxMixNanoseconds{0};
   std::atomic<int64_t> silentNanoseconds{0};  // spans without a server that have ended
@@ -60,24 +87,105 @@ struct TAudioOutput::Impl {
   std::atomic<int64_t> silentSinceNanoseconds{0};  // on the steady clock, while silentNow
   const Clock::time_point started = Clock::now();
 
+  static void Signal(void* self) {
+    pa_threaded_mainloop_signal(static_cast<Impl*>(self)->loop, 0);
+  }
+  static void OnContextState(pa_context*, void* self) { Signal(self); }
+  static void OnStreamState(pa_stream*, void* self) { Signal(self); }
+  static void OnWritable(pa_stream*, size_t, void* self) { Signal(self); }
+  static void OnUnderflow(pa_stream*, void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    ++impl->underruns;
+    impl->ranDry = true;
+    Signal(self);
+  }
+
+  // With the loop's lock held: waits until the context is ready; false with `error` when it
+  // fails instead.
+  bool WaitForContext(std::string* error) {
+    for (;;) {
+      const pa_context_state_t state = pa_context_get_state(context);
+      if (state == PA_CONTEXT_READY) return true;
+      if (!PA_CONTEXT_IS_GOOD(state)) {
+        *error = pa_strerror(pa_context_errno(context));
+        return false;
+      }
+      pa_threaded_mainloop_wait(loop);
+    }
+  }
+
+  bool WaitForStream(std::string* error) {
+    for (;;) {
+      const pa_stream_state_t state = pa_stream_get_state(stream);
+      if (state == PA_STREAM_READY) return true;
+      if (!PA_STREAM_IS_GOOD(state)) {
+        *error = pa_strerror(pa_context_errno(context));
+        return false;
+      }
+      pa_threaded_mainloop_wait(loop);
+    }
+  }
+
   bool Open(std::string* error) {
-    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, TMixer::kOutputRate, 1};
-    pa_buffer_attr attr{};
-    attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = kQueuedFrames * sizeof(float);
-    attr.prebuf = static_cast<uint32_t>(-1);
-    attr.minreq = kStepFrames * sizeof(float);
-    attr.fragsize = static_cast<uint32_t>(-1);
-    int code = 0;
-    stream = pa_simple_new(nullptr, "Torvelin", PA_STREAM_PLAYBACK, nullptr, "Scooter", &format, nullptr,
-                           &attr, &code);
-    if (!stream) *error = pa_strerror(code);
-    return stream != nullptr;
+    loop = pa_threaded_mainloop_new();
+    if (!loop || pa_threaded_mainloop_start(loop) < 0) {
+      *error = "cannot start the sound library's thread";
+      Close();
+      return false;
+    }
+    pa_threaded_mainloop_lock(loop);
+    bool ok = false;
+    context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Torvelin");
+    if (context) {
+      pa_context_set_state_callback(context, OnContextState, this);
+      if (pa_context_connect(context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
+        *error = pa_strerror(pa_context_errno(context));
+      else
+        ok = WaitForContext(error);
+    } else {
+      *error = "cannot make a sound server context";
+    }
+    if (ok) {
+      const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, TMixer::kOutputRate, 1};
+      stream = pa_stream_new(context, "Scooter", &format, nullptr);
+      ok = stream != nullptr;
+      if (!ok) *error = pa_strerror(pa_context_errno(context));
+    }
+    if (ok) {
+      pa_stream_set_state_callback(stream, OnStreamState, this);
+      pa_stream_set_write_callback(stream, OnWritable, this);
+      pa_stream_set_underflow_callback(stream, OnUnderflow, this);
+      const pa_buffer_attr attr = Attributes(queuedFrames);
+      const auto flags = static_cast<pa_stream_flags_t>(
+          PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
+      if (pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+        *error = pa_strerror(pa_context_errno(context));
+        ok = false;
+      } else {
+        ok = WaitForStream(error);
+      }
+    }
+    pa_threaded_mainloop_unlock(loop);
+    if (!ok) Close();
+    return ok;
   }
 
   void Close() {
-    if (stream) pa_simple_free(stream);
+    if (!loop) return;
+    // Stopped first, so that no callback runs while the stream and context go.
+    pa_threaded_mainloop_stop(loop);
+    if (stream) {
+      pa_stream_disconnect(stream);
+      pa_stream_unref(stream);
+    }
+    if (context) {
+      pa_context_disconnect(context);
+      pa_context_unref(context);
+    }
+    pa_threaded_mainloop_free(loop);
     stream = nullptr;
+    context = nullptr;
+    loop = nullptr;
   }
 
   void Mix(float* out, int frames) {
@@ -88,23 +196,60 @@ struct TAudioOutput::Impl {
     if (took > maxMixNanoseconds) maxMixNanoseconds = took;
   }
 
+  // With the loop's lock held: a queue 25 ms deeper, once the stream ran dry or nearly.
+  void Deepen() {
+    ranDry = false;
+    if (queuedFrames >= kMostQueuedFrames) return;
+    queuedFrames = std::min(queuedFrames + kRaiseFrames, kMostQueuedFrames);
+    const pa_buffer_attr attr = Attributes(queuedFrames);
+    if (pa_operation* op = pa_stream_set_buffer_attr(stream, &attr, nullptr, nullptr))
+      pa_operation_unref(op);
+  }
+
   // One step into the stream; false when the server has gone.
   bool WriteStep() {
+    const size_t bytes = buffer.size() * sizeof(float);
+    pa_threaded_mainloop_lock(loop);
+    for (;;) {
+      if (pa_context_get_state(context) != PA_CONTEXT_READY ||
+          pa_stream_get_state(stream) != PA_STREAM_READY) {
+        pa_threaded_mainloop_unlock(loop);
+        return false;
+      }
+      const size_t writable = pa_stream_writable_size(stream);
+      if (writable == static_cast<size_t>(-1)) {
+        pa_threaded_mainloop_unlock(loop);
+        return false;
+      }
+      if (writable >= bytes) break;
+      pa_threaded_mainloop_wait(loop);
+    }
+    pa_threaded_mainloop_unlock(loop);
+    // Mixed without the lock, so that libpulse's thread is never held up by the mixer.
     Mix(buffer.data(), kStepFrames);
-    int code = 0;
-    if (pa_simple_write(stream, buffer.data(), buffer.size() * sizeof(float), &code) < 0) return false;
-    // The write returns once the step fits into the 40 ms queue; what is queued then tells how
-    // close the stream came to running dry.
-    const pa_usec_t queued = pa_simple_get_latency(stream, &code);
-    if (++writes > 50 && queued != static_cast<pa_usec_t>(-1) && queued < 10'000) ++lateWrites;
-    return true;
+    pa_threaded_mainloop_lock(loop);
+    const bool written = pa_stream_write(stream, buffer.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) == 0;
+    if (written) {
+      // What is queued now tells how close the stream came to running dry.
+      pa_usec_t queued = 0;
+      int negative = 0;
+      const bool known = pa_stream_get_latency(stream, &queued, &negative) == 0 && !negative;
+      if (++writes > 50 && known && queued < kNearlyDry) {
+        ++lateWrites;
+        Deepen();
+      } else if (ranDry) {
+        Deepen();
+      }
+    }
+    pa_threaded_mainloop_unlock(loop);
+    return written;
   }
 
   void Run() {
     // The software renderer keeps both cores busy while it draws the view; a sound thread that
     // waits its turn among its threads lets the stream run dry. A raised priority where the
-    // system allows it, else as it is; libpulse's own event thread starts from this one and takes
-    // the same. Not real-time: above the sound server's own threads it ran the stream dry more.
+    // system allows it, else as it is; libpulse's own thread starts from this one and takes the
+    // same. Not real-time: above the sound server's own threads it ran the stream dry more.
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), -10);
     pthread_setname_np(pthread_self(), "torvelin-sound");
     Clock::time_point nextTry = Clock::now();
@@ -165,6 +310,7 @@ TAudioOutput::~TAudioOutput() {
     impl_->quit = true;
   }
   impl_->wake.notify_all();
+  // A thread waiting for room in the stream wakes with the next request of the server, 10 ms on.
   impl_->thread.join();
 }
 
@@ -178,13 +324,15 @@ std::string TAudioOutput::StatsLine() const {
   const double mix = i.mixNanoseconds * 1e-9;
   int64_t silent = i.silentNanoseconds;
   if (i.silentNow) silent += Nanoseconds(Clock::now().time_since_epoch()) - i.silentSinceNanoseconds;
-  char line[400];
+  const int queued = i.queuedFrames;
+  char line[500];
   std::snprintf(line, sizeof line,
-                "audio-stats: driver pulseaudio; buffer %d frames (%.1f ms) in steps of %d; writes "
-                "%ld; mixing %.1f ms in all, %.0f us at most, %.3f%% of one core; late buffers %ld; "
-                "%.1f s without output\n",
-                kQueuedFrames, 1000.0 * kQueuedFrames / TMixer::kOutputRate, kStepFrames,
+                "audio-stats: driver pulseaudio; buffer %d frames (%.1f ms) in steps of %d, %d at "
+                "the start; writes %ld; mixing %.1f ms in all, %.0f us at most, %.3f%% of one core; "
+                "late buffers %ld; underruns %ld; %.1f s without output\n",
+                queued, 1000.0 * queued / TMixer::kOutputRate, kStepFrames, kQueuedFrames,
                 i.writes.load(), mix * 1000, i.maxMixNanoseconds * 1e-3,
-                wall > 0 ? 100.0 * mix / wall : 0.0, i.lateWrites.load(), silent * 1e-9);
+                wall > 0 ? 100.0 * mix / wall : 0.0, i.lateWrites.load(), i.underruns.load(),
+                silent * 1e-9);
   return line;
 }
