@@ -14,6 +14,8 @@ PACKAGES=(
   fonts-ipafont-gothic fonts-dejavu-core
   # sound output to the desktop's sound server (the program mixes its sounds itself)
   libpulse-dev
+  # gamepads (only SDL's game-controller layer; the window stays Qt's)
+  libsdl2-dev
   # the command line (CLI11) and the check that an X server answers (libxcb)
   libcli11-dev libxcb1-dev
   # installing: the Debian package (cpack runs dpkg-shlibdeps), and the install tests' checks of

@@ -25,6 +25,7 @@
 #include "audio_output.h"
 #include "audio_media.h"
 #include "engine_pitch.h"
+#include "gamepad_input.h"
 
 namespace {
 
@@ -203,9 +204,11 @@ int RunProgram(int argc, char** argv) {
                      [&frames] { frames.FirstFrame(SecondsSinceProcessStart()); },
                      Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
   }
+  auto gamepad = std::make_unique<TGamepadInput>(*form, *window);
   window->show();
   const int status = app.exec();
-  // The window goes before the form whose components it shows.
+  // The window goes before the form whose components it shows, and the pad before the window.
+  gamepad.reset();
   window.reset();
   if (options.audioStats) std::fputs(audio.StatsLine().c_str(), stderr);
   if (options.frameStats) {

@@ -1,0 +1,87 @@
+// A gamepad as a second keyboard. Every button acts as its key does, through the same key handler;
+// the triggers and the stick become a throttle level, a brake level and a steering position that
+// the pad walks towards with the keys' own presses, one step at a time, so that every rule that
+// refuses a key (no throttle without the engine, the lean limit of a Test Drive, no steering at a
+// standstill) refuses the pad too.
+//
+// The pad only acts on what the rider does with it: a trigger moved to another level, the stick
+// moved, a button pressed. A pad lying on the table does not hold the levers against the keyboard.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+enum class TPadButton {
+  Engine,       // 'i'
+  Beam,         // 'l'
+  Camera,       // 'c'
+  Horn,         // 'h'
+  SignalLeft,   // 's'
+  SignalRight,  // 'x'
+  MirrorLeft,   // '1'
+  MirrorRight,  // '2'
+  LampTest,     // 't'
+  Sound,        // 'v'
+  Count
+};
+
+struct TPadState {
+  double throttle = 0;  // right trigger's travel, 0 to 1
+  double brake = 0;     // left trigger's travel, 0 to 1
+  double steer = 0;     // left stick across: -1 full left, 1 full right
+  std::array<bool, static_cast<size_t>(TPadButton::Count)> buttons{};
+
+  bool& operator[](TPadButton b) { return buttons[static_cast<size_t>(b)]; }
+  bool operator[](TPadButton b) const { return buttons[static_cast<size_t>(b)]; }
+};
+
+// One press for the key handler, as the keyboard gives it: a key code (arrows) or a character.
+struct TKeyPress {
+  int code = 0;
+  char32_t character = 0;
+  bool operator==(const TKeyPress&) const = default;
+};
+
+// The ride's levers as they stand, read from the form before each poll.
+struct TLevers {
+  int throttle = 0;  // giAcceleration, 0 to 6
+  int brake = 0;     // giBrake, 0 to 3
+  int handle = 35;   // giHandle, 0 (full left) to 80 (full right), 35 straight
+};
+
+constexpr int kThrottleLevels = 6;
+constexpr int kBrakeLevels = 3;
+constexpr int kHandleStraight = 35;
+constexpr int kHandleLeftmost = 0;
+constexpr int kHandleRightmost = 80;
+
+// The lever level a trigger's travel stands for, from the level it stood at: the travel is cut
+// into `levels` + 1 equal parts, and a level is left only a little past its border, so that a
+// trigger held at a border (or a worn one that jitters) does not flicker between two levels.
+int LeverLevel(double travel, int current, int levels);
+
+// The handle position the stick stands for, from the position it stood for: straight within the
+// dead zone in the middle, the handle's end at the stick's end (35 steps to
+// the left, 45 to the right, as the handle turns), and a margin against jitter.
+int SteeringTarget(double stick, int current);
+
+class TPadMapper {
+ public:
+  // The presses that this poll of the pad asks for, in order; `act` false only takes note of the
+  // pad (while a dialog has the keyboard, say) so that nothing held then fires afterwards.
+  std::vector<TKeyPress> Poll(const TPadState& pad, const TLevers& levers, bool act = true);
+  // A pad plugged in or out: the next poll takes the pad as it is, without acting on it.
+  void Reset() { seen_ = false; }
+
+ private:
+  bool seen_ = false;
+  TPadState last_;
+  int throttleLevel_ = 0;
+  int brakeLevel_ = 0;
+  int steerTarget_ = kHandleStraight;
+  // Walking a lever or the handle to where the pad moved it; done once it is there.
+  bool throttleWalk_ = false;
+  bool brakeWalk_ = false;
+  bool steerWalk_ = false;
+};
