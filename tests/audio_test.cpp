@@ -214,6 +214,37 @@ TEST_F(MixerTest, ARecordingStartedAtItsBeginningIsNotFaded) {
   EXPECT_FLOAT_EQ(out.back(), 0.5f * TMixer::kMasterGain);
 }
 
+TEST_F(MixerTest, APauseHoldsEveryVoiceWhereItStandsAndGoesOnWithoutACut) {
+  const auto sine = Sine(2, 440);
+  const float inside = TMixer::kMasterGain * LargestStep(sine->samples);
+  mixer.Load(voice, sine);
+  mixer.Play(voice);
+  std::vector<float> out = Render(mixer, 1000);
+  const int64_t before = mixer.Position(voice);
+  mixer.SetPaused(true);
+  const std::vector<float> paused = Render(mixer, TMixer::kFadeFrames + 2000);
+  for (size_t i = TMixer::kFadeFrames; i < paused.size(); ++i) ASSERT_EQ(paused[i], 0.0f) << "at frame " << i;
+  EXPECT_EQ(mixer.Position(voice), before) << "a paused voice does not move on";
+  mixer.SetPaused(false);
+  const std::vector<float> resumed = Render(mixer, 2 * TMixer::kFadeFrames);
+  EXPECT_LT(std::abs(resumed[0]), 0.01f) << "it fades in";
+  EXPECT_EQ(mixer.Position(voice), before + 2 * TMixer::kFadeFrames * kTenthOfASecond / kFramesPerTenth);
+  out.insert(out.end(), paused.begin(), paused.end());
+  out.insert(out.end(), resumed.begin(), resumed.end());
+  EXPECT_LE(LargestStep(out), inside * 1.2f) << "pausing or going on cuts the waveform";
+
+  // Told to play while paused (a second press of the horn, say): heard only once the pause ends.
+  mixer.Stop(voice);
+  mixer.SetPosition(voice, 0);
+  Render(mixer, TMixer::kFadeFrames);  // the stop dies away
+  mixer.SetPaused(true);
+  mixer.Play(voice);
+  for (float s : Render(mixer, 2000)) ASSERT_EQ(s, 0.0f);
+  EXPECT_EQ(mixer.Position(voice), 0);
+  mixer.SetPaused(false);
+  EXPECT_NE(Render(mixer, 100)[50], 0.0f);
+}
+
 TEST_F(MixerTest, APlaceNeverHeardLeavesNothingBehind) {
   // Silence, then a loud second: a voice started there and sent back to 0 before the output asked
   // for a sample must not sound the loud part at all (the crash sound is started and rewound so).

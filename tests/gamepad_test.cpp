@@ -93,17 +93,19 @@ TEST_F(PadMapperTest, AButtonPressesItsKeyOncePerPress) {
   Poll(pad);
   const struct {
     TPadButton button;
-    char32_t key;
+    TKeyPress key;
   } buttons[] = {
-      {TPadButton::Engine, U'i'},     {TPadButton::Beam, U'l'},        {TPadButton::Camera, U'c'},
-      {TPadButton::Horn, U'h'},       {TPadButton::SignalLeft, U's'},  {TPadButton::SignalRight, U'x'},
-      {TPadButton::MirrorLeft, U'1'}, {TPadButton::MirrorRight, U'2'}, {TPadButton::LampTest, U't'},
-      {TPadButton::Sound, U'v'},
+      {TPadButton::Engine, {0, U'i'}},     {TPadButton::Beam, {0, U'l'}},
+      {TPadButton::Camera, {0, U'c'}},     {TPadButton::Horn, {0, U'h'}},
+      {TPadButton::SignalLeft, {0, U's'}}, {TPadButton::SignalRight, {0, U'x'}},
+      {TPadButton::MirrorLeft, {0, U'1'}}, {TPadButton::MirrorRight, {0, U'2'}},
+      {TPadButton::LampTest, {0, U't'}},   {TPadButton::Sound, {0, U'v'}},
+      {TPadButton::Pause, {kPauseKeyCode, 0}},
   };
   for (const auto& b : buttons) {
     TPadState down;
     down[b.button] = true;
-    EXPECT_EQ(mapper.Poll(down, {}), (std::vector<TKeyPress>{{0, b.key}}));
+    EXPECT_EQ(mapper.Poll(down, {}), (std::vector<TKeyPress>{b.key}));
     EXPECT_TRUE(mapper.Poll(down, {}).empty()) << "held";
     EXPECT_TRUE(mapper.Poll(TPadState{}, {}).empty()) << "released";
   }

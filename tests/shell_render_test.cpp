@@ -76,7 +76,7 @@ class Window : public ::testing::Test {
     form->FormCreate();
     window = std::make_unique<TMainWindow>(*form);
     window->Build();
-    qtDialogs.SetOwner(window.get());
+    qtDialogs.SetOwner(window.get(), [w = window.get()](bool on) { w->Hold(on); });
     ticks = 0;
     QObject::connect(window.get(), &TMainWindow::ticked, window.get(), [this] { ++ticks; });
     window->show();
@@ -515,8 +515,8 @@ TEST_F(Window, AnErrorInAHandlerShowsABoxPausesTheTicksAndTheRideGoesOn) {
   int timerEvents = 0;
   QObject::connect(&window->TickTimer(), &QTimer::timeout, window.get(), [&] { ++timerEvents; });
 
-  // The box stays open until the tick timer has come round three times. Any further box is
-  // counted and closed at once, so that a box stacked on the first cannot hang the test.
+  // The box stays open for four tick intervals. Any further box is counted and closed at once,
+  // so that a box stacked on the first cannot hang the test.
   std::vector<QMessageBox*> boxes;
   Box seen;
   int ticksWhileOpen = -1, timerEventsWhileOpen = 0;
@@ -534,7 +534,7 @@ TEST_F(Window, AnErrorInAHandlerShowsABoxPausesTheTicksAndTheRideGoesOn) {
       timerEventsAtOpen = timerEvents;
       open.start();
     }
-    if (timerEvents - timerEventsAtOpen < 3 && open.elapsed() < 5000) return false;
+    if (open.elapsed() < 4 * form->Timer1.Interval) return false;
     ticksWhileOpen = ticks - ticksAtOpen;
     timerEventsWhileOpen = timerEvents - timerEventsAtOpen;
     box->button(QMessageBox::Ok)->click();
@@ -558,7 +558,7 @@ TEST_F(Window, AnErrorInAHandlerShowsABoxPausesTheTicksAndTheRideGoesOn) {
   EXPECT_EQ(form->giAcceleration, 3) << "the keys must still reach the form after the error";
 }
 
-TEST_F(Window, DialogKeysDuringARideShowTheirBoxAndTheRideGoesOn) {
+TEST_F(Window, DialogKeysDuringARideShowTheirBoxHoldTheRideAndItGoesOnAfter) {
   Open("0", EmbeddedPictureNames(), /*qtBoxes=*/true);
   RideOff(3, 5);
   const struct {
@@ -576,9 +576,18 @@ TEST_F(Window, DialogKeysDuringARideShowTheirBoxAndTheRideGoesOn) {
   for (const auto& c : cases) {
     Box seen;
     int boxes = 0;
+    int ticksAtOpen = 0, ticksWhileOpen = -1;
+    QElapsedTimer open;
+    // Each box stays open for four tick intervals: the ride holds meanwhile.
     WatchBoxes(window.get(), [&](QMessageBox* box) {
-      ++boxes;
-      seen = {box->windowTitle(), box->text(), box->standardButtons(), box->isModal()};
+      if (!open.isValid()) {
+        ++boxes;
+        seen = {box->windowTitle(), box->text(), box->standardButtons(), box->isModal()};
+        ticksAtOpen = ticks;
+        open.start();
+      }
+      if (open.elapsed() < 4 * form->Timer1.Interval) return false;
+      ticksWhileOpen = ticks - ticksAtOpen;
       box->button(c.answer)->click();
       return true;
     });
@@ -590,9 +599,61 @@ TEST_F(Window, DialogKeysDuringARideShowTheirBoxAndTheRideGoesOn) {
     EXPECT_EQ(seen.title, window->title()) << c.name << ": the box carries the window's caption";
     EXPECT_FALSE(headless->Application.Terminated) << c.name << ": the program must go on";
     EXPECT_EQ(form->Label1.Text, status) << c.name << ": a dialog writes no status";
+    EXPECT_EQ(ticksWhileOpen, 0) << c.name << ": the ride went on behind the box";
     const float buildingZ = form->Model3D2.Position.Z;
     RideOn(3);
     EXPECT_NE(form->Model3D2.Position.Z, buildingZ) << c.name << ": the ride stopped after the box";
+  }
+}
+
+TEST_F(Window, PauseOrEscHoldsTheRideAndTheSameKeyGoesOnExactlyThere) {
+  const struct {
+    const char* text1;
+    int key;
+    const char* shows;
+  } cases[] = {
+      {"0", Qt::Key_Pause, "Paused"},
+      {"1", Qt::Key_Escape, "一時停止中"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shows);
+    Open(c.text1);
+    RideOff(3, 3);
+    std::vector<bool> held;
+    QObject::connect(window.get(), &TMainWindow::heldChanged, window.get(),
+                     [&](bool h) { held.push_back(h); });
+    QObject* overlay = window->rootObject()->findChild<QObject*>(QStringLiteral("pauseOverlay"));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->property("visible").toBool());
+
+    Press(c.key, "");
+    EXPECT_TRUE(window->Paused());
+    EXPECT_TRUE(overlay->property("visible").toBool());
+    EXPECT_EQ(overlay->property("text").toString(), QString::fromUtf8(c.shows));
+    EXPECT_EQ(held, std::vector<bool>{true}) << "the sound is told to hold";
+    const int ticksAtPause = ticks;
+    const float buildingZ = form->Model3D2.Position.Z;
+    // The ride's keys do nothing while paused; F1 still shows its box and the pause stays.
+    Press(Qt::Key_Up, "");
+    Press(Qt::Key_I, "i");
+    Press(Qt::Key_L, "l");
+    EXPECT_EQ(form->giAcceleration, 3);
+    EXPECT_FALSE(form->gbHeadLightH);
+    QTest::qWait(4 * form->Timer1.Interval);
+    EXPECT_EQ(ticks, ticksAtPause) << "ticked while paused";
+    EXPECT_EQ(form->Model3D2.Position.Z, buildingZ);
+    Press(Qt::Key_F1, "");
+    EXPECT_EQ(headless->Dialogs.Shown.size(), 1u) << "F1 works while paused";
+    EXPECT_TRUE(window->Paused());
+
+    Press(c.key, "");
+    EXPECT_FALSE(window->Paused());
+    EXPECT_FALSE(overlay->property("visible").toBool());
+    EXPECT_EQ(held, (std::vector<bool>{true, false}));
+    RideOn(3);
+    EXPECT_NE(form->Model3D2.Position.Z, buildingZ) << "the ride did not go on";
+    Press(Qt::Key_Up, "");
+    EXPECT_EQ(form->giAcceleration, 4) << "the keys work again";
   }
 }
 

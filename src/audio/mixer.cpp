@@ -97,6 +97,22 @@ void TMixer::SetRate(int voice, double rate) {
   voices_.at(voice).targetRate = std::clamp(rate, 0.25, 4.0);
 }
 
+void TMixer::SetPaused(bool paused) {
+  std::lock_guard lock(mutex_);
+  if (paused == paused_) return;
+  paused_ = paused;
+  for (Voice& v : voices_) {
+    if (!v.playing) continue;
+    if (paused) {
+      if (v.heard) LeaveTail(v);
+    } else {
+      // Faded out when the pause began (or never heard): comes back in from where it stood.
+      v.fadeIn = v.cursor > 0 ? kFadeFrames : 0;
+    }
+    v.heard = false;
+  }
+}
+
 void TMixer::LeaveTail(const Voice& v) {
   // A voice still fading in dies away from the level it had reached, not from full level.
   const double level = 1.0 - static_cast<double>(v.fadeIn) / kFadeFrames;
@@ -152,8 +168,9 @@ void TMixer::RenderTail(Tail& t, float* out, int frames) {
 void TMixer::Render(float* out, int frames) {
   std::fill(out, out + frames, 0.0f);
   std::lock_guard lock(mutex_);
-  for (Voice& v : voices_)
-    if (v.playing && v.recording) RenderVoice(v, out, frames);
+  if (!paused_)
+    for (Voice& v : voices_)
+      if (v.playing && v.recording) RenderVoice(v, out, frames);
   for (Tail& t : tails_) RenderTail(t, out, frames);
   std::erase_if(tails_, [](const Tail& t) { return t.left <= 0; });
   for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);

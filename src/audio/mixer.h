@@ -50,6 +50,11 @@ class TMixer {
   // Playback speed: 1 is the recording's own pitch. Glides to the new rate.
   void SetRate(int voice, double rate);
 
+  // Silences every voice where it stands, fading it out, and holds it there; unpaused, each goes
+  // on from exactly where it was, fading in. Players may be started, stopped and moved meanwhile:
+  // what they are told takes effect when the pause ends.
+  void SetPaused(bool paused);
+
   // The next `frames` samples of the output, mono at kOutputRate. Moves every playing voice on.
   void Render(float* out, int frames);
 
@@ -82,6 +87,7 @@ class TMixer {
   static void RenderTail(Tail& t, float* out, int frames);
 
   mutable std::mutex mutex_;
+  bool paused_ = false;
   std::vector<Voice> voices_;
   std::vector<Tail> tails_;
 };

@@ -14,7 +14,9 @@ constexpr double kLeverMargin = 0.05;
 constexpr double kStickDeadZone = 0.15;
 constexpr double kSteerMargin = 0.75;
 
-constexpr char32_t kButtonKeys[] = {U'i', U'l', U'c', U'h', U's', U'x', U'1', U'2', U't', U'v'};
+constexpr TKeyPress kButtonKeys[] = {{0, U'i'}, {0, U'l'}, {0, U'c'}, {0, U'h'},
+                                     {0, U's'}, {0, U'x'}, {0, U'1'}, {0, U'2'},
+                                     {0, U't'}, {0, U'v'}, {kPauseKeyCode, 0}};
 static_assert(std::size(kButtonKeys) == static_cast<size_t>(TPadButton::Count));
 
 }  // namespace
@@ -55,7 +57,7 @@ std::vector<TKeyPress> TPadMapper::Poll(const TPadState& pad, const TLevers& lev
   }
 
   for (size_t b = 0; b < pad.buttons.size(); ++b)
-    if (pad.buttons[b] && !last_.buttons[b]) presses.push_back({0, kButtonKeys[b]});
+    if (pad.buttons[b] && !last_.buttons[b]) presses.push_back(kButtonKeys[b]);
   last_ = pad;
 
   if (throttle != throttleLevel_) throttleWalk_ = true;

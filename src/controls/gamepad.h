@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "controls/key_press.h"
+
 enum class TPadButton {
   Engine,       // 'i'
   Beam,         // 'l'
@@ -23,8 +25,12 @@ enum class TPadButton {
   MirrorRight,  // '2'
   LampTest,     // 't'
   Sound,        // 'v'
+  Pause,        // the Pause key: the window's own, never the form's
   Count
 };
+
+// The Pause key's virtual-key code: what the pad's pause button presses.
+constexpr int kPauseKeyCode = 19;
 
 struct TPadState {
   double throttle = 0;  // right trigger's travel, 0 to 1
@@ -36,12 +42,6 @@ struct TPadState {
   bool operator[](TPadButton b) const { return buttons[static_cast<size_t>(b)]; }
 };
 
-// One press for the key handler, as the keyboard gives it: a key code (arrows) or a character.
-struct TKeyPress {
-  int code = 0;
-  char32_t character = 0;
-  bool operator==(const TKeyPress&) const = default;
-};
 
 // The ride's levers as they stand, read from the form before each poll.
 struct TLevers {

@@ -5,11 +5,7 @@
 #include <QString>
 #include <optional>
 
-struct TKeyPress {
-  int code = 0;
-  char32_t character = 0;
-  bool operator==(const TKeyPress&) const = default;
-};
+#include "controls/key_press.h"
 
 // Nothing for a key that types no character and has no code the form knows (Shift alone,
 // Ctrl, F3 ...). The character comes from the event's text, so Shift or Caps Lock give 'I'.

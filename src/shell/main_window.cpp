@@ -95,16 +95,43 @@ bool TMainWindow::ShowFrame(bool* changed) {
 void TMainWindow::keyPressEvent(QKeyEvent* event) {
   // Nothing in the view handles keys: each press, auto-repeats included, is one press for the form.
   event->accept();
+  if (event->key() == Qt::Key_Pause || event->key() == Qt::Key_Escape) {
+    if (!event->isAutoRepeat()) TogglePause();
+    return;
+  }
   const auto key = TranslateKey(event->key(), event->text());
   if (!key) return;
+  if (paused_ && key->code != vkF1 && key->code != vkF2 && !(key->code == 0 && key->character == U'q'))
+    return;
   const double start = ViewClockSeconds();
   RunHandler([&] { form_.FormKeyDown(key->code, key->character); });
   if (options_.frameLog) std::fprintf(options_.frameLog, "key %.6f %.6f\n", start, ViewClockSeconds());
 }
 
+void TMainWindow::TogglePause() {
+  const bool was = Held();
+  paused_ = !paused_;
+  if (QObject* overlay = rootObject() ? rootObject()->findChild<QObject*>(QStringLiteral("pauseOverlay")) : nullptr) {
+    overlay->setProperty("text", form_.English() ? QStringLiteral("Paused") : QStringLiteral("一時停止中"));
+    overlay->setProperty("visible", paused_);
+  }
+  FollowHold(was);
+}
+
+void TMainWindow::Hold(bool on) {
+  const bool was = Held();
+  holds_ += on ? 1 : -1;
+  FollowHold(was);
+}
+
+void TMainWindow::FollowHold(bool wasHeld) {
+  FollowTimer1();
+  if (Held() != wasHeld) emit heldChanged(Held());
+}
+
 void TMainWindow::OnTimer() {
   // While an error box is open its own event loop would tick on and stack up more boxes.
-  if (showingError_) return;
+  if (showingError_ || Held()) return;
   const double start = ViewClockSeconds();
   RunHandler([this] { form_.DeliverTimerEvent(); }, TSyncCause::Tick);
   emit ticked();
@@ -116,10 +143,12 @@ void TMainWindow::FollowTimer1() {
   // Setting the interval of a running QTimer restarts it: a key pressed every 80 ms would hold
   // the tick off for as long as the keys come.
   if (timer_.interval() != form_.Timer1.Interval) timer_.setInterval(form_.Timer1.Interval);
-  if (form_.Timer1.Enabled && !timer_.isActive()) {
+  // Held, the tick waits; going on, it comes a whole interval later, as after the engine start.
+  const bool running = form_.Timer1.Enabled && !Held();
+  if (running && !timer_.isActive()) {
     timer_.start();
     if (options_.frames) options_.frames->RideStarted(ViewClockSeconds());
-  } else if (!form_.Timer1.Enabled && timer_.isActive()) {
+  } else if (!running && timer_.isActive()) {
     timer_.stop();
     if (options_.frames) options_.frames->RideStopped(ViewClockSeconds());
   }
@@ -127,9 +156,11 @@ void TMainWindow::FollowTimer1() {
 
 void TMainWindow::ShowError(const std::string& text) {
   showingError_ = true;
+  Hold(true);
   QMessageBox box(QMessageBox::Critical, title(), QString::fromStdString(text), QMessageBox::Ok);
   box.winId();
   box.windowHandle()->setTransientParent(this);
   box.exec();
   showingError_ = false;
+  Hold(false);
 }

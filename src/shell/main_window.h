@@ -37,6 +37,15 @@ class TMainWindow : public QQuickView {
   TViewSync& View() { return *sync_; }
   QTimer& TickTimer() { return timer_; }
 
+  // The rider's pause (Pause or Esc, the pad's Start): the tick stops, every sound is silenced
+  // where it stands and "Paused" shows over the view; the same again goes on exactly there. While
+  // paused only F1, F2 and q reach the form.
+  void TogglePause();
+  bool Paused() const { return paused_; }
+  // A box over the window (the key list, the version, the quit question, an error) holds the
+  // ride the same way while it is open, without the word over the view. Calls nest.
+  void Hold(bool on);
+
   // Runs one of the form's handlers: an exception it throws is shown in a message box and the
   // program goes on. Then the view follows and the tick timer matches `Timer1`.
   template <class Handler>
@@ -45,6 +54,8 @@ class TMainWindow : public QQuickView {
  signals:
   // A timer event has run the form's tick.
   void ticked();
+  // The ride stopped (a pause, a box open) or went on: the sound follows.
+  void heldChanged(bool held);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -54,6 +65,9 @@ class TMainWindow : public QQuickView {
   void ShowError(const std::string& text);
   void FollowTimer1();
   bool ShowFrame(bool* changed);
+  bool Held() const { return paused_ || holds_ > 0; }
+  // After a change of the pause or a hold: the timer, the sound and the word over the view.
+  void FollowHold(bool wasHeld);
 
   TForm1& form_;
   TViewOptions options_;
@@ -63,6 +77,8 @@ class TMainWindow : public QQuickView {
   // Draws the glide; only while smoothing.
   std::unique_ptr<TFrameDriver> frames_;
   bool showingError_ = false;
+  bool paused_ = false;
+  int holds_ = 0;
 };
 
 template <class Handler>

@@ -190,7 +190,10 @@ int RunProgram(int argc, char** argv) {
     return 1;
   }
 
-  dialogs.SetOwner(window.get());
+  dialogs.SetOwner(window.get(), [w = window.get()](bool on) { w->Hold(on); });
+  // A pause or a box over the window silences every sound where it stands.
+  QObject::connect(window.get(), &TMainWindow::heldChanged, window.get(),
+                   [&mixer](bool held) { mixer.SetPaused(held); });
   if (!options.plainEngineSound) {
     // The speed each tick has left decides the engine's pitch until the next tick.
     QObject::connect(window.get(), &TMainWindow::ticked, window.get(), [&media, &form] {

@@ -20,13 +20,22 @@ int RunBox(QWindow* owner, QMessageBox::Icon icon, const std::string& text,
 
 }  // namespace
 
+int TQtDialogs::Run(int icon, const std::string& text, int buttons, int defaultButton) {
+  if (hold_) hold_(true);
+  const int answer = RunBox(owner_, static_cast<QMessageBox::Icon>(icon), text,
+                            QMessageBox::StandardButtons(buttons),
+                            static_cast<QMessageBox::StandardButton>(defaultButton));
+  if (hold_) hold_(false);
+  return answer;
+}
+
 void TQtDialogs::ShowMessage(const std::string& text) {
-  RunBox(owner_, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
+  Run(QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool TQtDialogs::ConfirmYesNo(const std::string& text) {
-  return RunBox(owner_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
-                QMessageBox::No) == QMessageBox::Yes;
+  return Run(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
 }
 
 void TQtApplication::Terminate() { QCoreApplication::quit(); }

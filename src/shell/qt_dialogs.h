@@ -3,18 +3,26 @@
 
 #include <QPointer>
 #include <QWindow>
+#include <functional>
 
 #include "platform/components.h"
 
 class TQtDialogs : public IDialogs {
  public:
-  // The window the boxes belong to: they take its caption and sit over it.
-  void SetOwner(QWindow* owner) { owner_ = owner; }
+  // The window the boxes belong to: they take its caption and sit over it. `hold` is called with
+  // true as a box opens and false as it closes (the window holds the ride meanwhile).
+  void SetOwner(QWindow* owner, std::function<void(bool)> hold = {}) {
+    owner_ = owner;
+    hold_ = std::move(hold);
+  }
   void ShowMessage(const std::string& text) override;
   bool ConfirmYesNo(const std::string& text) override;
 
  private:
+  int Run(int icon, const std::string& text, int buttons, int defaultButton);
+
   QPointer<QWindow> owner_;
+  std::function<void(bool)> hold_;
 };
 
 class TQtApplication : public IApplication {

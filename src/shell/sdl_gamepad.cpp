@@ -98,5 +98,6 @@ bool TSdlGamepads::Read(TPadState* state, bool* changed) {
   (*state)[TPadButton::MirrorRight] = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
   (*state)[TPadButton::LampTest] = button(SDL_CONTROLLER_BUTTON_DPAD_UP);
   (*state)[TPadButton::Sound] = button(SDL_CONTROLLER_BUTTON_BACK);
+  (*state)[TPadButton::Pause] = button(SDL_CONTROLLER_BUTTON_START);
   return true;
 }

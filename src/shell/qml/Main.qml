@@ -37,6 +37,24 @@ Item {
         StartScreen {
             objectName: "Layer3D1"
         }
+
+        // Over the view while the ride is paused; the shell shows it and writes its text in the
+        // language of the moment.
+        Rectangle {
+            objectName: "pauseOverlay"
+            visible: false
+            anchors.fill: parent
+            color: "#99000000"
+            property alias text: pauseText.text
+
+            Text {
+                id: pauseText
+                anchors.centerIn: parent
+                color: "white"
+                font.pixelSize: 44
+                font.bold: true
+            }
+        }
     }
 
     Panel {
