@@ -245,6 +245,26 @@ TEST_F(MixerTest, APauseHoldsEveryVoiceWhereItStandsAndGoesOnWithoutACut) {
   EXPECT_NE(Render(mixer, 100)[50], 0.0f);
 }
 
+TEST_F(MixerTest, AGainGlidesInAndStaysWithThePlayerAcrossRecordings) {
+  auto steady = std::make_shared<TRecording>();
+  steady->samples.assign(kRate, 0.5f);
+  mixer.Load(voice, steady);
+  mixer.Play(voice);
+  Render(mixer, 10);
+  mixer.SetGain(voice, 0.5);
+  const std::vector<float> out = Render(mixer, TMixer::kFadeFrames + 10);
+  EXPECT_GT(out[0], 0.49f * TMixer::kMasterGain) << "no jump to the new level";
+  EXPECT_LE(LargestStep(out), 0.5f * TMixer::kMasterGain / TMixer::kFadeFrames * 1.01f);
+  EXPECT_FLOAT_EQ(out.back(), 0.25f * TMixer::kMasterGain);
+  mixer.Stop(voice);
+  Render(mixer, TMixer::kFadeFrames);  // the stop dies away
+  mixer.Load(voice, steady);
+  mixer.Play(voice);
+  EXPECT_FLOAT_EQ(Render(mixer, 1)[0], 0.25f * TMixer::kMasterGain) << "another recording, the same gain";
+  mixer.SetGain(voice, 0);
+  EXPECT_EQ(Render(mixer, TMixer::kFadeFrames + 10).back(), 0.0f) << "0 is silent";
+}
+
 TEST_F(MixerTest, APlaceNeverHeardLeavesNothingBehind) {
   // Silence, then a loud second: a voice started there and sent back to 0 before the output asked
   // for a sample must not sound the loud part at all (the crash sound is started and rewound so).

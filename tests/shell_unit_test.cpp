@@ -44,6 +44,8 @@ TEST(Options, ReadsLanguageHelpVersionAndRefusesTheRest) {
     EXPECT_EQ(o.error.empty(), !c.error) << "args: " << line << "error: " << o.error;
     if (c.error) continue;
     EXPECT_EQ(o.text1, c.text1) << "args: " << line << "- wrong text for Text1";
+    EXPECT_EQ(o.languageGiven, line.find("--lang") != std::string::npos)
+        << "args: " << line << "- only --lang overrides the language setting";
     EXPECT_EQ(o.help, c.help) << "args: " << line;
     EXPECT_EQ(o.version, c.version) << "args: " << line;
   }

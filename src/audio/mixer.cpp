@@ -26,8 +26,11 @@ void TMixer::Load(int voice, std::shared_ptr<const TRecording> recording) {
   std::lock_guard lock(mutex_);
   Voice& v = voices_.at(voice);
   if (v.playing && v.heard) LeaveTail(v);
+  // The loudness belongs to the player, not to the recording: it stays.
+  const double gain = v.targetGain;
   v = Voice{};
   v.recording = std::move(recording);
+  v.gain = v.targetGain = gain;
 }
 
 void TMixer::Play(int voice) {
@@ -97,6 +100,11 @@ void TMixer::SetRate(int voice, double rate) {
   voices_.at(voice).targetRate = std::clamp(rate, 0.25, 4.0);
 }
 
+void TMixer::SetGain(int voice, double gain) {
+  std::lock_guard lock(mutex_);
+  voices_.at(voice).targetGain = std::clamp(gain, 0.0, 1.0);
+}
+
 void TMixer::SetPaused(bool paused) {
   std::lock_guard lock(mutex_);
   if (paused == paused_) return;
@@ -115,7 +123,7 @@ void TMixer::SetPaused(bool paused) {
 
 void TMixer::LeaveTail(const Voice& v) {
   // A voice still fading in dies away from the level it had reached, not from full level.
-  const double level = 1.0 - static_cast<double>(v.fadeIn) / kFadeFrames;
+  const double level = (1.0 - static_cast<double>(v.fadeIn) / kFadeFrames) * v.gain;
   tails_.push_back(Tail{v.recording, v.cursor, v.rate, level, kFadeFrames});
 }
 
@@ -139,7 +147,10 @@ void TMixer::RenderVoice(Voice& v, float* out, int frames) {
     if (v.rate != v.targetRate)
       v.rate = v.rate < v.targetRate ? std::min(v.rate + glide, v.targetRate)
                                      : std::max(v.rate - glide, v.targetRate);
-    double gain = kMasterGain;
+    if (v.gain != v.targetGain)
+      v.gain = v.gain < v.targetGain ? std::min(v.gain + 1.0 / kFadeFrames, v.targetGain)
+                                     : std::max(v.gain - 1.0 / kFadeFrames, v.targetGain);
+    double gain = kMasterGain * v.gain;
     if (v.fadeIn > 0) {
       gain *= 1.0 - static_cast<double>(v.fadeIn) / kFadeFrames;
       --v.fadeIn;

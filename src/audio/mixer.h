@@ -49,6 +49,8 @@ class TMixer {
   int64_t Duration(int voice) const;
   // Playback speed: 1 is the recording's own pitch. Glides to the new rate.
   void SetRate(int voice, double rate);
+  // Loudness, 0 (silent) to 1 (as recorded); a new gain glides in over kFadeFrames.
+  void SetGain(int voice, double gain);
 
   // Silences every voice where it stands, fading it out, and holds it there; unpaused, each goes
   // on from exactly where it was, fading in. Players may be started, stopped and moved meanwhile:
@@ -67,13 +69,15 @@ class TMixer {
     int fadeIn = 0;      // frames of fade-in still to come
     double rate = 1;
     double targetRate = 1;
+    double gain = 1;
+    double targetGain = 1;
   };
   // What a voice was playing before a jump or stop, dying away.
   struct Tail {
     std::shared_ptr<const TRecording> recording;
     double cursor = 0;
     double rate = 1;
-    double level = 1;  // where the voice's own fade-in had got to
+    double level = 1;  // where the voice's own fade-in had got to, times its gain
     int left = 0;      // frames until silent
   };
 

@@ -99,6 +99,10 @@ void TMainWindow::keyPressEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat()) TogglePause();
     return;
   }
+  if (event->key() == Qt::Key_F5) {
+    if (!event->isAutoRepeat()) emit settingsRequested();
+    return;
+  }
   const auto key = TranslateKey(event->key(), event->text());
   if (!key) return;
   if (paused_ && key->code != vkF1 && key->code != vkF2 && !(key->code == 0 && key->character == U'q'))

@@ -56,6 +56,8 @@ class TMainWindow : public QQuickView {
   void ticked();
   // The ride stopped (a pause, a box open) or went on: the sound follows.
   void heldChanged(bool held);
+  // F5: the rider asks for the settings box.
+  void settingsRequested();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -24,11 +24,13 @@ struct TOptionRule {
 // One row per option: the parser, the usage text and the checks all follow this table.
 const std::vector<TOptionRule>& Rules() {
   static const std::vector<TOptionRule> rules = {
-      {"--lang", nullptr, "en|ja", false, "language of the texts (default: ja)",
+      {"--lang", nullptr, "en|ja", false,
+       "language of the texts for this run (default: as set with F5, at first the system's)",
        [](TOptions& o, const std::string& v) -> std::string {
          if (v == "en") o.text1 = "0";
          else if (v == "ja") o.text1 = "1";
          else return "--lang takes en or ja, not '" + v + "'";
+         o.languageGiven = true;
          return {};
        }},
       {"--no-smoothing", nullptr, nullptr, false,

@@ -9,6 +9,8 @@
 struct TOptions {
   // The text `Text1` gets before the form is created: "0" English, "1" Japanese (as shipped).
   std::string text1 = "1";
+  // Whether --lang chose it; if not, the settings (or the system's language) do.
+  bool languageGiven = false;
   // Draw the motion between ticks at the display's rate; off, the view shows each tick's state
   // as it is.
   bool smoothing = true;

@@ -26,6 +26,8 @@
 #include "audio_media.h"
 #include "engine_pitch.h"
 #include "gamepad_input.h"
+#include "settings.h"
+#include "settings_dialog.h"
 
 namespace {
 
@@ -134,6 +136,16 @@ int RunProgram(int argc, char** argv) {
     return 1;
   }
 
+  // The settings come before the application object: the window's size is Qt's scale factor,
+  // which only counts when set before. A setting given on the command line wins for this run.
+  const std::unique_ptr<QSettings> store = OpenSettingsStore();
+  std::string settingsProblem;
+  TSettings settings = LoadSettings(*store, &settingsProblem);
+  if (!settingsProblem.empty()) std::fprintf(stderr, "torvelin: %s\n", settingsProblem.c_str());
+  const std::string text1 = options.languageGiven ? options.text1 : (settings.language == "en" ? "0" : "1");
+  if (settings.windowSize != QStringLiteral("1") && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+    qputenv("QT_SCALE_FACTOR", settings.windowSize.toUtf8());
+
   // Qt holds every request for a new frame back by 5 ms to gather more changes into it. The frame
   // driver asks for exactly one frame when the one before is out; waiting on top of that would cost
   // a third of a frame, every frame.
@@ -178,7 +190,7 @@ int RunProgram(int argc, char** argv) {
   std::unique_ptr<TMainWindow> window;
   try {
     form = std::make_unique<TForm1>(platform, paths);
-    form->Text1.Text = options.text1;
+    form->Text1.Text = text1;
     form->FormCreate();
     window = std::make_unique<TMainWindow>(*form, viewOptions);
     window->Build();
@@ -191,6 +203,22 @@ int RunProgram(int argc, char** argv) {
   }
 
   dialogs.SetOwner(window.get(), [w = window.get()](bool on) { w->Hold(on); });
+  // The volumes: the whole, the three engine sounds, the others (turn signal, crash, horn).
+  auto hear = [&media](const TSettings& s) {
+    const double master = s.masterVolume / 100.0;
+    for (const char* player : {"MediaPlayer1", "MediaPlayer2", "MediaPlayer3"})
+      if (TMixerMediaEngine* e = media.Engine(player)) e->SetGain(master * s.engineVolume / 100.0);
+    for (const char* player : {"MediaPlayer4", "MediaPlayer5", "MediaPlayer6"})
+      if (TMixerMediaEngine* e = media.Engine(player)) e->SetGain(master * s.effectsVolume / 100.0);
+  };
+  hear(settings);
+  QObject::connect(window.get(), &TMainWindow::settingsRequested, window.get(), [&] {
+    window->Hold(true);
+    if (EditSettings(window.get(), form->English(), settings, hear) && !SaveSettings(*store, settings))
+      std::fprintf(stderr, "torvelin: the settings cannot be written to %s\n",
+                   store->fileName().toLocal8Bit().constData());
+    window->Hold(false);
+  });
   // A pause or a box over the window silences every sound where it stands.
   QObject::connect(window.get(), &TMainWindow::heldChanged, window.get(),
                    [&mixer](bool held) { mixer.SetPaused(held); });

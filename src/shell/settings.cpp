@@ -1,0 +1,77 @@
+#include "settings.h"
+
+#include <QLocale>
+#include <memory>
+
+namespace {
+
+// A whole number from 0 to 100, or -1.
+int Percent(const QVariant& value) {
+  bool ok = false;
+  const int n = value.toString().toInt(&ok);
+  return ok && n >= 0 && n <= 100 ? n : -1;
+}
+
+}  // namespace
+
+QString SystemLanguage() {
+  return QLocale::system().language() == QLocale::Japanese ? QStringLiteral("ja") : QStringLiteral("en");
+}
+
+const QStringList& WindowSizes() {
+  static const QStringList sizes = {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")};
+  return sizes;
+}
+
+TSettings LoadSettings(QSettings& store, std::string* problem) {
+  problem->clear();
+  TSettings defaults;
+  defaults.language = SystemLanguage();
+  store.sync();
+  if (store.status() != QSettings::NoError) {
+    *problem = "the settings file " + store.fileName().toStdString() +
+               " cannot be read; the defaults are used";
+    return defaults;
+  }
+  TSettings s = defaults;
+  auto bad = [&](const char* key) {
+    *problem = "the settings file " + store.fileName().toStdString() + " holds a " + key +
+               " of '" + store.value(key).toString().toStdString() + "'; the defaults are used";
+    return defaults;
+  };
+  if (store.contains("language")) {
+    s.language = store.value("language").toString();
+    if (s.language != "en" && s.language != "ja") return bad("language");
+  }
+  const struct {
+    const char* key;
+    int* value;
+  } volumes[] = {{"volume/master", &s.masterVolume},
+                 {"volume/engine", &s.engineVolume},
+                 {"volume/effects", &s.effectsVolume}};
+  for (const auto& v : volumes) {
+    if (!store.contains(v.key)) continue;
+    *v.value = Percent(store.value(v.key));
+    if (*v.value < 0) return bad(v.key);
+  }
+  if (store.contains("window/size")) {
+    s.windowSize = store.value("window/size").toString();
+    if (!WindowSizes().contains(s.windowSize)) return bad("window/size");
+  }
+  return s;
+}
+
+bool SaveSettings(QSettings& store, const TSettings& s) {
+  store.setValue("language", s.language);
+  store.setValue("volume/master", s.masterVolume);
+  store.setValue("volume/engine", s.engineVolume);
+  store.setValue("volume/effects", s.effectsVolume);
+  store.setValue("window/size", s.windowSize);
+  store.sync();
+  return store.status() == QSettings::NoError;
+}
+
+std::unique_ptr<QSettings> OpenSettingsStore() {
+  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                     QStringLiteral("torvelin"), QStringLiteral("torvelin"));
+}

@@ -1,0 +1,35 @@
+// What a rider sets once and finds again at the next start: the language, the loudness of the
+// sound as a whole, of the engine and of the other sounds, and the window's size. Kept with
+// QSettings (an INI file under the user's configuration folder, ~/.config/torvelin/torvelin.ini). A value on
+// the command line overrides a setting for that run only.
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+struct TSettings {
+  QString language;   // "en" or "ja"
+  int masterVolume = 100;   // percent
+  int engineVolume = 100;   // the three engine sounds
+  int effectsVolume = 100;  // turn signal, horn, crash
+  QString windowSize = QStringLiteral("1");  // "1" (800 x 600), "1.5" or "2": the scale of the window
+
+  bool operator==(const TSettings&) const = default;
+};
+
+// The language a first start takes: Japanese on a Japanese system, English otherwise.
+QString SystemLanguage();
+// The window sizes on offer, as the scale factor each stands for.
+const QStringList& WindowSizes();
+
+// The settings kept in `store`; the defaults for any not set yet. A file that cannot be read or
+// holds a value no setting takes gives the defaults for all, and `problem` says why (else it is
+// left empty).
+TSettings LoadSettings(QSettings& store, std::string* problem);
+// Writes them back; false when the file cannot be written.
+bool SaveSettings(QSettings& store, const TSettings& settings);
+// The program's own settings file.
+std::unique_ptr<QSettings> OpenSettingsStore();

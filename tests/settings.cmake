@@ -1,0 +1,7 @@
+# The settings kept between runs and the settings box (offscreen: no window is drawn).
+if(TARGET torvelin_shell_lib)
+  add_executable(settings_tests ${CMAKE_CURRENT_LIST_DIR}/settings_test.cpp)
+  target_link_libraries(settings_tests PRIVATE torvelin_shell_lib GTest::gtest)
+  add_test(NAME settings_tests COMMAND settings_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(settings_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()

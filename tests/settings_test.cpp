@@ -1,0 +1,154 @@
+// The settings kept between runs: read back as written, the defaults where nothing is set, the
+// defaults with one message for a damaged file; and the settings box, answered as a rider would.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <vector>
+
+#include "settings.h"
+#include "settings_dialog.h"
+
+namespace {
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  // A file of its own for each case: QSettings keeps what it read of a file while the file's
+  // size and time stay the same.
+  QString Path() const { return dir.filePath(QStringLiteral("torvelin%1.conf").arg(file)); }
+  void Write(const QByteArray& text) {
+    QFile f(Path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  TSettings Load(std::string* problem) {
+    QSettings store(Path(), QSettings::IniFormat);
+    return LoadSettings(store, problem);
+  }
+
+  QTemporaryDir dir;
+  int file = 0;
+};
+
+TEST_F(SettingsFile, NothingSetYetGivesTheDefaultsAndTheSystemsLanguage) {
+  std::string problem = "left over";
+  const TSettings s = Load(&problem);
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(s.language, SystemLanguage());
+  EXPECT_EQ(s.masterVolume, 100);
+  EXPECT_EQ(s.engineVolume, 100);
+  EXPECT_EQ(s.effectsVolume, 100);
+  EXPECT_EQ(s.windowSize, "1");
+}
+
+TEST_F(SettingsFile, WhatIsSavedIsReadBack) {
+  TSettings s;
+  s.language = "ja";
+  s.masterVolume = 0;
+  s.engineVolume = 35;
+  s.effectsVolume = 100;
+  s.windowSize = "1.5";
+  {
+    QSettings store(Path(), QSettings::IniFormat);
+    ASSERT_TRUE(SaveSettings(store, s));
+  }
+  std::string problem;
+  EXPECT_EQ(Load(&problem), s);
+  EXPECT_EQ(problem, "");
+}
+
+TEST_F(SettingsFile, ADamagedFileGivesTheDefaultsWithOneMessage) {
+  const struct {
+    QByteArray text;
+    const char* names;
+  } cases[] = {
+      {"language=fr\n", "language"},
+      {"[volume]\nmaster=loud\n", "volume/master"},
+      {"[volume]\nengine=150\n", "volume/engine"},
+      {"[volume]\neffects=-1\n", "volume/effects"},
+      {"[window]\nsize=3\n", "window/size"},
+      {"[volume\nmaster=50\n", "cannot be read"},
+      // One bad value spoils the good ones beside it: they may have been damaged alike.
+      {"language=ja\n[volume]\nmaster=50\nengine=x\n", "volume/engine"},
+  };
+  for (const auto& c : cases) {
+    ++file;
+    Write(c.text);
+    std::string problem;
+    const TSettings s = Load(&problem);
+    EXPECT_NE(problem.find(c.names), std::string::npos) << c.text.constData() << ": " << problem;
+    EXPECT_NE(problem.find("defaults"), std::string::npos) << problem;
+    TSettings defaults;
+    defaults.language = SystemLanguage();
+    EXPECT_EQ(s, defaults) << c.text.constData();
+  }
+}
+
+// Answers the settings box once it is open: `act` moves its controls, then OK or Cancel.
+void AnswerSettings(std::function<void(QDialog&)> act, QDialogButtonBox::StandardButton answer) {
+  QTimer::singleShot(50, [act, answer] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr) << "no settings box";
+    act(*box);
+    box->findChild<QDialogButtonBox*>()->button(answer)->click();
+  });
+}
+
+TEST(SettingsBox, OkKeepsTheChoicesCancelGivesTheOldVolumesBack) {
+  TSettings s;
+  s.language = "en";
+  std::vector<int> heard;  // master volumes heard while the box was open
+  auto hear = [&](const TSettings& now) { heard.push_back(now.masterVolume); };
+
+  AnswerSettings(
+      [](QDialog& box) {
+        box.findChild<QSlider*>("masterVolume")->setValue(40);
+        box.findChild<QSlider*>("effectsVolume")->setValue(10);
+        auto* language = box.findChild<QComboBox*>("language");
+        language->setCurrentIndex(language->findData("ja"));
+        auto* size = box.findChild<QComboBox*>("windowSize");
+        size->setCurrentIndex(size->findData("2"));
+      },
+      QDialogButtonBox::Ok);
+  ASSERT_TRUE(EditSettings(nullptr, true, s, hear));
+  EXPECT_EQ(s.masterVolume, 40);
+  EXPECT_EQ(s.effectsVolume, 10);
+  EXPECT_EQ(s.engineVolume, 100);
+  EXPECT_EQ(s.language, "ja");
+  EXPECT_EQ(s.windowSize, "2");
+  EXPECT_EQ(heard, std::vector<int>({40, 40})) << "each volume is heard as it moves";
+
+  heard.clear();
+  const TSettings before = s;
+  AnswerSettings([](QDialog& box) { box.findChild<QSlider*>("masterVolume")->setValue(90); },
+                 QDialogButtonBox::Cancel);
+  EXPECT_FALSE(EditSettings(nullptr, false, s, hear));
+  EXPECT_EQ(s, before);
+  EXPECT_EQ(heard, std::vector<int>({90, 40})) << "cancelled, the old volume comes back";
+}
+
+TEST(SettingsBox, SpeaksTheLanguageOfTheMoment) {
+  for (const bool english : {true, false}) {
+    TSettings s;
+    s.language = "en";
+    QString title;
+    AnswerSettings([&](QDialog& box) { title = box.windowTitle(); }, QDialogButtonBox::Cancel);
+    EditSettings(nullptr, english, s, [](const TSettings&) {});
+    EXPECT_EQ(title, english ? QStringLiteral("Settings") : QStringLiteral("設定"));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
