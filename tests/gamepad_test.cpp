@@ -100,7 +100,7 @@ TEST_F(PadMapperTest, AButtonPressesItsKeyOncePerPress) {
       {TPadButton::SignalLeft, {0, U's'}}, {TPadButton::SignalRight, {0, U'x'}},
       {TPadButton::MirrorLeft, {0, U'1'}}, {TPadButton::MirrorRight, {0, U'2'}},
       {TPadButton::LampTest, {0, U't'}},   {TPadButton::Sound, {0, U'v'}},
-      {TPadButton::Pause, {kPauseKeyCode, 0}},
+      {TPadButton::Pause, {kPauseKeyCode, 0}}, {TPadButton::Mission, {kMissionKeyCode, 0}},
   };
   for (const auto& b : buttons) {
     TPadState down;

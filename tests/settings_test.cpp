@@ -54,7 +54,7 @@ TEST_F(SettingsFile, WhatIsSavedIsReadBack) {
   s.masterVolume = 0;
   s.engineVolume = 35;
   s.effectsVolume = 100;
-  s.windowSize = "1.5";
+  s.windowSize = "full";
   {
     QSettings store(Path(), QSettings::IniFormat);
     ASSERT_TRUE(SaveSettings(store, s));

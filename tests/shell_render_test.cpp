@@ -20,6 +20,7 @@
 
 #include "app/catalogue.h"
 #include "app/form.h"
+#include "controls/gamepad.h"
 #include "main_window.h"
 #include "pictures.h"
 #include "platform/headless.h"
@@ -655,6 +656,60 @@ TEST_F(Window, PauseOrEscHoldsTheRideAndTheSameKeyGoesOnExactlyThere) {
     Press(Qt::Key_Up, "");
     EXPECT_EQ(form->giAcceleration, 4) << "the keys work again";
   }
+}
+
+TEST_F(Window, TheMissionIsChosenWithoutTheMouseOnTheStartScreenOnly) {
+  // By key and by the pad's button alike; the disabled third choice is skipped.
+  const std::function<void(TMainWindow&)> choosers[] = {
+      [this](TMainWindow&) { Press(Qt::Key_M, "m"); },
+      [](TMainWindow& w) { w.PadPress(kMissionKeyCode, 0); },
+  };
+  for (const auto& choose : choosers) {
+    Open("0");
+    choose(*window);
+    EXPECT_TRUE(form->RadioButton2.IsChecked);
+    EXPECT_FALSE(form->RadioButton1.IsChecked);
+    EXPECT_TRUE(Item("RadioButton2")->property("checked").toBool()) << "the view shows the choice";
+    choose(*window);
+    EXPECT_TRUE(form->RadioButton1.IsChecked) << "round past the disabled choice";
+    EXPECT_FALSE(form->RadioButton3.IsChecked);
+    choose(*window);
+    RideOff(1, 2);
+    EXPECT_EQ(form->MissionMode, 1) << "the engine start reads the chosen mission";
+    choose(*window);
+    EXPECT_TRUE(form->RadioButton2.IsChecked) << "the choice stays put once riding";
+  }
+}
+
+TEST_F(Window, FullScreenScalesTheWholeLayoutWithBarsAndComesBack) {
+  RideOff(2, 3);
+  window->SetFullScreen(true);
+  const QSize screen = window->screen()->geometry().size();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == screen; }, 5000))
+      << "the window is " << window->width() << " x " << window->height();
+  auto* root = qobject_cast<QQuickItem*>(window->rootObject());
+  const double scale = std::min(screen.width() / 800.0, screen.height() / 600.0);
+  EXPECT_DOUBLE_EQ(root->scale(), scale);
+  // The layout keeps its proportions: what is left over is the same on both sides.
+  const QRectF layout = root->mapRectToScene(QRectF(0, 0, 800, 600));
+  EXPECT_NEAR(layout.left(), screen.width() - layout.right(), 1);
+  EXPECT_NEAR(layout.top(), screen.height() - layout.bottom(), 1);
+  EXPECT_NEAR(layout.width() / layout.height(), 800.0 / 600.0, 0.01);
+  // The view shows inside the layout, scaled, and the bars show the window's gray.
+  QTest::qWait(500);
+  const QImage picture = Grab();
+  const QRectF view = qobject_cast<QQuickItem*>(Item("Viewport3D1"))
+                          ->mapRectToScene(QRectF(0, 0, form->Viewport3D1.Width, form->Viewport3D1.Height));
+  EXPECT_NEAR(view.width(), form->Viewport3D1.Width * scale, 1);
+  EXPECT_NE(picture.pixel(view.center().toPoint()), qRgb(181, 181, 181)) << "no view in the middle";
+  if (layout.top() >= 2) EXPECT_EQ(picture.pixel(screen.width() / 2, 0), qRgb(181, 181, 181));
+  if (layout.left() >= 2) EXPECT_EQ(picture.pixel(0, screen.height() / 2), qRgb(181, 181, 181));
+
+  window->SetFullScreen(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == QSize(800, 600); }, 5000));
+  EXPECT_DOUBLE_EQ(root->scale(), 1);
+  EXPECT_EQ(root->position(), QPointF(0, 0));
+  RideOn(2);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ constexpr double kSteerMargin = 0.75;
 
 constexpr TKeyPress kButtonKeys[] = {{0, U'i'}, {0, U'l'}, {0, U'c'}, {0, U'h'},
                                      {0, U's'}, {0, U'x'}, {0, U'1'}, {0, U'2'},
-                                     {0, U't'}, {0, U'v'}, {kPauseKeyCode, 0}};
+                                     {0, U't'}, {0, U'v'}, {kPauseKeyCode, 0},
+                                     {kMissionKeyCode, 0}};
 static_assert(std::size(kButtonKeys) == static_cast<size_t>(TPadButton::Count));
 
 }  // namespace

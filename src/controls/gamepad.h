@@ -26,11 +26,13 @@ enum class TPadButton {
   LampTest,     // 't'
   Sound,        // 'v'
   Pause,        // the Pause key: the window's own, never the form's
+  Mission,      // the next mission on the start screen: the window's own too
   Count
 };
 
-// The Pause key's virtual-key code: what the pad's pause button presses.
-constexpr int kPauseKeyCode = 19;
+// The window's own keys, by virtual-key code: what the pad's pause and mission buttons press.
+constexpr int kPauseKeyCode = 19;    // Pause
+constexpr int kMissionKeyCode = 77;  // M
 
 struct TPadState {
   double throttle = 0;  // right trigger's travel, 0 to 1

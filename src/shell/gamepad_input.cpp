@@ -20,12 +20,6 @@ void TGamepadInput::Poll() {
   if (!present) return;
   const bool act = QApplication::activeModalWidget() == nullptr;
   const TLevers levers{form_.giAcceleration, form_.giBrake, form_.giHandle};
-  for (const TKeyPress& press : mapper_.Poll(pad, levers, act)) {
-    if (press.code == kPauseKeyCode) {
-      window_.TogglePause();
-    } else if (!window_.Paused()) {
-      // Paused, the pad's presses are refused as the ride's keys are; a lever walk goes on after.
-      window_.RunHandler([&] { form_.FormKeyDown(press.code, press.character); });
-    }
-  }
+  // Paused, the window refuses the ride's presses; a lever's walk goes on after the pause.
+  for (const TKeyPress& press : mapper_.Poll(pad, levers, act)) window_.PadPress(press.code, press.character);
 }

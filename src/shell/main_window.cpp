@@ -5,8 +5,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
+#include <algorithm>
 #include <stdexcept>
 
+#include "controls/gamepad.h"
 #include "facade_texture.h"
 #include "key_translation.h"
 
@@ -103,6 +105,14 @@ void TMainWindow::keyPressEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat()) emit settingsRequested();
     return;
   }
+  if (event->key() == Qt::Key_F11) {
+    if (!event->isAutoRepeat()) SetFullScreen(!fullScreen_);
+    return;
+  }
+  if (event->key() == Qt::Key_M && event->text() == QStringLiteral("m")) {
+    if (!paused_) ChooseNextMission();
+    return;
+  }
   const auto key = TranslateKey(event->key(), event->text());
   if (!key) return;
   if (paused_ && key->code != vkF1 && key->code != vkF2 && !(key->code == 0 && key->character == U'q'))
@@ -120,6 +130,65 @@ void TMainWindow::TogglePause() {
     overlay->setProperty("visible", paused_);
   }
   FollowHold(was);
+}
+
+bool TMainWindow::ChooseNextMission() {
+  if (!sync_ || !form_.Layer3D1.Visible) return false;
+  if (!sync_->ChooseNextRadio()) return false;
+  SyncView();
+  return true;
+}
+
+void TMainWindow::PadPress(int code, char32_t character) {
+  if (code == kPauseKeyCode) {
+    TogglePause();
+  } else if (code == kMissionKeyCode) {
+    if (!paused_) ChooseNextMission();
+  } else if (!paused_) {
+    // Paused, the pad's presses are refused as the ride's keys are.
+    RunHandler([&] { form_.FormKeyDown(code, character); });
+  }
+}
+
+void TMainWindow::SetFullScreen(bool on) {
+  if (on == fullScreen_) return;
+  fullScreen_ = on;
+  if (on) {
+    // The layout keeps its 800 x 600 and is scaled as a whole (FitLayout, after each resize of the
+    // window); the window may take any size.
+    setMinimumSize(QSize(0, 0));
+    setMaximumSize(QSize((1 << 24) - 1, (1 << 24) - 1));  // no limit, as Qt counts it
+    // The whole screen also where no window manager does it on request.
+    if (screen()) setGeometry(screen()->geometry());
+    showFullScreen();
+  } else {
+    showNormal();
+    setMinimumSize(QSize(800, 600));
+    setMaximumSize(QSize(800, 600));
+    resize(800, 600);
+  }
+  FitLayout();
+}
+
+void TMainWindow::resizeEvent(QResizeEvent* event) {
+  QQuickView::resizeEvent(event);
+  FitLayout();
+}
+
+void TMainWindow::FitLayout() {
+  auto* root = qobject_cast<QQuickItem*>(rootObject());
+  if (!root) return;
+  root->setTransformOrigin(QQuickItem::TopLeft);
+  if (!fullScreen_) {
+    root->setScale(1);
+    root->setPosition(QPointF(0, 0));
+    return;
+  }
+  // The view has just given the root the window's size: it takes its own back.
+  root->setSize(QSizeF(800, 600));
+  const double scale = std::min(width() / 800.0, height() / 600.0);
+  root->setScale(scale);
+  root->setPosition(QPointF((width() - 800 * scale) / 2, (height() - 600 * scale) / 2));
 }
 
 void TMainWindow::Hold(bool on) {

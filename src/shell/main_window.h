@@ -45,6 +45,15 @@ class TMainWindow : public QQuickView {
   // A box over the window (the key list, the version, the quit question, an error) holds the
   // ride the same way while it is open, without the word over the view. Calls nest.
   void Hold(bool on);
+  // Full screen (F11): the whole layout scaled to the screen, keeping its proportions, with the
+  // window's gray in the bars left over. Off, the window as it was.
+  void SetFullScreen(bool on);
+  bool FullScreen() const { return fullScreen_; }
+  // On the start screen, the next mission that may be chosen (as a click on it would); false
+  // elsewhere.
+  bool ChooseNextMission();
+  // A press from the gamepad: the window's own keys (pause, mission) here, the ride's to the form.
+  void PadPress(int code, char32_t character);
 
   // Runs one of the form's handlers: an exception it throws is shown in a message box and the
   // program goes on. Then the view follows and the tick timer matches `Timer1`.
@@ -61,6 +70,7 @@ class TMainWindow : public QQuickView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void OnTimer();
@@ -81,6 +91,9 @@ class TMainWindow : public QQuickView {
   bool showingError_ = false;
   bool paused_ = false;
   int holds_ = 0;
+  bool fullScreen_ = false;
+  // Scales the layout to the window in full screen; 1 and at the corner otherwise.
+  void FitLayout();
 };
 
 template <class Handler>

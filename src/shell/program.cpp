@@ -143,7 +143,8 @@ int RunProgram(int argc, char** argv) {
   TSettings settings = LoadSettings(*store, &settingsProblem);
   if (!settingsProblem.empty()) std::fprintf(stderr, "torvelin: %s\n", settingsProblem.c_str());
   const std::string text1 = options.languageGiven ? options.text1 : (settings.language == "en" ? "0" : "1");
-  if (settings.windowSize != QStringLiteral("1") && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+  const bool fullScreen = settings.windowSize == QStringLiteral("full");
+  if (!fullScreen && settings.windowSize != QStringLiteral("1") && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
     qputenv("QT_SCALE_FACTOR", settings.windowSize.toUtf8());
 
   // Qt holds every request for a new frame back by 5 ms to gather more changes into it. The frame
@@ -237,6 +238,7 @@ int RunProgram(int argc, char** argv) {
   }
   auto gamepad = std::make_unique<TGamepadInput>(*form, *window);
   window->show();
+  if (fullScreen) window->SetFullScreen(true);
   const int status = app.exec();
   // The window goes before the form whose components it shows, and the pad before the window.
   gamepad.reset();

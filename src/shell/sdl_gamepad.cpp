@@ -99,5 +99,6 @@ bool TSdlGamepads::Read(TPadState* state, bool* changed) {
   (*state)[TPadButton::LampTest] = button(SDL_CONTROLLER_BUTTON_DPAD_UP);
   (*state)[TPadButton::Sound] = button(SDL_CONTROLLER_BUTTON_BACK);
   (*state)[TPadButton::Pause] = button(SDL_CONTROLLER_BUTTON_START);
+  (*state)[TPadButton::Mission] = button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   return true;
 }

@@ -19,7 +19,8 @@ QString SystemLanguage() {
 }
 
 const QStringList& WindowSizes() {
-  static const QStringList sizes = {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")};
+  static const QStringList sizes = {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2"),
+                                    QStringLiteral("full")};
   return sizes;
 }
 

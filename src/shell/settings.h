@@ -15,14 +15,15 @@ struct TSettings {
   int masterVolume = 100;   // percent
   int engineVolume = 100;   // the three engine sounds
   int effectsVolume = 100;  // turn signal, horn, crash
-  QString windowSize = QStringLiteral("1");  // "1" (800 x 600), "1.5" or "2": the scale of the window
+  // "1" (800 x 600), "1.5" or "2" (the scale of the window), or "full" (full screen).
+  QString windowSize = QStringLiteral("1");
 
   bool operator==(const TSettings&) const = default;
 };
 
 // The language a first start takes: Japanese on a Japanese system, English otherwise.
 QString SystemLanguage();
-// The window sizes on offer, as the scale factor each stands for.
+// The window sizes on offer: the scale factors, then "full".
 const QStringList& WindowSizes();
 
 // The settings kept in `store`; the defaults for any not set yet. A file that cannot be read or

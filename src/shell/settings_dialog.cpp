@@ -20,14 +20,15 @@ struct TWords {
   const char* effects;
   const char* windowSize;
   const char* nextStart;
+  const char* fullScreen;
   const char* ok;
   const char* cancel;
 };
 
 const TWords kEnglish = {"Settings", "Language", "Volume", "Engine", "Other sounds", "Window size",
-                         "(from the next start)", "OK", "Cancel"};
+                         "(from the next start)", "Full screen (F11)", "OK", "Cancel"};
 const TWords kJapanese = {"設定", "言語", "音量", "エンジン音", "その他の音", "ウィンドウの大きさ",
-                          "（次回の起動から）", "OK", "キャンセル"};
+                          "（次回の起動から）", "全画面（F11）", "OK", "キャンセル"};
 
 QSlider* VolumeSlider(int value) {
   auto* slider = new QSlider(Qt::Horizontal);
@@ -64,7 +65,8 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
   size->setObjectName(QStringLiteral("windowSize"));
   for (const QString& scale : WindowSizes()) {
     const double s = scale.toDouble();
-    size->addItem(QStringLiteral("%1 × %2").arg(800 * s).arg(600 * s), scale);
+    size->addItem(s > 0 ? QStringLiteral("%1 × %2").arg(800 * s).arg(600 * s) : QString::fromUtf8(w.fullScreen),
+                  scale);
   }
   size->setCurrentIndex(std::max(0, size->findData(settings.windowSize)));
 

@@ -154,6 +154,23 @@ void TViewSync::BindRadioButton(TRadioButton& radio, QObject* item) {
     throw std::runtime_error("The view item " + radio.Name + " cannot be clicked");
 }
 
+bool TViewSync::ChooseNextRadio() {
+  std::vector<TRadioButton*> radios;
+  for (TComponent* c : form_.Components())
+    if (c->Kind() == TComponentKind::RadioButton) radios.push_back(static_cast<TRadioButton*>(c));
+  const auto checked = std::find_if(radios.begin(), radios.end(), [](TRadioButton* r) { return r->IsChecked; });
+  if (checked == radios.end()) return false;
+  const size_t from = static_cast<size_t>(checked - radios.begin());
+  for (size_t step = 1; step < radios.size(); ++step) {
+    TRadioButton* next = radios[(from + step) % radios.size()];
+    if (next->Enabled && next->GroupName == (*checked)->GroupName) {
+      OnRadioClicked(next);
+      return true;
+    }
+  }
+  return false;
+}
+
 void TViewSync::OnRadioClicked(TRadioButton* radio) {
   // The mouse chooses; the form's radio buttons hold the choice the engine start reads.
   if (!radio->Enabled) return;

@@ -99,6 +99,9 @@ class TViewSync : public QObject {
 
   // The QML object shown for a component, or nullptr.
   QObject* ItemFor(const std::string& componentName) const;
+  // Chooses the radio button after the checked one in its group (round to the first), skipping
+  // those that are disabled, as a click on it would; false when there is none to go to.
+  bool ChooseNextRadio();
 
  private:
   struct TControlItem {
