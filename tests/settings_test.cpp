@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -55,6 +57,9 @@ TEST_F(SettingsFile, WhatIsSavedIsReadBack) {
   s.engineVolume = 35;
   s.effectsVolume = 100;
   s.windowSize = "full";
+  s.keys.Set(TCommand::Engine, {0, "e"});
+  s.keys.Set(TCommand::Pause, {0, "p"});
+  s.keys.Set(TCommand::Horn, {Qt::Key_Space, {}});
   {
     QSettings store(Path(), QSettings::IniFormat);
     ASSERT_TRUE(SaveSettings(store, s));
@@ -75,6 +80,8 @@ TEST_F(SettingsFile, ADamagedFileGivesTheDefaultsWithOneMessage) {
       {"[volume]\neffects=-1\n", "volume/effects"},
       {"[window]\nsize=3\n", "window/size"},
       {"[volume\nmaster=50\n", "cannot be read"},
+      {"[keys]\nhorn=Nonsense\n", "keys/horn"},
+      {"[keys]\nhorn=a\n", "both brake_up and horn"},
       // One bad value spoils the good ones beside it: they may have been damaged alike.
       {"language=ja\n[volume]\nmaster=50\nengine=x\n", "volume/engine"},
   };
@@ -132,6 +139,45 @@ TEST(SettingsBox, OkKeepsTheChoicesCancelGivesTheOldVolumesBack) {
   EXPECT_FALSE(EditSettings(nullptr, false, s, hear));
   EXPECT_EQ(s, before);
   EXPECT_EQ(heard, std::vector<int>({90, 40})) << "cancelled, the old volume comes back";
+}
+
+TEST(SettingsBox, AKeyIsChosenByPressingItAndNoKeyServesTwoCommands) {
+  TSettings s;
+  s.language = "en";
+  QString warning;
+  AnswerSettings(
+      [&](QDialog& box) {
+        auto* horn = box.findChild<QPushButton*>("key_horn");
+        auto* engine = box.findChild<QPushButton*>("key_engine");
+        ASSERT_TRUE(horn && engine);
+        horn->click();
+        QKeyEvent b(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
+        QApplication::sendEvent(horn, &b);
+        EXPECT_EQ(horn->text(), "b");
+        engine->click();
+        QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");  // the brake's key
+        QApplication::sendEvent(engine, &a);
+        // OK refuses with a message naming both commands; it is answered, and the engine's key
+        // is set right before OK again.
+        QTimer::singleShot(50, [&warning] {
+          auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          ASSERT_NE(message, nullptr) << "no message about the key given twice";
+          warning = message->text();
+          message->accept();
+        });
+        box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        EXPECT_TRUE(box.isVisible()) << "the box closed with a key given twice";
+        engine->click();
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, "e");
+        QApplication::sendEvent(engine, &e);
+      },
+      QDialogButtonBox::Ok);
+  ASSERT_TRUE(EditSettings(nullptr, true, s, [](const TSettings&) {}));
+  EXPECT_TRUE(warning.contains("Brake +") && warning.contains("Engine start / stop"))
+      << warning.toStdString();
+  EXPECT_EQ(s.keys.Key(TCommand::Horn), (TKey{0, "b"}));
+  EXPECT_EQ(s.keys.Key(TCommand::Engine), (TKey{0, "e"}));
+  EXPECT_EQ(s.keys.Key(TCommand::BrakeUp), (TKey{0, "a"}));
 }
 
 TEST(SettingsBox, SpeaksTheLanguageOfTheMoment) {

@@ -712,6 +712,30 @@ TEST_F(Window, FullScreenScalesTheWholeLayoutWithBarsAndComesBack) {
   RideOn(2);
 }
 
+TEST_F(Window, TheRidersOwnKeysGiveTheCommandsAndTheOldKeysNoLonger) {
+  TKeyMap keys;
+  keys.Set(TCommand::BrakeUp, {0, "e"});
+  keys.Set(TCommand::Beam, {0, "b"});
+  keys.Set(TCommand::Pause, {0, "p"});
+  window->SetKeys(keys);
+  Press(Qt::Key_A, "a");
+  EXPECT_EQ(form->giBrake, 0) << "'a' no longer brakes";
+  Press(Qt::Key_E, "e");
+  EXPECT_EQ(form->giBrake, 1);
+  Press(Qt::Key_I, "i");
+  ASSERT_TRUE(form->gbIgnition);
+  Press(Qt::Key_L, "l");
+  EXPECT_FALSE(form->gbHeadLightH);
+  Press(Qt::Key_B, "b");
+  EXPECT_TRUE(form->gbHeadLightH);
+  Press(Qt::Key_Pause, "");
+  EXPECT_FALSE(window->Paused()) << "the Pause key gave its command away";
+  Press(Qt::Key_P, "p");
+  EXPECT_TRUE(window->Paused());
+  Press(Qt::Key_Escape, "");
+  EXPECT_FALSE(window->Paused()) << "Esc pauses and goes on whatever key the pause has";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

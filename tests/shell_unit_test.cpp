@@ -8,6 +8,7 @@
 
 #include "app/form.h"
 #include "coordinates.h"
+#include "key_map.h"
 #include "key_translation.h"
 #include "options.h"
 #include "platform/headless.h"
@@ -232,6 +233,57 @@ TEST(Headlight, ConeFollowsTheExponentWithinTheCutOff) {
   const TSpotCone plain = SpotCone(30, 0);
   EXPECT_DOUBLE_EQ(plain.coneAngle, 60) << "without an exponent the cut-off (half angle) rules";
   EXPECT_LE(SpotCone(5, 1).coneAngle, 10) << "never wider than the cut-off";
+}
+
+TEST(KeyMap, TheDefaultsAreTheRidesOwnKeysAndEachKeyIsOneCommand) {
+  const TKeyMap keys;
+  EXPECT_FALSE(keys.Clash());
+  for (size_t i = 0; i < kCommandCount; ++i) {
+    const auto command = static_cast<TCommand>(i);
+    const TKey& key = keys.Key(command);
+    EXPECT_EQ(keys.CommandFor(key), command) << InfoOf(command).id;
+    EXPECT_EQ(KeyNamed(KeyName(key)), key) << InfoOf(command).id << ": named " << KeyName(key).toStdString();
+    // A ride command presses what its default key always pressed; the window's press nothing.
+    const auto press = RidePress(command);
+    if (command < TCommand::Pause) {
+      ASSERT_TRUE(press) << InfoOf(command).id;
+      EXPECT_EQ(press, TranslateKey(key.qtKey, key.text)) << InfoOf(command).id;
+    } else {
+      EXPECT_FALSE(press) << InfoOf(command).id;
+    }
+  }
+}
+
+TEST(KeyMap, KeysAreKnownByTheirCharacterElseByTheirCode) {
+  const struct {
+    int qtKey;
+    QString text;
+    TKey key;
+    std::optional<TCommand> command;  // with the defaults
+  } cases[] = {
+      {Qt::Key_A, "a", {0, "a"}, TCommand::BrakeUp},
+      {Qt::Key_A, "A", {0, "A"}, std::nullopt},            // Shift: another key, as the form had it
+      {Qt::Key_A, QString(QChar(1)), {Qt::Key_A, {}}, std::nullopt},  // Ctrl+A
+      {Qt::Key_Up, "", {Qt::Key_Up, {}}, TCommand::ThrottleUp},
+      {Qt::Key_F11, "", {Qt::Key_F11, {}}, TCommand::FullScreen},
+      {Qt::Key_Space, " ", {Qt::Key_Space, {}}, std::nullopt},
+      {Qt::Key_Shift, "", {}, std::nullopt},               // a modifier alone is no key
+  };
+  const TKeyMap keys;
+  for (const auto& c : cases) {
+    const TKey key = KeyOf(c.qtKey, c.text);
+    EXPECT_EQ(key, c.key) << c.text.toStdString();
+    EXPECT_EQ(keys.CommandFor(key), c.command) << c.text.toStdString();
+  }
+  EXPECT_EQ(KeyNamed("Space"), (TKey{Qt::Key_Space, {}}));
+  EXPECT_FALSE(KeyNamed("Ctrl+A").Valid()) << "combinations are not keys of their own";
+  EXPECT_FALSE(KeyNamed("Nonsense").Valid());
+
+  TKeyMap rebound;
+  rebound.Set(TCommand::Horn, {0, "a"});
+  ASSERT_TRUE(rebound.Clash());
+  EXPECT_EQ(rebound.Clash()->first, TCommand::BrakeUp);
+  EXPECT_EQ(rebound.Clash()->second, TCommand::Horn);
 }
 
 }  // namespace

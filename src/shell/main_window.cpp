@@ -97,26 +97,31 @@ bool TMainWindow::ShowFrame(bool* changed) {
 void TMainWindow::keyPressEvent(QKeyEvent* event) {
   // Nothing in the view handles keys: each press, auto-repeats included, is one press for the form.
   event->accept();
-  if (event->key() == Qt::Key_Pause || event->key() == Qt::Key_Escape) {
-    if (!event->isAutoRepeat()) TogglePause();
-    return;
+  // Esc pauses whatever key the pause has: the one key every rider tries.
+  const std::optional<TCommand> command =
+      event->key() == Qt::Key_Escape ? TCommand::Pause : keys_.CommandFor(KeyOf(event->key(), event->text()));
+  if (!command) return;
+  switch (*command) {
+    case TCommand::Pause:
+      if (!event->isAutoRepeat()) TogglePause();
+      return;
+    case TCommand::Settings:
+      if (!event->isAutoRepeat()) emit settingsRequested();
+      return;
+    case TCommand::FullScreen:
+      if (!event->isAutoRepeat()) SetFullScreen(!fullScreen_);
+      return;
+    case TCommand::Mission:
+      if (!paused_) ChooseNextMission();
+      return;
+    default:
+      break;
   }
-  if (event->key() == Qt::Key_F5) {
-    if (!event->isAutoRepeat()) emit settingsRequested();
+  // Paused, only the key list, the version and the quit question.
+  if (paused_ && *command != TCommand::KeyList && *command != TCommand::Version && *command != TCommand::Quit)
     return;
-  }
-  if (event->key() == Qt::Key_F11) {
-    if (!event->isAutoRepeat()) SetFullScreen(!fullScreen_);
-    return;
-  }
-  if (event->key() == Qt::Key_M && event->text() == QStringLiteral("m")) {
-    if (!paused_) ChooseNextMission();
-    return;
-  }
-  const auto key = TranslateKey(event->key(), event->text());
+  const std::optional<TKeyPress> key = RidePress(*command);
   if (!key) return;
-  if (paused_ && key->code != vkF1 && key->code != vkF2 && !(key->code == 0 && key->character == U'q'))
-    return;
   const double start = ViewClockSeconds();
   RunHandler([&] { form_.FormKeyDown(key->code, key->character); });
   if (options_.frameLog) std::fprintf(options_.frameLog, "key %.6f %.6f\n", start, ViewClockSeconds());

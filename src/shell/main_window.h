@@ -11,6 +11,7 @@
 #include "app/form.h"
 #include "frame_driver.h"
 #include "frame_stats.h"
+#include "key_map.h"
 #include "view_sync.h"
 
 struct TViewOptions {
@@ -52,6 +53,8 @@ class TMainWindow : public QQuickView {
   // On the start screen, the next mission that may be chosen (as a click on it would); false
   // elsewhere.
   bool ChooseNextMission();
+  // The keys of the commands (the defaults until set).
+  void SetKeys(const TKeyMap& keys) { keys_ = keys; }
   // A press from the gamepad: the window's own keys (pause, mission) here, the ride's to the form.
   void PadPress(int code, char32_t character);
 
@@ -92,6 +95,7 @@ class TMainWindow : public QQuickView {
   bool paused_ = false;
   int holds_ = 0;
   bool fullScreen_ = false;
+  TKeyMap keys_;
   // Scales the layout to the window in full screen; 1 and at the corner otherwise.
   void FitLayout();
 };

@@ -213,11 +213,15 @@ int RunProgram(int argc, char** argv) {
       if (TMixerMediaEngine* e = media.Engine(player)) e->SetGain(master * s.effectsVolume / 100.0);
   };
   hear(settings);
+  window->SetKeys(settings.keys);
   QObject::connect(window.get(), &TMainWindow::settingsRequested, window.get(), [&] {
     window->Hold(true);
-    if (EditSettings(window.get(), form->English(), settings, hear) && !SaveSettings(*store, settings))
-      std::fprintf(stderr, "torvelin: the settings cannot be written to %s\n",
-                   store->fileName().toLocal8Bit().constData());
+    if (EditSettings(window.get(), form->English(), settings, hear)) {
+      window->SetKeys(settings.keys);
+      if (!SaveSettings(*store, settings))
+        std::fprintf(stderr, "torvelin: the settings cannot be written to %s\n",
+                     store->fileName().toLocal8Bit().constData());
+    }
     window->Hold(false);
   });
   // A pause or a box over the window silences every sound where it stands.

@@ -59,6 +59,20 @@ TSettings LoadSettings(QSettings& store, std::string* problem) {
     s.windowSize = store.value("window/size").toString();
     if (!WindowSizes().contains(s.windowSize)) return bad("window/size");
   }
+  for (size_t i = 0; i < kCommandCount; ++i) {
+    const auto command = static_cast<TCommand>(i);
+    const QString key = QStringLiteral("keys/") + InfoOf(command).id;
+    if (!store.contains(key)) continue;
+    const TKey named = KeyNamed(store.value(key).toString());
+    if (!named.Valid()) return bad(key.toUtf8().constData());
+    s.keys.Set(command, named);
+  }
+  if (const auto clash = s.keys.Clash()) {
+    *problem = "the settings file " + store.fileName().toStdString() + " gives the key '" +
+               KeyName(s.keys.Key(clash->first)).toStdString() + "' to both " +
+               InfoOf(clash->first).id + " and " + InfoOf(clash->second).id + "; the defaults are used";
+    return defaults;
+  }
   return s;
 }
 
@@ -68,6 +82,10 @@ bool SaveSettings(QSettings& store, const TSettings& s) {
   store.setValue("volume/engine", s.engineVolume);
   store.setValue("volume/effects", s.effectsVolume);
   store.setValue("window/size", s.windowSize);
+  for (size_t i = 0; i < kCommandCount; ++i) {
+    const auto command = static_cast<TCommand>(i);
+    store.setValue(QStringLiteral("keys/") + InfoOf(command).id, KeyName(s.keys.Key(command)));
+  }
   store.sync();
   return store.status() == QSettings::NoError;
 }

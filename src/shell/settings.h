@@ -1,5 +1,6 @@
 // What a rider sets once and finds again at the next start: the language, the loudness of the
-// sound as a whole, of the engine and of the other sounds, and the window's size. Kept with
+// sound as a whole, of the engine and of the other sounds, the window's size and the key of each
+// command. Kept with
 // QSettings (an INI file under the user's configuration folder, ~/.config/torvelin/torvelin.ini). A value on
 // the command line overrides a setting for that run only.
 #pragma once
@@ -10,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "key_map.h"
+
 struct TSettings {
   QString language;   // "en" or "ja"
   int masterVolume = 100;   // percent
@@ -17,6 +20,7 @@ struct TSettings {
   int effectsVolume = 100;  // turn signal, horn, crash
   // "1" (800 x 600), "1.5" or "2" (the scale of the window), or "full" (full screen).
   QString windowSize = QStringLiteral("1");
+  TKeyMap keys;  // no key for two commands
 
   bool operator==(const TSettings&) const = default;
 };

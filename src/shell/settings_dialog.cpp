@@ -4,11 +4,17 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -23,12 +29,71 @@ struct TWords {
   const char* fullScreen;
   const char* ok;
   const char* cancel;
+  const char* general;
+  const char* keys;
+  const char* pressAKey;
+  const char* clash;  // %1 the key, %2 and %3 the commands
 };
 
 const TWords kEnglish = {"Settings", "Language", "Volume", "Engine", "Other sounds", "Window size",
-                         "(from the next start)", "Full screen (F11)", "OK", "Cancel"};
+                         "(from the next start)", "Full screen (F11)", "OK", "Cancel",
+                         "General", "Keys", "Press a key…",
+                         "The key %1 is given to both %2 and %3. Give each command a key of its own."};
 const TWords kJapanese = {"設定", "言語", "音量", "エンジン音", "その他の音", "ウィンドウの大きさ",
-                          "（次回の起動から）", "全画面（F11）", "OK", "キャンセル"};
+                          "（次回の起動から）", "全画面（F11）", "OK", "キャンセル",
+                          "全般", "キー", "キーを押してください…",
+                          "キー %1 が「%2」と「%3」の両方に割り当てられています。それぞれに別のキーを割り当ててください。"};
+
+// A button that shows a command's key; clicked, it takes the next key pressed (Esc leaves it as it
+// was).
+class TKeyButton : public QPushButton {
+ public:
+  TKeyButton(TKey key, const char* pressAKey) : key_(std::move(key)), pressAKey_(pressAKey) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumWidth(110);
+    Show();
+    connect(this, &QPushButton::clicked, this, [this] {
+      waiting_ = true;
+      setText(QString::fromUtf8(pressAKey_));
+    });
+  }
+  const TKey& Key() const { return key_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!waiting_) return QPushButton::keyPressEvent(event);
+    event->accept();
+    // With Ctrl, Alt or Meta held a key is a combination, which no command takes.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
+    if (event->key() != Qt::Key_Escape) {
+      const TKey key = KeyOf(event->key(), event->text());
+      if (!key.Valid()) return;  // a modifier alone: wait for the key it goes with
+      key_ = key;
+    }
+    waiting_ = false;
+    Show();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    waiting_ = false;
+    Show();
+    QPushButton::focusOutEvent(event);
+  }
+
+ private:
+  // Arrows as the key caps show them; every other key by its name.
+  void Show() {
+    switch (key_.qtKey) {
+      case Qt::Key_Up: setText(QStringLiteral("↑")); return;
+      case Qt::Key_Down: setText(QStringLiteral("↓")); return;
+      case Qt::Key_Left: setText(QStringLiteral("←")); return;
+      case Qt::Key_Right: setText(QStringLiteral("→")); return;
+      default: setText(KeyName(key_));
+    }
+  }
+  TKey key_;
+  const char* pressAKey_;
+  bool waiting_ = false;
+};
 
 QSlider* VolumeSlider(int value) {
   auto* slider = new QSlider(Qt::Horizontal);
@@ -70,7 +135,9 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
   }
   size->setCurrentIndex(std::max(0, size->findData(settings.windowSize)));
 
-  auto* form = new QFormLayout(&box);
+  auto* tabs = new QTabWidget;
+  auto* general = new QWidget;
+  auto* form = new QFormLayout(general);
   auto withNote = [&](QWidget* field) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -84,12 +151,34 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
   form->addRow(QString::fromUtf8(w.engine), engine);
   form->addRow(QString::fromUtf8(w.effects), effects);
   form->addRow(QString::fromUtf8(w.windowSize), withNote(size));
+  tabs->addTab(general, QString::fromUtf8(w.general));
+
+  // The keys, in two columns of commands.
+  auto* keys = new QWidget;
+  auto* grid = new QGridLayout(keys);
+  std::vector<TKeyButton*> keyButtons;
+  constexpr int kRows = (kCommandCount + 1) / 2;
+  for (size_t i = 0; i < kCommandCount; ++i) {
+    const auto command = static_cast<TCommand>(i);
+    const TCommandInfo& info = InfoOf(command);
+    auto* button = new TKeyButton(settings.keys.Key(command), w.pressAKey);
+    button->setObjectName(QStringLiteral("key_") + info.id);
+    keyButtons.push_back(button);
+    const int row = static_cast<int>(i) % kRows, column = 2 * (static_cast<int>(i) / kRows);
+    grid->addWidget(new QLabel(QString::fromUtf8(english ? info.english : info.japanese)), row, column);
+    grid->addWidget(button, row, column + 1);
+  }
+  tabs->addTab(keys, QString::fromUtf8(w.keys));
+
+  auto* layout = new QVBoxLayout(&box);
+  layout->addWidget(tabs);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8(w.ok));
   buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8(w.cancel));
-  form->addRow(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+  // Keys are not taken by the buttons of the box while one of the key buttons waits for one.
+  buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
+  buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
+  layout->addWidget(buttons);
 
   auto chosen = [&] {
     TSettings s = settings;
@@ -98,8 +187,25 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
     s.engineVolume = engine->value();
     s.effectsVolume = effects->value();
     s.windowSize = size->currentData().toString();
+    for (size_t i = 0; i < kCommandCount; ++i) s.keys.Set(static_cast<TCommand>(i), keyButtons[i]->Key());
     return s;
   };
+  // OK closes the box only when no key is given to two commands.
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, [&] {
+    const TSettings s = chosen();
+    if (const auto clash = s.keys.Clash()) {
+      auto name = [&](TCommand c) {
+        return QString::fromUtf8(english ? InfoOf(c).english : InfoOf(c).japanese);
+      };
+      QMessageBox::warning(&box, QString::fromUtf8(w.title),
+                           QString::fromUtf8(w.clash)
+                               .arg(KeyName(s.keys.Key(clash->first)), name(clash->first),
+                                    name(clash->second)));
+      return;
+    }
+    box.accept();
+  });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
   for (QSlider* slider : {master, engine, effects})
     QObject::connect(slider, &QSlider::valueChanged, &box, [&] { hear(chosen()); });
 

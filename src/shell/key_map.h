@@ -1,0 +1,59 @@
+// Which key gives which command. Every command of the ride (the form's keys) and of the window
+// (pause, settings, full screen, the mission choice) has a key of the rider's choosing; the
+// defaults are the keys the ride has always had. A character key is known by the character it
+// types, so 'a' and 'A' (Shift) are two keys, as the form has always told them apart; any other
+// key by its key code (arrows, F1, Pause).
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "controls/key_press.h"
+
+enum class TCommand {
+  BrakeUp, BrakeDown, Engine, ThrottleUp, ThrottleDown, SteerLeft, SteerRight, Camera, MirrorLeft,
+  MirrorRight, SignalLeft, SignalRight, Beam, Sound, Horn, LampTest, KeyList, Version, Quit,
+  Pause, Settings, FullScreen, Mission, Count
+};
+constexpr size_t kCommandCount = static_cast<size_t>(TCommand::Count);
+
+struct TKey {
+  int qtKey = 0;  // for keys that type no character
+  QString text;   // the character typed, for keys that type one
+  bool Valid() const { return qtKey != 0 || !text.isEmpty(); }
+  bool operator==(const TKey&) const = default;
+};
+
+struct TCommandInfo {
+  const char* id;  // its name in the settings file
+  const char* english;
+  const char* japanese;
+  TKey defaultKey;
+};
+const TCommandInfo& InfoOf(TCommand command);
+
+// The key a press was, as the map names keys: its character when it types a printable one, else
+// its key code; an invalid key for a modifier alone.
+TKey KeyOf(int qtKey, const QString& text);
+// How a key is written in the settings file and shown in the settings box ("a", "Up", "F1").
+QString KeyName(const TKey& key);
+// The key a name stands for; an invalid key for a name no key has.
+TKey KeyNamed(const QString& name);
+// The form's own press for a command of the ride; nothing for the window's commands.
+std::optional<TKeyPress> RidePress(TCommand command);
+
+class TKeyMap {
+ public:
+  TKeyMap();  // the defaults
+  const TKey& Key(TCommand command) const { return keys_[static_cast<size_t>(command)]; }
+  void Set(TCommand command, const TKey& key) { keys_[static_cast<size_t>(command)] = key; }
+  std::optional<TCommand> CommandFor(const TKey& key) const;
+  // Two commands given the same key, if any.
+  std::optional<std::pair<TCommand, TCommand>> Clash() const;
+  bool operator==(const TKeyMap&) const = default;
+
+ private:
+  std::array<TKey, kCommandCount> keys_;
+};
