@@ -75,7 +75,7 @@ class PadMapperTest : public FormFixture {
 
 TEST_F(PadMapperTest, WhatIsHeldWhenThePadComesIsNotAPress) {
   TPadState pad;
-  pad[TPadButton::Horn] = true;
+  pad[TPadButton::B] = true;
   pad.brake = 1;
   pad.steer = 1;
   EXPECT_TRUE(Poll(pad).empty());
@@ -84,7 +84,7 @@ TEST_F(PadMapperTest, WhatIsHeldWhenThePadComesIsNotAPress) {
 
   // After a Reset (a pad plugged in) the same.
   mapper.Reset();
-  pad[TPadButton::Engine] = true;
+  pad[TPadButton::A] = true;
   EXPECT_TRUE(Poll(pad).empty());
 }
 
@@ -95,12 +95,12 @@ TEST_F(PadMapperTest, AButtonPressesItsKeyOncePerPress) {
     TPadButton button;
     TKeyPress key;
   } buttons[] = {
-      {TPadButton::Engine, {0, U'i'}},     {TPadButton::Beam, {0, U'l'}},
-      {TPadButton::Camera, {0, U'c'}},     {TPadButton::Horn, {0, U'h'}},
-      {TPadButton::SignalLeft, {0, U's'}}, {TPadButton::SignalRight, {0, U'x'}},
-      {TPadButton::MirrorLeft, {0, U'1'}}, {TPadButton::MirrorRight, {0, U'2'}},
-      {TPadButton::LampTest, {0, U't'}},   {TPadButton::Sound, {0, U'v'}},
-      {TPadButton::Pause, {kPauseKeyCode, 0}}, {TPadButton::Mission, {kMissionKeyCode, 0}},
+      {TPadButton::A, {0, U'i'}},           {TPadButton::B, {0, U'h'}},
+      {TPadButton::X, {0, U'l'}},           {TPadButton::Y, {0, U'c'}},
+      {TPadButton::LeftShoulder, {0, U's'}}, {TPadButton::RightShoulder, {0, U'x'}},
+      {TPadButton::DpadLeft, {0, U'1'}},    {TPadButton::DpadRight, {0, U'2'}},
+      {TPadButton::DpadUp, {0, U't'}},      {TPadButton::DpadDown, {kMissionKeyCode, 0}},
+      {TPadButton::Back, {0, U'v'}},        {TPadButton::Start, {kPauseKeyCode, 0}},
   };
   for (const auto& b : buttons) {
     TPadState down;
@@ -111,6 +111,16 @@ TEST_F(PadMapperTest, AButtonPressesItsKeyOncePerPress) {
   }
 }
 
+TEST_F(PadMapperTest, AButtonPressesWhatTheRiderGaveIt) {
+  TButtonPresses presses = DefaultButtonPresses();
+  presses[static_cast<size_t>(TPadButton::A)] = {vkF1, 0};
+  mapper.SetButtonPresses(presses);
+  TPadState pad;
+  mapper.Poll(pad, {});
+  pad[TPadButton::A] = true;
+  EXPECT_EQ(mapper.Poll(pad, {}), (std::vector<TKeyPress>{{vkF1, 0}}));
+}
+
 TEST_F(PadMapperTest, TriggersWalkTheLeversOneStepAPollAndStopThere) {
   TPadState pad;
   Poll(pad);
@@ -118,10 +128,10 @@ TEST_F(PadMapperTest, TriggersWalkTheLeversOneStepAPollAndStopThere) {
   EXPECT_EQ(Poll(pad), (std::vector<TKeyPress>{{0, U'a'}}));
   PollUntilQuiet(pad);
   EXPECT_EQ(form->giBrake, 3);
-  pad[TPadButton::Engine] = true;
+  pad[TPadButton::A] = true;
   Poll(pad);
   ASSERT_TRUE(form->gbIgnition) << "engine started with the brake trigger held";
-  pad[TPadButton::Engine] = false;
+  pad[TPadButton::A] = false;
   pad.brake = 0;
   PollUntilQuiet(pad);
   EXPECT_EQ(form->giBrake, 0);
@@ -214,7 +224,7 @@ TEST_F(PadMapperTest, SteeringWalksThroughTheKeysRulesAndItsRefusals) {
 TEST_F(PadMapperTest, WatchingOnlyFiresNothingAfterwards) {
   TPadState pad;
   Poll(pad);
-  pad[TPadButton::Sound] = true;
+  pad[TPadButton::Back] = true;
   pad.brake = 1;
   EXPECT_TRUE(Poll(pad, /*act=*/false).empty());
   EXPECT_TRUE(Poll(pad).empty()) << "what happened while a box was open is not replayed";

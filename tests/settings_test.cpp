@@ -60,6 +60,7 @@ TEST_F(SettingsFile, WhatIsSavedIsReadBack) {
   s.keys.Set(TCommand::Engine, {0, "e"});
   s.keys.Set(TCommand::Pause, {0, "p"});
   s.keys.Set(TCommand::Horn, {Qt::Key_Space, {}});
+  s.padButtons[static_cast<size_t>(TPadButton::A)] = TCommand::KeyList;
   {
     QSettings store(Path(), QSettings::IniFormat);
     ASSERT_TRUE(SaveSettings(store, s));
@@ -82,6 +83,8 @@ TEST_F(SettingsFile, ADamagedFileGivesTheDefaultsWithOneMessage) {
       {"[volume\nmaster=50\n", "cannot be read"},
       {"[keys]\nhorn=Nonsense\n", "keys/horn"},
       {"[keys]\nhorn=a\n", "both brake_up and horn"},
+      {"[pad]\na=settings\n", "pad/a"},
+      {"[pad]\nstart=nonsense\n", "pad/start"},
       // One bad value spoils the good ones beside it: they may have been damaged alike.
       {"language=ja\n[volume]\nmaster=50\nengine=x\n", "volume/engine"},
   };
@@ -122,6 +125,8 @@ TEST(SettingsBox, OkKeepsTheChoicesCancelGivesTheOldVolumesBack) {
         language->setCurrentIndex(language->findData("ja"));
         auto* size = box.findChild<QComboBox*>("windowSize");
         size->setCurrentIndex(size->findData("2"));
+        auto* padA = box.findChild<QComboBox*>("pad_a");
+        padA->setCurrentIndex(padA->findData(static_cast<int>(TCommand::Quit)));
       },
       QDialogButtonBox::Ok);
   ASSERT_TRUE(EditSettings(nullptr, true, s, hear));
@@ -130,6 +135,8 @@ TEST(SettingsBox, OkKeepsTheChoicesCancelGivesTheOldVolumesBack) {
   EXPECT_EQ(s.engineVolume, 100);
   EXPECT_EQ(s.language, "ja");
   EXPECT_EQ(s.windowSize, "2");
+  EXPECT_EQ(s.padButtons[static_cast<size_t>(TPadButton::A)], TCommand::Quit);
+  EXPECT_EQ(s.padButtons[static_cast<size_t>(TPadButton::B)], TCommand::Horn);
   EXPECT_EQ(heard, std::vector<int>({40, 40})) << "each volume is heard as it moves";
 
   heard.clear();

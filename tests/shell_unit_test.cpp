@@ -254,6 +254,14 @@ TEST(KeyMap, TheDefaultsAreTheRidesOwnKeysAndEachKeyIsOneCommand) {
   }
 }
 
+TEST(KeyMap, ThePadsDefaultCommandsPressWhatItsButtonsAlwaysPressed) {
+  EXPECT_EQ(PadPresses(DefaultPadCommands()), DefaultButtonPresses());
+  TPadCommands commands = DefaultPadCommands();
+  commands[static_cast<size_t>(TPadButton::Start)] = TCommand::Quit;
+  EXPECT_EQ(PadPresses(commands)[static_cast<size_t>(TPadButton::Start)], (TKeyPress{0, U'q'}));
+  EXPECT_FALSE(PadMayGive(TCommand::Settings));
+}
+
 TEST(KeyMap, KeysAreKnownByTheirCharacterElseByTheirCode) {
   const struct {
     int qtKey;

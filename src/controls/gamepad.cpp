@@ -14,13 +14,17 @@ constexpr double kLeverMargin = 0.05;
 constexpr double kStickDeadZone = 0.15;
 constexpr double kSteerMargin = 0.75;
 
-constexpr TKeyPress kButtonKeys[] = {{0, U'i'}, {0, U'l'}, {0, U'c'}, {0, U'h'},
-                                     {0, U's'}, {0, U'x'}, {0, U'1'}, {0, U'2'},
-                                     {0, U't'}, {0, U'v'}, {kPauseKeyCode, 0},
-                                     {kMissionKeyCode, 0}};
-static_assert(std::size(kButtonKeys) == static_cast<size_t>(TPadButton::Count));
-
 }  // namespace
+
+const TButtonPresses& DefaultButtonPresses() {
+  static const TButtonPresses presses = {{
+      {0, U'i'}, {0, U'h'}, {0, U'l'}, {0, U'c'},  // A, B, X, Y
+      {0, U's'}, {0, U'x'},                        // shoulders
+      {0, U'1'}, {0, U'2'}, {0, U't'}, {kMissionKeyCode, 0},  // d-pad left, right, up, down
+      {0, U'v'}, {kPauseKeyCode, 0},               // Back, Start
+  }};
+  return presses;
+}
 
 int LeverLevel(double travel, int current, int levels) {
   travel = std::clamp(travel, 0.0, 1.0);
@@ -58,7 +62,7 @@ std::vector<TKeyPress> TPadMapper::Poll(const TPadState& pad, const TLevers& lev
   }
 
   for (size_t b = 0; b < pad.buttons.size(); ++b)
-    if (pad.buttons[b] && !last_.buttons[b]) presses.push_back(kButtonKeys[b]);
+    if (pad.buttons[b] && !last_.buttons[b]) presses.push_back(buttonPresses_[b]);
   last_ = pad;
 
   if (throttle != throttleLevel_) throttleWalk_ = true;

@@ -1,4 +1,4 @@
-// A gamepad as a second keyboard. Every button acts as its key does, through the same key handler;
+// A gamepad as a second keyboard. Every button acts as a key does, through the same key handler;
 // the triggers and the stick become a throttle level, a brake level and a steering position that
 // the pad walks towards with the keys' own presses, one step at a time, so that every rule that
 // refuses a key (no throttle without the engine, the lean limit of a Test Drive, no steering at a
@@ -14,21 +14,12 @@
 
 #include "controls/key_press.h"
 
+// The buttons, by their place on the pad (SDL's game-controller layout: A at the bottom of the four).
 enum class TPadButton {
-  Engine,       // 'i'
-  Beam,         // 'l'
-  Camera,       // 'c'
-  Horn,         // 'h'
-  SignalLeft,   // 's'
-  SignalRight,  // 'x'
-  MirrorLeft,   // '1'
-  MirrorRight,  // '2'
-  LampTest,     // 't'
-  Sound,        // 'v'
-  Pause,        // the Pause key: the window's own, never the form's
-  Mission,      // the next mission on the start screen: the window's own too
+  A, B, X, Y, LeftShoulder, RightShoulder, DpadLeft, DpadRight, DpadUp, DpadDown, Back, Start,
   Count
 };
+constexpr size_t kPadButtonCount = static_cast<size_t>(TPadButton::Count);
 
 // The window's own keys, by virtual-key code: what the pad's pause and mission buttons press.
 constexpr int kPauseKeyCode = 19;    // Pause
@@ -38,7 +29,7 @@ struct TPadState {
   double throttle = 0;  // right trigger's travel, 0 to 1
   double brake = 0;     // left trigger's travel, 0 to 1
   double steer = 0;     // left stick across: -1 full left, 1 full right
-  std::array<bool, static_cast<size_t>(TPadButton::Count)> buttons{};
+  std::array<bool, kPadButtonCount> buttons{};
 
   bool& operator[](TPadButton b) { return buttons[static_cast<size_t>(b)]; }
   bool operator[](TPadButton b) const { return buttons[static_cast<size_t>(b)]; }
@@ -68,8 +59,15 @@ int LeverLevel(double travel, int current, int levels);
 // the left, 45 to the right, as the handle turns), and a margin against jitter.
 int SteeringTarget(double stick, int current);
 
+using TButtonPresses = std::array<TKeyPress, kPadButtonCount>;
+// What each button presses unless the rider chose otherwise: A engine, B horn, X beam, Y camera,
+// the shoulders the turn signals, the d-pad's left and right the mirrors, up the lamp test, down
+// the next mission, Back the sound and Start the pause.
+const TButtonPresses& DefaultButtonPresses();
+
 class TPadMapper {
  public:
+  void SetButtonPresses(const TButtonPresses& presses) { buttonPresses_ = presses; }
   // The presses that this poll of the pad asks for, in order; `act` false only takes note of the
   // pad (while a dialog has the keyboard, say) so that nothing held then fires afterwards.
   std::vector<TKeyPress> Poll(const TPadState& pad, const TLevers& levers, bool act = true);
@@ -77,6 +75,7 @@ class TPadMapper {
   void Reset() { seen_ = false; }
 
  private:
+  TButtonPresses buttonPresses_ = DefaultButtonPresses();
   bool seen_ = false;
   TPadState last_;
   int throttleLevel_ = 0;

@@ -16,6 +16,8 @@ class TMainWindow;
 class TGamepadInput : public QObject {
  public:
   TGamepadInput(TForm1& form, TMainWindow& window);
+  // What each button presses.
+  void SetButtons(const TButtonPresses& presses) { mapper_.SetButtonPresses(presses); }
 
  private:
   void Poll();

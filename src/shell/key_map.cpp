@@ -92,3 +92,49 @@ std::optional<std::pair<TCommand, TCommand>> TKeyMap::Clash() const {
       if (keys_[i] == keys_[j]) return std::pair{static_cast<TCommand>(i), static_cast<TCommand>(j)};
   return std::nullopt;
 }
+
+const TPadCommands& DefaultPadCommands() {
+  static const TPadCommands commands = {
+      TCommand::Engine,     TCommand::Horn,        TCommand::Beam,      TCommand::Camera,
+      TCommand::SignalLeft, TCommand::SignalRight, TCommand::MirrorLeft, TCommand::MirrorRight,
+      TCommand::LampTest,   TCommand::Mission,     TCommand::Sound,     TCommand::Pause,
+  };
+  return commands;
+}
+
+bool PadMayGive(TCommand command) {
+  return command != TCommand::Settings && command != TCommand::FullScreen && command != TCommand::Count;
+}
+
+const TPadButtonInfo& InfoOf(TPadButton button) {
+  static const std::array<TPadButtonInfo, kPadButtonCount> buttons = {{
+      {"a", "A", "A"},
+      {"b", "B", "B"},
+      {"x", "X", "X"},
+      {"y", "Y", "Y"},
+      {"left_shoulder", "Left shoulder", "左ショルダー"},
+      {"right_shoulder", "Right shoulder", "右ショルダー"},
+      {"dpad_left", "D-pad left", "十字キー左"},
+      {"dpad_right", "D-pad right", "十字キー右"},
+      {"dpad_up", "D-pad up", "十字キー上"},
+      {"dpad_down", "D-pad down", "十字キー下"},
+      {"back", "Back", "バック"},
+      {"start", "Start", "スタート"},
+  }};
+  return buttons[static_cast<size_t>(button)];
+}
+
+TButtonPresses PadPresses(const TPadCommands& commands) {
+  TButtonPresses presses{};
+  for (size_t i = 0; i < kPadButtonCount; ++i) {
+    const TCommand command = commands[i];
+    if (command == TCommand::Pause) {
+      presses[i] = {kPauseKeyCode, 0};
+    } else if (command == TCommand::Mission) {
+      presses[i] = {kMissionKeyCode, 0};
+    } else if (const auto press = RidePress(command)) {
+      presses[i] = *press;
+    }
+  }
+  return presses;
+}

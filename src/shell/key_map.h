@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "controls/gamepad.h"
 #include "controls/key_press.h"
 
 enum class TCommand {
@@ -57,3 +58,18 @@ class TKeyMap {
  private:
   std::array<TKey, kCommandCount> keys_;
 };
+
+// ---- the gamepad's buttons ---------------------------------------------------------------------
+// Each button gives one command of the rider's choosing; all but the settings and full screen,
+// which want the keyboard anyway.
+using TPadCommands = std::array<TCommand, kPadButtonCount>;
+const TPadCommands& DefaultPadCommands();
+bool PadMayGive(TCommand command);
+struct TPadButtonInfo {
+  const char* id;  // its name in the settings file
+  const char* english;
+  const char* japanese;
+};
+const TPadButtonInfo& InfoOf(TPadButton button);
+// What the buttons press, for the pad's mapper.
+TButtonPresses PadPresses(const TPadCommands& commands);

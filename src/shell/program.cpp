@@ -214,10 +214,13 @@ int RunProgram(int argc, char** argv) {
   };
   hear(settings);
   window->SetKeys(settings.keys);
+  auto gamepad = std::make_unique<TGamepadInput>(*form, *window);
+  gamepad->SetButtons(PadPresses(settings.padButtons));
   QObject::connect(window.get(), &TMainWindow::settingsRequested, window.get(), [&] {
     window->Hold(true);
     if (EditSettings(window.get(), form->English(), settings, hear)) {
       window->SetKeys(settings.keys);
+      gamepad->SetButtons(PadPresses(settings.padButtons));
       if (!SaveSettings(*store, settings))
         std::fprintf(stderr, "torvelin: the settings cannot be written to %s\n",
                      store->fileName().toLocal8Bit().constData());
@@ -240,7 +243,6 @@ int RunProgram(int argc, char** argv) {
                      [&frames] { frames.FirstFrame(SecondsSinceProcessStart()); },
                      Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
   }
-  auto gamepad = std::make_unique<TGamepadInput>(*form, *window);
   window->show();
   if (fullScreen) window->SetFullScreen(true);
   const int status = app.exec();

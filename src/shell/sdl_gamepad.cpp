@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -88,17 +89,15 @@ bool TSdlGamepads::Read(TPadState* state, bool* changed) {
   state->brake = Trigger(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
   state->steer = Stick(pad, SDL_CONTROLLER_AXIS_LEFTX);
   auto button = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
-  (*state)[TPadButton::Engine] = button(SDL_CONTROLLER_BUTTON_A);
-  (*state)[TPadButton::Horn] = button(SDL_CONTROLLER_BUTTON_B);
-  (*state)[TPadButton::Beam] = button(SDL_CONTROLLER_BUTTON_X);
-  (*state)[TPadButton::Camera] = button(SDL_CONTROLLER_BUTTON_Y);
-  (*state)[TPadButton::SignalLeft] = button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
-  (*state)[TPadButton::SignalRight] = button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-  (*state)[TPadButton::MirrorLeft] = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-  (*state)[TPadButton::MirrorRight] = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-  (*state)[TPadButton::LampTest] = button(SDL_CONTROLLER_BUTTON_DPAD_UP);
-  (*state)[TPadButton::Sound] = button(SDL_CONTROLLER_BUTTON_BACK);
-  (*state)[TPadButton::Pause] = button(SDL_CONTROLLER_BUTTON_START);
-  (*state)[TPadButton::Mission] = button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  const SDL_GameControllerButton buttons[] = {
+      SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,
+      SDL_CONTROLLER_BUTTON_X,         SDL_CONTROLLER_BUTTON_Y,
+      SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+      SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+      SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+      SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START,
+  };
+  static_assert(std::size(buttons) == kPadButtonCount);
+  for (size_t i = 0; i < kPadButtonCount; ++i) state->buttons[i] = button(buttons[i]);
   return true;
 }

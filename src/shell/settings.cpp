@@ -67,6 +67,16 @@ TSettings LoadSettings(QSettings& store, std::string* problem) {
     if (!named.Valid()) return bad(key.toUtf8().constData());
     s.keys.Set(command, named);
   }
+  for (size_t i = 0; i < kPadButtonCount; ++i) {
+    const QString key = QStringLiteral("pad/") + InfoOf(static_cast<TPadButton>(i)).id;
+    if (!store.contains(key)) continue;
+    const QString id = store.value(key).toString();
+    TCommand command = TCommand::Count;
+    for (size_t j = 0; j < kCommandCount; ++j)
+      if (id == InfoOf(static_cast<TCommand>(j)).id) command = static_cast<TCommand>(j);
+    if (!PadMayGive(command)) return bad(key.toUtf8().constData());
+    s.padButtons[i] = command;
+  }
   if (const auto clash = s.keys.Clash()) {
     *problem = "the settings file " + store.fileName().toStdString() + " gives the key '" +
                KeyName(s.keys.Key(clash->first)).toStdString() + "' to both " +
@@ -86,6 +96,9 @@ bool SaveSettings(QSettings& store, const TSettings& s) {
     const auto command = static_cast<TCommand>(i);
     store.setValue(QStringLiteral("keys/") + InfoOf(command).id, KeyName(s.keys.Key(command)));
   }
+  for (size_t i = 0; i < kPadButtonCount; ++i)
+    store.setValue(QStringLiteral("pad/") + InfoOf(static_cast<TPadButton>(i)).id,
+                   InfoOf(s.padButtons[i]).id);
   store.sync();
   return store.status() == QSettings::NoError;
 }

@@ -21,6 +21,7 @@ struct TSettings {
   // "1" (800 x 600), "1.5" or "2" (the scale of the window), or "full" (full screen).
   QString windowSize = QStringLiteral("1");
   TKeyMap keys;  // no key for two commands
+  TPadCommands padButtons = DefaultPadCommands();
 
   bool operator==(const TSettings&) const = default;
 };

@@ -31,17 +31,18 @@ struct TWords {
   const char* cancel;
   const char* general;
   const char* keys;
+  const char* gamepad;
   const char* pressAKey;
   const char* clash;  // %1 the key, %2 and %3 the commands
 };
 
 const TWords kEnglish = {"Settings", "Language", "Volume", "Engine", "Other sounds", "Window size",
                          "(from the next start)", "Full screen (F11)", "OK", "Cancel",
-                         "General", "Keys", "Press a key…",
+                         "General", "Keys", "Gamepad", "Press a key…",
                          "The key %1 is given to both %2 and %3. Give each command a key of its own."};
 const TWords kJapanese = {"設定", "言語", "音量", "エンジン音", "その他の音", "ウィンドウの大きさ",
                           "（次回の起動から）", "全画面（F11）", "OK", "キャンセル",
-                          "全般", "キー", "キーを押してください…",
+                          "全般", "キー", "ゲームパッド", "キーを押してください…",
                           "キー %1 が「%2」と「%3」の両方に割り当てられています。それぞれに別のキーを割り当ててください。"};
 
 // A button that shows a command's key; clicked, it takes the next key pressed (Esc leaves it as it
@@ -170,6 +171,26 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
   }
   tabs->addTab(keys, QString::fromUtf8(w.keys));
 
+  // The pad's buttons: each gives one command.
+  auto* pad = new QWidget;
+  auto* padForm = new QFormLayout(pad);
+  std::vector<QComboBox*> padChoices;
+  for (size_t i = 0; i < kPadButtonCount; ++i) {
+    const TPadButtonInfo& info = InfoOf(static_cast<TPadButton>(i));
+    auto* choice = new QComboBox;
+    choice->setObjectName(QStringLiteral("pad_") + info.id);
+    for (size_t j = 0; j < kCommandCount; ++j) {
+      const auto command = static_cast<TCommand>(j);
+      if (!PadMayGive(command)) continue;
+      choice->addItem(QString::fromUtf8(english ? InfoOf(command).english : InfoOf(command).japanese),
+                      static_cast<int>(j));
+    }
+    choice->setCurrentIndex(choice->findData(static_cast<int>(settings.padButtons[i])));
+    padChoices.push_back(choice);
+    padForm->addRow(QString::fromUtf8(english ? info.english : info.japanese), choice);
+  }
+  tabs->addTab(pad, QString::fromUtf8(w.gamepad));
+
   auto* layout = new QVBoxLayout(&box);
   layout->addWidget(tabs);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -188,6 +209,8 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
     s.effectsVolume = effects->value();
     s.windowSize = size->currentData().toString();
     for (size_t i = 0; i < kCommandCount; ++i) s.keys.Set(static_cast<TCommand>(i), keyButtons[i]->Key());
+    for (size_t i = 0; i < kPadButtonCount; ++i)
+      s.padButtons[i] = static_cast<TCommand>(padChoices[i]->currentData().toInt());
     return s;
   };
   // OK closes the box only when no key is given to two commands.
