@@ -11,9 +11,17 @@ build=$(cd "${1:-.}" && pwd)
 
 # Run on a virtual X server of our own, whatever display there is.
 if [[ -z "${TORVELIN_BENCH_XVFB:-}" ]]; then
-  exec env TORVELIN_BENCH_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$build"
+  screen=1280x1024x24
+  # A window twice its size (1600 x 1200) needs a larger screen.
+  if [[ -n "${TORVELIN_BENCH_SCALE:-}" ]]; then screen=1920x1280x24; fi
+  exec env TORVELIN_BENCH_XVFB=1 xvfb-run -a -s "-screen 0 $screen" bash "$0" "$build"
 fi
 export QT_QPA_PLATFORM=xcb
+# The program as it ships, whatever the settings of the user running this: none kept.
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME
+# TORVELIN_BENCH_SCALE=2 measures the window at twice its size (Qt's scale factor).
+if [[ -n "${TORVELIN_BENCH_SCALE:-}" ]]; then export QT_SCALE_FACTOR="$TORVELIN_BENCH_SCALE"; fi
 cd "$build"
 
 row() { printf '| %-58s | %s |\n' "$1" "$2"; }
@@ -22,7 +30,7 @@ hz=$(getconf CLK_TCK)
 
 program=
 cleanup() { [[ -n "$program" ]] && kill "$program" 2>/dev/null || true; }
-trap cleanup EXIT
+trap 'cleanup; rm -rf "$XDG_CONFIG_HOME"' EXIT
 
 # Starts torvelin with the given options, its standard error to $log; sets $program, $window.
 start() {
