@@ -81,10 +81,11 @@ void RideAndQuit(TProgramRun& run, const QString& window) {
   run.Pause(3000);
   ASSERT_TRUE(run.Running()) << "the program ended during the ride:\n" << run.Err().toStdString();
   run.Keys(window, {"q"});
-  const QString question = run.WaitForWindow("^Torvelin_V130", 5000);
-  run.Pause(500);
-  run.Keys(question, {"alt+y"});
-  ASSERT_TRUE(run.WaitForEnd(15000)) << "the program did not end after quitting";
+  // The question carries the window's caption: the box is the other window of that name.
+  const QString question = run.WaitForWindowBesides("^Torvelin_V130", window, 15000);
+  ASSERT_FALSE(question.isEmpty()) << "no quit question showed";
+  ASSERT_TRUE(AnswerUntilTheProgramEnds(run, question, {"alt+y"}))
+      << "the program did not end after Yes to the quit question";
   EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << "crashed:\n" << run.Err().toStdString();
   EXPECT_EQ(run.process.exitCode(), 0) << run.Err().toStdString();
   for (const QString& name : SoundFileNames())

@@ -177,3 +177,13 @@ class TProgramRun {
  private:
   QByteArray err_;
 };
+
+// Presses `keys` on the box until the program ends: a box that has just mapped may not take the
+// first press yet. False (the program killed) when it still runs after the last try.
+inline bool AnswerUntilTheProgramEnds(TProgramRun& run, const QString& box, const QStringList& keys) {
+  for (int attempt = 0; attempt < 5 && run.Running(); ++attempt) {
+    run.Keys(box, keys);
+    if (run.WaitUntil([&] { return !run.Running(); }, 3000)) return true;
+  }
+  return run.WaitForEnd(3000);
+}
