@@ -1,0 +1,13 @@
+// What the scooter touches now: the first of the buildings, the trees and the kei car, in the
+// order the collision test takes them, whose footprint meets the scooter's. The tick's collision
+// test answers with it; the ride report counts the collisions with it.
+#pragma once
+
+#include <optional>
+
+#include "app/catalogue.h"
+
+class TForm1;
+
+// The message of the first object the scooter meets; nothing when it meets none.
+std::optional<TMsg> FirstCollision(const TForm1& form);

@@ -1,0 +1,367 @@
+#include "report/judge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "app/catalogue.h"
+#include "app/form.h"
+#include "collision/colliders.h"
+
+namespace {
+
+constexpr double kKmhPerUnit = 60.0 / 1.8;      // gdAcceleration 1.8 is 60 km/h
+constexpr double kMetresPerUnit = 0.926;
+constexpr double kSpeedLimitKmh = 31;           // 30 km/h, and 1 for the speedometer
+constexpr double kStopWithin = 15;              // units before the marking
+constexpr double kScooterZ = -5;                // the scooter never leaves it
+constexpr double kMainStreetHalfWidth = 1.5;    // the road is 3 wide
+constexpr int kTurnWindow = 80;                 // 8 s
+constexpr double kTurnDegrees = 60;
+constexpr int kSignalBefore = 30;               // 3 s
+constexpr int kSignalAfterTurn = 100;           // 10 s
+constexpr int kSignalWithoutTurn = 150;         // 15 s
+constexpr int kTurnEndsAfter = 10;              // 1 s without turning on
+
+std::string Format(const char* format, double a, double b = 0) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
+}
+
+void AppendJsonString(std::string& out, const std::string& s) {
+  out += '"';
+  for (const char ch : s) {
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (static_cast<unsigned char>(ch) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", ch);
+      out += escape;
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+const char* RuleId(TRule rule) {
+  switch (rule) {
+    case TRule::Speeding: return "speeding";
+    case TRule::NoStop: return "no_stop";
+    case TRule::NoSignal: return "no_signal";
+    case TRule::SignalLeftOn: return "signal_left_on";
+    case TRule::Collision: return "collision";
+    case TRule::Fall: return "fall";
+  }
+  return "";
+}
+
+int Deduction(TRule rule) {
+  switch (rule) {
+    case TRule::Speeding: return 10;
+    case TRule::NoStop: return 20;
+    case TRule::NoSignal: return 10;
+    case TRule::SignalLeftOn: return 5;
+    case TRule::Collision: return 30;
+    case TRule::Fall: return 40;
+  }
+  return 0;
+}
+
+std::string Explanation(TRule rule, bool english) {
+  switch (rule) {
+    case TRule::Speeding:
+      return english ? "A moped (up to 50 cc) may never ride faster than 30 km/h, even where a higher "
+                       "limit is posted. The faster you ride, the longer you need to stop, and others "
+                       "misjudge how fast you come."
+                     : "原付（50cc以下）の最高速度は、標識でより高い制限が示されていても時速30kmです。"
+                       "速度が上がるほど止まるまでの距離が伸び、周りの人も近づく速さを見誤ります。";
+    case TRule::NoStop:
+      return english ? "At a stop marking, come to a full stop before the line and look both ways. "
+                       "Rolling through leaves no time to see traffic on the cross street."
+                     : "一時停止の標示がある所では、停止線の手前で完全に止まり、左右を確かめます。"
+                       "止まらずに進むと、交差する道の車に気づく時間がありません。";
+    case TRule::NoSignal:
+      return english ? "Signal a turn for 3 seconds (about 30 m) before you begin it, so that everyone "
+                       "around knows which way you will go."
+                     : "曲がるときは、曲がり始める3秒前（約30m手前）から合図を出し、"
+                       "進む方向を周りに知らせます。";
+    case TRule::SignalLeftOn:
+      return english ? "Switch the turn signal off once the turn is done. A signal left on tells others "
+                       "you are about to turn when you are not."
+                     : "曲がり終えたら合図を止めます。出したままの合図は、曲がらないのに曲がると"
+                       "周りに思わせます。";
+    case TRule::Collision:
+      return english ? "You hit something. Keep a safe distance from buildings, trees and vehicles, and "
+                       "slow down where the way is narrow."
+                     : "物にぶつかりました。建物や木、車とは十分な間隔をとり、狭い所では速度を落とします。";
+    case TRule::Fall:
+      return english ? "The scooter fell: it leaned further than the tyres can hold. Slow down before a "
+                       "bend instead of turning sharply at speed."
+                     : "スクータが転倒しました。タイヤが支えられる以上に傾きました。"
+                       "速いまま急に曲がらず、曲がる前に減速します。";
+  }
+  return {};
+}
+
+int TDriveReport::Score() const {
+  int score = 100;
+  for (const TFinding& f : findings) score -= Deduction(f.rule);
+  return std::max(score, 0);
+}
+
+char TDriveReport::Grade() const {
+  const int s = Score();
+  return s >= 90 ? 'A' : s >= 75 ? 'B' : s >= 60 ? 'C' : s >= 40 ? 'D' : 'E';
+}
+
+std::string TDriveReport::Json(bool english) const {
+  std::string out = "{";
+  out += "\"ticks\":" + std::to_string(ticks);
+  out += Format(",\"seconds\":%.1f", seconds);
+  out += Format(",\"distance_m\":%.1f", distanceMetres);
+  out += Format(",\"top_kmh\":%.1f", topKmh);
+  out += Format(",\"mean_kmh\":%.1f", meanKmh);
+  out += ",\"score\":" + std::to_string(Score());
+  out += ",\"grade\":\"" + std::string(1, Grade()) + "\"";
+  out += ",\"mission\":\"" + std::string(mission >= 1 ? "real" : "test") + "\"";
+  out += std::string(",\"ended\":") + (ended ? "true" : "false");
+  out += ",\"findings\":[";
+  for (size_t i = 0; i < findings.size(); ++i) {
+    const TFinding& f = findings[i];
+    if (i) out += ',';
+    out += "{\"rule\":\"" + std::string(RuleId(f.rule)) + "\",\"tick\":" + std::to_string(f.tick);
+    out += Format(",\"seconds\":%.1f", f.tick / 10.0);
+    out += ",\"deduction\":" + std::to_string(Deduction(f.rule)) + ",\"text\":";
+    AppendJsonString(out, english ? f.detailsEnglish : f.detailsJapanese);
+    out += ",\"explanation\":";
+    AppendJsonString(out, Explanation(f.rule, english));
+    out += '}';
+  }
+  out += "]}";
+  return out;
+}
+
+void TDriveJudge::Observe(const TForm1& form, bool tick) {
+  if (!driving_ && form.gbIgnition && !wasIgnition_) StartDrive(form);
+  if (driving_ && tick) Tick(form);
+  if (driving_) {
+    // Ended by the engine stop, or by the fall or a Real Drive collision (the ticks stopped with
+    // the engine running).
+    if (!form.gbIgnition || !form.Timer1.Enabled) EndDrive(tick_);
+  }
+  wasIgnition_ = form.gbIgnition;
+}
+
+void TDriveJudge::StartDrive(const TForm1& form) {
+  drives_.emplace_back();
+  drives_.back().mission = form.MissionMode;
+  driving_ = true;
+  tick_ = 0;
+  haveMarking_ = false;
+  sinceStandstill_ = 0;
+  speeding_ = false;
+  lastCollision_.clear();
+  fallen_ = form.gbGameOver;
+  turned_.assign(1, form.Model3D1.RotationAngle.Y());
+  left_.assign(1, form.gbWinkerL);
+  right_.assign(1, form.gbWinkerR);
+  turnSign_ = 0;
+  turnSearchFrom_ = 0;
+  leftOnFrom_ = form.gbWinkerL ? 0 : -1;
+  rightOnFrom_ = form.gbWinkerR ? 0 : -1;
+  leftUsed_ = rightUsed_ = false;
+  leftTurnEnded_ = rightTurnEnded_ = -1;
+  leftReported_ = rightReported_ = false;
+}
+
+TFinding TDriveJudge::OpenSpeeding(int tick) const {
+  return TFinding{TRule::Speeding, speedingFrom_,
+                  Format("top %.0f km/h for %.1f s", speedingTop_, (tick - speedingFrom_) / 10.0),
+                  Format("最高 時速%.0fkm、%.1f秒間", speedingTop_, (tick - speedingFrom_) / 10.0)};
+}
+
+std::optional<TDriveReport> TDriveJudge::Report() const {
+  if (drives_.empty()) return std::nullopt;
+  TDriveReport report = drives_.back();
+  if (driving_ && speeding_) report.findings.push_back(OpenSpeeding(tick_));
+  return report;
+}
+
+void TDriveJudge::EndDrive(int tick) {
+  TDriveReport& d = drives_.back();
+  if (speeding_) {
+    d.findings.push_back(OpenSpeeding(tick));
+    speeding_ = false;
+  }
+  d.ended = true;
+  driving_ = false;
+}
+
+void TDriveJudge::Add(TRule rule, int tick, std::string english, std::string japanese) {
+  drives_.back().findings.push_back(TFinding{rule, tick, std::move(english), std::move(japanese)});
+}
+
+void TDriveJudge::Tick(const TForm1& form) {
+  TDriveReport& d = drives_.back();
+  ++tick_;
+  const double v = form.gdAcceleration;
+  const double kmh = v * kKmhPerUnit;
+  const double heading = form.Model3D1.RotationAngle.Y();
+
+  // The path over the ground, and the figures of the drive.
+  const double radians = heading * std::numbers::pi / 180;
+  TTelemetry t;
+  t.tick = tick_;
+  t.kmh = kmh;
+  t.heading = heading;
+  t.lean = form.giRequiredLean;
+  t.throttle = form.giAcceleration;
+  t.brake = form.giBrake;
+  t.signalLeft = form.gbWinkerL;
+  t.signalRight = form.gbWinkerR;
+  const TTelemetry* last = d.telemetry.empty() ? nullptr : &d.telemetry.back();
+  t.x = (last ? last->x : 0) + std::sin(radians) * v * kMetresPerUnit;
+  t.z = (last ? last->z : 0) + std::cos(radians) * v * kMetresPerUnit;
+  d.telemetry.push_back(t);
+  d.ticks = tick_;
+  d.seconds = tick_ / 10.0;
+  d.distanceMetres += v * kMetresPerUnit;
+  d.topKmh = std::max(d.topKmh, kmh);
+  d.meanKmh = d.distanceMetres / kMetresPerUnit * kKmhPerUnit / tick_;
+
+  // Speeding: one finding a stretch above the limit.
+  if (kmh > kSpeedLimitKmh) {
+    if (!speeding_) {
+      speeding_ = true;
+      speedingFrom_ = tick_;
+      speedingTop_ = kmh;
+    }
+    speedingTop_ = std::max(speedingTop_, kmh);
+  } else if (speeding_) {
+    d.findings.push_back(OpenSpeeding(tick_));
+    speeding_ = false;
+  }
+
+  // The stop marking passing under the scooter along the main street. The world moves every
+  // object by the same step; a marking that moved otherwise was placed anew by the town (a jump,
+  // not a crossing).
+  sinceStandstill_ = v == 0 ? 0 : sinceStandstill_ + v;
+  const double markingZ = form.Model3D11.Position.Z, markingX = form.Model3D11.Position.X;
+  if (haveMarking_) {
+    const double a = heading * (1.0 / 180) * form.gdPi;
+    const double stepZ = -std::cos(a) * v, stepX = -std::sin(a) * v;
+    const bool jumped = std::abs(markingZ - lastMarkingZ_ - stepZ) > 0.01 ||
+                        std::abs(markingX - lastMarkingX_ - stepX) > 0.01;
+    const bool passed = (lastMarkingZ_ > kScooterZ && markingZ <= kScooterZ) ||
+                        (lastMarkingZ_ < kScooterZ && markingZ >= kScooterZ);
+    if (!jumped && passed && std::abs(markingX) <= kMainStreetHalfWidth && sinceStandstill_ > kStopWithin)
+      Add(TRule::NoStop, tick_, Format("crossed at %.0f km/h without stopping", kmh),
+          Format("止まらずに時速%.0fkmで通過", kmh));
+  }
+  lastMarkingZ_ = markingZ;
+  lastMarkingX_ = markingX;
+  haveMarking_ = true;
+
+  // Each collision once, for as long as the scooter touches the same thing.
+  const std::optional<TMsg> hit = FirstCollision(form);
+  const std::string hitName = hit ? Text(*hit, true) : "";
+  if (hit && hitName != lastCollision_) Add(TRule::Collision, tick_, Text(*hit, true), Text(*hit, false));
+  lastCollision_ = hitName;
+
+  if (form.gbGameOver && !fallen_)
+    Add(TRule::Fall, tick_, Text(TMsg::Fallen, true), Text(TMsg::Fallen, false));
+  fallen_ = form.gbGameOver;
+
+  JudgeTurns(form);
+}
+
+void TDriveJudge::JudgeTurns(const TForm1& form) {
+  const double heading = form.Model3D1.RotationAngle.Y();
+  // Unwrapped: the change from the last tick taken the short way round.
+  const double last = turned_.back();
+  double lastHeading = std::fmod(last, 360.0);
+  if (lastHeading < 0) lastHeading += 360;
+  double change = heading - lastHeading;
+  if (change > 180) change -= 360;
+  if (change <= -180) change += 360;
+  turned_.push_back(last + change);
+  left_.push_back(form.gbWinkerL);
+  right_.push_back(form.gbWinkerR);
+  const int now = static_cast<int>(turned_.size()) - 1;
+
+  // The signals switched on and off.
+  auto follow = [now](bool on, int& from, bool& used, int& ended, bool& reported) {
+    if (on && from < 0) {
+      from = now;
+      used = false;
+      ended = -1;
+      reported = false;
+    } else if (!on) {
+      from = -1;
+    }
+  };
+  follow(form.gbWinkerL, leftOnFrom_, leftUsed_, leftTurnEnded_, leftReported_);
+  follow(form.gbWinkerR, rightOnFrom_, rightUsed_, rightTurnEnded_, rightReported_);
+
+  if (turnSign_ == 0) {
+    // A turn: 60 degrees or more one way within 8 s; it began where the heading stood furthest
+    // the other way in that time.
+    // A turn begins after the one before it ended.
+    const int from = std::max(turnSearchFrom_, now - kTurnWindow);
+    int low = from, high = from;
+    for (int i = from; i <= now; ++i) {
+      if (turned_[i] <= turned_[low]) low = i;
+      if (turned_[i] >= turned_[high]) high = i;
+    }
+    int sign = 0, began = 0;
+    if (turned_[now] - turned_[low] >= kTurnDegrees) {
+      sign = 1;
+      began = low;
+    } else if (turned_[high] - turned_[now] >= kTurnDegrees) {
+      sign = -1;
+      began = high;
+    }
+    if (sign != 0) {
+      turnSign_ = sign;
+      turnFrom_ = began;
+      turnLastMoving_ = now;
+      const std::vector<bool>& signal = sign > 0 ? right_ : left_;
+      // That side's signal on through the 3 s before the turn began.
+      bool signalled = began >= kSignalBefore;
+      for (int i = std::max(0, began - kSignalBefore); i < began && signalled; ++i) signalled = signal[i];
+      if (!signalled)
+        Add(TRule::NoSignal, began, sign > 0 ? "right turn without the right signal" : "left turn without the left signal",
+            sign > 0 ? "右折に右の合図なし" : "左折に左の合図なし");
+      if (sign > 0 && form.gbWinkerR) rightUsed_ = true;
+      if (sign < 0 && form.gbWinkerL) leftUsed_ = true;
+    }
+  } else {
+    if ((turned_[now] - turned_[now - 1]) * turnSign_ >= 0.5) turnLastMoving_ = now;
+    if (now - turnLastMoving_ >= kTurnEndsAfter) {
+      if (turnSign_ > 0 && rightUsed_) rightTurnEnded_ = turnLastMoving_;
+      if (turnSign_ < 0 && leftUsed_) leftTurnEnded_ = turnLastMoving_;
+      turnSign_ = 0;
+      turnSearchFrom_ = turnLastMoving_;
+    }
+  }
+
+  // A signal left on: 10 s after the turn it announced ended, or 15 s without any turn.
+  auto leftOn = [&](bool on, int from, bool used, int ended, bool& reported, bool right) {
+    if (!on || reported) return;
+    const bool turning = turnSign_ == (right ? 1 : -1);
+    const bool late = used ? (ended >= 0 && now - ended >= kSignalAfterTurn)
+                           : (!turning && now - from >= kSignalWithoutTurn);
+    if (!late) return;
+    reported = true;
+    Add(TRule::SignalLeftOn, now, right ? "right signal left on" : "left signal left on",
+        right ? "右の合図が出たまま" : "左の合図が出たまま");
+  };
+  leftOn(form.gbWinkerL, leftOnFrom_, leftUsed_, leftTurnEnded_, leftReported_, false);
+  leftOn(form.gbWinkerR, rightOnFrom_, rightUsed_, rightTurnEnded_, rightReported_, true);
+}

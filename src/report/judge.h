@@ -1,0 +1,105 @@
+// The ride report: each drive judged by the rules a learner on a 50 cc moped in Japan must keep.
+// The judge only watches: it reads the form after every tick and key and changes nothing of the
+// ride. A drive runs from the engine start to the engine stop, the fall, or a collision that ends a
+// Real Drive.
+//
+// Units: the speed `gdAcceleration` 1.8 is 60 km/h; a scene unit is 0.926 m.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class TForm1;
+
+enum class TRule { Speeding, NoStop, NoSignal, SignalLeftOn, Collision, Fall };
+
+struct TFinding {
+  TRule rule;
+  int tick = 0;  // the drive's tick at which it happened (the stretch's or the turn's start)
+  // What was seen, in figures: a speeding stretch's top speed and length, the side of a turn,
+  // the speed at the marking, what was hit.
+  std::string detailsEnglish, detailsJapanese;
+};
+
+// One tick of the drive as the report's chart and map show it.
+struct TTelemetry {
+  int tick = 0;
+  double kmh = 0;
+  double heading = 0;  // degrees, [0, 360)
+  int lean = 0;
+  int throttle = 0, brake = 0;
+  bool signalLeft = false, signalRight = false;
+  double x = 0, z = 0;  // the scooter's path over the ground, in metres from the start
+};
+
+// What a rule is called and why it matters, for a learner.
+const char* RuleId(TRule rule);
+int Deduction(TRule rule);
+std::string Explanation(TRule rule, bool english);
+
+struct TDriveReport {
+  int ticks = 0;
+  double seconds = 0;
+  double distanceMetres = 0;
+  double topKmh = 0;
+  double meanKmh = 0;
+  int mission = 0;  // 0 Test Drive, 1 Real Drive
+  bool ended = false;
+  std::vector<TFinding> findings;
+  std::vector<TTelemetry> telemetry;
+
+  int Score() const;  // 100 minus the deductions, not below 0
+  char Grade() const;  // A from 90, B from 75, C from 60, D from 40, E below
+  // One line of JSON: ticks, seconds, distance_m, top_kmh, mean_kmh, score, grade, mission, ended
+  // and the findings (rule, tick, text in the language asked for).
+  std::string Json(bool english) const;
+};
+
+class TDriveJudge {
+ public:
+  // After every key the form handled, and after every tick (`tick` true).
+  void Observe(const TForm1& form, bool tick);
+  // The drive going on, or the last one when none is; nullptr before the first engine start.
+  const TDriveReport* Current() const { return drives_.empty() ? nullptr : &drives_.back(); }
+  const std::vector<TDriveReport>& Drives() const { return drives_; }
+  // The drive going on (or the last) as it would be judged if it ended now: a stretch above the
+  // limit that is still going on counts. Empty before the first engine start.
+  std::optional<TDriveReport> Report() const;
+
+ private:
+  void StartDrive(const TForm1& form);
+  void EndDrive(int tick);
+  TFinding OpenSpeeding(int tick) const;
+  void Tick(const TForm1& form);
+  void JudgeTurns(const TForm1& form);
+  void Add(TRule rule, int tick, std::string english, std::string japanese);
+
+  std::vector<TDriveReport> drives_;
+  bool driving_ = false;
+  bool wasIgnition_ = false;
+  // Per drive.
+  int tick_ = 0;
+  double lastMarkingZ_ = 0, lastMarkingX_ = 0;
+  bool haveMarking_ = false;
+  double sinceStandstill_ = 0;  // units ridden since the speed was last 0
+  bool speeding_ = false;
+  int speedingFrom_ = 0;
+  double speedingTop_ = 0;
+  std::string lastCollision_;
+  bool fallen_ = false;
+  // Headings of the drive, unwrapped (degrees, turning right counts up).
+  std::vector<double> turned_;
+  std::vector<bool> left_, right_;  // the signals at each tick
+  // The turn under way: its direction (+1 right, -1 left, 0 none), when it began, when it last
+  // turned on.
+  int turnSign_ = 0;
+  int turnFrom_ = 0;
+  int turnLastMoving_ = 0;
+  int turnSearchFrom_ = 0;  // where the last turn ended
+  // The signals: since when each is on, and whether a turn used it.
+  int leftOnFrom_ = -1, rightOnFrom_ = -1;
+  bool leftUsed_ = false, rightUsed_ = false;
+  int leftTurnEnded_ = -1, rightTurnEnded_ = -1;
+  bool leftReported_ = false, rightReported_ = false;
+};
