@@ -99,6 +99,7 @@ void TMainWindow::keyPressEvent(QKeyEvent* event) {
   if (!key) return;
   const double start = ViewClockSeconds();
   RunHandler([&] { form_.FormKeyDown(key->code, key->character); });
+  if (options_.observer) options_.observer->KeyHandled(key->code, key->character);
   if (options_.frameLog) std::fprintf(options_.frameLog, "key %.6f %.6f\n", start, ViewClockSeconds());
 }
 
@@ -106,7 +107,9 @@ void TMainWindow::OnTimer() {
   // While an error box is open its own event loop would tick on and stack up more boxes.
   if (showingError_) return;
   const double start = ViewClockSeconds();
-  RunHandler([this] { form_.DeliverTimerEvent(); }, TSyncCause::Tick);
+  bool ran = false;
+  RunHandler([this, &ran] { ran = form_.DeliverTimerEvent(); }, TSyncCause::Tick);
+  if (options_.observer) options_.observer->TimerHandled(ran);
   emit ticked();
   if (options_.frameLog) std::fprintf(options_.frameLog, "tick %.6f %.6f\n", start, ViewClockSeconds());
 }
@@ -115,6 +118,7 @@ void TMainWindow::FollowTimer1() {
   // The tick is 100 ms after the engine start, not whenever a free-running timer comes round.
   // Setting the interval of a running QTimer restarts it: a key pressed every 80 ms would hold
   // the tick off for as long as the keys come.
+  if (!options_.ownTicks) return;
   if (timer_.interval() != form_.Timer1.Interval) timer_.setInterval(form_.Timer1.Interval);
   if (form_.Timer1.Enabled && !timer_.isActive()) {
     timer_.start();
@@ -126,6 +130,7 @@ void TMainWindow::FollowTimer1() {
 }
 
 void TMainWindow::ShowError(const std::string& text) {
+  if (options_.observer) options_.observer->ErrorShown(text);
   showingError_ = true;
   QMessageBox box(QMessageBox::Critical, title(), QString::fromStdString(text), QMessageBox::Ok);
   box.winId();

@@ -12,6 +12,7 @@
 #include "frame_driver.h"
 #include "frame_stats.h"
 #include "view_sync.h"
+#include "window_observer.h"
 
 struct TViewOptions {
   // Glide between ticks at the display's rate (the program's default). Off, every frame shows the
@@ -22,6 +23,11 @@ struct TViewOptions {
   // Where to write a line for every tick, every frame prepared (with where a building and the
   // camera were drawn) and every frame swapped, to see how even the motion is; nullptr for none.
   std::FILE* frameLog = nullptr;
+  // Told of every key, timer event and error box (the ride recorder); nullptr for none.
+  TWindowObserver* observer = nullptr;
+  // The tick timer runs while Timer1 is enabled, as in a ride. Off, the window never ticks the
+  // form itself: a replay moves it on.
+  bool ownTicks = true;
 };
 
 class TMainWindow : public QQuickView {

@@ -21,6 +21,7 @@
 #include "options.h"
 #include "pictures.h"
 #include "qt_dialogs.h"
+#include "ride_session.h"
 #include "sound_folder.h"
 #include "audio_output.h"
 #include "audio_media.h"
@@ -170,8 +171,11 @@ int RunProgram(int argc, char** argv) {
   audio.Start();
   TQtDialogs dialogs;
   TQtApplication application;
+  // The form's boxes and its quit pass through the session, which records the ride.
+  TRideSession session(dialogs, application);
+  viewOptions.observer = &session;
   const TResources resources(EmbeddedPictureNames());
-  const TPlatform platform{media, dialogs, application, resources};
+  const TPlatform platform{media, session, session, resources};
 
   std::unique_ptr<TForm1> form;
   std::unique_ptr<TMainWindow> window;
@@ -203,10 +207,13 @@ int RunProgram(int argc, char** argv) {
                      [&frames] { frames.FirstFrame(SecondsSinceProcessStart()); },
                      Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
   }
+  if (options.record) session.StartRecording(*form, TRideSession::RidesFolder(options.dataDir), options.text1);
   window->show();
   const int status = app.exec();
+  session.FinishRecording();
   // The window goes before the form whose components it shows.
   window.reset();
+  if (!options.dumpOnExit.empty()) session.WriteDump(*form, options.dumpOnExit);
   if (options.audioStats) std::fputs(audio.StatsLine().c_str(), stderr);
   if (options.frameStats) {
     std::fputs(frames.Report(options.frameStatsFrom, options.frameStatsTo, ViewClockSeconds()).c_str(),
