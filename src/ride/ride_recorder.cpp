@@ -116,8 +116,8 @@ void TRideRecorder::Flush() {
 void TRideRecorder::Finish() {
   if (!file_) return;
   FollowMission();
+  WriteHeldBack();
   if (driving_) {
-    WriteHeldBack();
     TDriveMark mark;
     mark.start = false;
     mark.drive = drives_;
