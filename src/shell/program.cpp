@@ -21,6 +21,7 @@
 #include "options.h"
 #include "pictures.h"
 #include "qt_dialogs.h"
+#include "replay.h"
 #include "ride_session.h"
 #include "sound_folder.h"
 #include "audio_output.h"
@@ -125,6 +126,7 @@ int RunProgram(int argc, char** argv) {
   // box can say so.
   const TSoundFolder sounds = FindSoundFolder(GetCurrentDir(), InstalledDataDir(RunningProgramPath()));
   const TSoundPaths paths = BuildSoundPaths(sounds.folder);
+  if (!options.replay.empty()) return RunReplay(options, sounds.folder);
 
   if (!DisplayAvailable()) {
     std::fputs("torvelin: no display to open a window on (DISPLAY is not set, or no X server "

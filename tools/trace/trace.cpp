@@ -72,7 +72,8 @@ std::string RestAfter(const std::string& line, int n) {
 }  // namespace
 
 TTraceSession::TTraceSession(const TTraceOptions& options)
-    : options_(options), form_(platform_.Platform(), BuildSoundPaths(GetCurrentDir())) {}
+    : options_(options),
+      form_(platform_.Platform(), BuildSoundPaths(options.soundBase ? *options.soundBase : GetCurrentDir())) {}
 
 void TTraceSession::Create() {
   if (options_.text1) form_.Text1.Text = *options_.text1;
@@ -265,15 +266,17 @@ size_t ReadRideHeader(const std::vector<std::string>& lines, TTraceOptions& opti
   };
   if (lines.empty() || strip(lines[0]) != kRideFirstLine) return 0;
   TRideHeader header;
-  size_t n = 1;
+  size_t n = 1, versionLine = 0;
   try {
-    for (; n < lines.size(); ++n)
+    for (; n < lines.size(); ++n) {
       if (!ReadRideHeaderLine(strip(lines[n]), header)) break;
+      if (!header.version.empty() && !versionLine) versionLine = n + 1;
+    }
   } catch (const std::exception& e) {
     badLine = static_cast<long long>(n) + 1;
     throw TTraceLineError(e.what());
   }
-  badLine = 1;
+  badLine = versionLine ? static_cast<long long>(versionLine) : 1;
   if (header.version.empty()) throw TTraceLineError("a ride file without its '# version:' line");
   if (CompareVersions(header.version, TORVELIN_VERSION) > 0)
     throw TTraceLineError("this ride was recorded by torvelin " + header.version +
