@@ -129,7 +129,7 @@ TEST(RideFileInTheTraceTool, HeaderAndMarksAreReadCheckedAndRefusedWhenWrong) {
        std::nullopt, 0, "\"ticks\":3,"},
       {"a ride from a newer program is refused at its version line",
        "# torvelin-trace ride\n# version: 1.10.0\n# language: en\ndump\n", std::nullopt, 2,
-       "line 2: this ride was recorded by torvelin 1.10.0, newer than this torvelin-trace"},
+       "line 2: this ride was recorded by torvelin 1.10.0, newer than this program (1.3.0)"},
       {"a header without a version is refused", "# torvelin-trace ride\n# language: en\ndump\n",
        std::nullopt, 2, "line 1: a ride file without its '# version:' line"},
       {"a language that is none", head + "# language: fr\ndump\n", std::nullopt, 2,

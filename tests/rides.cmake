@@ -20,3 +20,11 @@ if(TARGET torvelin AND TARGET torvelin_tick_probe)
                 TORVELIN_VERSION_TEXT="${PROJECT_VERSION}"
                 TORVELIN_BUILD_DIR="${CMAKE_BINARY_DIR}")
 endif()
+
+# The replay viewer in its window: pictures of one tick reached two ways, its keys, its refusals.
+if(TARGET torvelin_shell_lib)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
+  torvelin_add_window_test(replay_tests XCB TIMEOUT 300
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/replay_test.cpp
+    LIBS torvelin_shell_lib Qt6::Test)
+endif()

@@ -280,8 +280,8 @@ size_t ReadRideHeader(const std::vector<std::string>& lines, TTraceOptions& opti
   if (header.version.empty()) throw TTraceLineError("a ride file without its '# version:' line");
   if (CompareVersions(header.version, TORVELIN_VERSION) > 0)
     throw TTraceLineError("this ride was recorded by torvelin " + header.version +
-                          ", newer than this torvelin-trace (" TORVELIN_VERSION
-                          "); read it with torvelin-trace " + header.version + " or newer");
+                          ", newer than this program (" TORVELIN_VERSION "); read it with version " +
+                          header.version + " or newer");
   if (!options.text1 && !header.language.empty()) options.text1 = Text1ForLanguage(header.language);
   badLine = 0;
   return n;
