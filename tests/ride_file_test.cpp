@@ -210,6 +210,7 @@ TEST_F(RideFile, AKilledProgramLeavesARideFileUpToItsLastSecond) {
   // The file grows while the ride goes on, not only when it ends.
   const long long seen = TicksIn(Ride());
   WaitForTicks(seen + 15);
+  run.Pause(700);  // killed between two flushes, not right after one
   ::kill(static_cast<pid_t>(run.process.processId()), SIGKILL);
   ASSERT_TRUE(run.WaitForEnd(10000));
   run.Err();
@@ -217,6 +218,8 @@ TEST_F(RideFile, AKilledProgramLeavesARideFileUpToItsLastSecond) {
   const QString ride = Ride();
   EXPECT_FALSE(ride.contains("end of session")) << "a killed program cannot have ended its session";
   const long long fileTicks = TicksIn(ride);
+  RecordProperty("program_ticks", programTicks);
+  RecordProperty("file_ticks", std::to_string(fileTicks));
   // The file is handed to the system at least once a second; the ticks since then (ten at the
   // 100 ms tick, one more in flight) are all a kill may cost.
   EXPECT_GE(fileTicks, programTicks - 11) << "the program ran " << programTicks << " ticks";
@@ -226,6 +229,20 @@ TEST_F(RideFile, AKilledProgramLeavesARideFileUpToItsLastSecond) {
   ASSERT_EQ(trace.status, 0) << "the cut-off ride file does not run: " << trace.err.toStdString();
   EXPECT_TRUE(trace.out.startsWith("{\"ticks\":" + QByteArray::number(fileTicks) + ","))
       << "every timer event of the file is a tick of the drive: " << trace.out.left(40).toStdString();
+
+  // The replay viewer takes it too; Esc ends the replay.
+  TProgramRun replay;
+  replay.Start(TORVELIN_PROGRAM, folder.Path(), {"--replay", RidePath()}, DesktopEnvironment());
+  const QString replayWindow = replay.WaitForWindow("^Torvelin_V130", 30000);
+  ASSERT_FALSE(replayWindow.isEmpty()) << "the replay did not show: " << replay.Err().toStdString();
+  replay.Pause(1000);
+  ASSERT_TRUE(replay.Running()) << replay.Err().toStdString();
+  replay.Keys(replayWindow, {"Escape"});
+  ASSERT_TRUE(replay.WaitForEnd(15000)) << "Esc did not end the replay";
+  EXPECT_EQ(replay.process.exitStatus(), QProcess::NormalExit) << replay.Err().toStdString();
+  EXPECT_EQ(replay.process.exitCode(), 0) << replay.Err().toStdString();
+  EXPECT_EQ(QDir(RidesFolder()).entryList({"*.ride"}, QDir::Files).size(), 1)
+      << "watching a ride records nothing";
 }
 
 // A data folder that cannot be written: one line says so, and the ride goes on.

@@ -20,6 +20,7 @@
 TRideSession::TRideSession(IDialogs& dialogs, IApplication& application)
     : dialogs_(dialogs), application_(application) {
   // A crash or a power cut costs at most the last second of the ride.
+  flushTimer_.setTimerType(Qt::PreciseTimer);
   flushTimer_.setInterval(1000);
   connect(&flushTimer_, &QTimer::timeout, this, &TRideSession::Flush);
 }
