@@ -17,6 +17,7 @@
 #include "options.h"
 #include "pictures.h"
 #include "program.h"
+#include "replay_sound.h"
 #include "ride/ride_file.h"
 
 namespace {
@@ -199,6 +200,11 @@ void TReplay::Show(bool cut) {
   }
   window_->SyncView(cut ? TSyncCause::Event : TSyncCause::Tick);
   UpdateBar();
+  FollowSound();
+}
+
+void TReplay::FollowSound() {
+  if (sound_) sound_->Follow(Form(), !paused_ && speed_ == 1);
 }
 
 void TReplay::OnTimer() {
@@ -213,6 +219,7 @@ void TReplay::OnTimer() {
 
 void TReplay::SetSpeed(double speed) {
   speed_ = std::clamp(speed, kSlowest, kFastest);
+  FollowSound();
   timer_.setInterval(static_cast<int>(100 / speed_));
   // The glide between two timer events lasts as long as one now does.
   if (window_ && window_->View().Smoothing()) window_->View().EnableSmoothing(0.1 / speed_);
@@ -224,6 +231,7 @@ void TReplay::SetPaused(bool paused) {
   if (paused) timer_.stop();
   else if (window_) timer_.start(static_cast<int>(100 / speed_));
   UpdateBar();
+  FollowSound();
 }
 
 void TReplay::Press(int key) {
@@ -265,8 +273,9 @@ bool TReplay::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void TReplay::Attach(TMainWindow& window) {
+void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
   window_ = &window;
+  sound_ = sound;
   window.installEventFilter(this);
   QQuickItem* root = window.rootObject();
   QQuickItem* view = root ? root->findChild<QQuickItem*>(QStringLiteral("Viewport3D1")) : nullptr;
@@ -340,6 +349,7 @@ int RunReplay(const TOptions& options, const std::string& soundBase) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("torvelin"));
 
+  TReplaySound sound(soundBase, options.plainEngineSound);
   TReplay replay(std::move(*script));
   TViewOptions viewOptions;
   viewOptions.smoothing = options.smoothing;
@@ -352,7 +362,7 @@ int RunReplay(const TOptions& options, const std::string& soundBase) {
     ReportStartupError(e.what());
     return 1;
   }
-  replay.Attach(*window);
+  replay.Attach(*window, &sound);
   window->show();
   const int status = app.exec();
   window.reset();

@@ -14,6 +14,7 @@
 
 class QQuickItem;
 class TMainWindow;
+class TReplaySound;
 struct TOptions;
 
 // A ride file read and checked whole.
@@ -43,7 +44,8 @@ class TReplay : public QObject {
   // The form the window shows: the same object for the replay's whole life, seeks included.
   TForm1& Form() { return session_->Form(); }
   // Starts playing in `window`: its keys come here, the bar goes along the bottom of its view.
-  void Attach(TMainWindow& window);
+  // With `sound`, the ride is heard as it plays at 1x.
+  void Attach(TMainWindow& window, TReplaySound* sound = nullptr);
 
   long long Position() const { return position_; }
   long long Length() const { return script_.length; }
@@ -67,6 +69,7 @@ class TReplay : public QObject {
   void SetSpeed(double speed);
   void SetPaused(bool paused);
   void UpdateBar();
+  void FollowSound();
   void Show(bool cut);
 
   TReplayScript script_;
@@ -82,6 +85,7 @@ class TReplay : public QObject {
   double speed_ = 1;
   bool paused_ = false;
   TMainWindow* window_ = nullptr;
+  TReplaySound* sound_ = nullptr;
   QQuickItem* bar_ = nullptr;
 };
 
