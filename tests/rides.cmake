@@ -28,3 +28,12 @@ if(TARGET torvelin_shell_lib)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/replay_test.cpp
     LIBS torvelin_shell_lib Qt6::Test)
 endif()
+
+# The replay heard through a sound server of the test's own (the sound tests' rig).
+if(TARGET torvelin)
+  torvelin_add_window_test(replay_sound_tests TIMEOUT 300
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/replay_sound_test.cpp
+    LIBS torvelin_sound_rig Qt6::Core PkgConfig::TORVELIN_RIDES_XCB
+    DEPENDS torvelin
+    DEFINITIONS TORVELIN_PROGRAM="$<TARGET_FILE:torvelin>" TORVELIN_BUILD_DIR="${CMAKE_BINARY_DIR}")
+endif()
