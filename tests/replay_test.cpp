@@ -12,7 +12,12 @@
 #include <memory>
 #include <sstream>
 
+#include <QDateTime>
+#include <QDir>
+
 #include "main_window.h"
+#include "platform/headless.h"
+#include "ride_session.h"
 #include "program.h"
 #include "replay.h"
 #include "ride/state_dump.h"
@@ -223,6 +228,37 @@ TEST(ReplayFile, ADamagedOrForeignFileIsRefusedNamingItsLine) {
     char* argv[] = {arg0.data(), arg1.data(), const_cast<char*>(path.c_str()), nullptr};
     EXPECT_EQ(RunProgram(3, argv), 2) << c.what << ": the exit status of a file that cannot be replayed";
   }
+}
+
+// A ride file is never written over: files already named after this second and the next stay as
+// they were, and the session gets a name of its own.
+TEST(RideSession, NeverWritesOverAnExistingRideFile) {
+  QTemporaryDir dir;
+  const QDateTime now = QDateTime::currentDateTime();
+  QStringList taken;
+  for (int s = 0; s < 2; ++s) {
+    const QString name = now.addSecs(s).toString("yyyy-MM-dd_HH-mm-ss") + ".ride";
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("an earlier ride\n");
+    taken << name;
+  }
+  THeadlessPlatform headless;
+  TForm1 form(headless.Platform(), BuildSoundPaths(GetCurrentDir()));
+  form.FormCreate();
+  TRideSession session(headless.Dialogs, headless.Application);
+  session.StartRecording(form, dir.path(), "0");
+  ASSERT_FALSE(session.RecordingPath().isEmpty()) << "nothing recorded";
+  session.FinishRecording();
+  for (const QString& name : taken) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "an earlier ride\n") << name.toStdString() << " was written over";
+  }
+  QFile mine(session.RecordingPath());
+  ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(mine.readAll().startsWith("# torvelin-trace ride\n# version: "));
+  EXPECT_EQ(QDir(dir.path()).entryList({"*.ride"}, QDir::Files).size(), 3);
 }
 
 }  // namespace
