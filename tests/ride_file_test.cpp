@@ -245,6 +245,19 @@ TEST_F(RideFile, AKilledProgramLeavesARideFileUpToItsLastSecond) {
       << "watching a ride records nothing";
 }
 
+// --no-record: the ride goes on and nothing is recorded; the end state is still written.
+TEST_F(RideFile, NoRecordRecordsNothing) {
+  Start(TORVELIN_PROGRAM, {"--no-record"});
+  if (HasFatalFailure()) return;
+  run.Keys(window, {"a", "i"});
+  run.Pause(1500);
+  Quit("alt+y");
+  ASSERT_TRUE(run.WaitForEnd(30000));
+  EXPECT_FALSE(QFileInfo::exists(RidesFolder())) << "--no-record made the rides folder";
+  EXPECT_TRUE(ReadText(DumpPath()).contains("\"Timer1\":{\"Enabled\":true}"))
+      << "the ride went on: the engine started";
+}
+
 // A data folder that cannot be written: one line says so, and the ride goes on.
 TEST_F(RideFile, AnUnwritableFolderIsSaidOnceAndTheRideGoesOn) {
   QTemporaryDir blocked;
