@@ -35,6 +35,14 @@ Rectangle {
                 width: Math.max(2, length > 0 ? (modelData.to - modelData.from) / length * track.width : 0)
                 height: track.height
                 color: "#4fa3e0"
+                // Where the drive starts: drives that follow one another without a tick between
+                // them (the engine stopped and started again) still read as two.
+                Rectangle {
+                    y: -2
+                    width: 2
+                    height: parent.height + 4
+                    color: "#f0c040"
+                }
             }
         }
         Rectangle {
