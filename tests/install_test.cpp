@@ -69,6 +69,7 @@ void StartFromMenu(TProgramRun& run, const QString& desktopFile, const QString& 
   ASSERT_FALSE(program.isEmpty()) << command.first().toStdString() << " is not in " << path.toStdString();
   QProcessEnvironment env = DesktopEnvironment();
   env.insert("HOME", home);
+  env.remove("XDG_DATA_HOME");  // the user's data folder is then ~/.local/share, in that home
   env.insert("PATH", path + ":" + env.value("PATH"));
   run.Start(program, home, command.mid(1) + QStringList{"--lang", "en"}, env);
 }
@@ -210,6 +211,8 @@ TEST_F(Installed, StartsFromTheMenuInAnEmptyHomeWithTheInstalledSounds) {
                                  << run.Err().toStdString();
   RideAndQuit(run, window);
   EXPECT_FALSE(QDir(home.path() + "/sound").exists()) << "the program made a sound folder in the home";
+  EXPECT_EQ(QDir(home.path() + "/.local/share/torvelin/rides").entryList({"*.ride"}, QDir::Files).size(), 1)
+      << "the ride must be recorded in the user's data folder";
 }
 
 // With an installed recording gone and none in the folder it starts in, start-up stops with a

@@ -54,7 +54,8 @@ TEST(Options, ReadsLanguageHelpVersionAndRefusesTheRest) {
 
 TEST(Options, UsageListsEveryOption) {
   const std::string usage = UsageText("torvelin");
-  for (const char* name : {"--lang", "--help", "--version"})
+  for (const char* name : {"--lang", "--help", "--version", "--data-dir", "--no-record",
+                           "--dump-on-exit", "--replay"})
     EXPECT_NE(usage.find(name), std::string::npos) << name << " missing from the usage text";
 }
 
@@ -80,6 +81,15 @@ TEST(Options, ReadsEveryOptionInEitherSpellingOfItsValue) {
   EXPECT_TRUE(bare.frameStats);
   EXPECT_EQ(bare.frameStatsTo, -1) << "--frame-stats without '=' covers the whole ride";
   EXPECT_EQ(bare.frameLog, "b.log") << "the last --frame-log wins";
+
+  const TOptions rides = ParseOptions({"--data-dir", "-d", "--no-record", "--dump-on-exit=end.json",
+                                       "--replay", "a ride.ride"});
+  ASSERT_EQ(rides.error, "");
+  EXPECT_EQ(rides.dataDir, "-d");
+  EXPECT_FALSE(rides.record);
+  EXPECT_EQ(rides.dumpOnExit, "end.json");
+  EXPECT_EQ(rides.replay, "a ride.ride");
+  EXPECT_TRUE(ParseOptions({}).record) << "every session is recorded unless told otherwise";
 }
 
 // The words the user sees for each fault of the command line: they name the option and what it
@@ -114,6 +124,11 @@ TEST(Options, NamesTheFaultAndWhatTheOptionTakes) {
       {{"--version="}, "--version takes no value"},
       {{"--no-smoothing=true"}, "--no-smoothing takes no value"},
       {{"--audio-stats=1"}, "--audio-stats takes no value"},
+      {{"--no-record=yes"}, "--no-record takes no value"},
+      {{"--data-dir"}, "--data-dir needs a value (DIR)"},
+      {{"--data-dir="}, "--data-dir needs a folder"},
+      {{"--dump-on-exit", ""}, "--dump-on-exit needs a file name"},
+      {{"--replay"}, "--replay needs a value (FILE)"},
       {{"--lang", "en", "--lang", "fr"}, "--lang takes en or ja, not 'fr'"},
   };
   for (const auto& c : cases) {

@@ -122,8 +122,13 @@ void TMainWindow::keyPressEvent(QKeyEvent* event) {
     return;
   const std::optional<TKeyPress> key = RidePress(*command);
   if (!key) return;
+  PressForm(key->code, key->character);
+}
+
+void TMainWindow::PressForm(int code, char32_t character) {
   const double start = ViewClockSeconds();
-  RunHandler([&] { form_.FormKeyDown(key->code, key->character); });
+  RunHandler([&] { form_.FormKeyDown(code, character); });
+  if (options_.observer) options_.observer->KeyHandled(code, character);
   if (options_.frameLog) std::fprintf(options_.frameLog, "key %.6f %.6f\n", start, ViewClockSeconds());
 }
 
@@ -151,7 +156,7 @@ void TMainWindow::PadPress(int code, char32_t character) {
     if (!paused_) ChooseNextMission();
   } else if (!paused_) {
     // Paused, the pad's presses are refused as the ride's keys are.
-    RunHandler([&] { form_.FormKeyDown(code, character); });
+    PressForm(code, character);
   }
 }
 
@@ -211,7 +216,9 @@ void TMainWindow::OnTimer() {
   // While an error box is open its own event loop would tick on and stack up more boxes.
   if (showingError_ || Held()) return;
   const double start = ViewClockSeconds();
-  RunHandler([this] { form_.DeliverTimerEvent(); }, TSyncCause::Tick);
+  bool ran = false;
+  RunHandler([this, &ran] { ran = form_.DeliverTimerEvent(); }, TSyncCause::Tick);
+  if (options_.observer) options_.observer->TimerHandled(ran);
   emit ticked();
   if (options_.frameLog) std::fprintf(options_.frameLog, "tick %.6f %.6f\n", start, ViewClockSeconds());
 }
@@ -220,6 +227,7 @@ void TMainWindow::FollowTimer1() {
   // The tick is 100 ms after the engine start, not whenever a free-running timer comes round.
   // Setting the interval of a running QTimer restarts it: a key pressed every 80 ms would hold
   // the tick off for as long as the keys come.
+  if (!options_.ownTicks) return;
   if (timer_.interval() != form_.Timer1.Interval) timer_.setInterval(form_.Timer1.Interval);
   // Held, the tick waits; going on, it comes a whole interval later, as after the engine start.
   const bool running = form_.Timer1.Enabled && !Held();
@@ -233,6 +241,7 @@ void TMainWindow::FollowTimer1() {
 }
 
 void TMainWindow::ShowError(const std::string& text) {
+  if (options_.observer) options_.observer->ErrorShown(text);
   showingError_ = true;
   Hold(true);
   QMessageBox box(QMessageBox::Critical, title(), QString::fromStdString(text), QMessageBox::Ok);

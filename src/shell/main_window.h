@@ -13,6 +13,7 @@
 #include "frame_stats.h"
 #include "key_map.h"
 #include "view_sync.h"
+#include "window_observer.h"
 
 struct TViewOptions {
   // Glide between ticks at the display's rate (the program's default). Off, every frame shows the
@@ -23,6 +24,11 @@ struct TViewOptions {
   // Where to write a line for every tick, every frame prepared (with where a building and the
   // camera were drawn) and every frame swapped, to see how even the motion is; nullptr for none.
   std::FILE* frameLog = nullptr;
+  // Told of every key, timer event and error box (the ride recorder); nullptr for none.
+  TWindowObserver* observer = nullptr;
+  // The tick timer runs while Timer1 is enabled, as in a ride. Off, the window never ticks the
+  // form itself: a replay moves it on.
+  bool ownTicks = true;
 };
 
 class TMainWindow : public QQuickView {
@@ -77,6 +83,8 @@ class TMainWindow : public QQuickView {
 
  private:
   void OnTimer();
+  // One press for the form's key handler, from the keyboard or the pad, told to the observer.
+  void PressForm(int code, char32_t character);
   void ShowError(const std::string& text);
   void FollowTimer1();
   bool ShowFrame(bool* changed);

@@ -79,6 +79,31 @@ const std::vector<TOptionRule>& Rules() {
          o.audioStats = true;
          return {};
        }},
+      {"--data-dir", nullptr, "DIR", false,
+       "record ride files into DIR/rides instead of the user's data folder",
+       [](TOptions& o, const std::string& v) -> std::string {
+         if (v.empty()) return "--data-dir needs a folder";
+         o.dataDir = v;
+         return {};
+       }},
+      {"--no-record", nullptr, nullptr, false, "record no ride file",
+       [](TOptions& o, const std::string&) -> std::string {
+         o.record = false;
+         return {};
+       }},
+      {"--dump-on-exit", nullptr, "FILE", false,
+       "at the end, write the state to FILE as torvelin-trace's dump prints it",
+       [](TOptions& o, const std::string& v) -> std::string {
+         if (v.empty()) return "--dump-on-exit needs a file name";
+         o.dumpOnExit = v;
+         return {};
+       }},
+      {"--replay", nullptr, "FILE", false, "watch the ride in the ride file FILE again",
+       [](TOptions& o, const std::string& v) -> std::string {
+         if (v.empty()) return "--replay needs a ride file";
+         o.replay = v;
+         return {};
+       }},
       {"--help", "-h", nullptr, false, "show this help and exit",
        [](TOptions& o, const std::string&) -> std::string {
          o.help = true;

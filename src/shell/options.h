@@ -25,6 +25,14 @@ struct TOptions {
   bool plainEngineSound = false;
   // Print the sound output's figures to standard error at the end.
   bool audioStats = false;
+  // Where ride files go: rides/ under this folder; empty for the user's data folder.
+  std::string dataDir;
+  // Record the session as a ride file.
+  bool record = true;
+  // A file to write the form's state to at the end, as `torvelin-trace` prints it for `dump`.
+  std::string dumpOnExit;
+  // A ride file to watch again instead of riding; empty for a ride.
+  std::string replay;
   bool help = false;
   bool version = false;
   // Empty when the command line was understood; otherwise what was wrong with it.

@@ -21,6 +21,8 @@
 #include "options.h"
 #include "pictures.h"
 #include "qt_dialogs.h"
+#include "replay.h"
+#include "ride_session.h"
 #include "sound_folder.h"
 #include "audio_output.h"
 #include "audio_media.h"
@@ -127,6 +129,7 @@ int RunProgram(int argc, char** argv) {
   // box can say so.
   const TSoundFolder sounds = FindSoundFolder(GetCurrentDir(), InstalledDataDir(RunningProgramPath()));
   const TSoundPaths paths = BuildSoundPaths(sounds.folder);
+  if (!options.replay.empty()) return RunReplay(options, sounds.folder);
 
   if (!DisplayAvailable()) {
     std::fputs("torvelin: no display to open a window on (DISPLAY is not set, or no X server "
@@ -184,8 +187,11 @@ int RunProgram(int argc, char** argv) {
   audio.Start();
   TQtDialogs dialogs;
   TQtApplication application;
+  // The form's boxes and its quit pass through the session, which records the ride.
+  TRideSession session(dialogs, application);
+  viewOptions.observer = &session;
   const TResources resources(EmbeddedPictureNames());
-  const TPlatform platform{media, dialogs, application, resources};
+  const TPlatform platform{media, session, session, resources};
 
   std::unique_ptr<TForm1> form;
   std::unique_ptr<TMainWindow> window;
@@ -243,12 +249,15 @@ int RunProgram(int argc, char** argv) {
                      [&frames] { frames.FirstFrame(SecondsSinceProcessStart()); },
                      Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
   }
+  if (options.record) session.StartRecording(*form, TRideSession::RidesFolder(options.dataDir), text1);
   window->show();
   if (fullScreen) window->SetFullScreen(true);
   const int status = app.exec();
+  session.FinishRecording();
   // The window goes before the form whose components it shows, and the pad before the window.
   gamepad.reset();
   window.reset();
+  if (!options.dumpOnExit.empty()) session.WriteDump(*form, options.dumpOnExit);
   if (options.audioStats) std::fputs(audio.StatsLine().c_str(), stderr);
   if (options.frameStats) {
     std::fputs(frames.Report(options.frameStatsFrom, options.frameStatsTo, ViewClockSeconds()).c_str(),

@@ -3,13 +3,70 @@
 
 #include <iosfwd>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "app/form.h"
+#include "platform/headless.h"
 
 struct TTraceOptions {
   std::optional<std::string> text1;  // text of Text1 before the form is created
   long long maxCount = 100'000'000;  // the largest COUNT a key or tick line may ask for
+  // The folder whose sound/ the players are given; the current folder when unset.
+  std::optional<std::string> soundBase;
 };
 
 // Runs a whole script. Returns the exit status: 0 on success, 1 when the form cannot be created
 // (a missing sound file), 2 at the first bad line (its number is named on `err`).
+//
+// A script that begins with the first line of a ride file (ride/ride_file.h) is read as one: its
+// header gives the language (unless `options.text1` is set), a ride recorded by a newer version
+// is refused, and each drive mark is checked against the drive as it runs here.
 int RunTrace(std::istream& in, std::ostream& out, std::ostream& err, const TTraceOptions& options);
+
+// What is wrong with one line of a script.
+struct TTraceLineError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The header of a ride file at the start of `lines`: `options.text1` follows its language unless
+// it was set. Returns how many lines the header takes (0 for a script that is no ride file).
+// Throws TTraceLineError, with `badLine` set to the line's number, for a header that cannot be
+// read or a ride from a newer version.
+size_t ReadRideHeader(const std::vector<std::string>& lines, TTraceOptions& options, long long& badLine);
+
+// One scripted drive, run line by line: what RunTrace does, for a caller that stops between
+// lines (the replay viewer). Keep one where it is: the form's address is the session's.
+class TTraceSession {
+ public:
+  explicit TTraceSession(const TTraceOptions& options);
+  TTraceSession(const TTraceSession&) = delete;
+  TTraceSession& operator=(const TTraceSession&) = delete;
+
+  // Creates the form; throws what its creation throws (a missing sound file).
+  void Create();
+  // Runs one line; throws TTraceLineError for a bad one. `dump` prints to `out`.
+  void Run(const std::string& line, std::ostream& out);
+  // Checks a drive mark of a ride file against this drive; throws TTraceLineError when the drive
+  // went otherwise here or the mark cannot be read. Any other line is let through.
+  void CheckDriveMark(const std::string& line);
+
+  TForm1& Form() { return form_; }
+  THeadlessPlatform& Platform() { return platform_; }
+  // Timer events that ran the tick.
+  long long Ticks() const { return ticks_; }
+
+ private:
+  long long Count(const std::string& s);
+  template <typename F>
+  void Guard(F&& f);
+  void Set(const std::string& target, const std::string& rest);
+  void Dump(std::ostream& out);
+
+  TTraceOptions options_;
+  THeadlessPlatform platform_;
+  TForm1 form_;
+  long long ticks_ = 0;
+  size_t dialogsDumped_ = 0;
+};

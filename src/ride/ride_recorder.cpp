@@ -1,0 +1,135 @@
+#include "ride_recorder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+#include "app/form.h"
+
+TRideRecorder::TRideRecorder(TForm1& form, std::FILE* file, TRideHeader header)
+    : form_(form), file_(file) {
+  for (TRadioButton* r : {&form_.RadioButton1, &form_.RadioButton2, &form_.RadioButton3})
+    if (r->IsChecked) checked_ = r->Name;
+  Write(RideHeaderText(header, &missionOffset_));
+  Flush();
+}
+
+TRideRecorder::~TRideRecorder() { Finish(); }
+
+void TRideRecorder::Write(const std::string& text) {
+  if (!file_ || !error_.empty()) return;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+    error_ = std::string("cannot write the ride file: ") + std::strerror(errno);
+  dirty_ = true;
+}
+
+void TRideRecorder::WriteHeldBack() {
+  if (heldKeyCount_ > 0) {
+    Write("key " + heldKey_ + (heldKeyCount_ > 1 ? " " + std::to_string(heldKeyCount_) : "") + "\n");
+    heldKeyCount_ = 0;
+  }
+  if (heldTicks_ > 0) {
+    Write(heldTicks_ > 1 ? "tick " + std::to_string(heldTicks_) + "\n" : "tick\n");
+    heldTicks_ = 0;
+  }
+}
+
+// The mission is chosen with the mouse on the start screen, which the form is not told of; the
+// choice only matters from the next key on (the engine start reads it), so it is written then.
+void TRideRecorder::FollowMission() {
+  for (TRadioButton* r : {&form_.RadioButton1, &form_.RadioButton2, &form_.RadioButton3}) {
+    if (!r->IsChecked || r->Name == checked_) continue;
+    WriteHeldBack();
+    Write("check " + r->Name + "\n");
+    checked_ = r->Name;
+  }
+}
+
+void TRideRecorder::FollowDrive() {
+  const bool driving = form_.Timer1.Enabled;
+  if (driving == driving_) return;
+  WriteHeldBack();
+  driving_ = driving;
+  TDriveMark mark;
+  mark.start = driving;
+  mark.ticks = ticks_;
+  if (driving) {
+    mark.drive = ++drives_;
+    mark.detail = "mission " + MissionName(form_.MissionMode);
+    fallenBefore_ = form_.gbGameOver;
+    if (drives_ == 1 && file_ && error_.empty() && missionOffset_ >= 0) {
+      // The header was written before anyone chose; the first drive fills its mission in.
+      const std::string mission = PaddedMission(MissionName(form_.MissionMode));
+      if (std::fseek(file_, missionOffset_, SEEK_SET) != 0 ||
+          std::fwrite(mission.data(), 1, mission.size(), file_) != mission.size() ||
+          std::fseek(file_, 0, SEEK_END) != 0)
+        error_ = std::string("cannot write the ride file: ") + std::strerror(errno);
+    }
+  } else {
+    mark.drive = drives_;
+    mark.detail = !form_.gbIgnition                  ? "engine stop"
+                  : form_.gbGameOver && !fallenBefore_ ? "fall"
+                                                       : "collision";
+  }
+  Write(DriveMarkLine(mark));
+}
+
+void TRideRecorder::Answer(bool yes) { answers_.push_back(yes); }
+
+void TRideRecorder::Key(int keyCode, char32_t character) {
+  FollowMission();
+  const std::string word = KeyWord(keyCode, character);
+  if (!answers_.empty()) {
+    WriteHeldBack();
+    for (bool yes : answers_) Write(yes ? "answer yes\n" : "answer no\n");
+    answers_.clear();
+  }
+  if (!word.empty()) {
+    if (heldTicks_ > 0 || (heldKeyCount_ > 0 && heldKey_ != word)) WriteHeldBack();
+    heldKey_ = word;
+    ++heldKeyCount_;
+  }
+  FollowDrive();
+}
+
+void TRideRecorder::TimerEvent(bool ran) {
+  FollowMission();
+  if (heldKeyCount_ > 0) WriteHeldBack();
+  ++heldTicks_;
+  if (ran) ++ticks_;
+  FollowDrive();
+}
+
+void TRideRecorder::Flush() {
+  if (!file_) return;
+  WriteHeldBack();
+  if (!dirty_ || !error_.empty()) return;
+  dirty_ = false;
+  // To the kernel, which keeps it through a crash of the program, then to the disk, which keeps
+  // it through a power cut.
+  if (std::fflush(file_) != 0 || ::fdatasync(fileno(file_)) != 0) {
+    if (errno != EINVAL && errno != EROFS)  // a pipe or a special file cannot be synced: fine
+      error_ = std::string("cannot write the ride file: ") + std::strerror(errno);
+  }
+}
+
+void TRideRecorder::Finish() {
+  if (!file_) return;
+  FollowMission();
+  WriteHeldBack();
+  if (driving_) {
+    TDriveMark mark;
+    mark.start = false;
+    mark.drive = drives_;
+    mark.ticks = ticks_;
+    mark.detail = "end of session";
+    Write(DriveMarkLine(mark));
+    driving_ = false;
+  }
+  // Run through the trace tool, the file ends by printing the state the program ended in.
+  Write("dump\n");
+  Flush();
+  if (std::fclose(file_) != 0 && error_.empty())
+    error_ = std::string("cannot write the ride file: ") + std::strerror(errno);
+  file_ = nullptr;
+}

@@ -1,0 +1,61 @@
+// Writes the session of the program as a ride file while it goes on: every key the form handled
+// (with the replies its confirmation boxes got), every timer event, the mission chosen, and marks
+// where each drive starts and ends. The file is a `torvelin-trace` script that ends in the state
+// the program ended in.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ride/ride_file.h"
+
+class TForm1;
+
+class TRideRecorder {
+ public:
+  // Writes the header at once. Takes `file` over and closes it when finished.
+  TRideRecorder(TForm1& form, std::FILE* file, TRideHeader header);
+  ~TRideRecorder();
+  TRideRecorder(const TRideRecorder&) = delete;
+  TRideRecorder& operator=(const TRideRecorder&) = delete;
+
+  // A confirmation box got `yes` or no inside the key handler now running; the reply is written
+  // before that key, which is where the trace tool wants it.
+  void Answer(bool yes);
+  // The form has handled a key press.
+  void Key(int keyCode, char32_t character);
+  // The window's timer fired; `ran` tells whether the form's tick ran (Timer1 enabled).
+  void TimerEvent(bool ran);
+  // Writes the lines held back (a run of ticks or of one key is one line) and hands the file to
+  // the disk. Called at least once a second, so that a crash loses at most the last second.
+  void Flush();
+  // The session is over: a drive still running is marked as ended, a last `dump` line is written
+  // and the file closed. Nothing is recorded after it.
+  void Finish();
+
+  // Empty while all is well; otherwise why writing stopped (said once, then nothing is written).
+  const std::string& Error() const { return error_; }
+
+ private:
+  void Write(const std::string& text);
+  void WriteHeldBack();
+  void FollowMission();
+  void FollowDrive();
+
+  TForm1& form_;
+  std::FILE* file_;
+  long missionOffset_ = -1;
+  std::string error_;
+
+  std::string checked_;           // the mission choice last written (the radio button's name)
+  std::vector<bool> answers_;     // replies given inside the key handler now running
+  std::string heldKey_;           // a key written as one line with its repeats
+  long long heldKeyCount_ = 0;
+  long long heldTicks_ = 0;
+  long long ticks_ = 0;           // timer events that ran the tick
+  bool driving_ = false;
+  int drives_ = 0;
+  bool fallenBefore_ = false;     // gbGameOver when the drive began
+  bool dirty_ = false;            // written since the last flush to disk
+};

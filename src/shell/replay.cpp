@@ -1,0 +1,370 @@
+#include "replay.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QVariantList>
+#include <QVariantMap>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "main_window.h"
+#include "options.h"
+#include "pictures.h"
+#include "program.h"
+#include "replay_sound.h"
+#include "ride/ride_file.h"
+
+namespace {
+
+// Timer events a line holds: `tick` and `tick N` (a comment after them allowed); 0 for any other.
+long long TimerEventsOf(const std::string& line) {
+  std::istringstream in(line.substr(0, line.find('#')));
+  std::string word;
+  if (!(in >> word) || word != "tick") return 0;
+  long long count = 1;
+  in >> count;
+  return count;
+}
+
+// Where the dumps of a ride file's `dump` lines go while it is replayed.
+class TNullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+};
+
+constexpr long long kSeekStep = 100;  // 10 s of 100 ms timer events
+constexpr double kSlowest = 0.25, kFastest = 8;
+
+}  // namespace
+
+std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std::string& soundBase,
+                                              std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = "cannot read the ride file";
+    return std::nullopt;
+  }
+  TReplayScript script;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    script.lines.push_back(line);
+  }
+  if (script.lines.empty() || script.lines[0] != kRideFirstLine) {
+    error = std::string("line 1: not a ride file (it does not begin with '") + kRideFirstLine + "')";
+    return std::nullopt;
+  }
+  script.options.soundBase = soundBase;
+  long long badLine = 0;
+  try {
+    ReadRideHeader(script.lines, script.options, badLine);
+  } catch (const TTraceLineError& e) {
+    error = "line " + std::to_string(badLine) + ": " + e.what();
+    return std::nullopt;
+  }
+
+  // Once through as the trace tool runs it: a line it would refuse is refused here, and where
+  // the drives lie is known before the window opens.
+  TTraceSession check(script.options);
+  try {
+    check.Create();
+  } catch (const std::exception& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+  TNullBuffer nothing;
+  std::ostream dumps(&nothing);
+  bool driving = false;
+  for (size_t i = 0; i < script.lines.size(); ++i) {
+    try {
+      check.CheckDriveMark(script.lines[i]);
+      check.Run(script.lines[i], dumps);
+    } catch (const TTraceLineError& e) {
+      error = "line " + std::to_string(i + 1) + ": " + e.what();
+      return std::nullopt;
+    }
+    script.timerEvents.push_back(TimerEventsOf(script.lines[i]));
+    script.length += script.timerEvents.back();
+    const bool now = check.Form().Timer1.Enabled;
+    if (now && !driving) script.drives.push_back({script.length, script.length, check.Form().MissionMode});
+    if (driving || now) script.drives.back().to = script.length;
+    driving = now;
+  }
+  return script;
+}
+
+TReplay::TReplay(TReplayScript script) : script_(std::move(script)) {
+  timer_.setTimerType(Qt::PreciseTimer);
+  connect(&timer_, &QTimer::timeout, this, &TReplay::OnTimer);
+  Restart();
+}
+
+// A fresh core in the same place: the window keeps showing the same form object.
+void TReplay::Restart() {
+  session_.reset();
+  session_.emplace(script_.options);
+  session_->Create();
+  line_ = 0;
+  doneInLine_ = 0;
+  position_ = 0;
+  RunLinesUpToTheNextTimerEvent();
+}
+
+// Keys, replies and choices take effect as soon as the timer event before them has run: the
+// moment a position shows is everything up to its next timer event.
+void TReplay::RunLinesUpToTheNextTimerEvent() {
+  TNullBuffer nothing;
+  std::ostream dumps(&nothing);
+  while (line_ < script_.lines.size() && script_.timerEvents[line_] == 0) {
+    try {
+      session_->Run(script_.lines[line_], dumps);
+    } catch (const std::exception&) {
+      // Checked when the file was loaded; nothing to do here.
+    }
+    ++line_;
+  }
+}
+
+bool TReplay::Step() {
+  if (line_ >= script_.lines.size()) return false;
+  TNullBuffer nothing;
+  std::ostream dumps(&nothing);
+  session_->Run("tick", dumps);
+  ++position_;
+  if (++doneInLine_ == script_.timerEvents[line_]) {
+    ++line_;
+    doneInLine_ = 0;
+    RunLinesUpToTheNextTimerEvent();
+  }
+  return true;
+}
+
+void TReplay::SeekTo(long long target) {
+  target = std::clamp<long long>(target, 0, script_.length);
+  Restart();
+  TNullBuffer nothing;
+  std::ostream dumps(&nothing);
+  // Whole runs of timer events at once: an hour of them is a fraction of a second.
+  while (position_ < target && line_ < script_.lines.size()) {
+    const long long run = std::min(script_.timerEvents[line_] - doneInLine_, target - position_);
+    session_->Run("tick " + std::to_string(run), dumps);
+    position_ += run;
+    doneInLine_ += run;
+    if (doneInLine_ == script_.timerEvents[line_]) {
+      ++line_;
+      doneInLine_ = 0;
+      RunLinesUpToTheNextTimerEvent();
+    }
+  }
+  ApplyCamera();
+  Show(/*cut=*/true);
+}
+
+// The viewer's camera, set as the ride's own camera keys set it but without a word in the status
+// line. Only the camera, the sky that hangs in its sight and the mirror masks follow these flags:
+// the ride itself goes on as recorded.
+void TReplay::ApplyCamera() {
+  if (!camera_) return;
+  TForm1& f = Form();
+  const TResources& resources = session_->Platform().Resources;
+  f.gbFrontView = camera_ == U'c' && frontView_;
+  f.gbSideViewL = camera_ == U'1';
+  f.gbSideViewR = camera_ == U'2';
+  if (camera_ == U'c') {
+    f.Image1.Visible = false;
+    f.Image4.Position.X = -100;
+    f.Viewport3D1.Position.X = 100;
+  } else {
+    const bool left = camera_ == U'1';
+    f.Image1.Visible = true;
+    f.Viewport3D1.Position.X = left ? -200 : 400;
+    f.Viewport3D1.Width = 600;
+    f.Image1.LoadFromResource(resources, left ? "PngImage_mask_l" : "PngImage_mask_r");
+    f.Image4.Position.X = left ? 0 : 700;
+    f.Image4.LoadFromResource(resources, "PngImage_mask_l2");
+  }
+  f.PlaceCamera();
+  f.PlaceSkyAndLight();
+}
+
+void TReplay::Show(bool cut) {
+  if (!window_) return;
+  if (cut && window_->View().Smoothing()) {
+    // A new smoother starts from the poses as they are: nothing glides from the old moment.
+    window_->View().EnableSmoothing(0.1 / speed_);
+  }
+  window_->SyncView(cut ? TSyncCause::Event : TSyncCause::Tick);
+  UpdateBar();
+  FollowSound();
+}
+
+void TReplay::FollowSound() {
+  if (sound_) sound_->Follow(Form(), !paused_ && speed_ == 1);
+}
+
+void TReplay::OnTimer() {
+  if (!Step()) {
+    SetPaused(true);
+    return;
+  }
+  ApplyCamera();
+  Show(/*cut=*/false);
+  if (position_ >= script_.length) SetPaused(true);
+}
+
+void TReplay::SetSpeed(double speed) {
+  speed_ = std::clamp(speed, kSlowest, kFastest);
+  FollowSound();
+  timer_.setInterval(static_cast<int>(100 / speed_));
+  // The glide between two timer events lasts as long as one now does.
+  if (window_ && window_->View().Smoothing()) window_->View().EnableSmoothing(0.1 / speed_);
+  UpdateBar();
+}
+
+void TReplay::SetPaused(bool paused) {
+  paused_ = paused;
+  if (paused) timer_.stop();
+  else if (window_) timer_.start(static_cast<int>(100 / speed_));
+  UpdateBar();
+  FollowSound();
+}
+
+void TReplay::Press(int key) {
+  switch (key) {
+    case Qt::Key_Space:
+      // At the end, playing again starts from the beginning.
+      if (paused_ && position_ >= script_.length) SeekTo(0);
+      SetPaused(!paused_);
+      break;
+    case Qt::Key_Left: SeekTo(position_ - kSeekStep); break;
+    case Qt::Key_Right: SeekTo(position_ + kSeekStep); break;
+    case Qt::Key_Up: SetSpeed(speed_ * 2); break;
+    case Qt::Key_Down: SetSpeed(speed_ / 2); break;
+    case Qt::Key_Home: SeekTo(0); break;
+    case Qt::Key_C:
+      frontView_ = camera_ == U'c' ? !frontView_ : !Form().gbFrontView;
+      camera_ = U'c';
+      ApplyCamera();
+      Show(/*cut=*/true);
+      break;
+    case Qt::Key_1:
+    case Qt::Key_2:
+      camera_ = key == Qt::Key_1 ? U'1' : U'2';
+      ApplyCamera();
+      Show(/*cut=*/true);
+      break;
+    case Qt::Key_Escape: QCoreApplication::quit(); break;
+    default: break;
+  }
+}
+
+bool TReplay::eventFilter(QObject* watched, QEvent* event) {
+  // Keys steer the replay, never the ride: none reaches the form.
+  if (event->type() == QEvent::KeyPress) {
+    Press(static_cast<QKeyEvent*>(event)->key());
+    return true;
+  }
+  if (event->type() == QEvent::KeyRelease) return true;
+  return QObject::eventFilter(watched, event);
+}
+
+void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
+  window_ = &window;
+  sound_ = sound;
+  window.installEventFilter(this);
+  QQuickItem* root = window.rootObject();
+  QQuickItem* view = root ? root->findChild<QQuickItem*>(QStringLiteral("Viewport3D1")) : nullptr;
+  QQmlComponent component(window.engine(), QUrl(QStringLiteral("qrc:/qml/ReplayBar.qml")));
+  QObject* made = component.create(window.rootContext());
+  bar_ = qobject_cast<QQuickItem*>(made);
+  if (!bar_) {
+    delete made;
+    std::fprintf(stderr, "torvelin: the replay bar could not be made: %s\n",
+                 component.errorString().toLocal8Bit().constData());
+  } else {
+    // Along the bottom of the window's view area: the 3-D view's own item moves for the mirrors.
+    bar_->setParentItem(root);
+    bar_->setParent(root);
+    bar_->setX(100);
+    bar_->setWidth(600);
+    bar_->setY(450 - bar_->height());
+    QVariantList drives;
+    for (const auto& d : script_.drives)
+      drives.push_back(QVariantMap{{"from", d.from / 10.0}, {"to", d.to / 10.0}});
+    bar_->setProperty("drives", drives);
+    bar_->setProperty("length", script_.length / 10.0);
+  }
+  (void)view;
+  Show(/*cut=*/true);
+  SetSpeed(1);
+  SetPaused(script_.length == 0);
+}
+
+void TReplay::UpdateBar() {
+  if (!bar_) return;
+  bar_->setProperty("time", position_ / 10.0);
+  bar_->setProperty("speed", speed_);
+  bar_->setProperty("paused", paused_);
+  QString text = QStringLiteral("no drive");
+  for (size_t i = 0; i < script_.drives.size(); ++i) {
+    const auto& d = script_.drives[i];
+    if (position_ < d.from) break;
+    const bool in = position_ <= d.to && Form().Timer1.Enabled;
+    text = QStringLiteral("drive %1 of %2, %3%4")
+               .arg(i + 1)
+               .arg(script_.drives.size())
+               .arg(d.mission == 0 ? QStringLiteral("Test Drive") : QStringLiteral("Real Drive"))
+               .arg(in ? QString() : QStringLiteral(" (ended)"));
+  }
+  if (script_.drives.empty()) text = QStringLiteral("no drive");
+  bar_->setProperty("driveText", text);
+}
+
+int RunReplay(const TOptions& options, const std::string& soundBase) {
+  if (soundBase.empty()) {
+    std::fputs("torvelin: cannot replay: no sound folder\n", stderr);
+    return 1;
+  }
+  std::string error;
+  std::optional<TReplayScript> script = LoadReplayScript(options.replay, soundBase, error);
+  if (!script) {
+    std::fprintf(stderr, "torvelin: %s: %s\n", options.replay.c_str(), error.c_str());
+    return 2;
+  }
+  if (!DisplayAvailable()) {
+    std::fputs("torvelin: no display to open a window on (DISPLAY is not set, or no X server "
+               "answers there).\n",
+               stderr);
+    return 1;
+  }
+  if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+  int argc = 1;
+  char name[] = "torvelin";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("torvelin"));
+
+  TReplaySound sound(soundBase, options.plainEngineSound);
+  TReplay replay(std::move(*script));
+  TViewOptions viewOptions;
+  viewOptions.smoothing = options.smoothing;
+  viewOptions.ownTicks = false;
+  std::unique_ptr<TMainWindow> window;
+  try {
+    window = std::make_unique<TMainWindow>(replay.Form(), viewOptions);
+    window->Build();
+  } catch (const std::exception& e) {
+    ReportStartupError(e.what());
+    return 1;
+  }
+  replay.Attach(*window, &sound);
+  window->show();
+  const int status = app.exec();
+  window.reset();
+  return status;
+}

@@ -1,0 +1,93 @@
+// `torvelin --replay FILE`: a ride file watched again in the program's own window. The ride runs
+// on a headless core exactly as the trace tool runs it, one timer event at a time on a timer of
+// the replay's own; the window shows that form as it shows a live one. Seeking runs the core again
+// from the start to the target, and the view cuts to it.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "trace.h"
+
+class QQuickItem;
+class TMainWindow;
+class TReplaySound;
+struct TOptions;
+
+// A ride file read and checked whole.
+struct TReplayScript {
+  std::vector<std::string> lines;
+  TTraceOptions options;
+  std::vector<long long> timerEvents;  // per line: the timer events it holds (0 but for ticks)
+  long long length = 0;                // timer events in the whole file
+  struct TDrive {
+    long long from, to;  // timer events before its start and its end
+    int mission;         // the form's MissionMode
+  };
+  std::vector<TDrive> drives;
+};
+
+// Reads `path` and runs it once through a headless session, as the trace tool would, drive marks
+// checked. Returns nullopt with `error` set ("line N: what", or why the file cannot be read) for
+// a file that is no ride file or does not run.
+std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std::string& soundBase,
+                                              std::string& error);
+
+class TReplay : public QObject {
+  Q_OBJECT
+ public:
+  explicit TReplay(TReplayScript script);
+
+  // The form the window shows: the same object for the replay's whole life, seeks included.
+  TForm1& Form() { return session_->Form(); }
+  // Starts playing in `window`: its keys come here, the bar goes along the bottom of its view.
+  // With `sound`, the ride is heard as it plays at 1x.
+  void Attach(TMainWindow& window, TReplaySound* sound = nullptr);
+
+  long long Position() const { return position_; }
+  long long Length() const { return script_.length; }
+  double Speed() const { return speed_; }
+  bool Paused() const { return paused_; }
+
+  // The replay's keys: Space, Left, Right, Up, Down, Home, c, 1, 2, Escape (Qt key codes).
+  void Press(int qtKey);
+  // Runs the ride again from the start up to `position` timer events; the view cuts to it.
+  void SeekTo(long long position);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Restart();
+  void RunLinesUpToTheNextTimerEvent();
+  bool Step();
+  void OnTimer();
+  void ApplyCamera();
+  void SetSpeed(double speed);
+  void SetPaused(bool paused);
+  void UpdateBar();
+  void FollowSound();
+  void Show(bool cut);
+
+  TReplayScript script_;
+  std::optional<TTraceSession> session_;
+  size_t line_ = 0;          // the next line to run
+  long long doneInLine_ = 0;  // timer events of that line already run
+  long long position_ = 0;   // timer events run
+  // The camera the viewer chose (the key's character), 0 while the ride's own camera shows.
+  char32_t camera_ = 0;
+  bool frontView_ = false;
+
+  QTimer timer_;
+  double speed_ = 1;
+  bool paused_ = false;
+  TMainWindow* window_ = nullptr;
+  TReplaySound* sound_ = nullptr;
+  QQuickItem* bar_ = nullptr;
+};
+
+// The whole replay program: returns the exit status (2 for a file that cannot be replayed).
+int RunReplay(const TOptions& options, const std::string& soundBase);

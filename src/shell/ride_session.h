@@ -1,0 +1,61 @@
+// The program's side of ride files and of --dump-on-exit. The form's dialogs and application go
+// through here, so that the replies to confirmation boxes reach the ride file and the texts of
+// every box shown and a confirmed quit reach the dump; the window tells it of keys, timer events
+// and error boxes.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/components.h"
+#include "ride/ride_recorder.h"
+#include "window_observer.h"
+
+class TForm1;
+
+class TRideSession : public QObject, public IDialogs, public IApplication, public TWindowObserver {
+  Q_OBJECT
+ public:
+  TRideSession(IDialogs& dialogs, IApplication& application);
+  ~TRideSession() override;
+
+  // Records the session from now on into a new file in `folder` (made if missing), named after
+  // the moment it starts and never one that exists. A folder that cannot be written gets one line
+  // on standard error, and the ride goes on unrecorded. `text1` gives the language.
+  void StartRecording(TForm1& form, const QString& folder, const std::string& text1);
+  // The file being recorded into; empty when none.
+  const QString& RecordingPath() const { return path_; }
+  // Ends the recording: a drive still going is marked as ended, and the file is closed.
+  void FinishRecording();
+  // Writes the form's state to `path` as `torvelin-trace` dumps it at the end of the ride file.
+  // Returns false (after a line on standard error) when the file cannot be written.
+  bool WriteDump(TForm1& form, const std::string& path) const;
+
+  // The user's folder for ride files: rides/ under `dataDir`, or under the user's data folder.
+  static QString RidesFolder(const std::string& dataDir);
+
+  void ShowMessage(const std::string& text) override;
+  bool ConfirmYesNo(const std::string& text) override;
+  void Terminate() override;
+  void KeyHandled(int keyCode, char32_t character) override;
+  void TimerHandled(bool ran) override;
+  void ErrorShown(const std::string& text) override;
+
+ private:
+  void Flush();
+  void ReportWriteError();
+
+  IDialogs& dialogs_;
+  IApplication& application_;
+  std::unique_ptr<TRideRecorder> recorder_;
+  QString path_;
+  QTimer flushTimer_;
+  bool reported_ = false;
+  long long ticks_ = 0;
+  std::vector<std::string> shown_;
+  bool terminated_ = false;
+};

@@ -1,0 +1,270 @@
+// The replay viewer in its window, under a virtual X server: a tick reached by playing looks as it
+// does reached by seeking; the keys seek, pause and change the speed within their bounds; the
+// camera keys change the view but not the ride; a file that does not run is refused by its line.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <QDateTime>
+#include <QDir>
+
+#include "main_window.h"
+#include "platform/headless.h"
+#include "ride_session.h"
+#include "program.h"
+#include "replay.h"
+#include "ride/state_dump.h"
+
+namespace {
+
+const std::string kHeader =
+    "# torvelin-trace ride\n# version: 1.3.0\n# date: 2026-01-01T00:00:00Z\n# language: en\n"
+    "# mission: test \n";
+
+// 30 s: off down the street, a bend to the left, then to the right.
+const std::string kRide = kHeader +
+                          "key a\nkey i\n# drive 1 starts at tick 0: mission test\nkey z\nkey up 4\n"
+                          "tick 60\nkey left 4\ntick 60\nkey right 8\ntick 60\nkey right 4\ntick 120\n";
+
+// Mean difference of two pictures of the same size, 0 to 255 over all three channels.
+double MeanDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return 255;
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+  return sum / (3.0 * a.width() * a.height());
+}
+
+class Replay : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& text, const char* name = "ride.ride") {
+    const std::string path = dir.filePath(name).toStdString();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  void Open(const std::string& text) {
+    std::string error;
+    auto script = LoadReplayScript(Write(text), GetCurrentDir(), error);
+    ASSERT_TRUE(script) << error;
+    replay = std::make_unique<TReplay>(std::move(*script));
+    TViewOptions options;
+    options.smoothing = true;  // as the program runs by default
+    options.ownTicks = false;
+    window = std::make_unique<TMainWindow>(replay->Form(), options);
+    window->Build();
+    replay->Attach(*window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get())) << "the window never showed";
+    if (!replay->Paused()) Key(Qt::Key_Space);
+  }
+
+  void Key(int qtKey) {
+    QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier, QString());
+    QCoreApplication::sendEvent(window.get(), &event);
+  }
+
+  // The window once it has held still for a second and a half: the glide is over and the
+  // models have painted their textures.
+  QImage Settled() {
+    QImage previous = window->grabWindow();
+    QElapsedTimer still, total;
+    still.start();
+    total.start();
+    while (still.elapsed() < 1500 && total.elapsed() < 20000) {
+      QTest::qWait(250);
+      last = window->grabWindow();
+      if (last != previous) still.restart();
+      previous = last;
+    }
+    return last.convertToFormat(QImage::Format_RGB32);
+  }
+
+  void TearDown() override {
+    if (HasFailure() && !last.isNull()) {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      last.save(QStringLiteral("replay_%1.png").arg(info->name()));
+    }
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<TReplay> replay;
+  std::unique_ptr<TMainWindow> window;
+  QImage last;
+};
+
+TEST_F(Replay, ATickLooksTheSameReachedByPlayingOrBySeeking) {
+  Open(kRide);
+  if (HasFatalFailure()) return;
+  Key(Qt::Key_Up);  // twice the speed: the test waits less
+  Key(Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replay->Position() >= 150; }, 30000))
+      << "the replay did not play on: at " << replay->Position();
+  Key(Qt::Key_Space);
+  ASSERT_TRUE(replay->Paused());
+  const long long reached = replay->Position();
+  const QImage played = Settled();
+  played.save(dir.filePath("played.png"));
+
+  Key(Qt::Key_Home);
+  EXPECT_EQ(replay->Position(), 0);
+  const QImage start = Settled();
+
+  replay->SeekTo(reached);
+  EXPECT_EQ(replay->Position(), reached);
+  const QImage sought = Settled();
+  if (const char* keep = std::getenv("TORVELIN_REPLAY_PICTURES")) {
+    played.save(QString::fromUtf8(keep) + "/played.png");
+    sought.save(QString::fromUtf8(keep) + "/sought.png");
+    start.save(QString::fromUtf8(keep) + "/start.png");
+  }
+  const double same = MeanDifference(played, sought), other = MeanDifference(played, start);
+  EXPECT_LT(same, 1.0) << "tick " << reached << " looks different reached by seeking";
+  EXPECT_GT(other, 10 * std::max(same, 0.5))
+      << "the start and tick " << reached << " look alike: the pictures show no ride";
+}
+
+TEST_F(Replay, KeysSeekTenSecondsPauseAndDoubleOrHalveTheSpeedWithinBounds) {
+  Open(kRide);
+  if (HasFatalFailure()) return;
+  struct TStep {
+    int key;
+    long long position;
+    double speed;
+  } steps[] = {
+      {Qt::Key_Right, 100, 1},  {Qt::Key_Right, 200, 1},   {Qt::Key_Left, 100, 1},
+      {Qt::Key_Right, 200, 1},  {Qt::Key_Right, 300, 1},   {Qt::Key_Right, 300, 1},  // the end holds
+      {Qt::Key_Home, 0, 1},     {Qt::Key_Left, 0, 1},      // the start holds
+      {Qt::Key_Up, 0, 2},       {Qt::Key_Up, 0, 4},        {Qt::Key_Up, 0, 8},
+      {Qt::Key_Up, 0, 8},       // 8 times is the fastest
+      {Qt::Key_Down, 0, 4},     {Qt::Key_Down, 0, 2},      {Qt::Key_Down, 0, 1},
+      {Qt::Key_Down, 0, 0.5},   {Qt::Key_Down, 0, 0.25},   {Qt::Key_Down, 0, 0.25},  // the slowest
+  };
+  for (const TStep& s : steps) {
+    Key(s.key);
+    EXPECT_EQ(replay->Position(), s.position) << "after key " << s.key;
+    EXPECT_EQ(replay->Speed(), s.speed) << "after key " << s.key;
+    EXPECT_TRUE(replay->Paused()) << "a seek or a speed change must not start the replay";
+  }
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Up);  // 2x
+  Key(Qt::Key_Space);
+  EXPECT_FALSE(replay->Paused());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replay->Position() >= 5; }, 10000)) << "no play after Space";
+  Key(Qt::Key_Space);
+  const long long paused = replay->Position();
+  QTest::qWait(500);
+  EXPECT_EQ(replay->Position(), paused) << "the replay went on while paused";
+}
+
+// The viewer's camera changes the picture, and the ride runs on as it was recorded: at its end the
+// form holds what the trace tool's run of the file holds, but for the view.
+TEST_F(Replay, CameraKeysChangeTheViewButNotTheRide) {
+  Open(kRide);
+  if (HasFatalFailure()) return;
+  replay->SeekTo(100);
+  const QImage standard = Settled();
+  Key(Qt::Key_2);
+  const QImage mirror = Settled();
+  EXPECT_GT(MeanDifference(standard, mirror), 5) << "the right mirror looks like the standard view";
+  EXPECT_EQ(replay->Position(), 100) << "a camera key moved the replay";
+  Key(Qt::Key_C);
+  EXPECT_TRUE(replay->Form().gbFrontView) << "c from the mirror is the rider's line of sight";
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right);  // to the end, the camera kept
+  EXPECT_TRUE(replay->Form().gbFrontView) << "the viewer's camera is kept through a seek";
+
+  std::istringstream script(kRide + "dump\n");
+  std::ostringstream traced, err;
+  ASSERT_EQ(RunTrace(script, traced, err, {}), 0) << err.str();
+  TForm1& f = replay->Form();
+  for (const char* piece : {"\"gdAcceleration\":", "\"giHandle\":", "\"Model3D1\":", "\"Model3D8\":",
+                            "\"Label1\":", "\"Model3D_kei10\":"}) {
+    const std::string mine = DumpState(f, 0, {}, false), theirs = traced.str();
+    const auto at = [&](const std::string& s) {
+      const size_t p = s.find(piece);
+      if (p == std::string::npos) return std::string();
+      const size_t value = p + std::string(piece).size();
+      // A component's object runs to its closing brace, a global's value to the next comma.
+      return s.substr(p, s.find(s[value] == '{' ? '}' : ',', value) - p);
+    };
+    EXPECT_EQ(at(mine), at(theirs)) << piece << " differs: the camera changed the ride";
+    EXPECT_FALSE(at(mine).empty()) << piece;
+  }
+}
+
+TEST(ReplayFile, ADamagedOrForeignFileIsRefusedNamingItsLine) {
+  QTemporaryDir dir;
+  struct TCase {
+    const char* what;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"a plain trace script", "key a\ntick 3\n", "line 1: not a ride file"},
+      {"a picture", "\x89PNG\r\n\x1a\n", "line 1: not a ride file"},
+      {"a bad line in the ride", kHeader + "key a\nkey i\ntick x\n", "line 8: not a number: 'x'"},
+      {"a newer program's ride", "# torvelin-trace ride\n# version: 2.0\n# language: en\n", "line 2: "},
+      {"a drive mark the ride does not reach",
+       kHeader + "key a\nkey i\n# drive 1 starts at tick 4: mission test\n", "line 8: the ride went otherwise"},
+  };
+  for (const TCase& c : cases) {
+    const std::string path = dir.filePath("bad.ride").toStdString();
+    std::ofstream(path, std::ios::binary) << c.text;
+    std::string error;
+    EXPECT_FALSE(LoadReplayScript(path, GetCurrentDir(), error)) << c.what;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.what << ": " << error;
+    std::string arg0 = "torvelin", arg1 = "--replay";
+    char* argv[] = {arg0.data(), arg1.data(), const_cast<char*>(path.c_str()), nullptr};
+    EXPECT_EQ(RunProgram(3, argv), 2) << c.what << ": the exit status of a file that cannot be replayed";
+  }
+}
+
+// A ride file is never written over: files already named after this second and the next stay as
+// they were, and the session gets a name of its own.
+TEST(RideSession, NeverWritesOverAnExistingRideFile) {
+  QTemporaryDir dir;
+  const QDateTime now = QDateTime::currentDateTime();
+  QStringList taken;
+  for (int s = 0; s < 2; ++s) {
+    const QString name = now.addSecs(s).toString("yyyy-MM-dd_HH-mm-ss") + ".ride";
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("an earlier ride\n");
+    taken << name;
+  }
+  THeadlessPlatform headless;
+  TForm1 form(headless.Platform(), BuildSoundPaths(GetCurrentDir()));
+  form.FormCreate();
+  TRideSession session(headless.Dialogs, headless.Application);
+  session.StartRecording(form, dir.path(), "0");
+  ASSERT_FALSE(session.RecordingPath().isEmpty()) << "nothing recorded";
+  session.FinishRecording();
+  for (const QString& name : taken) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "an earlier ride\n") << name.toStdString() << " was written over";
+  }
+  QFile mine(session.RecordingPath());
+  ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(mine.readAll().startsWith("# torvelin-trace ride\n# version: "));
+  EXPECT_EQ(QDir(dir.path()).entryList({"*.ride"}, QDir::Files).size(), 3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
