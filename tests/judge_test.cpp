@@ -10,6 +10,9 @@
 #include <string>
 
 #include "support/form_fixture.h"
+#include "trace.h"
+
+#include <sstream>
 #include "support/snapshot.h"
 
 namespace {
@@ -243,6 +246,36 @@ TEST_F(JudgeTest, ADriveRunsFromEngineStartToItsEndAndTheNextIsANewOne) {
   EXPECT_EQ(judge.Drives().size(), 2u);
   EXPECT_FALSE(judge.Current()->ended);
   EXPECT_TRUE(judge.Current()->findings.empty());
+}
+
+TEST(TraceReport, PrintsTheDriveOfTheMomentAsOneLineOfJson) {
+  const struct {
+    const char* script;
+    std::optional<std::string> text1;
+    std::vector<std::string> contains;
+  } cases[] = {
+      {"report\n", "0", {"\"ticks\":0,", "\"score\":100,\"grade\":\"A\"", "\"findings\":[]"}},
+      {"key a\nkey i\nkey z\nkey up 4\ntick 80\nreport\n", "0",
+       {"\"ticks\":80,", "\"ended\":false", "\"rule\":\"speeding\"", "\"text\":\"top 40 km/h for",
+        "\"score\":90,\"grade\":\"A\""}},
+      {"key a\nkey i\nkey z\nkey up 4\ntick 80\nkey a 3\ntick 60\nkey i\nreport\n", "1",
+       {"\"ended\":true", "\"rule\":\"speeding\"", "最高 時速40km", "原付（50cc以下）"}},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(c.script);
+    std::ostringstream out, err;
+    TTraceOptions options;
+    options.text1 = c.text1;
+    ASSERT_EQ(RunTrace(in, out, err, options), 0) << err.str();
+    const std::string printed = out.str();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << "one line: " << printed;
+    for (const std::string& part : c.contains)
+      EXPECT_NE(printed.find(part), std::string::npos) << part << " not in " << printed;
+  }
+  std::istringstream in("report now\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunTrace(in, out, err, {}), 2);
+  EXPECT_NE(err.str().find("usage: report"), std::string::npos) << err.str();
 }
 
 TEST(DriveReport, ScoreGradeAndJsonInBothLanguages) {

@@ -106,15 +106,20 @@ void TTraceSession::Run(const std::string& rawLine, std::ostream& out) {
     else if (w[1] == "f1") code = vkF1;
     else if (w[1] == "f2") code = vkF2;
     else ch = ParseChar(w[1]);
-    for (long long i = 0; i < count; ++i) Guard([&] { form_.FormKeyDown(code, ch); });
+    for (long long i = 0; i < count; ++i) {
+      Guard([&] { form_.FormKeyDown(code, ch); });
+      judge_.Observe(form_, false);
+    }
   } else if (cmd == "tick") {
     if (w.size() > 2) throw TTraceLineError("usage: tick [COUNT]");
     const long long count = w.size() == 2 ? Count(w[1]) : 1;
     for (long long i = 0; i < count; ++i) {
       platform_.Media.Advance(1'000'000);  // 100 ms of sound between two timer events
+      bool ran = false;
       Guard([&] {
-        if (form_.DeliverTimerEvent()) ++ticks_;
+        if ((ran = form_.DeliverTimerEvent())) ++ticks_;
       });
+      judge_.Observe(form_, ran);
     }
   } else if (cmd == "check") {
     if (w.size() != 2) throw TTraceLineError("usage: check NAME");
@@ -130,6 +135,13 @@ void TTraceSession::Run(const std::string& rawLine, std::ostream& out) {
   } else if (cmd == "dump") {
     if (w.size() != 1) throw TTraceLineError("usage: dump");
     Dump(out);
+  } else if (cmd == "report") {
+    if (w.size() != 1) throw TTraceLineError("usage: report");
+    // The drive going on, or the last one; before the first engine start an empty one.
+    TDriveReport empty;
+    empty.mission = form_.MissionMode;
+    const std::optional<TDriveReport> report = judge_.Report();
+    out << (report ? *report : empty).Json(form_.English()) << "\n";
   } else {
     throw TTraceLineError("unknown command '" + cmd + "'");
   }

@@ -9,6 +9,7 @@
 
 #include "app/form.h"
 #include "platform/headless.h"
+#include "report/judge.h"
 
 struct TTraceOptions {
   std::optional<std::string> text1;  // text of Text1 before the form is created
@@ -69,4 +70,5 @@ class TTraceSession {
   TForm1 form_;
   long long ticks_ = 0;
   size_t dialogsDumped_ = 0;
+  TDriveJudge judge_;  // watches every key and tick for `report`
 };
