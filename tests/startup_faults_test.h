@@ -35,10 +35,16 @@ inline QString XdoTool(const QStringList& args, int timeoutMs = 10000) {
 }
 
 // The environment a user's desktop gives: the virtual X server's DISPLAY, Qt's own choice of
-// platform.
+// platform. And a settings folder of its own for each program started, empty: what one run sets
+// (a key storm can open the settings and answer them) must not reach the next.
 inline QProcessEnvironment DesktopEnvironment() {
+  static QTemporaryDir settingsRoot;
+  static int runs = 0;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("QT_QPA_PLATFORM");
+  const QString settings = settingsRoot.path() + "/settings-" + QString::number(++runs);
+  QDir().mkpath(settings);
+  env.insert("XDG_CONFIG_HOME", settings);
   return env;
 }
 
