@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QQuickItem>
@@ -13,6 +15,7 @@
 #include <QQuaternion>
 #include <QVector3D>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +23,7 @@
 
 #include "app/catalogue.h"
 #include "app/form.h"
+#include "facade_texture.h"
 #include "main_window.h"
 #include "pictures.h"
 #include "platform/headless.h"
@@ -249,6 +253,256 @@ TEST_F(Window, RightLeanTiltsTheScooterRight) {
   EXPECT_GT(leaning, upright + 4) << "a right lean must tilt the top of the scooter to the right; "
                                   << upright << " -> " << leaning;
   EXPECT_LT(scooterTopX(330), upright - 4) << "roll 330 is a left lean";
+}
+
+// ---- lettering in the town ---------------------------------------------------------------------
+// A lettered face reads the right way round when the window shows its picture as painted: the
+// picture's left on the rider's left and its top up. The window is sampled where each pixel of the
+// picture lands in the scene (projected through the view), and the light and dark found there must
+// match the picture far better than the same picture mirrored, upside down or turned half round.
+
+// A point of a node's own frame in the scene (Qt's frame).
+QVector3D ToScene(QObject* node, const QVector3D& local) {
+  const auto position = node->property("scenePosition").value<QVector3D>();
+  const auto rotation = node->property("sceneRotation").value<QQuaternion>();
+  const auto scale = node->property("sceneScale").value<QVector3D>();
+  return position + rotation.rotatedVector(local * scale);
+}
+
+QObject* FindNamedChild(QObject* parent, const char* name) {
+  return parent->findChild<QObject*>(QString::fromLatin1(name), Qt::FindChildrenRecursively);
+}
+
+// Pearson correlation of two equally long series; 0 when either is flat.
+double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
+  const double n = double(a.size());
+  double ma = 0, mb = 0;
+  for (size_t i = 0; i < a.size(); ++i) ma += a[i] / n, mb += b[i] / n;
+  double ab = 0, aa = 0, bb = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    ab += (a[i] - ma) * (b[i] - mb);
+    aa += (a[i] - ma) * (a[i] - ma);
+    bb += (b[i] - mb) * (b[i] - mb);
+  }
+  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+struct ReadingCheck {
+  double asPainted, mirrored, upsideDown, turned;
+};
+
+// `at(u, v)` is the scene point where the picture's relative position (u right, v down, 0..1)
+// shows; `rows` the band of the picture holding the lettering (relative, top and bottom).
+ReadingCheck CompareWithPicture(const QImage& window, QObject* view, QPointF viewOrigin,
+                                const QImage& picture, std::pair<double, double> rows,
+                                const std::function<QVector3D(double, double)>& at) {
+  const QImage pic = picture.convertToFormat(QImage::Format_ARGB32);
+  const int top = int(rows.first * pic.height()), bottom = std::max(top + 1, int(rows.second * pic.height()));
+  const int stepX = std::max(1, pic.width() / 160), stepY = std::max(1, (bottom - top) / 80);
+  const auto lightness = [](QColor c) { return c.alpha() / 255.0 * c.lightnessF(); };
+  std::vector<double> shown, painted, mirrored, upsideDown, turned;
+  for (int y = top; y < bottom; y += stepY)
+    for (int x = 0; x < pic.width(); x += stepX) {
+      const double u = (x + 0.5) / pic.width(), v = (y + 0.5) / pic.height();
+      QVector3D screen;
+      QMetaObject::invokeMethod(view, "mapFrom3DScene", Q_RETURN_ARG(QVector3D, screen),
+                                Q_ARG(QVector3D, at(u, v)));
+      const QPoint p = (QPointF(screen.x(), screen.y()) + viewOrigin).toPoint();
+      if (!window.valid(p)) return {0, 1, 1, 1};  // the face is not in the view at all
+      shown.push_back(window.pixelColor(p).lightnessF());
+      const int mx = pic.width() - 1 - x, my = top + bottom - 1 - y;
+      painted.push_back(lightness(pic.pixelColor(x, y)));
+      mirrored.push_back(lightness(pic.pixelColor(mx, y)));
+      upsideDown.push_back(lightness(pic.pixelColor(x, my)));
+      turned.push_back(lightness(pic.pixelColor(mx, my)));
+    }
+  return {Correlation(shown, painted), Correlation(shown, mirrored), Correlation(shown, upsideDown),
+          Correlation(shown, turned)};
+}
+
+// The vertical shop sign's board as Building.qml draws it: characters stacked on the sign colour.
+QImage VerticalSignPicture(const QString& text, const QColor& background, const QColor& lettering) {
+  QImage image(48, 140, QImage::Format_ARGB32);
+  image.fill(background);
+  QPainter p(&image);
+  p.setPen(QPen(background.darker(150), 3));
+  p.drawRect(QRectF(1.5, 1.5, 45, 137));
+  QFont font(QStringLiteral("IPAGothic"));
+  font.setBold(true);
+  font.setPixelSize(int(std::min(34.0, 124 / (1.25 * std::max<qsizetype>(1, text.size())))));
+  p.setFont(font);
+  p.setPen(lettering);
+  // A column of one-character lines, each as tall as the font's line, centred on the board.
+  const double line = QFontMetricsF(font).height();
+  const double top = 70 - line * text.size() / 2.0;
+  for (int i = 0; i < text.size(); ++i)
+    p.drawText(QRectF(0, top + i * line, 48, line), Qt::AlignHCenter | Qt::AlignTop, text.mid(i, 1));
+  return image;
+}
+
+// The mini-mart's lit pole box, as Building.qml paints each of its faces.
+QImage PoleSignPicture() {
+  QImage image(64, 128, QImage::Format_ARGB32);
+  image.fill(QColor("#f6f6f3"));
+  QPainter p(&image);
+  p.fillRect(0, 10, 64, 30, QColor("#2f9a58"));
+  p.fillRect(0, 40, 64, 16, QColor("#ee8a23"));
+  QFont font;
+  font.setPixelSize(26);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(QColor("#2f9a58"));
+  p.drawText(QRectF(0, 62, 64, 36), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("24h"));
+  return image;
+}
+
+TEST_F(Window, LetteringInTheTownReadsTheRightWayRoundFromWhereARiderSeesIt) {
+  QObject* view = Item("Viewport3D1")->findChild<QObject*>(QStringLiteral("sceneView"));
+  ASSERT_TRUE(view);
+  TModel3D* buildings[] = {&form->Model3D2, &form->Model3D3, &form->Model3D4, &form->Model3D5,
+                           &form->Model3D6, &form->Model3D7, &form->Model3D8, &form->Model3D9};
+  // One lettered thing at a time, near the start of the street, with nothing else of the town in
+  // front of it; the camera stands where a rider on the street sees it and looks straight at it.
+  const auto showOnly = [&](TModel3D* shown) {
+    for (TModel3D* b : buildings) {
+      b->RotationAngle.Init(0, 0, 0);
+      b->Visible = b == shown;
+    }
+  };
+  const auto aim = [&](QVector3D qtEye, float heading, float pitch) {
+    form->Camera1.Position = {qtEye.x(), -qtEye.y(), -qtEye.z()};
+    form->Camera1.RotationAngle.Init(0, 0, 0);
+    form->Camera1.RotationAngle.SetX(0);
+    form->Camera1.RotationAngle.SetY(heading);
+    form->Camera1.RotationAngle.SetX(pitch);
+  };
+  // Level, turned toward a point of the scene (Qt's frame); a heading of 90 looks along the form's +X.
+  const auto aimAt = [&](QVector3D qtEye, QVector3D qtTarget) {
+    const QVector3D d = qtTarget - qtEye;
+    aim(qtEye, float(std::atan2(d.x(), -d.z()) * 180 / M_PI), 0);
+  };
+  struct Seen {
+    std::string what;
+    ReadingCheck check;
+    bool leftRight = true, upDown = true;  // which ways round it is judged
+  };
+  std::vector<Seen> seen;
+  const auto look = [&](const std::string& what, const QImage& picture, std::pair<double, double> rows,
+                        const std::function<QVector3D(double, double)>& at, bool leftRight = true,
+                        bool upDown = true) {
+    const QImage image = GrabScene();
+    const QPointF origin(Item("Viewport3D1")->property("x").toDouble(), Item("Viewport3D1")->property("y").toDouble());
+    seen.push_back({what, CompareWithPicture(image, view, origin, picture, rows, at), leftRight, upDown});
+  };
+
+  // Every building of the town with lettering: a shop sign painted over its shop front, a
+  // vertical sign standing out from it or a lit pole box.
+  const auto lettering = [&](TModel3D* b, const char* key) {
+    return !Item(b->Name.c_str())->property("v").toMap()[key].toString().isEmpty();
+  };
+  int shops = 0, verticalSigns = 0, poleBoxes = 0;
+  for (TModel3D* shop : buildings) {
+    QObject* building = Item(shop->Name.c_str());
+    const QVariantMap v = building->property("v").toMap();
+    if (!lettering(shop, "flatSign")) continue;
+    ++shops;
+    auto* face = FindNamedChild(building, "streetFace");
+    auto* painting = building->findChild<TFacadeTexture*>();
+    ASSERT_TRUE(face && painting) << shop->Name << " has no painted street face";
+    const double s = building->property("s").toDouble();
+    const double faceX = building->property("streetFaceX").toDouble();
+    const double wallH = building->property("wallH").toDouble(), floorH = v["floorHeight"].toDouble();
+    // The street face 3.5 from the middle of the street, 20 ahead, seen from across the street.
+    shop->Position = {float(-s * 3.5 - faceX), 0, 20};
+    showOnly(shop);
+    aim(QVector3D(float(s * 3.5), float(floorH - 0.3), -20), float(-s * 90), 0);
+    // Left from right by the lettering of the sign band, up from down by the band over the glazing
+    // of the shop front below it.
+    const double bandTop = (wallH - floorH) / wallH, bandBottom = (wallH - floorH + 0.55) / wallH;
+    const QImage picture = painting->Paint();
+    const auto at = [&](double u, double vv) {
+      return ToScene(face, QVector3D(float(-50 + 100 * u), float(50 - 100 * vv), 0));
+    };
+    const std::string name = shop->Name + " shop sign (" + v["flatSign"].toString().toStdString() + ")";
+    look(name, picture, {bandTop, bandBottom}, at, true, false);
+    look(name + " over its shop front", picture, {bandTop, 1.0}, at, false, true);
+  }
+
+  // The vertical signs standing out from the shop fronts, read from either way along the street.
+  for (TModel3D* shop : buildings) {
+    if (!lettering(shop, "sign")) continue;
+    ++verticalSigns;
+    QObject* building = Item(shop->Name.c_str());
+    const QVariantMap v = building->property("v").toMap();
+    shop->Position = {0, 0, 20};
+    showOnly(shop);
+    GrabScene();  // the building in its place before the sign is found in the scene
+    const QVector3D signAt = building->property("signAt").value<QVector3D>();
+    const QVector3D sign = ToScene(building, signAt);
+    const QImage picture = VerticalSignPicture(v["sign"].toString(), QColor(v["signBg"].toString()),
+                                               QColor(v["signFg"].toString()));
+    for (int side : {1, -1}) {
+      // A rider coming along -Z (Qt) sees the face on +Z, one riding back the other.
+      aim(sign + QVector3D(0, 0, side * 4.0f), side > 0 ? 0.0f : 180.0f, 0);
+      look(shop->Name + " vertical sign (" + v["sign"].toString().toStdString() + ") from " +
+               (side > 0 ? "ahead" : "behind"),
+           picture, {0, 1}, [&, side](double u, double vv) {
+             const QVector3D corner(float(side * (-50 + 100 * u) * 0.0085), float((50 - 100 * vv) * 0.0255),
+                                    side * 0.075f);
+             return ToScene(building, signAt + corner);
+           });
+    }
+  }
+
+  // The mini-mart's lit pole box: "24h" on the faces along the street.
+  for (TModel3D* mart : buildings) {
+    QObject* building = Item(mart->Name.c_str());
+    if (building->property("v").toMap()["ground"].toString() != u"mart") continue;
+    ++poleBoxes;
+    mart->Position = {0, 0, 20};
+    showOnly(mart);
+    GrabScene();
+    auto* box = FindNamedChild(building, "poleSign");
+    ASSERT_TRUE(box);
+    const float street = float(building->property("s").toDouble());
+    for (int side : {1, -1}) {
+      // From behind, the utility pole at the street corner stands in line: a step aside.
+      const QVector3D centre = ToScene(box, QVector3D(0, 0, side * 50.0f));
+      aimAt(centre + QVector3D(side > 0 ? 0 : -street * 1.5f, 0, side * 4.0f), centre);
+      look(mart->Name + " pole box from " + (side > 0 ? "ahead" : "behind"), PoleSignPicture(),
+           {62.0 / 128, 92.0 / 128}, [&, side](double u, double vv) {
+             return ToScene(box, QVector3D(float(side * (-50 + 100 * u)), float(50 - 100 * vv), side * 50.0f));
+           });
+    }
+  }
+  // The town as Building.qml describes it: four painted shop signs, three vertical ones, one pole
+  // box; fewer would mean the check lost sight of some.
+  EXPECT_EQ(shops, 4);
+  EXPECT_EQ(verticalSigns, 3);
+  EXPECT_EQ(poleBoxes, 1);
+
+  // 止まれ on the road, seen by a rider riding toward it.
+  {
+    showOnly(nullptr);
+    auto* paint = FindNamedChild(Item("Model3D11"), "stopPaint");
+    ASSERT_TRUE(paint);
+    GrabScene();
+    const QVector3D middle = ToScene(paint, QVector3D(0, 0, 0));
+    aim(middle + QVector3D(0, 2.5f, 6), 0, 340);
+    look("stop marking on the road", QImage(QStringLiteral(":/pictures/StopMarking.png")), {0, 1},
+         [&](double u, double vv) { return ToScene(paint, QVector3D(float(-50 + 100 * u), float(50 - 100 * vv), 0)); });
+  }
+
+  for (const Seen& s : seen) {
+    const ReadingCheck& c = s.check;
+    EXPECT_GT(c.asPainted, 0.4) << s.what << ": the window does not show its picture (correlation "
+                                << c.asPainted << ")";
+    const double otherWay = std::max({s.leftRight ? c.mirrored : -1.0, s.upDown ? c.upsideDown : -1.0,
+                                      s.leftRight && s.upDown ? c.turned : -1.0});
+    EXPECT_GT(c.asPainted, otherWay + 0.05)
+        << s.what << " does not read the right way round: it matches its picture " << c.asPainted
+        << ", mirrored " << c.mirrored << ", upside down " << c.upsideDown << ", turned half round " << c.turned;
+  }
 }
 
 // ---- the panel ---------------------------------------------------------------------------------
