@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -502,6 +503,94 @@ TEST_F(Window, LetteringInTheTownReadsTheRightWayRoundFromWhereARiderSeesIt) {
     EXPECT_GT(c.asPainted, otherWay + 0.05)
         << s.what << " does not read the right way round: it matches its picture " << c.asPainted
         << ", mirrored " << c.mirrored << ", upside down " << c.upsideDown << ", turned half round " << c.turned;
+  }
+}
+
+// ---- the far hills ------------------------------------------------------------------------------
+// The hills on the horizon, seen from the open fields: the window with and without one scenery, the
+// pixels that differ being that scenery. Its skyline must rise and fall in several peaks and saddles
+// (a ball or a cone gives one smooth arc each), and its slopes must be shaded, not a few flat fills.
+struct Skyline {
+  int peaks = 0;             // tops at least 3 px above the skyline on both sides within 40 px
+  int columns = 0;           // columns the scenery shows in
+  double commonest = 1;      // share of the slopes' pixels in their commonest colour
+  int lightnessSpread = 0;   // between the 10th and the 90th percentile of the slopes' lightness
+};
+
+Skyline SkylineOf(const QImage& with, const QImage& without, const QRect& area) {
+  const auto differs = [&](int x, int y) {
+    const QColor a = with.pixelColor(x, y), b = without.pixelColor(x, y);
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 12;
+  };
+  Skyline s;
+  std::vector<int> top(area.width(), -1);
+  std::map<QRgb, int> colours;
+  std::vector<int> lightness;
+  for (int x = area.left(); x <= area.right(); ++x) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      if (!differs(x, y)) continue;
+      if (top[x - area.left()] < 0) top[x - area.left()] = y;
+      // The slopes: a little below the skyline, away from its anti-aliased edge.
+      if (y > top[x - area.left()] + 3 && differs(x, y - 3) && differs(x, y + 1)) {
+        ++colours[with.pixel(x, y)];
+        lightness.push_back(with.pixelColor(x, y).lightness());
+      }
+    }
+  }
+  for (int i = 0; i < int(top.size()); ++i) {
+    if (top[i] < 0) continue;
+    ++s.columns;
+    if (i > 0 && top[i - 1] == top[i]) continue;  // one peak per plateau
+    int left = top[i], right = top[i];
+    bool highest = true;
+    for (int j = std::max(0, i - 40); j <= std::min(int(top.size()) - 1, i + 40); ++j) {
+      if (top[j] < 0) continue;
+      if (top[j] < top[i]) highest = false;
+      (j < i ? left : right) = std::max(j < i ? left : right, top[j]);
+    }
+    if (highest && left - top[i] >= 3 && right - top[i] >= 3) ++s.peaks;
+  }
+  if (!lightness.empty()) {
+    int most = 0;
+    for (const auto& [colour, n] : colours) most = std::max(most, n);
+    s.commonest = double(most) / lightness.size();
+    std::sort(lightness.begin(), lightness.end());
+    s.lightnessSpread = lightness[lightness.size() * 9 / 10] - lightness[lightness.size() / 10];
+  }
+  return s;
+}
+
+TEST_F(Window, FarHillsAreShadedAndRiseAndFallAlongTheSkylineAtEveryHeading) {
+  // Out in the fields: nothing of the town, the trees or the scooter in front of the horizon.
+  for (TModel3D* m : {&form->Model3D1, &form->Model3D2, &form->Model3D3, &form->Model3D4, &form->Model3D5,
+                      &form->Model3D6, &form->Model3D7, &form->Model3D8, &form->Model3D9, &form->Model3D_WS1,
+                      &form->Model3D_WS2, &form->Model3D_WK1, &form->Model3D_WK2, &form->Model3D_kei10,
+                      &form->Model3D_Policeman})
+    m->Visible = false;
+  for (TModel3D* m : form->LampModels()) m->Visible = false;
+  struct Case {
+    TModel3D* scenery;
+    float heading;
+    const char* what;
+  } const cases[] = {{&form->Model3D16, 0, "hills ahead"},
+                     {&form->Model3D17, 90, "forested ridge to the right"},
+                     {&form->Model3D15, 180, "hills behind"},
+                     {&form->Model3D18, 270, "mountains to the left"}};
+  for (const Case& c : cases) {
+    form->Camera1.Position = {0, -2, 0};
+    form->Camera1.RotationAngle.Init(0, 0, 0);
+    form->Camera1.RotationAngle.SetY(c.heading);
+    const QImage with = GrabScene();
+    c.scenery->Visible = false;
+    const QImage without = GrabScene();
+    c.scenery->Visible = true;
+    const Skyline s = SkylineOf(with, without, kView);
+    EXPECT_GT(s.columns, 300) << c.what << ": the scenery is not in the view";
+    EXPECT_GE(s.peaks, 4) << c.what << ": the skyline has " << s.peaks
+                          << " tops: smooth arcs of balls and cones, not hills";
+    EXPECT_LT(s.commonest, 0.2) << c.what << ": " << s.commonest * 100
+                                << " % of the slopes in one colour: flat fills, not shaded hills";
+    EXPECT_GE(s.lightnessSpread, 10) << c.what << ": the slopes' lightness spans only " << s.lightnessSpread;
   }
 }
 

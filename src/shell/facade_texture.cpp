@@ -1,5 +1,7 @@
 #include "facade_texture.h"
 
+#include "hill_geometry.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QMetaObject>
@@ -209,6 +211,7 @@ QImage TFacadeTexture::Paint() const {
 void RegisterSceneTypes() {
   static const bool once = [] {
     qmlRegisterType<TFacadeTexture>("Torvelin.Scene", 1, 0, "FacadeTexture");
+    qmlRegisterType<THillGeometry>("Torvelin.Scene", 1, 0, "HillGeometry");
     return true;
   }();
   (void)once;
