@@ -26,6 +26,7 @@
 #include "app/form.h"
 #include "facade_texture.h"
 #include "main_window.h"
+#include "panel_notes.h"
 #include "pictures.h"
 #include "platform/headless.h"
 #include "qt_dialogs.h"
@@ -79,7 +80,7 @@ class Window : public ::testing::Test {
     form = std::make_unique<TForm1>(*platform, BuildSoundPaths(GetCurrentDir()));
     form->Text1.Text = text1;
     form->FormCreate();
-    window = std::make_unique<TMainWindow>(*form);
+    window = std::make_unique<TMainWindow>(*form, viewOptions);
     window->Build();
     qtDialogs.SetOwner(window.get());
     ticks = 0;
@@ -87,6 +88,9 @@ class Window : public ::testing::Test {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get())) << "the window never showed";
   }
+
+  // How the next Open() builds its window.
+  TViewOptions viewOptions;
 
   // Brake, engine on, brake off and `throttle` steps up, then `n` ticks of riding.
   void RideOff(int throttle, int n) {
@@ -591,6 +595,95 @@ TEST_F(Window, FarHillsAreShadedAndRiseAndFallAlongTheSkylineAtEveryHeading) {
     EXPECT_LT(s.commonest, 0.2) << c.what << ": " << s.commonest * 100
                                 << " % of the slopes in one colour: flat fills, not shaded hills";
     EXPECT_GE(s.lightnessSpread, 10) << c.what << ": the slopes' lightness spans only " << s.lightnessSpread;
+  }
+}
+
+// ---- what the panel tells beyond the form ---------------------------------------------------------
+const QRect kSoundSymbol(742, 512, 40, 40);
+
+TEST_F(Window, SoundSymbolShowsOnOffNoDeviceAndTheHorn) {
+  const auto dark = [](QColor c) { return c.value() < 70; };
+  const auto green = [](QColor c) { return c.green() > c.red() + 40 && c.green() > c.blue() + 20; };
+  const auto red = [](QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
+  const auto amber = [](QColor c) { return c.red() > 200 && c.green() > 100 && c.green() < 190 && c.blue() < 80; };
+  bool device = true;
+  viewOptions.soundDeviceAnswers = [&device] { return device; };
+  struct Case {
+    const char* what;
+    bool device;
+    std::vector<std::pair<int, QString>> keys;
+    bool body, waves, crossed, horn;
+  } const cases[] = {
+      // what                    device keys                                        body   waves  crossed horn
+      {"sound off (at start)",   true,  {},                                         true,  false, true,  false},
+      {"sound on",               true,  {{Qt::Key_V, "v"}},                         true,  true,  false, false},
+      {"sound on, no device",    false, {{Qt::Key_V, "v"}},                         false, false, true,  false},
+      {"horn sounding",          true,  {{Qt::Key_A, "a"}, {Qt::Key_I, "i"}, {Qt::Key_V, "v"}, {Qt::Key_H, "h"}},
+                                                                                    true,  false, false, true},
+  };
+  for (const Case& c : cases) {
+    device = c.device;
+    Open("0");
+    for (const auto& [key, text] : c.keys) Press(key, text);
+    Grab();
+    QTest::qWait(300);  // the symbol paints itself with the next frame
+    const QImage image = Grab();
+    EXPECT_EQ(Share(image, kSoundSymbol, dark) > 0.08, c.body) << c.what << ": the speaker's solid body";
+    EXPECT_EQ(Share(image, kSoundSymbol, green) > 0.02, c.waves) << c.what << ": green sound waves";
+    EXPECT_EQ(Share(image, kSoundSymbol, red) > 0.02, c.crossed) << c.what << ": the red cross or stroke";
+    EXPECT_EQ(Share(image, kSoundSymbol, amber) > 0.02, c.horn) << c.what << ": the horn's amber waves";
+    const QString tip = Item("Image10") ? window->rootObject()->findChild<QObject*>("soundSymbol")->property("tip").toString() : "";
+    EXPECT_EQ(tip.contains("Horn"), c.horn) << c.what << ": the tooltip says " << tip.toStdString();
+  }
+}
+
+TEST_F(Window, StartLineAndTooltipsSpeakTheLanguageOfTheMoment) {
+  struct Case {
+    const char* name;  // the item hovered
+    QPoint at;         // inside it
+    const char* english;
+    const char* japanese;
+  } const instruments[] = {
+      {"Image10", {450, 515}, "Speedometer: 0 km/h", "速度計：0 km/h"},
+      {"Image7", {700, 560}, "Ignition: OFF", "イグニッション：OFF"},
+      {"Image5", {600, 560}, "Compass: heading 0° (N)", "方位計：0°（北）"},
+      {"Image6", {338, 560}, "Attitude: upright", "姿勢計：直立"},
+      {"Image8", {226, 560}, "Headlight: low beam", "前照灯：ロービーム"},
+      {"Image9", {114, 560}, "Speed warning lamp: off", "速度警告灯：消灯"},
+      {"soundSymbol", {762, 532}, "Sound: off", "サウンド：オフ"},
+  };
+  for (const bool english : {true, false}) {
+    Open(english ? "0" : "1");
+    // The newcomer's line on the start screen, in a light box between the mission and the manual.
+    QObject* hint = window->rootObject()->findChild<QObject*>("newcomerHint");
+    ASSERT_TRUE(hint) << "no newcomer line on the start screen";
+    EXPECT_EQ(hint->property("text").toString().toStdString(), NewcomerHint(english));
+    EXPECT_FALSE(hint->property("truncated").toBool()) << "the newcomer line does not fit its box: "
+                                                        << NewcomerHint(english);
+    const QImage start = Grab();
+    const auto ink = [](QColor c) { return c.blue() > c.red() + 30 && c.value() < 110; };
+    EXPECT_GT(Share(start, QRect(130, 322, 540, 20), ink), 0.05) << "the newcomer line does not show";
+    for (const Case& c : instruments) {
+      QObject* item = c.name == std::string("soundSymbol") ? window->rootObject()->findChild<QObject*>(c.name)
+                                                            : Item(c.name);
+      ASSERT_TRUE(item) << c.name;
+      const std::string expected = english ? c.english : c.japanese;
+      const std::string tip = item->property("tip").toString().toStdString();
+      EXPECT_EQ(tip.rfind(expected, 0), 0u) << c.name << "'s tooltip: " << tip;
+      // Hovered, the tooltip comes up by the pointer after a short delay.
+      QTest::mouseMove(window.get(), QPoint(5, 300));
+      QTest::qWait(100);
+      const QImage before = Grab();
+      QTest::mouseMove(window.get(), c.at);
+      QTest::qWait(900);
+      const QImage after = Grab();
+      int changed = 0;
+      const QRect around(c.at.x() - 250, c.at.y() - 120, 500, 120);
+      for (int y = std::max(0, around.top()); y < std::min(600, around.bottom()); ++y)
+        for (int x = std::max(0, around.left()); x < std::min(800, around.right()); ++x)
+          if (before.pixel(x, y) != after.pixel(x, y)) ++changed;
+      EXPECT_GT(changed, 1500) << c.name << ": no tooltip came up over it";
+    }
   }
 }
 

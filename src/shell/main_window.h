@@ -6,6 +6,7 @@
 #include <QQuickView>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "app/form.h"
@@ -22,6 +23,8 @@ struct TViewOptions {
   // Where to write a line for every tick, every frame prepared (with where a building and the
   // camera were drawn) and every frame swapped, to see how even the motion is; nullptr for none.
   std::FILE* frameLog = nullptr;
+  // Whether a sound device plays the program's sound now; none, and the panel takes one as there.
+  std::function<bool()> soundDeviceAnswers;
 };
 
 class TMainWindow : public QQuickView {
@@ -54,11 +57,16 @@ class TMainWindow : public QQuickView {
   void ShowError(const std::string& text);
   void FollowTimer1();
   bool ShowFrame(bool* changed);
+  // The panel's own notes: the start screen's newcomer line, the sound symbol and the instruments'
+  // tooltips, from the form as it is now.
+  void WriteNotes();
 
   TForm1& form_;
   TViewOptions options_;
 
   QTimer timer_;
+  // Refreshes the notes between events: the horn ends and a sound device comes and goes on their own.
+  QTimer notesTimer_;
   std::unique_ptr<TViewSync> sync_;
   // Draws the glide; only while smoothing.
   std::unique_ptr<TFrameDriver> frames_;
