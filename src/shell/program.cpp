@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -37,6 +38,35 @@ bool XServerAnswers(const std::string& display) {
   xcb_disconnect(connection);  // also frees a connection that failed
   return answers;
 }
+
+// Whether the sound output has a device to play on: while a server takes the stream its count of
+// writes grows a hundred times a second, and without one it stands still. The count is read off
+// the output's statistics line, the only thing it tells about itself.
+class TSoundDeviceWatch {
+ public:
+  explicit TSoundDeviceWatch(const TAudioOutput& audio) : audio_(audio), lastGrowth_(ViewClockSeconds()) {}
+  bool operator()() {
+    const long writes = Writes();
+    if (writes < 0) return true;  // a line without the count tells nothing: claim no fault
+    const double now = ViewClockSeconds();
+    if (writes != lastWrites_) {
+      lastWrites_ = writes;
+      lastGrowth_ = now;
+    }
+    return now - lastGrowth_ < 0.5;
+  }
+
+ private:
+  long Writes() const {
+    const std::string line = audio_.StatsLine();
+    const auto at = line.find("; writes ");
+    if (at == std::string::npos) return -1;
+    return std::strtol(line.c_str() + at + 9, nullptr, 10);
+  }
+  const TAudioOutput& audio_;
+  long lastWrites_ = -1;
+  double lastGrowth_;
+};
 
 }  // namespace
 
@@ -168,6 +198,7 @@ int RunProgram(int argc, char** argv) {
   TMixerMedia media(mixer);
   TAudioOutput audio(mixer);
   audio.Start();
+  viewOptions.soundDeviceAnswers = TSoundDeviceWatch(audio);
   TQtDialogs dialogs;
   TQtApplication application;
   const TResources resources(EmbeddedPictureNames());
