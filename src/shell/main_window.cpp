@@ -68,6 +68,8 @@ void TMainWindow::Build() {
         screen() ? screen()->refreshRate() : 60);
   }
   FollowTimer1();
+  hint_ = rootObject()->findChild<QObject*>(QStringLiteral("newcomerHint"));
+  soundSymbol_ = rootObject()->findChild<QObject*>(QStringLiteral("soundSymbol"));
   WriteNotes();
   notesTimer_.setInterval(200);
   connect(&notesTimer_, &QTimer::timeout, this, &TMainWindow::WriteNotes);
@@ -75,18 +77,16 @@ void TMainWindow::Build() {
 }
 
 void TMainWindow::WriteNotes() {
-  QObject* root = rootObject();
-  if (!root || !sync_) return;
+  if (!sync_) return;
   // Each write is skipped when the value is the one already shown.
   const auto set = [](QObject* item, const char* property, const QVariant& value) {
     if (item && item->property(property) != value) item->setProperty(property, value);
   };
   const bool english = form_.English();
-  set(root->findChild<QObject*>(QStringLiteral("newcomerHint")), "text",
-      QString::fromStdString(NewcomerHint(english)));
+  set(hint_, "text", QString::fromStdString(NewcomerHint(english)));
   const TSoundState sound =
       SoundState(form_, options_.soundDeviceAnswers ? options_.soundDeviceAnswers() : true);
-  if (QObject* symbol = root->findChild<QObject*>(QStringLiteral("soundSymbol"))) {
+  if (QObject* symbol = soundSymbol_.data()) {
     set(symbol, "sound", static_cast<int>(sound.symbol));
     set(symbol, "horn", sound.horn);
     set(symbol, "tip", QString::fromStdString(SoundNote(sound, english)));

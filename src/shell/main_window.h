@@ -3,6 +3,7 @@
 // the form's tick while `Timer1` is enabled, and after each the view shows the new state.
 #pragma once
 
+#include <QPointer>
 #include <QQuickView>
 #include <QTimer>
 #include <cstdio>
@@ -68,6 +69,8 @@ class TMainWindow : public QQuickView {
   // Refreshes the notes between events: the horn ends and a sound device comes and goes on their own.
   QTimer notesTimer_;
   std::unique_ptr<TViewSync> sync_;
+  // The items of the notes that are no component of the form.
+  QPointer<QObject> hint_, soundSymbol_;
   // Draws the glide; only while smoothing.
   std::unique_ptr<TFrameDriver> frames_;
   bool showingError_ = false;
