@@ -515,7 +515,7 @@ TEST_F(Window, LetteringInTheTownReadsTheRightWayRoundFromWhereARiderSeesIt) {
 // pixels that differ being that scenery. Its skyline must rise and fall in several peaks and saddles
 // (a ball or a cone gives one smooth arc each), and its slopes must be shaded, not a few flat fills.
 struct Skyline {
-  int peaks = 0;             // tops at least 3 px above the skyline on both sides within 40 px
+  int peaks = 0;             // tops standing at least 3 px above the saddles on either side
   int columns = 0;           // columns the scenery shows in
   double commonest = 1;      // share of the slopes' pixels in their commonest colour
   int lightnessSpread = 0;   // between the 10th and the 90th percentile of the slopes' lightness
@@ -541,18 +541,22 @@ Skyline SkylineOf(const QImage& with, const QImage& without, const QRect& area) 
       }
     }
   }
-  for (int i = 0; i < int(top.size()); ++i) {
-    if (top[i] < 0) continue;
-    ++s.columns;
-    if (i > 0 && top[i - 1] == top[i]) continue;  // one peak per plateau
-    int left = top[i], right = top[i];
-    bool highest = true;
-    for (int j = std::max(0, i - 40); j <= std::min(int(top.size()) - 1, i + 40); ++j) {
-      if (top[j] < 0) continue;
-      if (top[j] < top[i]) highest = false;
-      (j < i ? left : right) = std::max(j < i ? left : right, top[j]);
-    }
-    if (highest && left - top[i] >= 3 && right - top[i] >= 3) ++s.peaks;
+  // A top's prominence: how far the skyline drops on each side before it rises above the top
+  // again (or ends), the lesser of the two. Anti-aliasing wobbles a smooth arc by a pixel or so.
+  std::vector<int> skyline;
+  for (int y : top)
+    if (y >= 0) skyline.push_back(y);
+  s.columns = int(skyline.size());
+  const int n = int(skyline.size());
+  for (int i = 1; i + 1 < n; ++i) {
+    if (skyline[i] > skyline[i - 1] || skyline[i - 1] == skyline[i]) continue;  // first of a top
+    int end = i;
+    while (end + 1 < n && skyline[end + 1] == skyline[i]) ++end;
+    if (end + 1 < n && skyline[end + 1] < skyline[i]) continue;  // still rising: no top
+    int leftDrop = 0, rightDrop = 0;
+    for (int j = i - 1; j >= 0 && skyline[j] >= skyline[i]; --j) leftDrop = std::max(leftDrop, skyline[j] - skyline[i]);
+    for (int j = end + 1; j < n && skyline[j] >= skyline[i]; ++j) rightDrop = std::max(rightDrop, skyline[j] - skyline[i]);
+    if (std::min(leftDrop, rightDrop) >= 3) ++s.peaks;
   }
   if (!lightness.empty()) {
     int most = 0;
@@ -575,12 +579,17 @@ TEST_F(Window, FarHillsAreShadedAndRiseAndFallAlongTheSkylineAtEveryHeading) {
   struct Case {
     TModel3D* scenery;
     float heading;
+    float distance;  // as the world has moved it; the scooter stays at the origin
     const char* what;
-  } const cases[] = {{&form->Model3D16, 0, "hills ahead"},
-                     {&form->Model3D17, 90, "forested ridge to the right"},
-                     {&form->Model3D15, 180, "hills behind"},
-                     {&form->Model3D18, 270, "mountains to the left"}};
+  } const cases[] = {{&form->Model3D16, 0, 450, "hills ahead"},
+                     {&form->Model3D17, 90, 500, "forested ridge to the right"},
+                     {&form->Model3D15, 180, 500, "hills behind"},
+                     {&form->Model3D18, 270, 450, "mountains to the left"},
+                     {&form->Model3D16, 0, 250, "hills ahead, ridden closer"},
+                     {&form->Model3D18, 270, 700, "mountains to the left, ridden away"}};
   for (const Case& c : cases) {
+    const double a = c.heading * M_PI / 180;
+    c.scenery->Position = {float(c.distance * std::sin(a)), 0, float(c.distance * std::cos(a))};
     form->Camera1.Position = {0, -2, 0};
     form->Camera1.RotationAngle.Init(0, 0, 0);
     form->Camera1.RotationAngle.SetY(c.heading);
@@ -590,7 +599,7 @@ TEST_F(Window, FarHillsAreShadedAndRiseAndFallAlongTheSkylineAtEveryHeading) {
     c.scenery->Visible = true;
     const Skyline s = SkylineOf(with, without, kView);
     EXPECT_GT(s.columns, 300) << c.what << ": the scenery is not in the view";
-    EXPECT_GE(s.peaks, 4) << c.what << ": the skyline has " << s.peaks
+    EXPECT_GE(s.peaks, 5) << c.what << ": the skyline has " << s.peaks
                           << " tops: smooth arcs of balls and cones, not hills";
     EXPECT_LT(s.commonest, 0.2) << c.what << ": " << s.commonest * 100
                                 << " % of the slopes in one colour: flat fills, not shaded hills";

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kColumns = 64;  // across each hill
+constexpr int kColumns = 160;  // across each hill: four or more to the shortest wave
 constexpr int kRows = 6;      // from the ridge down to the foot
 
 // A repeatable phase in [0, 2 pi) for wave `i` of a hill seeded with `seed`.
@@ -41,7 +41,7 @@ float THillGeometry::Ridge(const THill& hill, float t) {
   // it: shoulders, saddles and knolls instead of the clean arc of a ball.
   const float swell = std::pow(std::sin(kPi * t), 0.6f + 0.5f * hill.ruggedness);
   float waves = 0, weight = 0.5f;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     const float cycles = 2.0f * std::pow(2.1f, float(i)) + 0.5f * i;
     waves += weight * std::sin(2 * kPi * cycles * t + Phase(hill.seed, i));
     weight *= 0.62f;
