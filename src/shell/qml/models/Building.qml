@@ -303,7 +303,6 @@ Node {
     // reads the right way up from both directions.
     readonly property vector3d signAt: Qt.vector3d(streetFaceX + s * 0.55, 4.6, wallZ / 2 - 0.4)
     Model {
-        objectName: "verticalSign"
         visible: building.v.sign !== ""
         source: "#Rectangle"
         instancing: InstanceList {
