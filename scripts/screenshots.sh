@@ -27,6 +27,8 @@ start() {
     if window=$(xdotool search --onlyvisible --name '^Torvelin_V130' 2>/dev/null | head -n 1) &&
        [[ -n "$window" ]]; then
       xdotool windowfocus --sync "$window"
+      # The pointer off the window: resting on an instrument it would bring up its tooltip.
+      xdotool mousemove 1279 1023
       return
     fi
     sleep 0.1

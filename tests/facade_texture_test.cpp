@@ -103,7 +103,8 @@ TEST(FacadeTexture, TheSceneGetsOneOpaqueTextureAfterTheLastPropertyIsSet) {
   QCoreApplication::processEvents();
   EXPECT_EQ(face->size(), QSize(120, 168));
   EXPECT_EQ(face->textureData().size(), 120 * 168 * 4);
-  const QImage painted = face->Paint().convertToFormat(QImage::Format_RGBA8888);
+  // Texture data runs from the bottom row up: the painting goes in with its foot first.
+  const QImage painted = face->Paint().convertToFormat(QImage::Format_RGBA8888).mirrored(false, true);
   EXPECT_EQ(face->textureData(), QByteArray(reinterpret_cast<const char*>(painted.constBits()),
                                             painted.sizeInBytes()));
 }

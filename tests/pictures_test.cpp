@@ -3,6 +3,7 @@
 // show that linking the static library registers its resources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <numbers>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "builtin_pictures.h"
@@ -288,16 +290,96 @@ TEST(CompassCard, NorthIsMarkedInRedAtTheTopAndTheCardHasNoCorners) {
   }
 }
 
-TEST(IgnitionPlate, MarksTheKeyPositionsOffOnAndStart) {
+TEST(IgnitionPlate, MarksOnlyOffAndOnWithTheOnZoneReachingTheRunningPosition) {
   const QImage image = Load("PngImage_ignition");
   ASSERT_FALSE(image.isNull());
   const QPointF pivot(50, 50);
   // The key needle is 30 long; its positions are marked just beyond the tip.
   EXPECT_TRUE(Near(image, AtAngle(pivot, 90, 33), White)) << "no OFF mark at the top";
   EXPECT_TRUE(Near(image, AtAngle(pivot, 180, 33), White)) << "no ON mark at the right";
+  // While the engine runs the key rests at 210: that is still ON, not a START of its own.
+  auto onGreen = [](const QColor& c) { return Opaque(c) && c.green() > 170 && c.green() > c.red() + 60 && c.green() > c.blue() + 40; };
+  for (double angle : {190.0, 200.0, 210.0})
+    EXPECT_TRUE(Near(image, AtAngle(pivot, angle, 34), onGreen)) << "the ON zone does not reach " << angle << " degrees";
   auto orange = [](const QColor& c) { return Opaque(c) && c.red() > 200 && c.green() > 90 && c.green() < 180 && c.blue() < 80; };
-  EXPECT_TRUE(Near(image, AtAngle(pivot, 210, 35), orange)) << "no START dot 30 degrees past ON";
+  EXPECT_EQ(Share(image, image.rect(), orange), 0.0) << "an orange START mark is still on the plate";
+  // No lettering below the ON zone, where START stood: the plate's lower right is plain.
+  auto lettering = [](const QColor& c) { return Opaque(c) && c.value() > 150; };
+  EXPECT_EQ(Share(image, QRect(54, 72, 30, 16), lettering), 0.0) << "lettering beyond the key's running position";
   EXPECT_FALSE(Near(image, AtAngle(pivot, 270, 33), White)) << "a mark where the key never goes";
+}
+
+// The speedometer's numbers as they come out at the panel's 100 px: each a group of white pixels
+// inside the ring of scale marks (radius under 33), brighter than the gray "km/h", digits of one
+// number within 3 px of each other.
+struct DialNumber {
+  QRect box;
+  double angle;  // of its centre about the pivot, in the panel's convention
+};
+std::vector<DialNumber> DialNumbers(const QImage& image, QPointF pivot) {
+  const auto lettering = [&](int x, int y) {
+    const double r = std::hypot(x - pivot.x(), y - pivot.y());
+    const QColor c = image.pixelColor(x, y);
+    return r < 33 && y < 66 && std::min({c.red(), c.green(), c.blue()}) > 200;
+  };
+  std::vector<std::vector<bool>> seen(image.height(), std::vector<bool>(image.width(), false));
+  std::vector<DialNumber> numbers;
+  for (int y0 = 0; y0 < image.height(); ++y0) {
+    for (int x0 = 0; x0 < image.width(); ++x0) {
+      if (seen[y0][x0] || !lettering(x0, y0)) continue;
+      QRect box(x0, y0, 1, 1);
+      std::vector<QPoint> todo{{x0, y0}};
+      seen[y0][x0] = true;
+      while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        box = box.united(QRect(p, QSize(1, 1)));
+        for (int dy = -3; dy <= 3; ++dy)
+          for (int dx = -3; dx <= 3; ++dx) {
+            const int x = p.x() + dx, y = p.y() + dy;
+            if (!image.valid(x, y) || seen[y][x] || !lettering(x, y)) continue;
+            seen[y][x] = true;
+            todo.push_back({x, y});
+          }
+      }
+      const QPointF c = QRectF(box).center() - pivot;
+      double angle = std::atan2(-c.y(), -c.x()) * 180 / std::numbers::pi;
+      if (angle < -90) angle += 360;
+      numbers.push_back({box, angle});
+    }
+  }
+  std::sort(numbers.begin(), numbers.end(), [](const DialNumber& a, const DialNumber& b) { return a.angle < b.angle; });
+  return numbers;
+}
+
+TEST(Speedometer, NumbersStandApartAndClearOfTheNeedleAtRest) {
+  const QImage image = Load("PngImage_speed");
+  ASSERT_FALSE(image.isNull());
+  const QPointF pivot(50, 50);
+  const std::vector<DialNumber> numbers = DialNumbers(image, pivot);
+  std::string found;
+  for (const DialNumber& n : numbers)
+    found += " (" + std::to_string(n.box.x()) + "," + std::to_string(n.box.y()) + " " +
+             std::to_string(n.box.width()) + "x" + std::to_string(n.box.height()) + ")";
+  ASSERT_EQ(numbers.size(), 7u) << "expected 0 to 60 in steps of 10 as seven separate numbers (two that "
+                                   "touch count as one); found" << found;
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    // Each number beside its own mark (10 km/h every 30 degrees), 0 and 60 a little below theirs.
+    EXPECT_NEAR(numbers[i].angle, 30.0 * i, 20.0) << "the number for " << 10 * i << " km/h is not by its mark";
+    // Five pixels of dark face between any two numbers (the crowded top of the old dial had three):
+    // each reads on its own at 100 px.
+    for (size_t j = i + 1; j < numbers.size(); ++j) {
+      const QRect a = numbers[i].box, b = numbers[j].box;
+      const int gapX = std::max(b.left() - a.right(), a.left() - b.right()) - 1;
+      const int gapY = std::max(b.top() - a.bottom(), a.top() - b.bottom()) - 1;
+      EXPECT_GE(std::max(gapX, gapY), 5) << "the numbers for " << 10 * i << " and " << 10 * j
+                                         << " km/h crowd each other";
+    }
+  }
+  // At rest the needle (40 long, 2 thick) lies along the 0 mark and must hide no number.
+  const QRect restingNeedle(10, 48, 37, 5);
+  for (const DialNumber& n : numbers)
+    EXPECT_FALSE(n.box.intersects(restingNeedle)) << "a number at " << n.angle << " degrees lies under the needle at rest";
 }
 
 TEST(StartBackground, SkyBlueBandsGettingLighterTowardTheBottom) {

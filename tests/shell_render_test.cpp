@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QQuickItem>
@@ -13,7 +15,9 @@
 #include <QQuaternion>
 #include <QVector3D>
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +25,9 @@
 #include "app/catalogue.h"
 #include "app/form.h"
 #include "controls/gamepad.h"
+#include "facade_texture.h"
 #include "main_window.h"
+#include "panel_notes.h"
 #include "pictures.h"
 #include "platform/headless.h"
 #include "qt_dialogs.h"
@@ -75,7 +81,7 @@ class Window : public ::testing::Test {
     form = std::make_unique<TForm1>(*platform, BuildSoundPaths(GetCurrentDir()));
     form->Text1.Text = text1;
     form->FormCreate();
-    window = std::make_unique<TMainWindow>(*form);
+    window = std::make_unique<TMainWindow>(*form, viewOptions);
     window->Build();
     qtDialogs.SetOwner(window.get(), [w = window.get()](bool on) { w->Hold(on); });
     ticks = 0;
@@ -83,6 +89,9 @@ class Window : public ::testing::Test {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get())) << "the window never showed";
   }
+
+  // How the next Open() builds its window.
+  TViewOptions viewOptions;
 
   // Brake, engine on, brake off and `throttle` steps up, then `n` ticks of riding.
   void RideOff(int throttle, int n) {
@@ -250,6 +259,442 @@ TEST_F(Window, RightLeanTiltsTheScooterRight) {
   EXPECT_GT(leaning, upright + 4) << "a right lean must tilt the top of the scooter to the right; "
                                   << upright << " -> " << leaning;
   EXPECT_LT(scooterTopX(330), upright - 4) << "roll 330 is a left lean";
+}
+
+// ---- lettering in the town ---------------------------------------------------------------------
+// A lettered face reads the right way round when the window shows its picture as painted: the
+// picture's left on the rider's left and its top up. The window is sampled where each pixel of the
+// picture lands in the scene (projected through the view), and the light and dark found there must
+// match the picture far better than the same picture mirrored, upside down or turned half round.
+
+// A point of a node's own frame in the scene (Qt's frame).
+QVector3D ToScene(QObject* node, const QVector3D& local) {
+  const auto position = node->property("scenePosition").value<QVector3D>();
+  const auto rotation = node->property("sceneRotation").value<QQuaternion>();
+  const auto scale = node->property("sceneScale").value<QVector3D>();
+  return position + rotation.rotatedVector(local * scale);
+}
+
+QObject* FindNamedChild(QObject* parent, const char* name) {
+  return parent->findChild<QObject*>(QString::fromLatin1(name), Qt::FindChildrenRecursively);
+}
+
+// Pearson correlation of two equally long series; 0 when either is flat.
+double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
+  const double n = double(a.size());
+  double ma = 0, mb = 0;
+  for (size_t i = 0; i < a.size(); ++i) ma += a[i] / n, mb += b[i] / n;
+  double ab = 0, aa = 0, bb = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    ab += (a[i] - ma) * (b[i] - mb);
+    aa += (a[i] - ma) * (a[i] - ma);
+    bb += (b[i] - mb) * (b[i] - mb);
+  }
+  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+struct ReadingCheck {
+  double asPainted, mirrored, upsideDown, turned;
+};
+
+// `at(u, v)` is the scene point where the picture's relative position (u right, v down, 0..1)
+// shows; `rows` the band of the picture holding the lettering (relative, top and bottom).
+ReadingCheck CompareWithPicture(const QImage& window, QObject* view, QPointF viewOrigin,
+                                const QImage& picture, std::pair<double, double> rows,
+                                const std::function<QVector3D(double, double)>& at) {
+  const QImage pic = picture.convertToFormat(QImage::Format_ARGB32);
+  const int top = int(rows.first * pic.height()), bottom = std::max(top + 1, int(rows.second * pic.height()));
+  const int stepX = std::max(1, pic.width() / 160), stepY = std::max(1, (bottom - top) / 80);
+  const auto lightness = [](QColor c) { return c.alpha() / 255.0 * c.lightnessF(); };
+  std::vector<double> shown, painted, mirrored, upsideDown, turned;
+  for (int y = top; y < bottom; y += stepY)
+    for (int x = 0; x < pic.width(); x += stepX) {
+      const double u = (x + 0.5) / pic.width(), v = (y + 0.5) / pic.height();
+      QVector3D screen;
+      QMetaObject::invokeMethod(view, "mapFrom3DScene", Q_RETURN_ARG(QVector3D, screen),
+                                Q_ARG(QVector3D, at(u, v)));
+      const QPoint p = (QPointF(screen.x(), screen.y()) + viewOrigin).toPoint();
+      if (!window.valid(p)) return {0, 1, 1, 1};  // the face is not in the view at all
+      shown.push_back(window.pixelColor(p).lightnessF());
+      const int mx = pic.width() - 1 - x, my = top + bottom - 1 - y;
+      painted.push_back(lightness(pic.pixelColor(x, y)));
+      mirrored.push_back(lightness(pic.pixelColor(mx, y)));
+      upsideDown.push_back(lightness(pic.pixelColor(x, my)));
+      turned.push_back(lightness(pic.pixelColor(mx, my)));
+    }
+  return {Correlation(shown, painted), Correlation(shown, mirrored), Correlation(shown, upsideDown),
+          Correlation(shown, turned)};
+}
+
+// The vertical shop sign's board as Building.qml draws it: characters stacked on the sign colour.
+QImage VerticalSignPicture(const QString& text, const QColor& background, const QColor& lettering) {
+  QImage image(48, 140, QImage::Format_ARGB32);
+  image.fill(background);
+  QPainter p(&image);
+  p.setPen(QPen(background.darker(150), 3));
+  p.drawRect(QRectF(1.5, 1.5, 45, 137));
+  QFont font(QStringLiteral("IPAGothic"));
+  font.setBold(true);
+  font.setPixelSize(int(std::min(34.0, 124 / (1.25 * std::max<qsizetype>(1, text.size())))));
+  p.setFont(font);
+  p.setPen(lettering);
+  // A column of one-character lines, each as tall as the font's line, centred on the board.
+  const double line = QFontMetricsF(font).height();
+  const double top = 70 - line * text.size() / 2.0;
+  for (int i = 0; i < text.size(); ++i)
+    p.drawText(QRectF(0, top + i * line, 48, line), Qt::AlignHCenter | Qt::AlignTop, text.mid(i, 1));
+  return image;
+}
+
+// The mini-mart's lit pole box, as Building.qml paints each of its faces.
+QImage PoleSignPicture() {
+  QImage image(64, 128, QImage::Format_ARGB32);
+  image.fill(QColor("#f6f6f3"));
+  QPainter p(&image);
+  p.fillRect(0, 10, 64, 30, QColor("#2f9a58"));
+  p.fillRect(0, 40, 64, 16, QColor("#ee8a23"));
+  QFont font;
+  font.setPixelSize(26);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(QColor("#2f9a58"));
+  p.drawText(QRectF(0, 62, 64, 36), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("24h"));
+  return image;
+}
+
+TEST_F(Window, LetteringInTheTownReadsTheRightWayRoundFromWhereARiderSeesIt) {
+  QObject* view = Item("Viewport3D1")->findChild<QObject*>(QStringLiteral("sceneView"));
+  ASSERT_TRUE(view);
+  TModel3D* buildings[] = {&form->Model3D2, &form->Model3D3, &form->Model3D4, &form->Model3D5,
+                           &form->Model3D6, &form->Model3D7, &form->Model3D8, &form->Model3D9};
+  // One lettered thing at a time, near the start of the street, with nothing else of the town in
+  // front of it; the camera stands where a rider on the street sees it and looks straight at it.
+  const auto showOnly = [&](TModel3D* shown) {
+    for (TModel3D* b : buildings) {
+      b->RotationAngle.Init(0, 0, 0);
+      b->Visible = b == shown;
+    }
+  };
+  const auto aim = [&](QVector3D qtEye, float heading, float pitch) {
+    form->Camera1.Position = {qtEye.x(), -qtEye.y(), -qtEye.z()};
+    form->Camera1.RotationAngle.Init(0, 0, 0);
+    form->Camera1.RotationAngle.SetX(0);
+    form->Camera1.RotationAngle.SetY(heading);
+    form->Camera1.RotationAngle.SetX(pitch);
+  };
+  // Level, turned toward a point of the scene (Qt's frame); a heading of 90 looks along the form's +X.
+  const auto aimAt = [&](QVector3D qtEye, QVector3D qtTarget) {
+    const QVector3D d = qtTarget - qtEye;
+    aim(qtEye, float(std::atan2(d.x(), -d.z()) * 180 / M_PI), 0);
+  };
+  struct Seen {
+    std::string what;
+    ReadingCheck check;
+    bool leftRight = true, upDown = true;  // which ways round it is judged
+  };
+  std::vector<Seen> seen;
+  const auto look = [&](const std::string& what, const QImage& picture, std::pair<double, double> rows,
+                        const std::function<QVector3D(double, double)>& at, bool leftRight = true,
+                        bool upDown = true) {
+    const QImage image = GrabScene();
+    const QPointF origin(Item("Viewport3D1")->property("x").toDouble(), Item("Viewport3D1")->property("y").toDouble());
+    seen.push_back({what, CompareWithPicture(image, view, origin, picture, rows, at), leftRight, upDown});
+  };
+
+  // Every building of the town with lettering: a shop sign painted over its shop front, a
+  // vertical sign standing out from it or a lit pole box.
+  const auto lettering = [&](TModel3D* b, const char* key) {
+    return !Item(b->Name.c_str())->property("v").toMap()[key].toString().isEmpty();
+  };
+  int shops = 0, verticalSigns = 0, poleBoxes = 0;
+  for (TModel3D* shop : buildings) {
+    QObject* building = Item(shop->Name.c_str());
+    const QVariantMap v = building->property("v").toMap();
+    if (!lettering(shop, "flatSign")) continue;
+    ++shops;
+    auto* face = FindNamedChild(building, "streetFace");
+    auto* painting = building->findChild<TFacadeTexture*>();
+    ASSERT_TRUE(face && painting) << shop->Name << " has no painted street face";
+    const double s = building->property("s").toDouble();
+    const double faceX = building->property("streetFaceX").toDouble();
+    const double wallH = building->property("wallH").toDouble(), floorH = v["floorHeight"].toDouble();
+    // The street face 3.5 from the middle of the street, 20 ahead, seen from across the street.
+    shop->Position = {float(-s * 3.5 - faceX), 0, 20};
+    showOnly(shop);
+    aim(QVector3D(float(s * 3.5), float(floorH - 0.3), -20), float(-s * 90), 0);
+    // Left from right by the lettering of the sign band, up from down by the band over the glazing
+    // of the shop front below it.
+    const double bandTop = (wallH - floorH) / wallH, bandBottom = (wallH - floorH + 0.55) / wallH;
+    const QImage picture = painting->Paint();
+    const auto at = [&](double u, double vv) {
+      return ToScene(face, QVector3D(float(-50 + 100 * u), float(50 - 100 * vv), 0));
+    };
+    const std::string name = shop->Name + " shop sign (" + v["flatSign"].toString().toStdString() + ")";
+    look(name, picture, {bandTop, bandBottom}, at, true, false);
+    look(name + " over its shop front", picture, {bandTop, 1.0}, at, false, true);
+  }
+
+  // The vertical signs standing out from the shop fronts, read from either way along the street.
+  for (TModel3D* shop : buildings) {
+    if (!lettering(shop, "sign")) continue;
+    ++verticalSigns;
+    QObject* building = Item(shop->Name.c_str());
+    const QVariantMap v = building->property("v").toMap();
+    shop->Position = {0, 0, 20};
+    showOnly(shop);
+    GrabScene();  // the building in its place before the sign is found in the scene
+    const QVector3D signAt = building->property("signAt").value<QVector3D>();
+    const QVector3D sign = ToScene(building, signAt);
+    const QImage picture = VerticalSignPicture(v["sign"].toString(), QColor(v["signBg"].toString()),
+                                               QColor(v["signFg"].toString()));
+    for (int side : {1, -1}) {
+      // A rider coming along -Z (Qt) sees the face on +Z, one riding back the other.
+      aim(sign + QVector3D(0, 0, side * 4.0f), side > 0 ? 0.0f : 180.0f, 0);
+      look(shop->Name + " vertical sign (" + v["sign"].toString().toStdString() + ") from " +
+               (side > 0 ? "ahead" : "behind"),
+           picture, {0, 1}, [&, side](double u, double vv) {
+             const QVector3D corner(float(side * (-50 + 100 * u) * 0.0085), float((50 - 100 * vv) * 0.0255),
+                                    side * 0.075f);
+             return ToScene(building, signAt + corner);
+           });
+    }
+  }
+
+  // The mini-mart's lit pole box: "24h" on the faces along the street.
+  for (TModel3D* mart : buildings) {
+    QObject* building = Item(mart->Name.c_str());
+    if (building->property("v").toMap()["ground"].toString() != u"mart") continue;
+    ++poleBoxes;
+    mart->Position = {0, 0, 20};
+    showOnly(mart);
+    GrabScene();
+    auto* box = FindNamedChild(building, "poleSign");
+    ASSERT_TRUE(box);
+    const float street = float(building->property("s").toDouble());
+    for (int side : {1, -1}) {
+      // From behind, the utility pole at the street corner stands in line: a step aside.
+      const QVector3D centre = ToScene(box, QVector3D(0, 0, side * 50.0f));
+      aimAt(centre + QVector3D(side > 0 ? 0 : -street * 1.5f, 0, side * 4.0f), centre);
+      look(mart->Name + " pole box from " + (side > 0 ? "ahead" : "behind"), PoleSignPicture(),
+           {62.0 / 128, 92.0 / 128}, [&, side](double u, double vv) {
+             return ToScene(box, QVector3D(float(side * (-50 + 100 * u)), float(50 - 100 * vv), side * 50.0f));
+           });
+    }
+  }
+  // The town as Building.qml describes it: four painted shop signs, three vertical ones, one pole
+  // box; fewer would mean the check lost sight of some.
+  EXPECT_EQ(shops, 4);
+  EXPECT_EQ(verticalSigns, 3);
+  EXPECT_EQ(poleBoxes, 1);
+
+  // 止まれ on the road, seen by a rider riding toward it.
+  {
+    showOnly(nullptr);
+    auto* paint = FindNamedChild(Item("Model3D11"), "stopPaint");
+    ASSERT_TRUE(paint);
+    GrabScene();
+    const QVector3D middle = ToScene(paint, QVector3D(0, 0, 0));
+    aim(middle + QVector3D(0, 2.5f, 6), 0, 340);
+    look("stop marking on the road", QImage(QStringLiteral(":/pictures/StopMarking.png")), {0, 1},
+         [&](double u, double vv) { return ToScene(paint, QVector3D(float(-50 + 100 * u), float(50 - 100 * vv), 0)); });
+  }
+
+  for (const Seen& s : seen) {
+    const ReadingCheck& c = s.check;
+    EXPECT_GT(c.asPainted, 0.4) << s.what << ": the window does not show its picture (correlation "
+                                << c.asPainted << ")";
+    const double otherWay = std::max({s.leftRight ? c.mirrored : -1.0, s.upDown ? c.upsideDown : -1.0,
+                                      s.leftRight && s.upDown ? c.turned : -1.0});
+    EXPECT_GT(c.asPainted, otherWay + 0.05)
+        << s.what << " does not read the right way round: it matches its picture " << c.asPainted
+        << ", mirrored " << c.mirrored << ", upside down " << c.upsideDown << ", turned half round " << c.turned;
+  }
+}
+
+// ---- the far hills ------------------------------------------------------------------------------
+// The hills on the horizon, seen from the open fields: the window with and without one scenery, the
+// pixels that differ being that scenery. Its skyline must rise and fall in several peaks and saddles
+// (a ball or a cone gives one smooth arc each), and its slopes must be shaded, not a few flat fills.
+struct Skyline {
+  int peaks = 0;             // tops standing at least 3 px above the saddles on either side
+  int columns = 0;           // columns the scenery shows in
+  double commonest = 1;      // share of the slopes' pixels in their commonest colour
+  int lightnessSpread = 0;   // between the 10th and the 90th percentile of the slopes' lightness
+};
+
+Skyline SkylineOf(const QImage& with, const QImage& without, const QRect& area) {
+  const auto differs = [&](int x, int y) {
+    const QColor a = with.pixelColor(x, y), b = without.pixelColor(x, y);
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 12;
+  };
+  Skyline s;
+  std::vector<int> top(area.width(), -1);
+  std::map<QRgb, int> colours;
+  std::vector<int> lightness;
+  for (int x = area.left(); x <= area.right(); ++x) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      if (!differs(x, y)) continue;
+      if (top[x - area.left()] < 0) top[x - area.left()] = y;
+      // The slopes: a little below the skyline, away from its anti-aliased edge.
+      if (y > top[x - area.left()] + 3 && differs(x, y - 3) && differs(x, y + 1)) {
+        ++colours[with.pixel(x, y)];
+        lightness.push_back(with.pixelColor(x, y).lightness());
+      }
+    }
+  }
+  // A top's prominence: how far the skyline drops on each side before it rises above the top
+  // again (or ends), the lesser of the two. Anti-aliasing wobbles a smooth arc by a pixel or so.
+  std::vector<int> skyline;
+  for (int y : top)
+    if (y >= 0) skyline.push_back(y);
+  s.columns = int(skyline.size());
+  const int n = int(skyline.size());
+  for (int i = 1; i + 1 < n; ++i) {
+    if (skyline[i] > skyline[i - 1] || skyline[i - 1] == skyline[i]) continue;  // first of a top
+    int end = i;
+    while (end + 1 < n && skyline[end + 1] == skyline[i]) ++end;
+    if (end + 1 < n && skyline[end + 1] < skyline[i]) continue;  // still rising: no top
+    int leftDrop = 0, rightDrop = 0;
+    for (int j = i - 1; j >= 0 && skyline[j] >= skyline[i]; --j) leftDrop = std::max(leftDrop, skyline[j] - skyline[i]);
+    for (int j = end + 1; j < n && skyline[j] >= skyline[i]; ++j) rightDrop = std::max(rightDrop, skyline[j] - skyline[i]);
+    if (std::min(leftDrop, rightDrop) >= 3) ++s.peaks;
+  }
+  if (!lightness.empty()) {
+    int most = 0;
+    for (const auto& [colour, n] : colours) most = std::max(most, n);
+    s.commonest = double(most) / lightness.size();
+    std::sort(lightness.begin(), lightness.end());
+    s.lightnessSpread = lightness[lightness.size() * 9 / 10] - lightness[lightness.size() / 10];
+  }
+  return s;
+}
+
+TEST_F(Window, FarHillsAreShadedAndRiseAndFallAlongTheSkylineAtEveryHeading) {
+  // Out in the fields: nothing of the town, the trees or the scooter in front of the horizon.
+  for (TModel3D* m : {&form->Model3D1, &form->Model3D2, &form->Model3D3, &form->Model3D4, &form->Model3D5,
+                      &form->Model3D6, &form->Model3D7, &form->Model3D8, &form->Model3D9, &form->Model3D_WS1,
+                      &form->Model3D_WS2, &form->Model3D_WK1, &form->Model3D_WK2, &form->Model3D_kei10,
+                      &form->Model3D_Policeman})
+    m->Visible = false;
+  for (TModel3D* m : form->LampModels()) m->Visible = false;
+  struct Case {
+    TModel3D* scenery;
+    float heading;
+    float distance;  // as the world has moved it; the scooter stays at the origin
+    const char* what;
+  } const cases[] = {{&form->Model3D16, 0, 450, "hills ahead"},
+                     {&form->Model3D17, 90, 500, "forested ridge to the right"},
+                     {&form->Model3D15, 180, 500, "hills behind"},
+                     {&form->Model3D18, 270, 450, "mountains to the left"},
+                     {&form->Model3D16, 0, 250, "hills ahead, ridden closer"},
+                     {&form->Model3D18, 270, 700, "mountains to the left, ridden away"}};
+  for (const Case& c : cases) {
+    const double a = c.heading * M_PI / 180;
+    c.scenery->Position = {float(c.distance * std::sin(a)), 0, float(c.distance * std::cos(a))};
+    form->Camera1.Position = {0, -2, 0};
+    form->Camera1.RotationAngle.Init(0, 0, 0);
+    form->Camera1.RotationAngle.SetY(c.heading);
+    const QImage with = GrabScene();
+    c.scenery->Visible = false;
+    const QImage without = GrabScene();
+    c.scenery->Visible = true;
+    const Skyline s = SkylineOf(with, without, kView);
+    EXPECT_GT(s.columns, 300) << c.what << ": the scenery is not in the view";
+    EXPECT_GE(s.peaks, 5) << c.what << ": the skyline has " << s.peaks
+                          << " tops: smooth arcs of balls and cones, not hills";
+    EXPECT_LT(s.commonest, 0.2) << c.what << ": " << s.commonest * 100
+                                << " % of the slopes in one colour: flat fills, not shaded hills";
+    EXPECT_GE(s.lightnessSpread, 10) << c.what << ": the slopes' lightness spans only " << s.lightnessSpread;
+  }
+}
+
+// ---- what the panel tells beyond the form ---------------------------------------------------------
+const QRect kSoundSymbol(742, 512, 40, 40);
+
+TEST_F(Window, SoundSymbolShowsOnOffNoDeviceAndTheHorn) {
+  const auto dark = [](QColor c) { return c.value() < 70; };
+  const auto green = [](QColor c) { return c.green() > c.red() + 40 && c.green() > c.blue() + 20; };
+  const auto red = [](QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
+  const auto amber = [](QColor c) { return c.red() > 200 && c.green() > 100 && c.green() < 190 && c.blue() < 80; };
+  bool device = true;
+  viewOptions.soundDeviceAnswers = [&device] { return device; };
+  struct Case {
+    const char* what;
+    bool device;
+    std::vector<std::pair<int, QString>> keys;
+    bool body, waves, crossed, horn;
+  } const cases[] = {
+      // what                    device keys                                        body   waves  crossed horn
+      {"sound off (at start)",   true,  {},                                         true,  false, true,  false},
+      {"sound on",               true,  {{Qt::Key_V, "v"}},                         true,  true,  false, false},
+      {"sound on, no device",    false, {{Qt::Key_V, "v"}},                         false, false, true,  false},
+      {"horn sounding",          true,  {{Qt::Key_A, "a"}, {Qt::Key_I, "i"}, {Qt::Key_V, "v"}, {Qt::Key_H, "h"}},
+                                                                                    true,  false, false, true},
+  };
+  for (const Case& c : cases) {
+    device = c.device;
+    Open("0");
+    for (const auto& [key, text] : c.keys) Press(key, text);
+    Grab();
+    QTest::qWait(300);  // the symbol paints itself with the next frame
+    const QImage image = Grab();
+    EXPECT_EQ(Share(image, kSoundSymbol, dark) > 0.08, c.body) << c.what << ": the speaker's solid body";
+    EXPECT_EQ(Share(image, kSoundSymbol, green) > 0.02, c.waves) << c.what << ": green sound waves";
+    EXPECT_EQ(Share(image, kSoundSymbol, red) > 0.02, c.crossed) << c.what << ": the red cross or stroke";
+    EXPECT_EQ(Share(image, kSoundSymbol, amber) > 0.02, c.horn) << c.what << ": the horn's amber waves";
+    const QString tip = Item("Image10") ? window->rootObject()->findChild<QObject*>("soundSymbol")->property("tip").toString() : "";
+    EXPECT_EQ(tip.contains("Horn"), c.horn) << c.what << ": the tooltip says " << tip.toStdString();
+  }
+}
+
+TEST_F(Window, StartLineAndTooltipsSpeakTheLanguageOfTheMoment) {
+  struct Case {
+    const char* name;  // the item hovered
+    QPoint at;         // inside it
+    const char* english;
+    const char* japanese;
+  } const instruments[] = {
+      {"Image10", {450, 515}, "Speedometer: 0 km/h", "速度計：0 km/h"},
+      {"Image7", {700, 560}, "Ignition: OFF", "イグニッション：OFF"},
+      {"Image5", {600, 560}, "Compass: heading 0° (N)", "方位計：0°（北）"},
+      {"Image6", {338, 560}, "Attitude: upright", "姿勢計：直立"},
+      {"Image8", {226, 560}, "Headlight: low beam", "前照灯：ロービーム"},
+      {"Image9", {114, 560}, "Speed warning lamp: off", "速度警告灯：消灯"},
+      {"soundSymbol", {762, 532}, "Sound: off", "サウンド：オフ"},
+  };
+  for (const bool english : {true, false}) {
+    Open(english ? "0" : "1");
+    // The newcomer's line on the start screen, in a light box between the mission and the manual.
+    QObject* hint = window->rootObject()->findChild<QObject*>("newcomerHint");
+    ASSERT_TRUE(hint) << "no newcomer line on the start screen";
+    EXPECT_EQ(hint->property("text").toString().toStdString(), NewcomerHint(english));
+    EXPECT_FALSE(hint->property("truncated").toBool()) << "the newcomer line does not fit its box: "
+                                                        << NewcomerHint(english);
+    const QImage start = Grab();
+    const auto ink = [](QColor c) { return c.blue() > c.red() + 30 && c.value() < 110; };
+    EXPECT_GT(Share(start, QRect(130, 322, 540, 20), ink), 0.05) << "the newcomer line does not show";
+    for (const Case& c : instruments) {
+      QObject* item = c.name == std::string("soundSymbol") ? window->rootObject()->findChild<QObject*>(c.name)
+                                                            : Item(c.name);
+      ASSERT_TRUE(item) << c.name;
+      const std::string expected = english ? c.english : c.japanese;
+      const std::string tip = item->property("tip").toString().toStdString();
+      EXPECT_EQ(tip.rfind(expected, 0), 0u) << c.name << "'s tooltip: " << tip;
+      // Hovered, the tooltip comes up by the pointer after a short delay.
+      QTest::mouseMove(window.get(), QPoint(5, 300));
+      QTest::qWait(100);
+      const QImage before = Grab();
+      QTest::mouseMove(window.get(), c.at);
+      QTest::qWait(900);
+      const QImage after = Grab();
+      int changed = 0;
+      const QRect around(c.at.x() - 250, c.at.y() - 120, 500, 120);
+      for (int y = std::max(0, around.top()); y < std::min(600, around.bottom()); ++y)
+        for (int x = std::max(0, around.left()); x < std::min(800, around.right()); ++x)
+          if (before.pixel(x, y) != after.pixel(x, y)) ++changed;
+      EXPECT_GT(changed, 1500) << c.name << ": no tooltip came up over it";
+    }
+  }
 }
 
 // ---- the panel ---------------------------------------------------------------------------------
@@ -702,8 +1147,12 @@ TEST_F(Window, FullScreenScalesTheWholeLayoutWithBarsAndComesBack) {
                           ->mapRectToScene(QRectF(0, 0, form->Viewport3D1.Width, form->Viewport3D1.Height));
   EXPECT_NEAR(view.width(), form->Viewport3D1.Width * scale, 1);
   EXPECT_NE(picture.pixel(view.center().toPoint()), qRgb(181, 181, 181)) << "no view in the middle";
-  if (layout.top() >= 2) EXPECT_EQ(picture.pixel(screen.width() / 2, 0), qRgb(181, 181, 181));
-  if (layout.left() >= 2) EXPECT_EQ(picture.pixel(0, screen.height() / 2), qRgb(181, 181, 181));
+  if (layout.top() >= 2) {
+    EXPECT_EQ(picture.pixel(screen.width() / 2, 0), qRgb(181, 181, 181)) << "the bar above";
+  }
+  if (layout.left() >= 2) {
+    EXPECT_EQ(picture.pixel(0, screen.height() / 2), qRgb(181, 181, 181)) << "the bar at the side";
+  }
 
   window->SetFullScreen(false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == QSize(800, 600); }, 5000));

@@ -24,6 +24,9 @@ class TAudioOutput {
   void Start();
   // One line for the end of the program: the device, buffer, mixing time and late buffers.
   std::string StatsLine() const;
+  // Whether a sound server takes the stream now (false before it is first opened, and while the
+  // ride goes on silently without one).
+  bool Playing() const;
 
  private:
   struct Impl;

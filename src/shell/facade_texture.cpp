@@ -1,5 +1,7 @@
 #include "facade_texture.h"
 
+#include "hill_geometry.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QMetaObject>
@@ -54,7 +56,10 @@ void TFacadeTexture::ScheduleRepaint() {
 
 void TFacadeTexture::Repaint() {
   repaintPending_ = false;
-  const QImage image = Paint().convertToFormat(QImage::Format_RGBA8888);
+  // Texture data starts at the bottom row (v = 0 at the foot of the face), while the painting
+  // starts at the top: uploaded as painted, every face stood on its head and its shop sign read
+  // upside down from the street.
+  const QImage image = Paint().convertToFormat(QImage::Format_RGBA8888).mirrored(false, true);
   setSize(image.size());
   setTextureData(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
 }
@@ -206,6 +211,7 @@ QImage TFacadeTexture::Paint() const {
 void RegisterSceneTypes() {
   static const bool once = [] {
     qmlRegisterType<TFacadeTexture>("Torvelin.Scene", 1, 0, "FacadeTexture");
+    qmlRegisterType<THillGeometry>("Torvelin.Scene", 1, 0, "HillGeometry");
     return true;
   }();
   (void)once;

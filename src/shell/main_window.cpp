@@ -11,6 +11,7 @@
 #include "controls/gamepad.h"
 #include "facade_texture.h"
 #include "key_translation.h"
+#include "panel_notes.h"
 
 TMainWindow::TMainWindow(TForm1& form, TViewOptions options) : form_(form), options_(options) {
   // A fixed 800 x 600 client area with the system menu, minimize and close, and no maximize.
@@ -43,6 +44,7 @@ TMainWindow::~TMainWindow() {
   // may still be preparing the 3-D scene from them. Hiding waits for the frame in flight to end
   // and draws no more.
   timer_.stop();
+  notesTimer_.stop();
   hide();
 }
 
@@ -68,10 +70,36 @@ void TMainWindow::Build() {
         screen() ? screen()->refreshRate() : 60);
   }
   FollowTimer1();
+  hint_ = rootObject()->findChild<QObject*>(QStringLiteral("newcomerHint"));
+  soundSymbol_ = rootObject()->findChild<QObject*>(QStringLiteral("soundSymbol"));
+  WriteNotes();
+  notesTimer_.setInterval(200);
+  connect(&notesTimer_, &QTimer::timeout, this, &TMainWindow::WriteNotes);
+  notesTimer_.start();
+}
+
+void TMainWindow::WriteNotes() {
+  if (!sync_) return;
+  // Each write is skipped when the value is the one already shown.
+  const auto set = [](QObject* item, const char* property, const QVariant& value) {
+    if (item && item->property(property) != value) item->setProperty(property, value);
+  };
+  const bool english = form_.English();
+  set(hint_, "text", QString::fromStdString(NewcomerHint(english)));
+  const TSoundState sound =
+      SoundState(form_, options_.soundDeviceAnswers ? options_.soundDeviceAnswers() : true);
+  if (QObject* symbol = soundSymbol_.data()) {
+    set(symbol, "sound", static_cast<int>(sound.symbol));
+    set(symbol, "horn", sound.horn);
+    set(symbol, "tip", QString::fromStdString(SoundNote(sound, english)));
+  }
+  for (const auto& [name, note] : InstrumentNotes(form_))
+    set(sync_->ItemFor(name), "tip", QString::fromStdString(note));
 }
 
 void TMainWindow::SyncView(TSyncCause cause) {
   if (!sync_) return;
+  WriteNotes();
   if (!frames_) {
     sync_->Sync(cause);
     return;

@@ -3,9 +3,11 @@
 // the form's tick while `Timer1` is enabled, and after each the view shows the new state.
 #pragma once
 
+#include <QPointer>
 #include <QQuickView>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "app/form.h"
@@ -29,6 +31,8 @@ struct TViewOptions {
   // The tick timer runs while Timer1 is enabled, as in a ride. Off, the window never ticks the
   // form itself: a replay moves it on.
   bool ownTicks = true;
+  // Whether a sound device plays the program's sound now; none, and the panel takes one as there.
+  std::function<bool()> soundDeviceAnswers;
 };
 
 class TMainWindow : public QQuickView {
@@ -91,12 +95,19 @@ class TMainWindow : public QQuickView {
   bool Held() const { return paused_ || holds_ > 0; }
   // After a change of the pause or a hold: the timer, the sound and the word over the view.
   void FollowHold(bool wasHeld);
+  // The panel's own notes: the start screen's newcomer line, the sound symbol and the instruments'
+  // tooltips, from the form as it is now.
+  void WriteNotes();
 
   TForm1& form_;
   TViewOptions options_;
 
   QTimer timer_;
+  // Refreshes the notes between events: the horn ends and a sound device comes and goes on their own.
+  QTimer notesTimer_;
   std::unique_ptr<TViewSync> sync_;
+  // The items of the notes that are no component of the form.
+  QPointer<QObject> hint_, soundSymbol_;
   // Draws the glide; only while smoothing.
   std::unique_ptr<TFrameDriver> frames_;
   bool showingError_ = false;

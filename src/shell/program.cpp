@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -185,6 +186,7 @@ int RunProgram(int argc, char** argv) {
   TMixerMedia media(mixer);
   TAudioOutput audio(mixer);
   audio.Start();
+  viewOptions.soundDeviceAnswers = [&audio] { return audio.Playing(); };
   TQtDialogs dialogs;
   TQtApplication application;
   // The form's boxes and its quit pass through the session, which records the ride.

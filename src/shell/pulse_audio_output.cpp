@@ -318,6 +318,8 @@ void TAudioOutput::Start() {
   if (!impl_->thread.joinable()) impl_->thread = std::thread([this] { impl_->Run(); });
 }
 
+bool TAudioOutput::Playing() const { return !impl_->silentNow; }
+
 std::string TAudioOutput::StatsLine() const {
   const Impl& i = *impl_;
   const double wall = Seconds(Clock::now() - i.started);

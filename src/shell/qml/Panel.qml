@@ -31,4 +31,14 @@ Item {
     Needle { objectName: "Line4" }
     Needle { objectName: "Line5" }
     Needle { objectName: "Line6" }
+
+    // Whether sound is on, off or has no device to play on, and the horn while it sounds: in the
+    // free corner right of the dials.
+    SoundSymbol {
+        objectName: "soundSymbol"
+        x: 742
+        y: 512
+        width: 40
+        height: 40
+    }
 }

@@ -32,4 +32,26 @@ Item {
     }
     PanelLabel { objectName: "Label12" }
     PanelLabel { objectName: "Label11" }
+
+    // The start sequence for a newcomer, in the language of the moment (written by the shell).
+    Rectangle {
+        x: 10
+        y: 318
+        width: 580
+        height: 26
+        radius: 4
+        color: Qt.rgba(1, 1, 1, 0.7)
+        border.color: "#5a7fa8"
+        Text {
+            objectName: "newcomerHint"
+            anchors.centerIn: parent
+            width: parent.width - 12
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 13
+            font.bold: true
+            color: "#0b2a5b"
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+        }
+    }
 }

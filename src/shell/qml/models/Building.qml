@@ -125,6 +125,7 @@ Node {
 
     // The street face, painted with the shop front or entrance.
     Model {
+        objectName: "streetFace"
         source: "#Rectangle"
         position: Qt.vector3d(building.streetFaceX + building.s * 0.03, building.wallH / 2, 0)
         eulerRotation.y: building.s * 90
@@ -346,6 +347,7 @@ Node {
 
     // ---- The lit box of the mini-mart's pole sign, up to the top of the box. ----
     Model {
+        objectName: "poleSign"
         visible: building.v.ground === "mart"
         source: "#Cube"
         position: Qt.vector3d(building.streetFaceX + building.s * 0.6, 8.2, -(building.boxZ / 2 - 1.6))

@@ -1,24 +1,49 @@
 import QtQuick
 import QtQuick3D
+import Torvelin.Scene
 
 // Scenery on the horizon, about 500 from the scooter, some 1000 wide and up to 150 high:
 // kind 0 hills with a far town at their feet, 1 a forested ridge, 2 pale mountains.
 // Its parts live in an inner node turned to face the scene's origin (where the scooter stays)
 // whatever turn the placement gives, and they all stand on the near side of the origin, so
 // the sky backdrop, which can pass right through this spot, always stays behind them.
-// Unlit, hazy colours: at this distance the air flattens everything into layers.
+// The hills are one mesh per scenery (HillGeometry): slopes with wandering ridge lines, shaded
+// by a sun fixed to them and hazier toward the ridges, in colours baked into the mesh. The town
+// blocks and cedars at their feet are plain unlit primitives: at this distance the air flattens
+// them into layers.
 Node {
     id: scenery
     property int kind: 0
 
     readonly property real towardOrigin: Math.atan2(-scenePosition.x, -scenePosition.z)
-    readonly property var parts: [
+    // Hills: [x, z, width, height, depth, colour, seed, ruggedness]; heights are above the ground.
+    readonly property var hills: [
         // kind 0: hills, and a town of pale blocks in front of them.
         [
-            ["#Sphere", -260, 0, 20, 640, 130, 30, "#a9bbb9"],
-            ["#Sphere", 230, 0, 22, 700, 100, 30, "#a3b7b2"],
-            ["#Sphere", -20, 0, 10, 1150, 70, 12, "#bccbd0"],
-            ["#Sphere", 60, 0, 40, 520, 42, 30, "#93aa9f"],
+            [-260, 5, 640, 68, 30, "#9fb5ab", 11, 0.35],
+            [230, 7, 700, 54, 30, "#98b0a4", 12, 0.3],
+            [-20, 0, 1150, 36, 14, "#b2c4c4", 13, 0.25],
+            [60, 26, 520, 24, 20, "#86a08f", 14, 0.4]
+        ],
+        // kind 1: a forested ridge.
+        [
+            [-200, 5, 760, 62, 30, "#56755c", 21, 0.5],
+            [260, 10, 640, 50, 30, "#4e6d55", 22, 0.5],
+            [0, 30, 1100, 24, 20, "#45644b", 23, 0.4]
+        ],
+        // kind 2: pale mountains, layered paler with distance.
+        [
+            [-180, 0, 560, 150, 14, "#b9c7d4", 31, 0.7],
+            [240, 0, 620, 120, 14, "#bfcbd8", 32, 0.65],
+            [-10, 15, 1100, 42, 20, "#abbbc8", 33, 0.4],
+            [330, 20, 500, 36, 20, "#a2b4c0", 34, 0.45],
+            [-360, 25, 420, 31, 20, "#9db0bb", 35, 0.45]
+        ]
+    ]
+    // What stands at their feet: [shape, x, y, z, width, height, depth, colour].
+    readonly property var parts: [
+        // kind 0: a town of pale blocks and a chimney.
+        [
             ["#Cube", -150, 9, 60, 26, 18, 8, "#d7d9d8"],
             ["#Cube", -122, 14, 62, 18, 28, 8, "#c8ccce"],
             ["#Cube", -95, 7, 60, 30, 14, 8, "#dedcd5"],
@@ -28,11 +53,8 @@ Node {
             ["#Cube", 110, 8, 60, 28, 16, 8, "#dcdad3"],
             ["#Cylinder", 82, 28, 62, 2.5, 56, 2.5, "#c98a80"]
         ],
-        // kind 1: a forested ridge with a serrated line of cedars along its foot.
+        // kind 1: a serrated line of cedars along the ridge's foot.
         [
-            ["#Sphere", -200, 0, 20, 760, 120, 30, "#5f7c66"],
-            ["#Sphere", 260, 0, 25, 640, 95, 30, "#56745d"],
-            ["#Sphere", 0, 0, 45, 1100, 45, 20, "#4b6a52"],
             ["#Cone", -330, 0, 60, 34, 40, 6, "#405f47"],
             ["#Cone", -250, 0, 60, 40, 52, 6, "#3d5b44"],
             ["#Cone", -165, 0, 60, 30, 36, 6, "#42624a"],
@@ -42,15 +64,10 @@ Node {
             ["#Cone", 190, 0, 60, 30, 38, 6, "#42624a"],
             ["#Cone", 285, 0, 60, 38, 46, 6, "#3d5b44"]
         ],
-        // kind 2: pale mountains, layered paler with distance.
-        [
-            ["#Cone", -180, 0, 8, 560, 150, 10, "#c3cfdb"],
-            ["#Cone", 240, 0, 6, 620, 120, 10, "#c8d3de"],
-            ["#Sphere", -10, 0, 25, 1100, 80, 20, "#b4c3cf"],
-            ["#Sphere", 330, 0, 30, 500, 70, 20, "#abbcc8"],
-            ["#Sphere", -360, 0, 35, 420, 60, 20, "#a6b8c2"]
-        ]
+        // kind 2: nothing but the mountains.
+        []
     ]
+    readonly property int k: Math.max(0, Math.min(2, kind))
 
     Node {
         // Undo the placement's turn, then face the origin.
@@ -61,15 +78,29 @@ Node {
             return inverse.times(Qt.quaternion(Math.cos(a), 0, Math.sin(a), 0));
         }
 
+        Model {
+            objectName: "hills"
+            castsShadows: false
+            receivesShadows: false
+            geometry: HillGeometry {
+                hills: scenery.hills[scenery.k]
+            }
+            materials: DefaultMaterial {
+                lighting: DefaultMaterial.NoLighting
+                vertexColorsEnabled: true
+                diffuseColor: "#ffffff"
+                cullMode: Material.NoCulling
+            }
+        }
         Repeater3D {
-            model: ["#Sphere", "#Cube", "#Cone", "#Cylinder"]
+            model: ["#Cube", "#Cone", "#Cylinder"]
             delegate: Parts {
                 readonly property string shape: modelData
                 // Our low-polygon meshes in place of Qt's heavy built-in ones.
-                source: ({ "#Sphere": "meshes/sphere.mesh", "#Cylinder": "meshes/cylinder.mesh" })[shape] || shape
+                source: ({ "#Cylinder": "meshes/cylinder.mesh" })[shape] || shape
                 unlit: true
                 receivesShadows: false
-                rows: scenery.parts[Math.max(0, Math.min(2, scenery.kind))]
+                rows: scenery.parts[scenery.k]
                       .filter(p => p[0] === shape)
                       .map(p => [p[1], p[2], p[3], p[4], p[5], p[6], p[7]])
             }

@@ -9,6 +9,7 @@ import QtQuick3D
 // asphalt whatever the lights do.
 Node {
     Model {
+        objectName: "stopPaint"
         source: "#Rectangle"
         position: Qt.vector3d(0, 0, 0.012)
         scale: Qt.vector3d(0.026, 0.02, 1)

@@ -1,0 +1,27 @@
+// What the panel says beyond the form's own components, in the language the form shows: the
+// newcomer's line on the start screen, the sound symbol's state, and the name and reading of each
+// instrument for its tooltip. Read from the form only; nothing here changes it, and none of these
+// texts belongs to the form's catalogue.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/form.h"
+
+// The start sequence in one line: brake, engine, release, throttle, and where the keys are listed.
+std::string NewcomerHint(bool english);
+
+enum class TSoundSymbol { On = 0, Off = 1, NoDevice = 2 };
+
+// Sound switched on with `v`, off, or on with nothing to play it on; `horn` while the horn sounds.
+struct TSoundState {
+  TSoundSymbol symbol;
+  bool horn;
+};
+TSoundState SoundState(const TForm1& form, bool deviceAnswers);
+std::string SoundNote(const TSoundState& state, bool english);
+
+// The tooltip of every instrument picture, by the name of the image that shows it.
+std::vector<std::pair<std::string, std::string>> InstrumentNotes(const TForm1& form);
