@@ -31,6 +31,7 @@
 #include "pictures.h"
 #include "platform/headless.h"
 #include "qt_dialogs.h"
+#include "support/snapshot.h"
 
 namespace {
 
@@ -1079,6 +1080,7 @@ TEST_F(Window, PauseOrEscHoldsTheRideAndTheSameKeyGoesOnExactlyThere) {
     EXPECT_EQ(held, std::vector<bool>{true}) << "the sound is told to hold";
     const int ticksAtPause = ticks;
     const float buildingZ = form->Model3D2.Position.Z;
+    const std::string atPause = Snapshot(*form);
     // The ride's keys do nothing while paused; F1 still shows its box and the pause stays.
     Press(Qt::Key_Up, "");
     Press(Qt::Key_I, "i");
@@ -1091,6 +1093,7 @@ TEST_F(Window, PauseOrEscHoldsTheRideAndTheSameKeyGoesOnExactlyThere) {
     Press(Qt::Key_F1, "");
     EXPECT_EQ(headless->Dialogs.Shown.size(), 1u) << "F1 works while paused";
     EXPECT_TRUE(window->Paused());
+    EXPECT_EQ(Snapshot(*form), atPause) << "the pause changed the ride's state";
 
     Press(c.key, "");
     EXPECT_FALSE(window->Paused());
