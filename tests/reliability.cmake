@@ -29,7 +29,7 @@ if(TARGET torvelin)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(TORVELIN_FAULTS_XCB REQUIRED IMPORTED_TARGET xcb)
   torvelin_add_window_test(startup_fault_tests SERIAL TIMEOUT 600
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/startup_faults_test.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/startup_faults_test.cpp ${CMAKE_CURRENT_LIST_DIR}/support/x_session_main.cpp
     LIBS Qt6::Core PkgConfig::TORVELIN_FAULTS_XCB
     DEPENDS torvelin
     DEFINITIONS TORVELIN_PROGRAM="$<TARGET_FILE:torvelin>" TORVELIN_BUILD_DIR="${CMAKE_BINARY_DIR}")

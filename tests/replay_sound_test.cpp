@@ -1,9 +1,7 @@
 // The replay heard from outside: the real program replays a ride file with the sound on into a
 // PulseAudio server of the test's own. The ride is heard while it plays at 1x; paused, and at 2x,
 // the replay is silent.
-#include <QCoreApplication>
 #include <QFile>
-#include <xcb/xcb.h>
 
 #include "sound_rig.h"
 #include "startup_faults_test.h"
@@ -64,12 +62,3 @@ TEST(ReplaySound, TheRideIsHeardAtOneTimesAndNotWhenPausedOrFaster) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  xcb_connection_t* keepServerUp = xcb_connect(nullptr, nullptr);
-  const int status = RUN_ALL_TESTS();
-  xcb_disconnect(keepServerUp);
-  return status;
-}

@@ -2,14 +2,12 @@
 // a virtual X server records its session; the trace tool run on the ride file must end in the
 // state the program wrote with --dump-on-exit, byte for byte. A program killed mid-ride leaves a
 // file that runs up to its last second.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <csignal>
 #include <functional>
-#include <xcb/xcb.h>
 
 #include "startup_faults_test.h"
 
@@ -280,13 +278,3 @@ TEST_F(RideFile, AnUnwritableFolderIsSaidOnceAndTheRideGoesOn) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  // Stay connected, so that the virtual X server does not reset between two cases.
-  xcb_connection_t* keepServerUp = xcb_connect(nullptr, nullptr);
-  const int status = RUN_ALL_TESTS();
-  xcb_disconnect(keepServerUp);
-  return status;
-}

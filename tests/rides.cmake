@@ -11,7 +11,7 @@ if(TARGET torvelin AND TARGET torvelin_tick_probe)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(TORVELIN_RIDES_XCB REQUIRED IMPORTED_TARGET xcb)
   torvelin_add_window_test(ride_file_tests TIMEOUT 600
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ride_file_test.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ride_file_test.cpp ${CMAKE_CURRENT_LIST_DIR}/support/x_session_main.cpp
     LIBS Qt6::Core PkgConfig::TORVELIN_RIDES_XCB
     DEPENDS torvelin torvelin-trace torvelin_tick_probe
     DEFINITIONS TORVELIN_PROGRAM="$<TARGET_FILE:torvelin>"
@@ -32,7 +32,7 @@ endif()
 # The replay heard through a sound server of the test's own (the sound tests' rig).
 if(TARGET torvelin)
   torvelin_add_window_test(replay_sound_tests TIMEOUT 300
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/replay_sound_test.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/replay_sound_test.cpp ${CMAKE_CURRENT_LIST_DIR}/support/x_session_main.cpp
     LIBS torvelin_sound_rig Qt6::Core PkgConfig::TORVELIN_RIDES_XCB
     DEPENDS torvelin
     DEFINITIONS TORVELIN_PROGRAM="$<TARGET_FILE:torvelin>" TORVELIN_BUILD_DIR="${CMAKE_BINARY_DIR}")

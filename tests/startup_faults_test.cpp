@@ -5,14 +5,12 @@
 // hang. Runs under a virtual X server (xvfb-run); the cases without a display take it away.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <cmath>
 #include <functional>
 #include <random>
 
-#include <xcb/xcb.h>
 
 #include "startup_faults_test.h"
 
@@ -249,16 +247,3 @@ INSTANTIATE_TEST_SUITE_P(Matrix, StartupFault, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  // The virtual X server resets whenever its last client leaves, as it does between two cases
-  // here, and a program that starts during the reset cannot connect ("no X server answers",
-  // "could not connect to display"), which a busy machine makes likely. Staying connected for
-  // the whole run keeps the server from resetting.
-  xcb_connection_t* keepServerUp = xcb_connect(nullptr, nullptr);
-  const int status = RUN_ALL_TESTS();
-  xcb_disconnect(keepServerUp);
-  return status;
-}

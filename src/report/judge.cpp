@@ -166,18 +166,15 @@ void TDriveJudge::StartDrive(const TForm1& form) {
   haveMarking_ = false;
   sinceStandstill_ = 0;
   speeding_ = false;
-  lastCollision_.clear();
+  lastHit_.reset();
   fallen_ = form.gbGameOver;
   turned_.assign(1, form.Model3D1.RotationAngle.Y());
-  left_.assign(1, form.gbWinkerL);
-  right_.assign(1, form.gbWinkerR);
   turnSign_ = 0;
   turnSearchFrom_ = 0;
-  leftOnFrom_ = form.gbWinkerL ? 0 : -1;
-  rightOnFrom_ = form.gbWinkerR ? 0 : -1;
-  leftUsed_ = rightUsed_ = false;
-  leftTurnEnded_ = rightTurnEnded_ = -1;
-  leftReported_ = rightReported_ = false;
+  for (const bool right : {false, true}) {
+    const bool on = right ? form.gbWinkerR : form.gbWinkerL;
+    signals_[right] = TSignalWatch{{on}, on ? 0 : -1};
+  }
 }
 
 TFinding TDriveJudge::OpenSpeeding(int tick) const {
@@ -270,9 +267,8 @@ void TDriveJudge::Tick(const TForm1& form) {
 
   // Each collision once, for as long as the scooter touches the same thing.
   const std::optional<TMsg> hit = FirstCollision(form);
-  const std::string hitName = hit ? Text(*hit, true) : "";
-  if (hit && hitName != lastCollision_) Add(TRule::Collision, tick_, Text(*hit, true), Text(*hit, false));
-  lastCollision_ = hitName;
+  if (hit && hit != lastHit_) Add(TRule::Collision, tick_, Text(*hit, true), Text(*hit, false));
+  lastHit_ = hit;
 
   if (form.gbGameOver && !fallen_)
     Add(TRule::Fall, tick_, Text(TMsg::Fallen, true), Text(TMsg::Fallen, false));
@@ -291,28 +287,23 @@ void TDriveJudge::JudgeTurns(const TForm1& form) {
   if (change > 180) change -= 360;
   if (change <= -180) change += 360;
   turned_.push_back(last + change);
-  left_.push_back(form.gbWinkerL);
-  right_.push_back(form.gbWinkerR);
   const int now = static_cast<int>(turned_.size()) - 1;
 
   // The signals switched on and off.
-  auto follow = [now](bool on, int& from, bool& used, int& ended, bool& reported) {
-    if (on && from < 0) {
-      from = now;
-      used = false;
-      ended = -1;
-      reported = false;
+  for (const bool right : {false, true}) {
+    TSignalWatch& s = signals_[right];
+    const bool on = right ? form.gbWinkerR : form.gbWinkerL;
+    s.on.push_back(on);
+    if (on && s.onFrom < 0) {
+      s = TSignalWatch{std::move(s.on), now};
     } else if (!on) {
-      from = -1;
+      s.onFrom = -1;
     }
-  };
-  follow(form.gbWinkerL, leftOnFrom_, leftUsed_, leftTurnEnded_, leftReported_);
-  follow(form.gbWinkerR, rightOnFrom_, rightUsed_, rightTurnEnded_, rightReported_);
+  }
 
   if (turnSign_ == 0) {
     // A turn: 60 degrees or more one way within 8 s; it began where the heading stood furthest
-    // the other way in that time.
-    // A turn begins after the one before it ended.
+    // the other way in that time. A turn begins after the one before it ended.
     const int from = std::max(turnSearchFrom_, now - kTurnWindow);
     int low = from, high = from;
     for (int i = from; i <= now; ++i) {
@@ -329,39 +320,36 @@ void TDriveJudge::JudgeTurns(const TForm1& form) {
     }
     if (sign != 0) {
       turnSign_ = sign;
-      turnFrom_ = began;
       turnLastMoving_ = now;
-      const std::vector<bool>& signal = sign > 0 ? right_ : left_;
+      TSignalWatch& s = signals_[sign > 0];
       // That side's signal on through the 3 s before the turn began.
       bool signalled = began >= kSignalBefore;
-      for (int i = std::max(0, began - kSignalBefore); i < began && signalled; ++i) signalled = signal[i];
+      for (int i = std::max(0, began - kSignalBefore); i < began && signalled; ++i) signalled = s.on[i];
       if (!signalled)
         Add(TRule::NoSignal, began, sign > 0 ? "right turn without the right signal" : "left turn without the left signal",
             sign > 0 ? "右折に右の合図なし" : "左折に左の合図なし");
-      if (sign > 0 && form.gbWinkerR) rightUsed_ = true;
-      if (sign < 0 && form.gbWinkerL) leftUsed_ = true;
+      if (s.onFrom >= 0) s.used = true;
     }
   } else {
     if ((turned_[now] - turned_[now - 1]) * turnSign_ >= 0.5) turnLastMoving_ = now;
     if (now - turnLastMoving_ >= kTurnEndsAfter) {
-      if (turnSign_ > 0 && rightUsed_) rightTurnEnded_ = turnLastMoving_;
-      if (turnSign_ < 0 && leftUsed_) leftTurnEnded_ = turnLastMoving_;
+      TSignalWatch& s = signals_[turnSign_ > 0];
+      if (s.used) s.turnEnded = turnLastMoving_;
       turnSign_ = 0;
       turnSearchFrom_ = turnLastMoving_;
     }
   }
 
   // A signal left on: 10 s after the turn it announced ended, or 15 s without any turn.
-  auto leftOn = [&](bool on, int from, bool used, int ended, bool& reported, bool right) {
-    if (!on || reported) return;
+  for (const bool right : {false, true}) {
+    TSignalWatch& s = signals_[right];
+    if (s.onFrom < 0 || s.reported) continue;
     const bool turning = turnSign_ == (right ? 1 : -1);
-    const bool late = used ? (ended >= 0 && now - ended >= kSignalAfterTurn)
-                           : (!turning && now - from >= kSignalWithoutTurn);
-    if (!late) return;
-    reported = true;
+    const bool late = s.used ? (s.turnEnded >= 0 && now - s.turnEnded >= kSignalAfterTurn)
+                             : (!turning && now - s.onFrom >= kSignalWithoutTurn);
+    if (!late) continue;
+    s.reported = true;
     Add(TRule::SignalLeftOn, now, right ? "right signal left on" : "left signal left on",
         right ? "右の合図が出たまま" : "左の合図が出たまま");
-  };
-  leftOn(form.gbWinkerL, leftOnFrom_, leftUsed_, leftTurnEnded_, leftReported_, false);
-  leftOn(form.gbWinkerR, rightOnFrom_, rightUsed_, rightTurnEnded_, rightReported_, true);
+  }
 }

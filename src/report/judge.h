@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/catalogue.h"
+
 class TForm1;
 
 enum class TRule { Speeding, NoStop, NoSignal, SignalLeftOn, Collision, Fall };
@@ -86,20 +88,21 @@ class TDriveJudge {
   bool speeding_ = false;
   int speedingFrom_ = 0;
   double speedingTop_ = 0;
-  std::string lastCollision_;
+  std::optional<TMsg> lastHit_;  // what the scooter touched after the last tick
   bool fallen_ = false;
-  // Headings of the drive, unwrapped (degrees, turning right counts up).
+  // Headings of the drive, unwrapped (degrees, turning right counts up), one a tick.
   std::vector<double> turned_;
-  std::vector<bool> left_, right_;  // the signals at each tick
-  // The turn under way: its direction (+1 right, -1 left, 0 none), when it began, when it last
-  // turned on.
+  // The turn under way: its direction (+1 right, -1 left, 0 none) and when it last turned on.
   int turnSign_ = 0;
-  int turnFrom_ = 0;
   int turnLastMoving_ = 0;
   int turnSearchFrom_ = 0;  // where the last turn ended
-  // The signals: since when each is on, and whether a turn used it.
-  int leftOnFrom_ = -1, rightOnFrom_ = -1;
-  bool leftUsed_ = false, rightUsed_ = false;
-  int leftTurnEnded_ = -1, rightTurnEnded_ = -1;
-  bool leftReported_ = false, rightReported_ = false;
+  // Each turn signal: left, then right.
+  struct TSignalWatch {
+    std::vector<bool> on;  // at each tick
+    int onFrom = -1;       // since when it is on; -1 while off
+    bool used = false;     // a turn its way came while it was on
+    int turnEnded = -1;    // when that turn ended
+    bool reported = false;
+  };
+  TSignalWatch signals_[2];
 };
