@@ -69,16 +69,16 @@ class CollisionHit : public Collision, public ::testing::WithParamInterface<HitC
 TEST_P(CollisionHit, ReportsTheFirstObjectWhoseFootprintMeetsTheScooter) {
   const HitCase& c = GetParam();
   for (const Placement& p : c.placements) Put(form.get()->*p.object, p.x, p.z);
-  form->Label1.Text = "before";
+  form->statusLine.Text = "before";
 
   form->TestCollisions();
 
   if (c.message) {
-    EXPECT_EQ(form->Label1.Text, c.message);
-    EXPECT_TRUE(form->Image13.Visible) << "a hit shows the crash picture";
+    EXPECT_EQ(form->statusLine.Text, c.message);
+    EXPECT_TRUE(form->crashPicture.Visible) << "a hit shows the crash picture";
   } else {
-    EXPECT_EQ(form->Label1.Text, "before") << "no footprint meets the scooter here";
-    EXPECT_FALSE(form->Image13.Visible);
+    EXPECT_EQ(form->statusLine.Text, "before") << "no footprint meets the scooter here";
+    EXPECT_FALSE(form->crashPicture.Visible);
   }
 }
 
@@ -93,147 +93,147 @@ INSTANTIATE_TEST_SUITE_P(
         // The start layout touches nothing; the road under the scooter is not an obstacle.
         HitCase{"StartLayoutIsClear", {}, nullptr},
         HitCase{"RoadMarkingCrossStreetAndPolicemanAreNoObstacles",
-                {{&F::Model3D11, 0, -5}, {&F::Model3D12, 0, -5}, {&F::Model3D_Policeman, 0, -5},
-                 {&F::Model3D14, 0, -5}},
+                {{&F::stopMarking, 0, -5}, {&F::crossStreet, 0, -5}, {&F::policeman, 0, -5},
+                 {&F::groundPlane, 0, -5}},
                 nullptr},
-        HitCase{"Building5", {{&F::Model3D5, 5, -2}}, "Collision to building 5"},
+        HitCase{"Building5", {{&F::building5, 5, -2}}, "Collision to building 5"},
         HitCase{"BuildingFrontEdgeTouching",
-                {{&F::Model3D7, 0, kBuildingTouchingFront}},
+                {{&F::building7, 0, kBuildingTouchingFront}},
                 "Collision to building 7"},
         HitCase{"BuildingOneStepPastTouching",
-                {{&F::Model3D7, 0, std::nextafter(kBuildingTouchingFront, 1.0f)}},
+                {{&F::building7, 0, std::nextafter(kBuildingTouchingFront, 1.0f)}},
                 nullptr},
-        HitCase{"BuildingEdgeAlongXOverlapping", {{&F::Model3D8, 9.29f, -5}},
+        HitCase{"BuildingEdgeAlongXOverlapping", {{&F::building8, 9.29f, -5}},
                 "Collision to building 8"},
-        HitCase{"BuildingClearAlongX", {{&F::Model3D8, 9.31f, -5}}, nullptr},
+        HitCase{"BuildingClearAlongX", {{&F::building8, 9.31f, -5}}, nullptr},
         // Trees, including a tree wholly within the scooter's length.
-        HitCase{"ConiferInsideTheScootersLength", {{&F::Model3D_WS1, 0, -5}},
+        HitCase{"ConiferInsideTheScootersLength", {{&F::conifer1, 0, -5}},
                 "Collision to coniferous trees 1"},
-        HitCase{"ConiferOverTheRearEdge", {{&F::Model3D_WS1, 0, -5.5f}},
+        HitCase{"ConiferOverTheRearEdge", {{&F::conifer1, 0, -5.5f}},
                 "Collision to coniferous trees 1"},
-        HitCase{"ConiferTouchingTheRearEdge", {{&F::Model3D_WS2, 0, -6.375f}},
+        HitCase{"ConiferTouchingTheRearEdge", {{&F::conifer2, 0, -6.375f}},
                 "Collision to coniferous trees 2"},
-        HitCase{"ConiferJustBehind", {{&F::Model3D_WS2, 0, -6.5f}}, nullptr},
-        HitCase{"BroadleafBesideOverlapping", {{&F::Model3D_WK1, 0.85f, -4.5f}},
+        HitCase{"ConiferJustBehind", {{&F::conifer2, 0, -6.5f}}, nullptr},
+        HitCase{"BroadleafBesideOverlapping", {{&F::broadleaf1, 0.85f, -4.5f}},
                 "Collision to hardwoods trees 1"},
-        HitCase{"BroadleafBesideClear", {{&F::Model3D_WK2, 0.95f, -4.5f}}, nullptr},
-        HitCase{"Broadleaf2", {{&F::Model3D_WK2, -0.5f, -4}}, "Collision to hardwoods trees 2"},
-        HitCase{"KeiCar", {{&F::Model3D_kei10, 0, -2.5f}}, "Collision to automobile 1"},
+        HitCase{"BroadleafBesideClear", {{&F::broadleaf2, 0.95f, -4.5f}}, nullptr},
+        HitCase{"Broadleaf2", {{&F::broadleaf2, -0.5f, -4}}, "Collision to hardwoods trees 2"},
+        HitCase{"KeiCar", {{&F::keiCar, 0, -2.5f}}, "Collision to automobile 1"},
         // First in the list wins.
         HitCase{"Building3BeforeTheKeiCar",
-                {{&F::Model3D3, 0, -5}, {&F::Model3D_kei10, 0, -5}},
+                {{&F::building3, 0, -5}, {&F::keiCar, 0, -5}},
                 "Collision to building 3"},
         HitCase{"Building2BeforeBuilding9",
-                {{&F::Model3D9, 0, -5}, {&F::Model3D2, 0, -5}},
+                {{&F::building9, 0, -5}, {&F::building2, 0, -5}},
                 "Collision to building 2"},
         HitCase{"Conifer2BeforeBroadleaf1",
-                {{&F::Model3D_WK1, 0, -5}, {&F::Model3D_WS2, 0, -5}},
+                {{&F::broadleaf1, 0, -5}, {&F::conifer2, 0, -5}},
                 "Collision to coniferous trees 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Collision, OnlyPositionAndSizeCount) {
   // Turned boxes would miss here (the car 1.475 long in Z, the scooter 0.8); the unturned
   // Width x Depth boxes meet, whatever the heading, the lean, Y or visibility.
-  form->Model3D1.RotationAngle.SetY(90);
-  form->Model3D1.RotationAngle.SetZ(30);
-  Put(form->Model3D_kei10, 0, -7.5f);
-  form->Model3D_kei10.Visible = false;
+  form->scooterBody.RotationAngle.SetY(90);
+  form->scooterBody.RotationAngle.SetZ(30);
+  Put(form->keiCar, 0, -7.5f);
+  form->keiCar.Visible = false;
   form->TestCollisions();
-  EXPECT_EQ(form->Label1.Text, "Collision to automobile 1")
+  EXPECT_EQ(form->statusLine.Text, "Collision to automobile 1")
       << "footprints must come from Position, Width and Depth alone";
 }
 
 TEST_F(Collision, MessageFollowsTheLanguageOfTheMoment) {
   Create("1");
-  Put(form->Model3D4, 0, -5);
+  Put(form->building4, 0, -5);
   form->TestCollisions();
-  EXPECT_EQ(form->Label1.Text, Text(TMsg::CollisionBuilding4, false))
+  EXPECT_EQ(form->statusLine.Text, Text(TMsg::CollisionBuilding4, false))
       << "any Text1 other than \"0\" gives the Japanese message";
-  form->Text1.Text = "0";
+  form->languageSwitch.Text = "0";
   form->TestCollisions();
-  EXPECT_EQ(form->Label1.Text, "Collision to building 4");
+  EXPECT_EQ(form->statusLine.Text, "Collision to building 4");
 }
 
 // ---- the response over whole ticks ---------------------------------------------------------------
 
 TEST_F(Collision, TestDriveRepeatsTheResponseEveryTickAndRidesOn) {
-  form->Timer1.Enabled = true;
+  form->tickTimer.Enabled = true;
   form->MissionMode = 0;
   form->gbSound = true;
   form->giBrake = 1;
-  Put(form->Model3D6, 0, -5);
+  Put(form->building6, 0, -5);
   for (int i = 1; i <= 3; ++i) {
-    form->Label1.Text = "";
+    form->statusLine.Text = "";
     ASSERT_TRUE(Tick()) << "tick " << i << ": the Test Drive must go on";
-    EXPECT_EQ(form->Label1.Text, "Collision to building 6") << "tick " << i;
-    EXPECT_TRUE(form->MediaPlayer5.Playing()) << "tick " << i;
-    EXPECT_EQ(form->MediaPlayer5.CurrentTime(), 0)
+    EXPECT_EQ(form->statusLine.Text, "Collision to building 6") << "tick " << i;
+    EXPECT_TRUE(form->crashPlayer.Playing()) << "tick " << i;
+    EXPECT_EQ(form->crashPlayer.CurrentTime(), 0)
         << "tick " << i << ": the crash sound must restart from its beginning every tick";
   }
   EXPECT_EQ(form->giBrake, 1) << "the Test Drive keeps the levers";
   EXPECT_EQ(form->giAcceleration, 0);
 
   // Ride clear: the picture stays up, the message is not repeated.
-  Put(form->Model3D6, -11.7f, 0);
-  form->Label1.Text = "";
+  Put(form->building6, -11.7f, 0);
+  form->statusLine.Text = "";
   ASSERT_TRUE(Tick());
-  EXPECT_EQ(form->Label1.Text, "");
-  EXPECT_TRUE(form->Image13.Visible) << "the crash picture is never hidden again";
+  EXPECT_EQ(form->statusLine.Text, "");
+  EXPECT_TRUE(form->crashPicture.Visible) << "the crash picture is never hidden again";
 }
 
 TEST_F(Collision, CrashSoundRestartsAlsoAfterItHasPlayedOut) {
   form->gbSound = true;
-  form->MediaPlayer5.Play();
-  form->MediaPlayer5.SetCurrentTime(form->MediaPlayer5.Duration());
-  ASSERT_FALSE(form->MediaPlayer5.Playing()) << "the sound should stand at its end";
-  Put(form->Model3D_WS1, 0, -5);
+  form->crashPlayer.Play();
+  form->crashPlayer.SetCurrentTime(form->crashPlayer.Duration());
+  ASSERT_FALSE(form->crashPlayer.Playing()) << "the sound should stand at its end";
+  Put(form->conifer1, 0, -5);
   form->TestCollisions();
-  EXPECT_TRUE(form->MediaPlayer5.Playing());
-  EXPECT_EQ(form->MediaPlayer5.CurrentTime(), 0);
+  EXPECT_TRUE(form->crashPlayer.Playing());
+  EXPECT_EQ(form->crashPlayer.CurrentTime(), 0);
 }
 
 TEST_F(Collision, SoundOffLeavesTheCrashPlayerUntouched) {
   form->gbSound = false;
   form->MissionMode = 1;
-  form->Timer1.Enabled = true;
-  form->MediaPlayer5.SetCurrentTime(5'000'000);
-  Put(form->Model3D9, 0, -5);
+  form->tickTimer.Enabled = true;
+  form->crashPlayer.SetCurrentTime(5'000'000);
+  Put(form->building9, 0, -5);
   ASSERT_TRUE(Tick());
-  EXPECT_EQ(form->Label1.Text, "Collision to building 9");
-  EXPECT_TRUE(form->Image13.Visible);
-  EXPECT_FALSE(form->Timer1.Enabled) << "without sound the Real Drive still ends";
-  EXPECT_FALSE(form->MediaPlayer5.Playing()) << "sound off: the crash player must not start";
-  EXPECT_EQ(form->MediaPlayer5.CurrentTime(), 5'000'000)
+  EXPECT_EQ(form->statusLine.Text, "Collision to building 9");
+  EXPECT_TRUE(form->crashPicture.Visible);
+  EXPECT_FALSE(form->tickTimer.Enabled) << "without sound the Real Drive still ends";
+  EXPECT_FALSE(form->crashPlayer.Playing()) << "sound off: the crash player must not start";
+  EXPECT_EQ(form->crashPlayer.CurrentTime(), 5'000'000)
       << "sound off: the crash player must not be rewound";
 }
 
 TEST_F(Collision, RealDriveEndsWithTheTickItHappensIn) {
-  form->Timer1.Enabled = true;
+  form->tickTimer.Enabled = true;
   form->MissionMode = 1;
   form->giAcceleration = 2;
   form->gdAcceleration = 0.3;
-  Put(form->Model3D4, 0, -5);
+  Put(form->building4, 0, -5);
   ASSERT_TRUE(Tick());
-  EXPECT_EQ(form->Label1.Text, "Collision to building 4");
-  EXPECT_FALSE(form->Timer1.Enabled) << "a Real Drive collision must call Stop_Drive";
+  EXPECT_EQ(form->statusLine.Text, "Collision to building 4");
+  EXPECT_FALSE(form->tickTimer.Enabled) << "a Real Drive collision must call Stop_Drive";
   EXPECT_EQ(form->giBrake, 2);
   EXPECT_EQ(form->giAcceleration, 0);
 
   const double speed = form->gdAcceleration;
-  const float z = form->Model3D4.Position.Z;
+  const float z = form->building4.Position.Z;
   EXPECT_FALSE(Tick()) << "no tick may run after the drive has ended";
   EXPECT_EQ(form->gdAcceleration, speed) << "the speed keeps the value of the collision tick";
-  EXPECT_EQ(form->Model3D4.Position.Z, z);
+  EXPECT_EQ(form->building4.Position.Z, z);
 }
 
 TEST_F(Collision, CollisionTickStillWrapsTheScenery) {
-  form->Timer1.Enabled = true;
+  form->tickTimer.Enabled = true;
   form->MissionMode = 1;
-  Put(form->Model3D3, 0, -5);
-  Put(form->Model3D2, -11.7f, -60);
+  Put(form->building3, 0, -5);
+  Put(form->building2, -11.7f, -60);
   ASSERT_TRUE(Tick());
-  EXPECT_EQ(form->Label1.Text, "Collision to building 3");
-  EXPECT_FLOAT_EQ(form->Model3D2.Position.Z, 115) << "the wrap of the collision tick must run";
+  EXPECT_EQ(form->statusLine.Text, "Collision to building 3");
+  EXPECT_FLOAT_EQ(form->building2.Position.Z, 115) << "the wrap of the collision tick must run";
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ class GamepadDrive : public FormFixture {
     elapsedMs += 30;
     if (elapsedMs >= 100) {
       elapsedMs -= 100;
-      if (form->Timer1.Enabled) Tick();
+      if (form->tickTimer.Enabled) Tick();
     }
   }
   void Ride(double seconds) {
@@ -139,7 +139,7 @@ TEST_F(GamepadDrive, ARideFromEngineStartToEngineStopWithThePadAlone) {
   Press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
   EXPECT_FALSE(form->gbWinkerR);
   Press(SDL_CONTROLLER_BUTTON_B);
-  EXPECT_TRUE(form->MediaPlayer6.Playing()) << "horn";
+  EXPECT_TRUE(form->hornPlayer.Playing()) << "horn";
   Press(SDL_CONTROLLER_BUTTON_Y);
   EXPECT_TRUE(form->gbFrontView);
 

@@ -1,5 +1,6 @@
 // The gamepad's arithmetic and its walk of the levers, against the real key handler of a headless
 // form: the pad can only do what keys can do.
+#include "controls/key_codes.h"
 #include "controls/gamepad.h"
 
 #include <gtest/gtest.h>

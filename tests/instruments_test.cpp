@@ -31,10 +31,10 @@ Vec Forward(const TObject3D& object) {
 class InstrumentsTest : public FormFixture {
  protected:
   void Pose(float heading, float roll) {
-    form->Model3D1.RotationAngle.SetX(0);
-    form->Model3D1.RotationAngle.SetZ(0);
-    form->Model3D1.RotationAngle.SetY(heading);
-    form->Model3D1.RotationAngle.SetZ(roll);
+    form->scooterBody.RotationAngle.SetX(0);
+    form->scooterBody.RotationAngle.SetZ(0);
+    form->scooterBody.RotationAngle.SetY(heading);
+    form->scooterBody.RotationAngle.SetZ(roll);
   }
   void ExpectPosition(const TObject3D& o, Vec p, const std::string& what) {
     EXPECT_NEAR(o.Position.X, p.X, 1e-4) << what << ": X";
@@ -70,11 +70,11 @@ class LeverGauge : public InstrumentsTest, public ::testing::WithParamInterface<
 
 TEST_P(LeverGauge, SwingsOneWayForTheBrakeAndTheOtherForTheThrottle) {
   const GaugeCase& c = GetParam();
-  form->Line6.RotationAngle = 123;  // anything the table does not give
+  form->leverNeedle.RotationAngle = 123;  // anything the table does not give
   form->giBrake = c.brake;
   form->giAcceleration = c.throttle;
   form->UpdateLeverGauge();
-  EXPECT_FLOAT_EQ(form->Line6.RotationAngle, c.angle)
+  EXPECT_FLOAT_EQ(form->leverNeedle.RotationAngle, c.angle)
       << "brake " << c.brake << ", throttle " << c.throttle;
 }
 
@@ -118,12 +118,12 @@ TEST_P(CameraModes, PlaceTheCameraByModeAndHeading) {
   form->PlaceCamera();
   Pose(c.heading, 0);
   form->PlaceCamera();
-  ExpectPosition(form->Camera1, c.position, c.name);
-  ExpectAngles(form->Camera1, c.angles, c.name);
-  ExpectForward(form->Camera1, c.forward, c.name);
+  ExpectPosition(form->viewCamera, c.position, c.name);
+  ExpectAngles(form->viewCamera, c.angles, c.name);
+  ExpectForward(form->viewCamera, c.forward, c.name);
 }
 
-// Model3D1 stands at X 0, Y -0.6, Z -5.
+// scooterBody stands at X 0, Y -0.6, Z -5.
 INSTANTIATE_TEST_SUITE_P(
     ByHeading, CameraModes,
     ::testing::Values(
@@ -147,10 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InstrumentsTest, AtStartTheTickKeepsTheStandardViewOfTheLayout) {
   form->gbIgnition = true;
-  form->Timer1.Enabled = true;
+  form->tickTimer.Enabled = true;
   ASSERT_TRUE(Tick());
-  ExpectPosition(form->Camera1, {0, -6.8, -20}, "standard view at heading 0");
-  ExpectAngles(form->Camera1, {340, 0, 0}, "standard view at heading 0");
+  ExpectPosition(form->viewCamera, {0, -6.8, -20}, "standard view at heading 0");
+  ExpectAngles(form->viewCamera, {340, 0, 0}, "standard view at heading 0");
 }
 
 TEST_F(InstrumentsTest, CameraKeysChangeTheViewOnTheNextTick) {
@@ -168,9 +168,9 @@ TEST_F(InstrumentsTest, CameraKeysChangeTheViewOnTheNextTick) {
   for (const auto& s : steps) {
     Char(s.key);
     ASSERT_TRUE(Tick());
-    ExpectPosition(form->Camera1, s.position, s.view);
-    EXPECT_NEAR(form->Camera1.RotationAngle.Y(), s.heading, 1e-3) << s.view;
-    EXPECT_NEAR(form->Model3D13.Position.Z, s.skyZ, 1e-2)
+    ExpectPosition(form->viewCamera, s.position, s.view);
+    EXPECT_NEAR(form->viewCamera.RotationAngle.Y(), s.heading, 1e-3) << s.view;
+    EXPECT_NEAR(form->skyBackdrop.Position.Z, s.skyZ, 1e-2)
         << s.view << ": the sky should stand ahead, or behind in a mirror view";
   }
 }
@@ -180,10 +180,10 @@ TEST_F(InstrumentsTest, LineOfSightLooksIntoTheTurnAndRollsWithTheBody) {
   form->giHandle = 30;  // 5 to the left
   Pose(90, 20);
   form->PlaceCamera();
-  ExpectAngles(form->Camera1, {0, 85, 20}, "steering 5 left at heading 90, roll 20");
+  ExpectAngles(form->viewCamera, {0, 85, 20}, "steering 5 left at heading 90, roll 20");
   // Rolled about its own line of sight, it still looks along its heading of 85.
   const double h = 85 * 3.14159265358979 / 180;
-  ExpectForward(form->Camera1, {std::sin(h), 0, std::cos(h)}, "rolled line of sight");
+  ExpectForward(form->viewCamera, {std::sin(h), 0, std::cos(h)}, "rolled line of sight");
 }
 
 TEST_F(InstrumentsTest, AfterAFallTheLineOfSightRollsByTheLeanThatFelledTheScooter) {
@@ -198,7 +198,7 @@ TEST_F(InstrumentsTest, AfterAFallTheLineOfSightRollsByTheLeanThatFelledTheScoot
     form->giRequiredLean = c.lean;
     Pose(0, 30);
     form->PlaceCamera();
-    EXPECT_FLOAT_EQ(form->Camera1.RotationAngle.Z(), c.roll)
+    EXPECT_FLOAT_EQ(form->viewCamera.RotationAngle.Z(), c.roll)
         << "required lean " << c.lean << ": roll should be 360 - lean as the scene reduces it";
   }
 }
@@ -208,20 +208,21 @@ TEST_F(InstrumentsTest, AfterAFallTheLineOfSightRollsByTheLeanThatFelledTheScoot
 TEST_F(InstrumentsTest, HeadlightSitsAheadOfTheBodyAndDipsByBeam) {
   form->gbHeadLightH = false;
   form->PlaceHeadlight();
-  ExpectPosition(form->Light2, {0, -1.2, -1}, "low beam at heading 0");
-  ExpectAngles(form->Light2, {352, 0, 0}, "low beam at heading 0");
+  ExpectPosition(form->headlightBeam, {0, -1.2, -1}, "low beam at heading 0");
+  ExpectAngles(form->headlightBeam, {352, 0, 0}, "low beam at heading 0");
 
   form->gbHeadLightH = true;
   Pose(90, 10);
   form->PlaceHeadlight();
-  ExpectPosition(form->Light2, {4 * kSin90, -1.2, -5 + 4 * kCos90}, "high beam at heading 90");
-  ExpectAngles(form->Light2, {358, 90, 10}, "high beam at heading 90, roll 10");
+  ExpectPosition(form->headlightBeam, {4 * kSin90, -1.2, -5 + 4 * kCos90},
+                 "high beam at heading 90");
+  ExpectAngles(form->headlightBeam, {358, 90, 10}, "high beam at heading 90, roll 10");
 
   form->gbHeadLightH = false;
   Pose(90, 0);
   form->PlaceHeadlight();
   const double dip = 8 * 3.14159265358979 / 180;
-  ExpectForward(form->Light2, {std::cos(dip), std::sin(dip), 0}, "low beam at heading 90");
+  ExpectForward(form->headlightBeam, {std::cos(dip), std::sin(dip), 0}, "low beam at heading 90");
 }
 
 // ---- sky and light ----------------------------------------------------------------------------
@@ -230,9 +231,9 @@ struct SkyCase {
   const char* name;
   View view;
   float heading;
-  double x, z;        // Model3D13
-  float skyRoll;      // Model3D13 rotation Z
-  float lightHeading; // Light1 rotation Y
+  double x, z;         // skyBackdrop
+  float skyRoll;       // skyBackdrop rotation Z
+  float lightHeading;  // sunLight rotation Y
 };
 
 void PrintTo(const SkyCase& c, std::ostream* os) { *os << c.name; }
@@ -246,12 +247,14 @@ TEST_P(SkyAndLight, StandAlongTheHeadingOrBehindInAMirror) {
   form->gbSideViewR = c.view == View::RightMirror;
   Pose(c.heading, 0);
   form->PlaceSkyAndLight();
-  EXPECT_NEAR(form->Model3D13.Position.X, c.x, 1e-3) << c.name << ": sky X";
-  EXPECT_FLOAT_EQ(form->Model3D13.Position.Y, 0) << c.name << ": the sky's height is left alone";
-  EXPECT_NEAR(form->Model3D13.Position.Z, c.z, 1e-3) << c.name << ": sky Z";
-  EXPECT_NEAR(form->Model3D13.RotationAngle.Z(), c.skyRoll, 1e-3) << c.name << ": sky turned by -A";
-  EXPECT_NEAR(form->Light1.RotationAngle.Y(), c.lightHeading, 1e-3) << c.name << ": light turned by A";
-  EXPECT_FLOAT_EQ(form->Light1.RotationAngle.X(), 0) << c.name;
+  EXPECT_NEAR(form->skyBackdrop.Position.X, c.x, 1e-3) << c.name << ": sky X";
+  EXPECT_FLOAT_EQ(form->skyBackdrop.Position.Y, 0) << c.name << ": the sky's height is left alone";
+  EXPECT_NEAR(form->skyBackdrop.Position.Z, c.z, 1e-3) << c.name << ": sky Z";
+  EXPECT_NEAR(form->skyBackdrop.RotationAngle.Z(), c.skyRoll, 1e-3)
+      << c.name << ": sky turned by -A";
+  EXPECT_NEAR(form->sunLight.RotationAngle.Y(), c.lightHeading, 1e-3)
+      << c.name << ": light turned by A";
+  EXPECT_FLOAT_EQ(form->sunLight.RotationAngle.X(), 0) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -284,8 +287,8 @@ TEST_P(Speedometer, NeedleAtThreeDegreesPerKmhAndTheLampLitFrom114) {
   const SpeedoCase& c = GetParam();
   form->gdAcceleration = c.speed;
   form->UpdateSpeedometer();
-  EXPECT_FLOAT_EQ(form->Line5.RotationAngle, c.needle) << c.why;
-  EXPECT_EQ(form->Image9.Bitmap, c.lamp) << c.why;
+  EXPECT_FLOAT_EQ(form->speedNeedle.RotationAngle, c.needle) << c.why;
+  EXPECT_EQ(form->speedWarningLamp.Bitmap, c.lamp) << c.why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -304,11 +307,12 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(InstrumentsTest, WarningLampIsSetEveryTickSoTheLampTestGoesOut) {
-  form->Image9.LoadFromResource(platform->Resources, "PngImage_speed_h");  // left by the 't' test
+  form->speedWarningLamp.LoadFromResource(platform->Resources,
+                                          "PngImage_speed_h");  // left by the 't' test
   form->gbIgnition = true;
-  form->Timer1.Enabled = true;
+  form->tickTimer.Enabled = true;
   ASSERT_TRUE(Tick());
-  EXPECT_EQ(form->Image9.Bitmap, "PngImage_speed_l")
+  EXPECT_EQ(form->speedWarningLamp.Bitmap, "PngImage_speed_l")
       << "the tick should set the unlit lamp at standstill even though it did not change";
 }
 
@@ -317,12 +321,13 @@ TEST_F(InstrumentsTest, WarningLampIsSetEveryTickSoTheLampTestGoesOut) {
 TEST_F(InstrumentsTest, CompassAndHorizonTurnAgainstHeadingAndRoll) {
   Pose(90, 20);
   form->TurnCompassAndHorizon();
-  EXPECT_FLOAT_EQ(form->Image5.RotationAngle, -90) << "compass should turn by minus the heading";
-  EXPECT_FLOAT_EQ(form->Image6.RotationAngle, -20) << "horizon should turn by minus the roll";
+  EXPECT_FLOAT_EQ(form->compassCard.RotationAngle, -90)
+      << "compass should turn by minus the heading";
+  EXPECT_FLOAT_EQ(form->rollDisc.RotationAngle, -20) << "horizon should turn by minus the roll";
   Pose(0, 340);  // leaning 20 into a left turn
   form->TurnCompassAndHorizon();
-  EXPECT_FLOAT_EQ(form->Image5.RotationAngle, 0);
-  EXPECT_FLOAT_EQ(form->Image6.RotationAngle, -340) << "the angle is written unreduced";
+  EXPECT_FLOAT_EQ(form->compassCard.RotationAngle, 0);
+  EXPECT_FLOAT_EQ(form->rollDisc.RotationAngle, -340) << "the angle is written unreduced";
 }
 
 // The hidden read-outs after a whole tick: the lean limit before truncation and the smallest
@@ -333,11 +338,11 @@ struct ReadoutCase {
   double speed;
   int handle;
   float rollBefore;
-  const char* leanLimit;  // Label2
-  const char* minRadius;  // Label3
-  const char* steering;   // Label6
-  const char* roll;       // Label7
-  float horizon;          // Image6
+  const char* leanLimit;  // readoutLeanLimit
+  const char* minRadius;  // readoutMinTurnRadius
+  const char* steering;   // readoutHandle
+  const char* roll;       // readoutRoll
+  float horizon;          // rollDisc
 };
 
 void PrintTo(const ReadoutCase& c, std::ostream* os) { *os << c.why; }
@@ -347,18 +352,21 @@ class HiddenReadouts : public InstrumentsTest, public ::testing::WithParamInterf
 TEST_P(HiddenReadouts, ShowTheTicksFiguresAndTheHorizonItsLastRoll) {
   const ReadoutCase& c = GetParam();
   form->gbIgnition = true;
-  form->Timer1.Enabled = true;
+  form->tickTimer.Enabled = true;
   form->gdAcceleration = c.speed;
   form->giHandle = c.handle;
   Pose(0, c.rollBefore);
   ASSERT_TRUE(Tick());
-  EXPECT_EQ(form->Label2.Text, c.leanLimit) << c.why << ": lean limit in degrees, 15 digits";
-  EXPECT_EQ(form->Label3.Text, c.minRadius) << c.why << ": smallest radius the tyres hold";
-  EXPECT_EQ(form->Label6.Text, c.steering) << c.why << ": 35 - giHandle";
-  EXPECT_EQ(form->Label7.Text, c.roll) << c.why << ": the body's roll as the tick leaves it";
-  EXPECT_FLOAT_EQ(form->Image6.RotationAngle, c.horizon)
+  EXPECT_EQ(form->readoutLeanLimit.Text, c.leanLimit)
+      << c.why << ": lean limit in degrees, 15 digits";
+  EXPECT_EQ(form->readoutMinTurnRadius.Text, c.minRadius)
+      << c.why << ": smallest radius the tyres hold";
+  EXPECT_EQ(form->readoutHandle.Text, c.steering) << c.why << ": 35 - giHandle";
+  EXPECT_EQ(form->readoutRoll.Text, c.roll) << c.why << ": the body's roll as the tick leaves it";
+  EXPECT_FLOAT_EQ(form->rollDisc.RotationAngle, c.horizon)
       << c.why << ": the horizon must turn by the roll the tick ends with, upright included";
-  for (const TLabel* label : {&form->Label2, &form->Label3, &form->Label6, &form->Label7})
+  for (const TLabel* label : {&form->readoutLeanLimit, &form->readoutMinTurnRadius,
+                              &form->readoutHandle, &form->readoutRoll})
     EXPECT_FALSE(label->Visible) << c.why << ": " << label->Name << " is a hidden read-out";
 }
 
@@ -393,7 +401,7 @@ TEST_F(InstrumentsTest, Label4ShowsTheTurnRadiusAsDecimalText) {
   for (const auto& c : cases) {
     form->gdTurnRadius = c.radius;
     form->ShowTurnRadius();
-    EXPECT_EQ(form->Label4.Text, c.text) << "general format, 15 significant digits";
+    EXPECT_EQ(form->readoutTurnRadius.Text, c.text) << "general format, 15 significant digits";
   }
 }
 

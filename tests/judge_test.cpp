@@ -1,5 +1,6 @@
 // The ride report's judge against scripted drives of the headless form: for each rule a drive that
 // breaks it and one that keeps it, in the mission where the rule can happen.
+#include "controls/key_codes.h"
 #include "report/judge.h"
 
 #include <gtest/gtest.h>
@@ -30,19 +31,19 @@ class JudgeTest : public FormFixture {
     judge.Observe(*form, false);
   }
   void Ride(int ticks) {
-    for (int i = 0; i < ticks && form->Timer1.Enabled; ++i) {
+    for (int i = 0; i < ticks && form->tickTimer.Enabled; ++i) {
       Tick();
       judge.Observe(*form, true);
     }
   }
   template <class Done>
   bool RideUntil(const Done& done, int most = 3000) {
-    for (int i = 0; i < most && form->Timer1.Enabled && !done(); ++i) Ride(1);
+    for (int i = 0; i < most && form->tickTimer.Enabled && !done(); ++i) Ride(1);
     return done();
   }
   void Start(int mission) {
-    form->RadioButton1.IsChecked = mission == 0;
-    form->RadioButton2.IsChecked = mission == 1;
+    form->missionTestDrive.IsChecked = mission == 0;
+    form->missionRealDrive.IsChecked = mission == 1;
     Press(U'a');
     Press(U'i');
     Press(U'z');
@@ -54,7 +55,7 @@ class JudgeTest : public FormFixture {
   void Steer(int steps) {
     for (int i = 0; i < std::abs(steps); ++i) PressKey(steps > 0 ? vkRight : vkLeft);
   }
-  double Heading() const { return form->Model3D1.RotationAngle.Y(); }
+  double Heading() const { return form->scooterBody.RotationAngle.Y(); }
   // How far the heading has moved from `from`, the short way round.
   double TurnedFrom(double from) const {
     double d = Heading() - from;
@@ -76,7 +77,7 @@ class JudgeTest : public FormFixture {
                                           [rule](const TFinding& f) { return f.rule == rule; }));
   }
   // The stop marking ahead of the scooter along the main street, in units.
-  double MarkingAhead() const { return form->Model3D11.Position.Z - (-5.0); }
+  double MarkingAhead() const { return form->stopMarking.Position.Z - (-5.0); }
 
   TDriveJudge judge;
 };

@@ -8,7 +8,7 @@ namespace {
 
 class KeiCar : public FormFixture {
  protected:
-  TModel3D& Car() { return form->Model3D_kei10; }
+  TModel3D& Car() { return form->keiCar; }
   // The scooter stands at Z -5: gap = -5 - car Z, lead = car Z + 5.
   void PutCarAtGap(float gap) { Car().Position.Z = -5 - gap; }
 };
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeiCar, PullsAwayFromAStandingScooterAndComesBackFromBehind) {
-  form->Timer1.Enabled = true;  // engine on, standing
+  form->tickTimer.Enabled = true;  // engine on, standing
   float previous = Car().Position.Z;
   ASSERT_EQ(previous, 40);
   int ticks = 0;
@@ -94,7 +94,7 @@ TEST_F(KeiCar, PullsAwayFromAStandingScooterAndComesBackFromBehind) {
 }
 
 TEST_F(KeiCar, ApproachingCarBrakesToAStopJustBehindTheScooter) {
-  form->Timer1.Enabled = true;
+  form->tickTimer.Enabled = true;
   Car().Position.Z = -175;
   std::vector<double> brakes;
   float stoppedAt = 0;
@@ -119,11 +119,11 @@ TEST_F(KeiCar, ApproachingCarBrakesToAStopJustBehindTheScooter) {
 
   Ticks(20);
   EXPECT_EQ(Car().Position.Z, stoppedAt) << "a stopped car waits while the scooter is close";
-  EXPECT_FALSE(form->Image13.Visible) << "the stopped car must not touch the scooter";
+  EXPECT_FALSE(form->crashPicture.Visible) << "the stopped car must not touch the scooter";
 }
 
 TEST_F(KeiCar, StoppedCarDrivesOffOnceTheScooterIsTenAhead) {
-  form->Timer1.Enabled = true;
+  form->tickTimer.Enabled = true;
   PutCarAtGap(10.25f);
   form->dkei_brake = 0.45;
   ASSERT_TRUE(Tick());

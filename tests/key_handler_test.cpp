@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "controls/key_codes.h"
 #include "support/form_fixture.h"
 #include "support/snapshot.h"
 
@@ -37,36 +38,36 @@ auto Always = [](TForm1&) { return true; };
 void ClickingHalfway(TForm1& f, char32_t key) {
   f.gbSound = true;
   f.FormKeyDown(0, key);
-  f.MediaPlayer4.SetCurrentTime(f.MediaPlayer4.Duration() / 2);
+  f.winkerPlayer.SetCurrentTime(f.winkerPlayer.Duration() / 2);
 }
 bool ClickStoppedAtZero(TForm1& f) {
-  return !f.MediaPlayer4.Playing() && f.MediaPlayer4.CurrentTime() == 0;
+  return !f.winkerPlayer.Playing() && f.winkerPlayer.CurrentTime() == 0;
 }
 // Sound on and the horn sounded, now at `position`.
 void HornAt(TForm1& f, int64_t position) {
   f.gbSound = true;
   f.FormKeyDown(0, U'h');
-  f.MediaPlayer6.SetCurrentTime(position);
+  f.hornPlayer.SetCurrentTime(position);
 }
 bool HornFromTheStart(TForm1& f) {
-  return f.MediaPlayer6.Playing() && f.MediaPlayer6.CurrentTime() == 0;
+  return f.hornPlayer.Playing() && f.hornPlayer.CurrentTime() == 0;
 }
 
 const DispatchCase kCases[] = {
     {"engine start without brake is refused with a message", [](TForm1&) {}, 0, U'i',
-     "Please brake at engine start", [](TForm1& f) { return !f.gbIgnition && !f.Timer1.Enabled; }},
+     "Please brake at engine start", [](TForm1& f) { return !f.gbIgnition && !f.tickTimer.Enabled; }},
     {"engine start with the brake", [](TForm1& f) { f.giBrake = 1; }, 0, U'i', "Engine start...",
      [](TForm1& f) {
-       return f.gbIgnition && f.Timer1.Enabled && !f.Layer3D1.Visible &&
-              f.Line4.RotationAngle == 210 && f.Model3D20.Visible && !f.Model3D19.Visible &&
+       return f.gbIgnition && f.tickTimer.Enabled && !f.startScreen.Visible &&
+              f.ignitionKey.RotationAngle == 210 && f.tailLampLit.Visible && !f.rearLampDark.Visible &&
               f.MissionMode == 0;
      }},
     {"capital I does nothing", [](TForm1& f) { f.giBrake = 1; }, 0, U'I', nullptr, Always},
     {"i while moving does nothing", Moving, 0, U'i', nullptr, Always},
     {"engine stop at standstill", Running, 0, U'i', "Please press the 'i' key to start the engine",
      [](TForm1& f) {
-       return !f.gbIgnition && !f.Timer1.Enabled && f.Model3D19.Visible && !f.Model3D20.Visible &&
-              f.Line4.RotationAngle == 90;
+       return !f.gbIgnition && !f.tickTimer.Enabled && f.rearLampDark.Visible && !f.tailLampLit.Visible &&
+              f.ignitionKey.RotationAngle == 90;
      }},
     {"left arrow at standstill does nothing", Running, vkLeft, 0, nullptr, Always},
     {"left arrow while moving steers", Moving, vkLeft, 0, "Left steering wheel operation",
@@ -74,10 +75,10 @@ const DispatchCase kCases[] = {
     {"right arrow while moving steers", Moving, vkRight, 0, "Right steering wheel operation",
      [](TForm1& f) { return f.giHandle == 36; }},
     {"left arrow at the end stop writes no status",
-     [](TForm1& f) { Moving(f); f.giHandle = 0; f.Label1.Text = "before"; }, vkLeft, 0, "before",
+     [](TForm1& f) { Moving(f); f.giHandle = 0; f.statusLine.Text = "before"; }, vkLeft, 0, "before",
      [](TForm1& f) { return f.giHandle == 0; }},
     {"right arrow at the end stop writes no status",
-     [](TForm1& f) { Moving(f); f.giHandle = 80; f.Label1.Text = "before"; }, vkRight, 0, "before",
+     [](TForm1& f) { Moving(f); f.giHandle = 80; f.statusLine.Text = "before"; }, vkRight, 0, "before",
      [](TForm1& f) { return f.giHandle == 80; }},
     {"test drive at the lean limit in a left turn refuses a step further left",
      [](TForm1& f) { Moving(f); f.giHandle = 30; f.giRequiredLean = 36; f.giMaxLean = 36; },
@@ -110,60 +111,60 @@ const DispatchCase kCases[] = {
      [](TForm1& f) { return f.giBrake == 1 && f.giAcceleration == 1; }},
     {"line-of-sight camera", Running, 0, U'c', "Line of sight camera",
      [](TForm1& f) {
-       return f.gbFrontView && !f.Image1.Visible && f.Image4.Position.X == -100 &&
-              f.Viewport3D1.Position.X == 100;
+       return f.gbFrontView && !f.mirrorMask.Visible && f.mirrorSideStrip.Position.X == -100 &&
+              f.viewport.Position.X == 100;
      }},
     {"c again gives the standard camera", [](TForm1& f) { Running(f); f.FormKeyDown(0, U'c'); },
      0, U'c', "Standard camera", [](TForm1& f) { return !f.gbFrontView; }},
     {"c from a mirror view goes to line of sight",
      [](TForm1& f) { Running(f); f.FormKeyDown(0, U'1'); }, 0, U'c', "Line of sight camera",
-     [](TForm1& f) { return f.gbFrontView && !f.gbSideViewL && !f.Image1.Visible; }},
+     [](TForm1& f) { return f.gbFrontView && !f.gbSideViewL && !f.mirrorMask.Visible; }},
     {"left mirror view", Running, 0, U'1', "Left Side mirror",
      [](TForm1& f) {
-       return f.gbSideViewL && !f.gbSideViewR && f.Image1.Visible &&
-              f.Image1.Bitmap == "PngImage_mask_l" && f.Viewport3D1.Position.X == -200 &&
-              f.Viewport3D1.Width == 600 && f.Image4.Position.X == 0 &&
-              f.Image4.Bitmap == "PngImage_mask_l2";
+       return f.gbSideViewL && !f.gbSideViewR && f.mirrorMask.Visible &&
+              f.mirrorMask.Bitmap == "PngImage_mask_l" && f.viewport.Position.X == -200 &&
+              f.viewport.Width == 600 && f.mirrorSideStrip.Position.X == 0 &&
+              f.mirrorSideStrip.Bitmap == "PngImage_mask_l2";
      }},
     {"right mirror view from the left one", [](TForm1& f) { Running(f); f.FormKeyDown(0, U'1'); },
      0, U'2', "Right Side mirror",
      [](TForm1& f) {
-       return f.gbSideViewR && !f.gbSideViewL && f.Image1.Bitmap == "PngImage_mask_r" &&
-              f.Viewport3D1.Position.X == 400 && f.Image4.Position.X == 700;
+       return f.gbSideViewR && !f.gbSideViewL && f.mirrorMask.Bitmap == "PngImage_mask_r" &&
+              f.viewport.Position.X == 400 && f.mirrorSideStrip.Position.X == 700;
      }},
     {"camera keys with the engine off do nothing", [](TForm1&) {}, 0, U'1', nullptr, Always},
     {"high beam", Running, 0, U'l', "Light up",
-     [](TForm1& f) { return f.gbHeadLightH && f.Image8.Bitmap == "PngImage_light_h"; }},
+     [](TForm1& f) { return f.gbHeadLightH && f.headlightIndicator.Bitmap == "PngImage_light_h"; }},
     {"low beam", [](TForm1& f) { Running(f); f.FormKeyDown(0, U'l'); }, 0, U'l', "Light downward",
-     [](TForm1& f) { return !f.gbHeadLightH && f.Image8.Bitmap == "PngImage_light_l"; }},
+     [](TForm1& f) { return !f.gbHeadLightH && f.headlightIndicator.Bitmap == "PngImage_light_l"; }},
     {"lamp test on with the engine off", [](TForm1&) {}, 0, U't',
      "Warning light ON During testing",
      [](TForm1& f) {
-       return f.gbLightTest && f.Image8.Bitmap == "PngImage_light_h" &&
-              f.Image9.Bitmap == "PngImage_speed_h" && f.Line4.RotationAngle == 180;
+       return f.gbLightTest && f.headlightIndicator.Bitmap == "PngImage_light_h" &&
+              f.speedWarningLamp.Bitmap == "PngImage_speed_h" && f.ignitionKey.RotationAngle == 180;
      }},
     {"lamp test off", [](TForm1& f) { f.FormKeyDown(0, U't'); }, 0, U't',
      "Warning light ON Test end",
      [](TForm1& f) {
-       return !f.gbLightTest && f.Image9.Bitmap == "PngImage_speed_l" && f.Line4.RotationAngle == 90;
+       return !f.gbLightTest && f.speedWarningLamp.Bitmap == "PngImage_speed_l" && f.ignitionKey.RotationAngle == 90;
      }},
     {"lamp test with the engine running does nothing", Running, 0, U't', nullptr, Always},
     {"left signal on", Running, 0, U's', "Left turn signal ON",
-     [](TForm1& f) { return f.gbWinkerL && f.Image2.Visible && !f.Image3.Visible; }},
+     [](TForm1& f) { return f.gbWinkerL && f.turnIndicatorLeft.Visible && !f.turnIndicatorRight.Visible; }},
     {"s while the right signal blinks switches sides in one press",
      [](TForm1& f) { Running(f); f.FormKeyDown(0, U'x'); }, 0, U's', "Left turn signal ON",
-     [](TForm1& f) { return f.gbWinkerL && !f.gbWinkerR && f.Image2.Visible && !f.Image3.Visible; }},
+     [](TForm1& f) { return f.gbWinkerL && !f.gbWinkerR && f.turnIndicatorLeft.Visible && !f.turnIndicatorRight.Visible; }},
     // The click is caught halfway through: switching off must stop it and send it back to 0.
     {"left signal off", [](TForm1& f) { Running(f); ClickingHalfway(f, U's'); }, 0, U's',
      "Left turn signal OFF",
      [](TForm1& f) {
-       return !f.gbWinkerL && !f.Image2.Visible && !f.Image3.Visible && ClickStoppedAtZero(f);
+       return !f.gbWinkerL && !f.turnIndicatorLeft.Visible && !f.turnIndicatorRight.Visible && ClickStoppedAtZero(f);
      }},
     {"right signal on", Running, 0, U'x', "Right turn signal ON",
-     [](TForm1& f) { return f.gbWinkerR && f.Image3.Visible && !f.Image2.Visible; }},
+     [](TForm1& f) { return f.gbWinkerR && f.turnIndicatorRight.Visible && !f.turnIndicatorLeft.Visible; }},
     {"right signal off", [](TForm1& f) { Running(f); ClickingHalfway(f, U'x'); }, 0, U'x',
      "Right turn signal OFF",
-     [](TForm1& f) { return !f.gbWinkerR && !f.Image3.Visible && ClickStoppedAtZero(f); }},
+     [](TForm1& f) { return !f.gbWinkerR && !f.turnIndicatorRight.Visible && ClickStoppedAtZero(f); }},
     {"sound on works with the engine off", [](TForm1&) {}, 0, U'v', "Sound ON",
      [](TForm1& f) { return f.gbSound; }},
     {"sound off", [](TForm1& f) { f.gbSound = true; }, 0, U'v', "Sound OFF",
@@ -172,10 +173,10 @@ const DispatchCase kCases[] = {
     // The horn is caught halfway through, or after it has played out: either way a press
     // sounds it from the beginning.
     {"horn pressed while it sounds starts it again",
-     [](TForm1& f) { Running(f); HornAt(f, f.MediaPlayer6.Duration() / 2); }, 0, U'h', "Horn",
+     [](TForm1& f) { Running(f); HornAt(f, f.hornPlayer.Duration() / 2); }, 0, U'h', "Horn",
      HornFromTheStart},
     {"horn pressed after it has played out sounds again",
-     [](TForm1& f) { Running(f); HornAt(f, f.MediaPlayer6.Duration()); }, 0, U'h', "Horn",
+     [](TForm1& f) { Running(f); HornAt(f, f.hornPlayer.Duration()); }, 0, U'h', "Horn",
      HornFromTheStart},
     {"an unknown key does nothing", Running, 0, U'w', nullptr, Always},
     {"a function key other than F1/F2 does nothing", Running, 114, 0, nullptr, Always},
@@ -186,13 +187,13 @@ TEST_F(KeyHandler, DispatchTable) {
     Create("0");
     c.setup(*form);
     const std::string before = Snapshot(*form);
-    const std::string statusBefore = form->Label1.Text;
+    const std::string statusBefore = form->statusLine.Text;
     Press(c.code, c.ch);
     if (c.status == nullptr) {
       EXPECT_EQ(Snapshot(*form), before) << c.why << ": the press must change nothing at all";
-      EXPECT_EQ(form->Label1.Text, statusBefore) << c.why;
+      EXPECT_EQ(form->statusLine.Text, statusBefore) << c.why;
     } else {
-      EXPECT_EQ(form->Label1.Text, c.status) << c.why;
+      EXPECT_EQ(form->statusLine.Text, c.status) << c.why;
     }
     EXPECT_TRUE(c.check(*form)) << c.why;
     EXPECT_TRUE(platform->Dialogs.Shown.empty()) << c.why << ": no dialog expected";
@@ -202,10 +203,10 @@ TEST_F(KeyHandler, DispatchTable) {
 TEST_F(KeyHandler, StatusTextsFollowTheLanguageOfTheMoment) {
   Create("1");
   Char('a');
-  EXPECT_EQ(form->Label1.Text, "ブレーキ(＋)");
-  form->Text1.Text = "0";  // nothing caches the choice
+  EXPECT_EQ(form->statusLine.Text, "ブレーキ(＋)");
+  form->languageSwitch.Text = "0";  // nothing caches the choice
   Char('a');
-  EXPECT_EQ(form->Label1.Text, "Brake(＋)");
+  EXPECT_EQ(form->statusLine.Text, "Brake(＋)");
 }
 
 TEST_F(KeyHandler, EngineStartAndStopCycle) {
@@ -214,11 +215,11 @@ TEST_F(KeyHandler, EngineStartAndStopCycle) {
   Char('a');
   Char('i');
   ASSERT_TRUE(form->gbIgnition);
-  form->RadioButton2.IsChecked = true;  // the mission is read at every engine start
-  form->RadioButton1.IsChecked = false;
+  form->missionRealDrive.IsChecked = true;  // the mission is read at every engine start
+  form->missionTestDrive.IsChecked = false;
   Char('i');
   EXPECT_FALSE(form->gbIgnition);
-  EXPECT_FALSE(form->Layer3D1.Visible) << "the start screen never comes back";
+  EXPECT_FALSE(form->startScreen.Visible) << "the start screen never comes back";
   Char('i');
   EXPECT_TRUE(form->gbIgnition);
   EXPECT_EQ(form->MissionMode, 1);
@@ -229,11 +230,11 @@ TEST_F(KeyHandler, EngineStopSilencesTheEnginePlayers) {
   Char('a');
   Char('i');
   ASSERT_TRUE(Tick());
-  form->MediaPlayer1.Play();
+  form->idlingPlayer.Play();
   Char('i');
-  EXPECT_FALSE(form->MediaPlayer1.Playing());
-  EXPECT_FALSE(form->MediaPlayer2.Playing());
-  EXPECT_FALSE(form->MediaPlayer3.Playing());
+  EXPECT_FALSE(form->idlingPlayer.Playing());
+  EXPECT_FALSE(form->running1Player.Playing());
+  EXPECT_FALSE(form->running2Player.Playing());
 }
 
 TEST_F(KeyHandler, LampTestSurvivesAnEngineStartAndEndsAfterTheNextStop) {
@@ -241,10 +242,10 @@ TEST_F(KeyHandler, LampTestSurvivesAnEngineStartAndEndsAfterTheNextStop) {
   Char('a');
   Char('i');
   EXPECT_TRUE(form->gbLightTest);
-  EXPECT_EQ(form->Image8.Bitmap, "PngImage_light_l") << "engine start shows the low beam";
+  EXPECT_EQ(form->headlightIndicator.Bitmap, "PngImage_light_l") << "engine start shows the low beam";
   Char('i');
   Char('t');
-  EXPECT_EQ(form->Label1.Text, "Warning light ON Test end");
+  EXPECT_EQ(form->statusLine.Text, "Warning light ON Test end");
 }
 
 TEST_F(KeyHandler, HighBeamFlagSurvivesARestartWhileThePictureShowsLowBeam) {
@@ -254,7 +255,7 @@ TEST_F(KeyHandler, HighBeamFlagSurvivesARestartWhileThePictureShowsLowBeam) {
   Char('i');
   Char('i');
   EXPECT_TRUE(form->gbHeadLightH);
-  EXPECT_EQ(form->Image8.Bitmap, "PngImage_light_l");
+  EXPECT_EQ(form->headlightIndicator.Bitmap, "PngImage_light_l");
 }
 
 TEST_F(KeyHandler, DialogsWorkInEveryStateAndQuitOnlyOnYes) {
@@ -269,7 +270,7 @@ TEST_F(KeyHandler, DialogsWorkInEveryStateAndQuitOnlyOnYes) {
   platform->Dialogs.Answers.push_back(true);
   Char('q');
   EXPECT_TRUE(platform->Application.Terminated);
-  EXPECT_EQ(form->Label1.Text, "Please press the 'I' key to start the engine")
+  EXPECT_EQ(form->statusLine.Text, "Please press the 'I' key to start the engine")
       << "dialogs write no status";
 }
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "controls/key_codes.h"
 #include "support/form_fixture.h"
 
 namespace {
@@ -17,41 +18,49 @@ class LampsTest : public FormFixture {
   // A running engine without the key handler: the tick only needs the flag and the timer.
   void EngineRunning() {
     form->gbIgnition = true;
-    form->Timer1.Enabled = true;
+    form->tickTimer.Enabled = true;
   }
   // What the 's' and 'x' keys leave behind for the tick: the flags, and the arrow of the chosen
   // side lit at once while the other one goes dark.
   void SignalLeftOn() {
     form->gbWinkerL = true;
     form->gbWinkerR = false;
-    form->Image2.Visible = true;
-    form->Image3.Visible = false;
+    form->turnIndicatorLeft.Visible = true;
+    form->turnIndicatorRight.Visible = false;
   }
   void SignalRightOn() {
     form->gbWinkerR = true;
     form->gbWinkerL = false;
-    form->Image3.Visible = true;
-    form->Image2.Visible = false;
+    form->turnIndicatorRight.Visible = true;
+    form->turnIndicatorLeft.Visible = false;
   }
-  bool LeftLampLit() const { return form->Model3D23.Visible && !form->Model3D22.Visible; }
-  bool RightLampLit() const { return form->Model3D25.Visible && !form->Model3D24.Visible; }
-  bool LeftLampDark() const { return !form->Model3D23.Visible && form->Model3D22.Visible; }
-  bool RightLampDark() const { return !form->Model3D25.Visible && form->Model3D24.Visible; }
+  bool LeftLampLit() const {
+    return form->turnLampLeftLit.Visible && !form->turnLampLeftDark.Visible;
+  }
+  bool RightLampLit() const {
+    return form->turnLampRightLit.Visible && !form->turnLampRightDark.Visible;
+  }
+  bool LeftLampDark() const {
+    return !form->turnLampLeftLit.Visible && form->turnLampLeftDark.Visible;
+  }
+  bool RightLampDark() const {
+    return !form->turnLampRightLit.Visible && form->turnLampRightDark.Visible;
+  }
 };
 
 // ---- brake lamp -------------------------------------------------------------------------------
 
 TEST_F(LampsTest, BrakeLampLightsFromLevelOneAndTheTailLampReturnsAtZero) {
   EngineRunning();
-  form->Model3D19.Visible = false;  // as the engine start leaves the dark rear lamp
+  form->rearLampDark.Visible = false;  // as the engine start leaves the dark rear lamp
   for (int brake : {1, 2, 3, 0, 2, 0}) {
     form->giBrake = brake;
     ASSERT_TRUE(Tick());
-    EXPECT_EQ(form->Model3D21.Visible, brake >= 1)
+    EXPECT_EQ(form->brakeLampLit.Visible, brake >= 1)
         << "brake " << brake << ": brake lamp must be lit exactly from level 1";
-    EXPECT_EQ(form->Model3D20.Visible, brake == 0)
+    EXPECT_EQ(form->tailLampLit.Visible, brake == 0)
         << "brake " << brake << ": tail lamp must show only with the brake released";
-    EXPECT_FALSE(form->Model3D19.Visible) << "the tick must never touch the dark rear lamp";
+    EXPECT_FALSE(form->rearLampDark.Visible) << "the tick must never touch the dark rear lamp";
   }
 }
 
@@ -60,10 +69,10 @@ TEST_F(LampsTest, BrakeLampLightsFromLevelOneAndTheTailLampReturnsAtZero) {
 struct BlinkStep {
   int tick;
   int count;        // giWinkerCount after the tick
-  bool leftArrow;   // Image2
-  bool rightArrow;  // Image3
-  bool leftLamp;    // Model3D23 lit (Model3D22 hidden)
-  bool rightLamp;   // Model3D25 lit (Model3D24 hidden)
+  bool leftArrow;   // turnIndicatorLeft
+  bool rightArrow;  // turnIndicatorRight
+  bool leftLamp;    // turnLampLeftLit lit (turnLampLeftDark hidden)
+  bool rightLamp;   // turnLampRightLit lit (turnLampRightDark hidden)
 };
 
 // Right signal on with the counter at 0; after tick 12 the left key takes over.
@@ -102,8 +111,8 @@ TEST_F(LampsTest, TurnSignalsBlinkInFiveTickPhasesAcrossASwitchFromRightToLeft) 
     ASSERT_TRUE(Tick());
     const std::string at = "after tick " + std::to_string(s.tick);
     EXPECT_EQ(form->giWinkerCount, s.count) << at << ": one shared counter, reset only at a phase end";
-    EXPECT_EQ(form->Image2.Visible, s.leftArrow) << at << ": left arrow";
-    EXPECT_EQ(form->Image3.Visible, s.rightArrow) << at << ": right arrow";
+    EXPECT_EQ(form->turnIndicatorLeft.Visible, s.leftArrow) << at << ": left arrow";
+    EXPECT_EQ(form->turnIndicatorRight.Visible, s.rightArrow) << at << ": right arrow";
     EXPECT_EQ(s.leftLamp ? LeftLampLit() : LeftLampDark(), true)
         << at << ": left lamp model should be " << (s.leftLamp ? "lit" : "dark")
         << " (the model changes only at the end of a phase)";
@@ -121,7 +130,7 @@ TEST_F(LampsTest, OneBlinkCycleLastsTenTicksOnTheLampModel) {
   for (int i = 0; i < 20; ++i) {
     Tick();
     litTicks += LeftLampLit() ? 1 : 0;
-    EXPECT_EQ(form->Image2.Visible, LeftLampLit())
+    EXPECT_EQ(form->turnIndicatorLeft.Visible, LeftLampLit())
         << "tick " << i << ": after the first phase the arrow and the lamp blink together";
   }
   EXPECT_EQ(litTicks, 10) << "lit and dark should take 5 ticks each (1 Hz)";
@@ -129,10 +138,10 @@ TEST_F(LampsTest, OneBlinkCycleLastsTenTicksOnTheLampModel) {
 
 TEST_F(LampsTest, WithNoSignalBothLampsGoDarkWhateverPhaseTheyWereIn) {
   EngineRunning();
-  form->Model3D22.Visible = false;
-  form->Model3D23.Visible = true;
-  form->Model3D24.Visible = false;
-  form->Model3D25.Visible = true;
+  form->turnLampLeftDark.Visible = false;
+  form->turnLampLeftLit.Visible = true;
+  form->turnLampRightDark.Visible = false;
+  form->turnLampRightLit.Visible = true;
   form->giWinkerCount = 3;
   ASSERT_TRUE(Tick());
   EXPECT_TRUE(LeftLampDark()) << "no signal must put the left lamp dark at once";
@@ -144,21 +153,22 @@ TEST_F(LampsTest, SignalKeyBlinksScooterAndPanelAtOneHertzWithTheRelayClick) {
   StartEngine();
   Char('v');
   Char('s');
-  ASSERT_TRUE(form->Image2.Visible) << "the key handler should light the arrow at once";
+  ASSERT_TRUE(form->turnIndicatorLeft.Visible) << "the key handler should light the arrow at once";
   Ticks(10);
   ASSERT_TRUE(LeftLampLit()) << "the lamp model should light at the end of the first dark phase";
   for (int tick = 1; tick <= 40; ++tick) {
     Tick();
     const bool lit = (tick - 1) % 10 < 4 || (tick - 1) % 10 == 9;  // lit ticks 1-4, 10, 11-14, ...
     EXPECT_EQ(LeftLampLit(), lit) << "tick " << tick << ": 5 ticks lit, 5 dark";
-    EXPECT_EQ(form->Image2.Visible, lit) << "tick " << tick << ": the arrow blinks with the lamp";
-    EXPECT_TRUE(form->MediaPlayer4.Playing())
+    EXPECT_EQ(form->turnIndicatorLeft.Visible, lit)
+        << "tick " << tick << ": the arrow blinks with the lamp";
+    EXPECT_TRUE(form->winkerPlayer.Playing())
         << "tick " << tick << ": the relay click should repeat while the signal is on";
   }
   Char('s');
   ASSERT_TRUE(Tick());
   EXPECT_TRUE(LeftLampDark()) << "switching the signal off should put the lamp out on the next tick";
-  EXPECT_FALSE(form->MediaPlayer4.Playing()) << "the tick must not restart a click the key stopped";
+  EXPECT_FALSE(form->winkerPlayer.Playing()) << "the tick must not restart a click the key stopped";
 }
 
 // ---- engine sound -----------------------------------------------------------------------------
@@ -166,7 +176,7 @@ TEST_F(LampsTest, SignalKeyBlinksScooterAndPanelAtOneHertzWithTheRelayClick) {
 class EngineSoundTest : public LampsTest {
  protected:
   TMediaPlayer& Player(int n) {
-    TMediaPlayer* players[] = {&form->MediaPlayer1, &form->MediaPlayer2, &form->MediaPlayer3};
+    TMediaPlayer* players[] = {&form->idlingPlayer, &form->running1Player, &form->running2Player};
     return *players[n - 1];
   }
   // Which engine players play, as "123" digits ("" for none).
@@ -185,9 +195,9 @@ class EngineSoundTest : public LampsTest {
 
 TEST_F(EngineSoundTest, RecordingsRunPastTheirLoopWindows) {
   // Without this every window test below would clamp at the end of a short file.
-  EXPECT_GT(form->MediaPlayer1.Duration(), 271'000'000) << "sound/idling.wav too short";
-  EXPECT_GT(form->MediaPlayer2.Duration(), 141'000'000) << "sound/running1.wav too short";
-  EXPECT_GT(form->MediaPlayer3.Duration(), 81'000'000) << "sound/running2.wav too short";
+  EXPECT_GT(form->idlingPlayer.Duration(), 271'000'000) << "sound/idling.wav too short";
+  EXPECT_GT(form->running1Player.Duration(), 141'000'000) << "sound/running1.wav too short";
+  EXPECT_GT(form->running2Player.Duration(), 81'000'000) << "sound/running2.wav too short";
 }
 
 struct SoundChoice {
@@ -337,7 +347,7 @@ TEST_F(EngineSoundTest, IdlingLoopsWithoutEverRunningOut) {
   int64_t before = 0;
   for (int tick = 1; tick <= 600; ++tick) {  // a minute standing
     ASSERT_TRUE(Tick());
-    const int64_t now = form->MediaPlayer1.CurrentTime();
+    const int64_t now = form->idlingPlayer.CurrentTime();
     if (now < before) {
       ++rewinds;
       EXPECT_EQ(now, kSecond) << "tick " << tick << ": the loop should restart at 1.0 s";
@@ -346,7 +356,7 @@ TEST_F(EngineSoundTest, IdlingLoopsWithoutEverRunningOut) {
     }
     before = now;
     furthest = std::max(furthest, now);
-    ASSERT_TRUE(form->MediaPlayer1.Playing()) << "tick " << tick << ": idling fell silent";
+    ASSERT_TRUE(form->idlingPlayer.Playing()) << "tick " << tick << ": idling fell silent";
   }
   EXPECT_LE(furthest, 271'000'000) << "idling should never get past its window";
   EXPECT_EQ(rewinds, 2) << "a minute of idling should jump back twice, at ticks 270 and 529";
@@ -354,21 +364,24 @@ TEST_F(EngineSoundTest, IdlingLoopsWithoutEverRunningOut) {
 
 TEST_F(EngineSoundTest, Label8ShowsTheRunning2PositionOnlyWhileRunning2IsChosen) {
   SoundOn(1.0);
-  form->MediaPlayer3.SetCurrentTime(12'345'678);
+  form->running2Player.SetCurrentTime(12'345'678);
   form->UpdateEngineSound();
-  EXPECT_EQ(form->Label8.Text, "12345678") << "Label8 should show MediaPlayer3's position in 100 ns";
-  form->MediaPlayer3.SetCurrentTime(80'000'000);
+  EXPECT_EQ(form->readoutRunning2Position.Text, "12345678")
+      << "Label8 should show MediaPlayer3's position in 100 ns";
+  form->running2Player.SetCurrentTime(80'000'000);
   form->UpdateEngineSound();
-  EXPECT_EQ(form->Label8.Text, "10000000") << "Label8 should show the position after the rewind";
+  EXPECT_EQ(form->readoutRunning2Position.Text, "10000000")
+      << "Label8 should show the position after the rewind";
   form->gdAcceleration = 0.3;
   form->UpdateEngineSound();
-  EXPECT_EQ(form->Label8.Text, "10000000") << "Label8 is written only while running2 is chosen";
+  EXPECT_EQ(form->readoutRunning2Position.Text, "10000000")
+      << "Label8 is written only while running2 is chosen";
 }
 
 // ---- relay click ------------------------------------------------------------------------------
 
 TEST_F(EngineSoundTest, RelayClickStartsAgainWhenItHasPlayedOut) {
-  TMediaPlayer& click = form->MediaPlayer4;
+  TMediaPlayer& click = form->winkerPlayer;
   const int64_t length = click.Duration();
   ASSERT_GT(length, 0) << "sound/winker2.wav missing or empty";
   click.Play();
@@ -385,10 +398,11 @@ TEST_F(EngineSoundTest, RelayClickStartsAgainWhenItHasPlayedOut) {
 TEST_F(EngineSoundTest, RelayClickRewindRunsEveryTickAlsoWithSoundOff) {
   EngineRunning();
   form->gbSound = false;
-  form->MediaPlayer4.SetCurrentTime(form->MediaPlayer4.Duration());
+  form->winkerPlayer.SetCurrentTime(form->winkerPlayer.Duration());
   ASSERT_TRUE(Tick());
-  EXPECT_EQ(form->MediaPlayer4.CurrentTime(), 0) << "the tick should rewind the click whatever the state";
-  EXPECT_FALSE(form->MediaPlayer4.Playing()) << "rewinding must not start a stopped click";
+  EXPECT_EQ(form->winkerPlayer.CurrentTime(), 0)
+      << "the tick should rewind the click whatever the state";
+  EXPECT_FALSE(form->winkerPlayer.Playing()) << "rewinding must not start a stopped click";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/form.h"
+#include "controls/key_codes.h"
 #include "platform/headless.h"
 
 namespace {
@@ -129,7 +130,7 @@ class TRide {
   TRide() {
     platform_ = std::make_unique<THeadlessPlatform>();
     form_ = std::make_unique<TForm1>(platform_->Platform(), BuildSoundPaths(GetCurrentDir()));
-    form_->Text1.Text = "0";
+    form_->languageSwitch.Text = "0";
     form_->FormCreate();
     for (const TGlobalRef& g : form_->Globals())
       if (g.type == TGlobalRef::Double) doubles_.push_back({g.name, static_cast<double*>(g.ptr)});
@@ -147,7 +148,7 @@ class TRide {
     platform_->Media.Advance(1'000'000);
     if (!f.DeliverTimerEvent()) return "the tick did not run: the drive ended";
     ++ticks_;
-    const double h = f.Model3D1.RotationAngle.Y();
+    const double h = f.scooterBody.RotationAngle.Y();
     const double v = f.gdAcceleration;
     const double a = h * (1.0 / 180) * f.gdPi;
     const double stepZ = std::fabs(std::cos(a)) * v, stepX = std::fabs(std::sin(a)) * v;
@@ -174,8 +175,8 @@ class TRide {
  private:
   double TreeSize() const {
     const TForm1& f = *form_;
-    return std::max({std::fabs(f.Model3D_WS1.Position.X), std::fabs(f.Model3D_WS2.Position.X),
-                     std::fabs(f.Model3D_WK1.Position.X), std::fabs(f.Model3D_WK2.Position.X)});
+    return std::max({std::fabs(f.conifer1.Position.X), std::fabs(f.conifer2.Position.X),
+                     std::fabs(f.broadleaf1.Position.X), std::fabs(f.broadleaf2.Position.X)});
   }
 
   std::string Check() {
@@ -207,14 +208,14 @@ class TRide {
           !std::isfinite(q.W + q.X + q.Y + q.Z))
         bad << m->Name << " has a position or angle that is not a number; ";
     }
-    if (f.Model3D1.Position.X != 0 || f.Model3D1.Position.Z != kScooterZ)
+    if (f.scooterBody.Position.X != 0 || f.scooterBody.Position.Z != kScooterZ)
       bad << "the scooter moved; ";
 
-    const TModel3D* buildings[] = {&f.Model3D2, &f.Model3D3, &f.Model3D4, &f.Model3D5,
-                                   &f.Model3D6, &f.Model3D7, &f.Model3D8, &f.Model3D9};
-    const TModel3D* trees[] = {&f.Model3D_WS1, &f.Model3D_WS2, &f.Model3D_WK1, &f.Model3D_WK2};
-    const double roadX = f.Model3D10.Position.X;
-    const double z8 = f.Model3D8.Position.Z;
+    const TModel3D* buildings[] = {&f.building2, &f.building3, &f.building4, &f.building5,
+                                   &f.building6, &f.building7, &f.building8, &f.building9};
+    const TModel3D* trees[] = {&f.conifer1, &f.conifer2, &f.broadleaf1, &f.broadleaf2};
+    const double roadX = f.mainRoad.Position.X;
+    const double z8 = f.building8.Position.Z;
 
     for (int i = 0; i < 8; ++i) {
       const TModel3D& b = *buildings[i];
@@ -231,25 +232,25 @@ class TRide {
           bad << trees[i]->Name << " and " << trees[j]->Name << " left their row (" << apart
               << " apart, rounding allows " << rowRounding_ << "); ";
       }
-    tied(f.Model3D_WS1, f.Model3D_WS1.Position.Z, z8 - 23.4, 175, "Z to building 8");
-    tied(f.Model3D_WS2, f.Model3D_WS2.Position.Z, z8 - 23.4, 175, "Z to building 8");
-    tied(f.Model3D_WK1, f.Model3D_WK1.Position.Z, z8 - 7.8, 175, "Z to building 8");
-    tied(f.Model3D_WK2, f.Model3D_WK2.Position.Z, z8 - 7.8, 175, "Z to building 8");
-    tied(f.Model3D12, f.Model3D12.Position.Z, z8 - 15.6, 175, "Z to building 8");
-    tied(f.Model3D11, f.Model3D11.Position.Z, z8 - 15.6, 175, "Z to building 8");
+    tied(f.conifer1, f.conifer1.Position.Z, z8 - 23.4, 175, "Z to building 8");
+    tied(f.conifer2, f.conifer2.Position.Z, z8 - 23.4, 175, "Z to building 8");
+    tied(f.broadleaf1, f.broadleaf1.Position.Z, z8 - 7.8, 175, "Z to building 8");
+    tied(f.broadleaf2, f.broadleaf2.Position.Z, z8 - 7.8, 175, "Z to building 8");
+    tied(f.crossStreet, f.crossStreet.Position.Z, z8 - 15.6, 175, "Z to building 8");
+    tied(f.stopMarking, f.stopMarking.Position.Z, z8 - 15.6, 175, "Z to building 8");
 
-    within(f.Model3D12, f.Model3D12.Position.X, kCrossStreetX, driftX_, "X");
-    within(f.Model3D10, f.Model3D10.Position.Z, kRoadZ, driftZ_, "Z");
-    within(f.Model3D10, roadX, kRoadX, driftX_, "X");
-    tied(f.Model3D11, f.Model3D11.Position.X, roadX, 0, "X on the road");
-    tied(f.Model3D_kei10, f.Model3D_kei10.Position.X, roadX, 0, "X on the road");
-    within(f.Model3D_kei10, f.Model3D_kei10.Position.Z, kKeiCarZ, 0, "Z");
+    within(f.crossStreet, f.crossStreet.Position.X, kCrossStreetX, driftX_, "X");
+    within(f.mainRoad, f.mainRoad.Position.Z, kRoadZ, driftZ_, "Z");
+    within(f.mainRoad, roadX, kRoadX, driftX_, "X");
+    tied(f.stopMarking, f.stopMarking.Position.X, roadX, 0, "X on the road");
+    tied(f.keiCar, f.keiCar.Position.X, roadX, 0, "X on the road");
+    within(f.keiCar, f.keiCar.Position.Z, kKeiCarZ, 0, "Z");
     if (!(f.dkei_brake >= 0 && f.dkei_brake <= 0.45)) bad << "dkei_brake " << f.dkei_brake << "; ";
-    within(f.Model3D14, f.Model3D14.Position.Z, kGround, driftZ_, "Z");
-    within(f.Model3D14, f.Model3D14.Position.X, kGround, driftX_, "X");
+    within(f.groundPlane, f.groundPlane.Position.Z, kGround, driftZ_, "Z");
+    within(f.groundPlane, f.groundPlane.Position.X, kGround, driftX_, "X");
 
     for (TModel3D* m : f.WorldObjects()) {
-      if (m == &f.Model3D14) continue;
+      if (m == &f.groundPlane) continue;
       furthestX_ = std::max(furthestX_, std::fabs(static_cast<double>(m->Position.X)));
       furthestZ_ = std::max(furthestZ_, std::fabs(m->Position.Z - kScooterZ));
     }
@@ -285,7 +286,7 @@ class RideFixture : public ::testing::Test {
     ride.Char(U'a');
     ride.Char(U'i');
     ride.Char(U'z');
-    ASSERT_TRUE(ride.Form().Timer1.Enabled) << "the engine did not start";
+    ASSERT_TRUE(ride.Form().tickTimer.Enabled) << "the engine did not start";
     for (int i = 0; i < throttle; ++i) ride.Key(vkUp);
   }
 
@@ -295,9 +296,10 @@ class RideFixture : public ::testing::Test {
     for (int i = 0; i < 2000 && ride.Form().giMaxLean == 0; ++i) Step();
     if (heading == 0) return;
     ride.Key(vkRight);
-    for (int i = 0; i < 2000 && ride.Form().Model3D1.RotationAngle.Y() != heading; ++i) Step();
+    for (int i = 0; i < 2000 && ride.Form().scooterBody.RotationAngle.Y() != heading; ++i) Step();
     ride.Key(vkLeft);
-    ASSERT_EQ(ride.Form().Model3D1.RotationAngle.Y(), heading) << "could not turn to the heading";
+    ASSERT_EQ(ride.Form().scooterBody.RotationAngle.Y(), heading)
+        << "could not turn to the heading";
     ASSERT_EQ(ride.Form().giHandle, 35);
   }
 
@@ -305,7 +307,7 @@ class RideFixture : public ::testing::Test {
     const std::string broken = ride.Tick();
     if (!broken.empty() && failure.empty()) {
       std::ostringstream o;
-      o << "tick " << ride.Ticks() << ", heading " << ride.Form().Model3D1.RotationAngle.Y()
+      o << "tick " << ride.Ticks() << ", heading " << ride.Form().scooterBody.RotationAngle.Y()
         << ", speed " << ride.Form().gdAcceleration << ": " << broken;
       failure = o.str();
     }
@@ -404,10 +406,10 @@ TEST_P(SquareHeading, LetsTheStreetDriftAwayWithoutBound) {
   TForm1& f = ride.Form();
   std::vector<TModel3D*> drifting;
   if (c.alongZ)
-    drifting = {&f.Model3D2, &f.Model3D3, &f.Model3D4, &f.Model3D5,
-                &f.Model3D6, &f.Model3D7, &f.Model3D8, &f.Model3D9};
+    drifting = {&f.building2, &f.building3, &f.building4, &f.building5,
+                &f.building6, &f.building7, &f.building8, &f.building9};
   else
-    drifting = {&f.Model3D_WS1, &f.Model3D_WS2, &f.Model3D_WK1, &f.Model3D_WK2};
+    drifting = {&f.conifer1, &f.conifer2, &f.broadleaf1, &f.broadleaf2};
   auto coordinate = [&](const TModel3D* m) { return c.alongZ ? m->Position.Z : m->Position.X; };
   std::vector<double> start;
   for (const TModel3D* m : drifting) start.push_back(coordinate(m));

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/form.h"
+#include "controls/key_codes.h"
 #include "platform/headless.h"
 
 namespace {
@@ -150,9 +151,9 @@ class TInvariants {
     if (f.MissionMode < 0 || f.MissionMode > 2) bad << "mission " << f.MissionMode << "; ";
     if (f.gbWinkerL && f.gbWinkerR) bad << "both turn signals on; ";
 
-    const int rear = f.Model3D19.Visible + f.Model3D20.Visible + f.Model3D21.Visible;
-    const int left = f.Model3D22.Visible + f.Model3D23.Visible;
-    const int right = f.Model3D24.Visible + f.Model3D25.Visible;
+    const int rear = f.rearLampDark.Visible + f.tailLampLit.Visible + f.brakeLampLit.Visible;
+    const int left = f.turnLampLeftDark.Visible + f.turnLampLeftLit.Visible;
+    const int right = f.turnLampRightDark.Visible + f.turnLampRightLit.Visible;
     if (rear != 1) bad << rear << " rear-lamp models (19, 20, 21) visible; ";
     if (left != 1) bad << left << " left signal-lamp models (22, 23) visible; ";
     if (right != 1) bad << right << " right signal-lamp models (24, 25) visible; ";
@@ -174,25 +175,25 @@ class TInvariants {
           !std::isfinite(k->RotationAngle))
         bad << k->Name << " has a position, width or angle that is not a number; ";
 
-    for (TModel3D* m : {&f.Model3D1, &f.Model3D19, &f.Model3D20, &f.Model3D21, &f.Model3D22,
-                        &f.Model3D23, &f.Model3D24, &f.Model3D25})
+    for (TModel3D* m : {&f.scooterBody, &f.rearLampDark, &f.tailLampLit, &f.brakeLampLit, &f.turnLampLeftDark,
+                        &f.turnLampLeftLit, &f.turnLampRightDark, &f.turnLampRightLit})
       if (m->Position.X != 0 || m->Position.Z != -5)
         bad << m->Name << " moved to X " << m->Position.X << " Z " << m->Position.Z << "; ";
 
     if (!(f.dkei_brake >= 0 && f.dkei_brake <= 0.45))
       bad << "dkei_brake " << f.dkei_brake << " outside 0..0.45; ";
-    if (f.Timer1.Enabled && !f.gbIgnition) bad << "Timer1 runs with the engine off; ";
+    if (f.tickTimer.Enabled && !f.gbIgnition) bad << "Timer1 runs with the engine off; ";
 
-    if (crashShown_ && !f.Image13.Visible) bad << "the crash picture was hidden again; ";
-    crashShown_ = crashShown_ || f.Image13.Visible;
+    if (crashShown_ && !f.crashPicture.Visible) bad << "the crash picture was hidden again; ";
+    crashShown_ = crashShown_ || f.crashPicture.Visible;
 
     // Only a changed status line needs looking up.
-    if (f.Label1.Text != lastStatus_ || f.English() != lastEnglish_) {
+    if (f.statusLine.Text != lastStatus_ || f.English() != lastEnglish_) {
       const auto& texts = f.English() ? english_ : japanese_;
-      if (texts.count(f.Label1.Text) == 0)
-        bad << "status line '" << f.Label1.Text << "' is no catalogue text in "
+      if (texts.count(f.statusLine.Text) == 0)
+        bad << "status line '" << f.statusLine.Text << "' is no catalogue text in "
             << (f.English() ? "English" : "Japanese") << "; ";
-      lastStatus_ = f.Label1.Text;
+      lastStatus_ = f.statusLine.Text;
       lastEnglish_ = f.English();
     }
     return bad.str();
@@ -238,8 +239,8 @@ class TRandomRide {
         for (const std::string& line : recent_) o << "  " << line << '\n';
         o << "state: speed " << form_->gdAcceleration << ", throttle " << form_->giAcceleration
           << ", brake " << form_->giBrake << ", steering " << form_->giHandle << ", heading "
-          << form_->Model3D1.RotationAngle.Y() << ", mission " << form_->MissionMode
-          << ", ignition " << form_->gbIgnition << ", Timer1 " << form_->Timer1.Enabled;
+          << form_->scooterBody.RotationAngle.Y() << ", mission " << form_->MissionMode
+          << ", ignition " << form_->gbIgnition << ", Timer1 " << form_->tickTimer.Enabled;
         return o.str();
       }
     }
@@ -256,7 +257,7 @@ class TRandomRide {
     form_ = std::make_unique<TForm1>(platform_->Platform(), BuildSoundPaths(GetCurrentDir()));
     // "0" is English; the window ships "1"; any other text means Japanese too.
     static const char* const kLanguages[] = {"0", "1", "0", "", "ja"};
-    form_->Text1.Text = kLanguages[keys_.Uniform(0, 4)];
+    form_->languageSwitch.Text = kLanguages[keys_.Uniform(0, 4)];
     form_->FormCreate();
     (form_->English() ? coverage_.englishForms : coverage_.japaneseForms)++;
     invariants_ = std::make_unique<TInvariants>(*form_);
@@ -266,7 +267,7 @@ class TRandomRide {
   // A drive ended at speed by a fall or a Real Drive collision can never go on: the engine only
   // stops at standstill and no tick runs to slow down. A rider then quits and starts again.
   bool Stranded() const {
-    return form_->gbIgnition && !form_->Timer1.Enabled && form_->gdAcceleration > 0;
+    return form_->gbIgnition && !form_->tickTimer.Enabled && form_->gdAcceleration > 0;
   }
 
   TStep Choose() {
@@ -300,23 +301,23 @@ class TRandomRide {
   void Apply(TStep& s) {
     switch (s.kind) {
       case TStep::Tick: {
-        const std::string before = form_->Label1.Text;
+        const std::string before = form_->statusLine.Text;
         platform_->Media.Advance(1'000'000);
         if (form_->DeliverTimerEvent()) {
           ++coverage_.ticks[form_->MissionMode];
           if (form_->gdAcceleration > 0) ++coverage_.movingTicks;
           if (form_->gbGameOver && !gameOverSeen_) ++coverage_.falls, gameOverSeen_ = true;
-          if (form_->Label1.Text != before && IsCollisionText(form_->Label1.Text))
+          if (form_->statusLine.Text != before && IsCollisionText(form_->statusLine.Text))
             ++coverage_.collisions;
         }
         break;
       }
       case TStep::Radio:
-        for (TRadioButton* b : {&form_->RadioButton1, &form_->RadioButton2, &form_->RadioButton3})
+        for (TRadioButton* b : {&form_->missionTestDrive, &form_->missionRealDrive, &form_->missionThird})
           b->IsChecked = false;
-        (s.radio == 1   ? form_->RadioButton1
-         : s.radio == 2 ? form_->RadioButton2
-                        : form_->RadioButton3)
+        (s.radio == 1   ? form_->missionTestDrive
+         : s.radio == 2 ? form_->missionRealDrive
+                        : form_->missionThird)
             .IsChecked = true;
         ++coverage_.missionChanges;
         break;

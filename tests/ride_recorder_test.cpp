@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "controls/key_codes.h"
 #include "ride/ride_recorder.h"
 #include "ride/state_dump.h"
 #include "support/form_fixture.h"
@@ -55,7 +56,7 @@ TEST_P(RideRecorder, ARecordedSessionRunsToTheSameEndState) {
   TAnsweringDialogs dialogs(random);
   const TPlatform platform{headless.Media, dialogs, headless.Application, headless.Resources};
   TForm1 form(platform, BuildSoundPaths(GetCurrentDir()));
-  form.Text1.Text = "0";
+  form.languageSwitch.Text = "0";
   form.FormCreate();
 
   std::FILE* file = std::tmpfile();
@@ -65,8 +66,8 @@ TEST_P(RideRecorder, ARecordedSessionRunsToTheSameEndState) {
   dialogs.recorder = &recorder;
 
   if (random() % 2) {  // the view's mouse choice: one radio button checked, the others not
-    form.RadioButton1.IsChecked = false;
-    form.RadioButton2.IsChecked = true;
+    form.missionTestDrive.IsChecked = false;
+    form.missionRealDrive.IsChecked = true;
   }
   struct TKey {
     int code;

@@ -10,7 +10,7 @@ namespace {
 
 class Scenery : public FormFixture {
  protected:
-  void SetHeading(float h) { form->Model3D1.RotationAngle.SetY(h); }
+  void SetHeading(float h) { form->scooterBody.RotationAngle.SetY(h); }
   // The placement reads the record the world move leaves.
   void Place() {
     form->SavePositions();
@@ -21,18 +21,18 @@ class Scenery : public FormFixture {
 // ---- intersection placement ------------------------------------------------------------------
 
 TEST_F(Scenery, FirstTickAfterStartRearrangesTheTownAroundBuildingEight) {
-  form->Timer1.Enabled = true;  // engine on, standing, heading 0
+  form->tickTimer.Enabled = true;  // engine on, standing, heading 0
   ASSERT_TRUE(Tick());
-  EXPECT_FLOAT_EQ(form->Model3D11.Position.Z, 134.4f) << "stop marking: Z8 - 15.6";
-  EXPECT_FLOAT_EQ(form->Model3D12.Position.Z, 134.4f) << "cross street: Z8 - 15.6";
-  EXPECT_FLOAT_EQ(form->Model3D_WS1.Position.Z, 126.6f) << "conifers: Z8 - 23.4";
-  EXPECT_FLOAT_EQ(form->Model3D_WS2.Position.Z, 126.6f);
-  EXPECT_FLOAT_EQ(form->Model3D_WK1.Position.Z, 142.2f) << "broadleaf trees: Z8 - 7.8";
-  EXPECT_FLOAT_EQ(form->Model3D_WK2.Position.Z, 142.2f);
-  EXPECT_FLOAT_EQ(form->Model3D3.Position.Z, 50) << "building 3 at -125 must jump 175 ahead";
-  EXPECT_FLOAT_EQ(form->Model3D2.Position.Z, 100) << "building 2 at -75 must jump 175 ahead";
-  EXPECT_FLOAT_EQ(form->Model3D5.Position.Z, -50) << "building 5 at exactly -50 stays";
-  EXPECT_EQ(form->Model3D_WS1.Position.X, 25) << "the placement never moves a tree along X";
+  EXPECT_FLOAT_EQ(form->stopMarking.Position.Z, 134.4f) << "stop marking: Z8 - 15.6";
+  EXPECT_FLOAT_EQ(form->crossStreet.Position.Z, 134.4f) << "cross street: Z8 - 15.6";
+  EXPECT_FLOAT_EQ(form->conifer1.Position.Z, 126.6f) << "conifers: Z8 - 23.4";
+  EXPECT_FLOAT_EQ(form->conifer2.Position.Z, 126.6f);
+  EXPECT_FLOAT_EQ(form->broadleaf1.Position.Z, 142.2f) << "broadleaf trees: Z8 - 7.8";
+  EXPECT_FLOAT_EQ(form->broadleaf2.Position.Z, 142.2f);
+  EXPECT_FLOAT_EQ(form->building3.Position.Z, 50) << "building 3 at -125 must jump 175 ahead";
+  EXPECT_FLOAT_EQ(form->building2.Position.Z, 100) << "building 2 at -75 must jump 175 ahead";
+  EXPECT_FLOAT_EQ(form->building5.Position.Z, -50) << "building 5 at exactly -50 stays";
+  EXPECT_EQ(form->conifer1.Position.X, 25) << "the placement never moves a tree along X";
 }
 
 struct TieCase {
@@ -47,22 +47,22 @@ class CrossStreetTie : public Scenery, public ::testing::WithParamInterface<TieC
 
 TEST_P(CrossStreetTie, FollowsBuildingEightOnlyFortyOrMoreAway) {
   const TieCase c = GetParam();
-  form->Model3D8.Position.Z = c.z8;
-  form->Model3D11.Visible = false;
-  form->Model3D12.Visible = false;
+  form->building8.Position.Z = c.z8;
+  form->stopMarking.Visible = false;
+  form->crossStreet.Visible = false;
   Place();
   if (c.tied) {
-    EXPECT_FLOAT_EQ(form->Model3D11.Position.Z, c.z8 - 15.6f);
-    EXPECT_FLOAT_EQ(form->Model3D12.Position.Z, c.z8 - 15.6f);
-    EXPECT_FLOAT_EQ(form->Model3D_WS2.Position.Z, c.z8 - 23.4f);
-    EXPECT_FLOAT_EQ(form->Model3D_WK1.Position.Z, c.z8 - 7.8f);
-    EXPECT_TRUE(form->Model3D11.Visible && form->Model3D12.Visible)
+    EXPECT_FLOAT_EQ(form->stopMarking.Position.Z, c.z8 - 15.6f);
+    EXPECT_FLOAT_EQ(form->crossStreet.Position.Z, c.z8 - 15.6f);
+    EXPECT_FLOAT_EQ(form->conifer2.Position.Z, c.z8 - 23.4f);
+    EXPECT_FLOAT_EQ(form->broadleaf1.Position.Z, c.z8 - 7.8f);
+    EXPECT_TRUE(form->stopMarking.Visible && form->crossStreet.Visible)
         << "placing the crossing must show the marking and the cross street";
   } else {
-    EXPECT_EQ(form->Model3D11.Position.Z, -40) << "within 40 of building 8 nothing is placed";
-    EXPECT_EQ(form->Model3D12.Position.Z, -30);
-    EXPECT_EQ(form->Model3D_WS2.Position.Z, -9);
-    EXPECT_FALSE(form->Model3D11.Visible);
+    EXPECT_EQ(form->stopMarking.Position.Z, -40) << "within 40 of building 8 nothing is placed";
+    EXPECT_EQ(form->crossStreet.Position.Z, -30);
+    EXPECT_EQ(form->conifer2.Position.Z, -9);
+    EXPECT_FALSE(form->stopMarking.Visible);
   }
 }
 
@@ -75,34 +75,34 @@ INSTANTIATE_TEST_SUITE_P(Distances, CrossStreetTie,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scenery, MainStreetComesBackBesideConiferOneFarAlongTheCrossStreet) {
-  form->Model3D10.Position.X = -100;
-  form->Model3D10.Visible = false;
-  form->Model3D_WS1.Position.X = 30;
-  const float buildingZ = form->Model3D6.Position.Z, carZ = form->Model3D_kei10.Position.Z;
+  form->mainRoad.Position.X = -100;
+  form->mainRoad.Visible = false;
+  form->conifer1.Position.X = 30;
+  const float buildingZ = form->building6.Position.Z, carZ = form->keiCar.Position.Z;
   Place();
-  EXPECT_FLOAT_EQ(form->Model3D10.Position.X, 50) << "road: conifer 1 + 20";
-  EXPECT_FLOAT_EQ(form->Model3D11.Position.X, 50) << "stop marking: conifer 1 + 20";
-  for (TModel3D* b : {&form->Model3D2, &form->Model3D4, &form->Model3D6, &form->Model3D8})
+  EXPECT_FLOAT_EQ(form->mainRoad.Position.X, 50) << "road: conifer 1 + 20";
+  EXPECT_FLOAT_EQ(form->stopMarking.Position.X, 50) << "stop marking: conifer 1 + 20";
+  for (TModel3D* b : {&form->building2, &form->building4, &form->building6, &form->building8})
     EXPECT_FLOAT_EQ(b->Position.X, 38.3f) << b->Name << ": left row at conifer 1 + 8.3";
-  for (TModel3D* b : {&form->Model3D3, &form->Model3D5, &form->Model3D7, &form->Model3D9})
+  for (TModel3D* b : {&form->building3, &form->building5, &form->building7, &form->building9})
     EXPECT_FLOAT_EQ(b->Position.X, 61.7f) << b->Name << ": right row at conifer 1 + 31.7";
-  EXPECT_FLOAT_EQ(form->Model3D_kei10.Position.X, 50) << "kei car: conifer 1 + 20";
-  EXPECT_EQ(form->Model3D6.Position.Z, buildingZ) << "bringing the street back changes no Z";
-  EXPECT_EQ(form->Model3D_kei10.Position.Z, carZ);
-  EXPECT_TRUE(form->Model3D10.Visible);
+  EXPECT_FLOAT_EQ(form->keiCar.Position.X, 50) << "kei car: conifer 1 + 20";
+  EXPECT_EQ(form->building6.Position.Z, buildingZ) << "bringing the street back changes no Z";
+  EXPECT_EQ(form->keiCar.Position.Z, carZ);
+  EXPECT_TRUE(form->mainRoad.Visible);
 }
 
 TEST_F(Scenery, MainStreetStaysWhileTheRoadIsWithinAHundred) {
   for (float roadX : {99.9f, -99.9f}) {
-    form->Model3D10.Position.X = roadX;
-    form->Model3D_WS1.Position.X = 30;
+    form->mainRoad.Position.X = roadX;
+    form->conifer1.Position.X = 30;
     Place();
-    EXPECT_EQ(form->Model3D10.Position.X, roadX) << "rule fired at road X " << roadX;
-    EXPECT_FLOAT_EQ(form->Model3D2.Position.X, -11.7f);
+    EXPECT_EQ(form->mainRoad.Position.X, roadX) << "rule fired at road X " << roadX;
+    EXPECT_FLOAT_EQ(form->building2.Position.X, -11.7f);
   }
-  form->Model3D10.Position.X = 100;
+  form->mainRoad.Position.X = 100;
   Place();
-  EXPECT_FLOAT_EQ(form->Model3D10.Position.X, 50) << "road X exactly 100 must bring it back";
+  EXPECT_FLOAT_EQ(form->mainRoad.Position.X, 50) << "road X exactly 100 must bring it back";
 }
 
 // ---- wrap-around -------------------------------------------------------------------------------
@@ -145,97 +145,97 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Wrap,
     ::testing::Values(
         // Buildings and the stop marking along Z.
-        WrapCase{"BuildingAtMinus50Stays", &F::Model3D5, Axis::Z, 0, -50, -50},
-        WrapCase{"BuildingJustBehindMinus50Jumps", &F::Model3D5, Axis::Z, 0, -50.01f, 124.99f},
-        WrapCase{"BuildingAtHeading90NeverJumpsAlongZ", &F::Model3D3, Axis::Z, 90, -60, -60},
-        WrapCase{"BuildingAheadAtHeading90NeverJumps", &F::Model3D3, Axis::Z, 90, 60, 60},
-        WrapCase{"BuildingAtHeading270NeverJumpsAlongZ", &F::Model3D3, Axis::Z, 270, 60, 60},
-        WrapCase{"BuildingBehindAtHeading270NeverJumps", &F::Model3D3, Axis::Z, 270, -60, -60},
-        WrapCase{"BuildingJustUnder90StillForward", &F::Model3D2, Axis::Z, 89.5f, -60, 115},
-        WrapCase{"BuildingJustOver270Forward", &F::Model3D9, Axis::Z, 270.5f, -60, 115},
-        WrapCase{"BuildingAheadWhileRidingBack", &F::Model3D8, Axis::Z, 180, 60, -115},
-        WrapCase{"BuildingJustOver90Back", &F::Model3D6, Axis::Z, 90.5f, 60, -115},
-        WrapCase{"BuildingAt50RidingBackStays", &F::Model3D7, Axis::Z, 180, 50, 50},
-        WrapCase{"BuildingAheadRidingForwardStays", &F::Model3D4, Axis::Z, 0, 60, 60},
-        WrapCase{"BuildingOnlyOneJumpPerTick", &F::Model3D4, Axis::Z, 0, -300, -125},
-        WrapCase{"StopMarkingLikeABuilding", &F::Model3D11, Axis::Z, 0, -50.5f, 124.5f},
+        WrapCase{"BuildingAtMinus50Stays", &F::building5, Axis::Z, 0, -50, -50},
+        WrapCase{"BuildingJustBehindMinus50Jumps", &F::building5, Axis::Z, 0, -50.01f, 124.99f},
+        WrapCase{"BuildingAtHeading90NeverJumpsAlongZ", &F::building3, Axis::Z, 90, -60, -60},
+        WrapCase{"BuildingAheadAtHeading90NeverJumps", &F::building3, Axis::Z, 90, 60, 60},
+        WrapCase{"BuildingAtHeading270NeverJumpsAlongZ", &F::building3, Axis::Z, 270, 60, 60},
+        WrapCase{"BuildingBehindAtHeading270NeverJumps", &F::building3, Axis::Z, 270, -60, -60},
+        WrapCase{"BuildingJustUnder90StillForward", &F::building2, Axis::Z, 89.5f, -60, 115},
+        WrapCase{"BuildingJustOver270Forward", &F::building9, Axis::Z, 270.5f, -60, 115},
+        WrapCase{"BuildingAheadWhileRidingBack", &F::building8, Axis::Z, 180, 60, -115},
+        WrapCase{"BuildingJustOver90Back", &F::building6, Axis::Z, 90.5f, 60, -115},
+        WrapCase{"BuildingAt50RidingBackStays", &F::building7, Axis::Z, 180, 50, 50},
+        WrapCase{"BuildingAheadRidingForwardStays", &F::building4, Axis::Z, 0, 60, 60},
+        WrapCase{"BuildingOnlyOneJumpPerTick", &F::building4, Axis::Z, 0, -300, -125},
+        WrapCase{"StopMarkingLikeABuilding", &F::stopMarking, Axis::Z, 0, -50.5f, 124.5f},
         // Trees along X.
-        WrapCase{"TreeAtHeading0NeverJumpsAlongX", &F::Model3D_WS1, Axis::X, 0, -90, -90},
-        WrapCase{"TreeRightAtHeading0NeverJumps", &F::Model3D_WS1, Axis::X, 0, 90, 90},
-        WrapCase{"TreeAtHeading180NeverJumpsAlongX", &F::Model3D_WS2, Axis::X, 180, 90, 90},
-        WrapCase{"TreeLeftAtHeading180NeverJumps", &F::Model3D_WS2, Axis::X, 180, -90, -90},
-        WrapCase{"TreeBehindJustRightOf0", &F::Model3D_WK1, Axis::X, 0.5f, -90, 110},
-        WrapCase{"TreeAtMinus80Stays", &F::Model3D_WK2, Axis::X, 90, -80, -80},
-        WrapCase{"TreeBehindJustLeftOf360", &F::Model3D_WK2, Axis::X, 359.5f, 90, -110},
-        WrapCase{"TreeBehindJustOver180", &F::Model3D_WS1, Axis::X, 180.5f, 80.5f, -119.5f},
-        WrapCase{"TreeOnlyOneJumpPerTick", &F::Model3D_WS2, Axis::X, 90, -500, -300},
+        WrapCase{"TreeAtHeading0NeverJumpsAlongX", &F::conifer1, Axis::X, 0, -90, -90},
+        WrapCase{"TreeRightAtHeading0NeverJumps", &F::conifer1, Axis::X, 0, 90, 90},
+        WrapCase{"TreeAtHeading180NeverJumpsAlongX", &F::conifer2, Axis::X, 180, 90, 90},
+        WrapCase{"TreeLeftAtHeading180NeverJumps", &F::conifer2, Axis::X, 180, -90, -90},
+        WrapCase{"TreeBehindJustRightOf0", &F::broadleaf1, Axis::X, 0.5f, -90, 110},
+        WrapCase{"TreeAtMinus80Stays", &F::broadleaf2, Axis::X, 90, -80, -80},
+        WrapCase{"TreeBehindJustLeftOf360", &F::broadleaf2, Axis::X, 359.5f, 90, -110},
+        WrapCase{"TreeBehindJustOver180", &F::conifer1, Axis::X, 180.5f, 80.5f, -119.5f},
+        WrapCase{"TreeOnlyOneJumpPerTick", &F::conifer2, Axis::X, 90, -500, -300},
         // The cross street along X: forward 175, back 150.
-        WrapCase{"CrossStreetBehindJumps", &F::Model3D12, Axis::X, 90, -25.5f, 149.5f},
-        WrapCase{"CrossStreetAtMinus25Stays", &F::Model3D12, Axis::X, 90, -25, -25},
-        WrapCase{"CrossStreetPast0RidingLeft", &F::Model3D12, Axis::X, 270, 0.5f, -149.5f},
-        WrapCase{"CrossStreetAt0RidingLeftStays", &F::Model3D12, Axis::X, 270, 0, 0},
+        WrapCase{"CrossStreetBehindJumps", &F::crossStreet, Axis::X, 90, -25.5f, 149.5f},
+        WrapCase{"CrossStreetAtMinus25Stays", &F::crossStreet, Axis::X, 90, -25, -25},
+        WrapCase{"CrossStreetPast0RidingLeft", &F::crossStreet, Axis::X, 270, 0.5f, -149.5f},
+        WrapCase{"CrossStreetAt0RidingLeftStays", &F::crossStreet, Axis::X, 270, 0, 0},
         // The main road along Z: forward 175, back 150.
-        WrapCase{"RoadBehindJumps", &F::Model3D10, Axis::Z, 0, -25.5f, 149.5f},
-        WrapCase{"RoadAtMinus25Stays", &F::Model3D10, Axis::Z, 0, -25, -25},
-        WrapCase{"RoadPast0RidingBack", &F::Model3D10, Axis::Z, 180, 0.5f, -149.5f},
-        WrapCase{"RoadAt0RidingBackStays", &F::Model3D10, Axis::Z, 180, 0, 0},
+        WrapCase{"RoadBehindJumps", &F::mainRoad, Axis::Z, 0, -25.5f, 149.5f},
+        WrapCase{"RoadAtMinus25Stays", &F::mainRoad, Axis::Z, 0, -25, -25},
+        WrapCase{"RoadPast0RidingBack", &F::mainRoad, Axis::Z, 180, 0.5f, -149.5f},
+        WrapCase{"RoadAt0RidingBackStays", &F::mainRoad, Axis::Z, 180, 0, 0},
         // The ground is set back to 0, not moved.
-        WrapCase{"GroundBeyond800BehindRecentred", &F::Model3D14, Axis::Z, 0, -800.5f, 0},
-        WrapCase{"GroundAtMinus800Stays", &F::Model3D14, Axis::Z, 0, -800, -800},
-        WrapCase{"GroundAheadRidingForwardStays", &F::Model3D14, Axis::Z, 0, 900, 900},
-        WrapCase{"GroundBeyond800RidingBack", &F::Model3D14, Axis::Z, 180, 800.5f, 0},
-        WrapCase{"GroundAlongXRidingRight", &F::Model3D14, Axis::X, 90, -800.5f, 0},
-        WrapCase{"GroundAlongXRidingLeft", &F::Model3D14, Axis::X, 270, 900, 0},
-        WrapCase{"GroundAlongXAtHeading0Stays", &F::Model3D14, Axis::X, 0, -900, -900}),
+        WrapCase{"GroundBeyond800BehindRecentred", &F::groundPlane, Axis::Z, 0, -800.5f, 0},
+        WrapCase{"GroundAtMinus800Stays", &F::groundPlane, Axis::Z, 0, -800, -800},
+        WrapCase{"GroundAheadRidingForwardStays", &F::groundPlane, Axis::Z, 0, 900, 900},
+        WrapCase{"GroundBeyond800RidingBack", &F::groundPlane, Axis::Z, 180, 800.5f, 0},
+        WrapCase{"GroundAlongXRidingRight", &F::groundPlane, Axis::X, 90, -800.5f, 0},
+        WrapCase{"GroundAlongXRidingLeft", &F::groundPlane, Axis::X, 270, 900, 0},
+        WrapCase{"GroundAlongXAtHeading0Stays", &F::groundPlane, Axis::X, 0, -900, -900}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scenery, HeadingOneThirtyFiveWrapsAlongBothAxesInOneTick) {
   SetHeading(135);  // gates toward -Z and toward +X both hold
-  form->Model3D6.Position.Z = 60;
-  form->Model3D_WS2.Position.X = -90;
+  form->building6.Position.Z = 60;
+  form->conifer2.Position.X = -90;
   form->WrapScenery();
-  EXPECT_FLOAT_EQ(form->Model3D6.Position.Z, -115);
-  EXPECT_FLOAT_EQ(form->Model3D_WS2.Position.X, 110);
+  EXPECT_FLOAT_EQ(form->building6.Position.Z, -115);
+  EXPECT_FLOAT_EQ(form->conifer2.Position.X, 110);
 }
 
 TEST_F(Scenery, JumpShowsAnObjectAgain) {
-  form->Model3D3.Visible = false;
-  form->Model3D3.Position.Z = -60;
+  form->building3.Visible = false;
+  form->building3.Position.Z = -60;
   form->WrapScenery();
-  EXPECT_TRUE(form->Model3D3.Visible) << "every jump ends with the object shown";
+  EXPECT_TRUE(form->building3.Visible) << "every jump ends with the object shown";
 }
 
 TEST_F(Scenery, StopMarkingSkipsAheadWhileBuildingEightIsJustBehind) {
   // Building 8 is more than 40 behind but not yet past -50: the placement puts the marking
   // behind the scooter and the wrap of the same tick sends it 175 ahead again.
-  form->Model3D8.Position.Z = -48;
+  form->building8.Position.Z = -48;
   Place();
-  EXPECT_FLOAT_EQ(form->Model3D11.Position.Z, -63.6f);
+  EXPECT_FLOAT_EQ(form->stopMarking.Position.Z, -63.6f);
   form->WrapScenery();
-  EXPECT_FLOAT_EQ(form->Model3D11.Position.Z, 111.4f);
-  EXPECT_FLOAT_EQ(form->Model3D8.Position.Z, -48) << "building 8 is not yet behind -50";
+  EXPECT_FLOAT_EQ(form->stopMarking.Position.Z, 111.4f);
+  EXPECT_FLOAT_EQ(form->building8.Position.Z, -48) << "building 8 is not yet behind -50";
 }
 
 TEST_F(Scenery, RidingStraightOnTheTownNeverEnds) {
   // Full throttle along the street for 2000 ticks, about 3.6 km: whatever falls behind comes back.
-  form->Timer1.Enabled = true;
+  form->tickTimer.Enabled = true;
   form->giAcceleration = 6;
   for (int i = 0; i < 2000; ++i) {
     form->gdAcceleration = 1.8;  // held here: the speed model is not what this test is about
     ASSERT_TRUE(Tick());
   }
-  for (TModel3D* b : {&form->Model3D2, &form->Model3D3, &form->Model3D4, &form->Model3D5,
-                      &form->Model3D6, &form->Model3D7, &form->Model3D8, &form->Model3D9}) {
+  for (TModel3D* b : {&form->building2, &form->building3, &form->building4, &form->building5,
+                      &form->building6, &form->building7, &form->building8, &form->building9}) {
     EXPECT_GE(b->Position.Z, -50) << b->Name << " was left behind";
     EXPECT_LE(b->Position.Z, 175) << b->Name << " ran away ahead";
   }
-  const TModel3D& road = form->Model3D10;
+  const TModel3D& road = form->mainRoad;
   EXPECT_LE(road.Position.Z - road.Depth / 2, -5) << "the road must reach under the scooter";
   EXPECT_GE(road.Position.Z + road.Depth / 2, 100) << "the road must reach ahead of the scooter";
-  EXPECT_GE(form->Model3D14.Position.Z, -800) << "the ground must be recentred";
-  EXPECT_NEAR(form->Model3D12.Position.Z, form->Model3D8.Position.Z - 15.6, 0.01)
+  EXPECT_GE(form->groundPlane.Position.Z, -800) << "the ground must be recentred";
+  EXPECT_NEAR(form->crossStreet.Position.Z, form->building8.Position.Z - 15.6, 0.01)
       << "the cross street must stay with building 8";
-  EXPECT_NEAR(form->Model3D_WK2.Position.Z, form->Model3D8.Position.Z - 7.8, 0.01)
+  EXPECT_NEAR(form->broadleaf2.Position.Z, form->building8.Position.Z - 7.8, 0.01)
       << "the broadleaf trees must stay with building 8";
 }
 

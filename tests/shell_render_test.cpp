@@ -80,7 +80,7 @@ class Window : public ::testing::Test {
     platform = std::make_unique<TPlatform>(
         TPlatform{headless->Media, dialogs, headless->Application, *resources});
     form = std::make_unique<TForm1>(*platform, BuildSoundPaths(GetCurrentDir()));
-    form->Text1.Text = text1;
+    form->languageSwitch.Text = text1;
     form->FormCreate();
     window = std::make_unique<TMainWindow>(*form, viewOptions);
     window->Build();
@@ -136,7 +136,7 @@ class Window : public ::testing::Test {
   // The scene alone, without the start screen. Some models paint their textures a while after
   // they first show, so this waits until the picture has held still for a second and a half.
   QImage GrabScene() {
-    form->Layer3D1.Visible = false;
+    form->startScreen.Visible = false;
     QImage previous = Grab();
     QElapsedTimer still, total;
     still.start();
@@ -214,9 +214,9 @@ TEST_F(Window, HeadingRightSwingsTheStreetToTheLeft) {
   const double straight = MeanX(GrabScene(), farRoad, Asphalt);
   ASSERT_GT(straight, 0) << "no road in the view";
   // As the tick turns the camera: pitch and roll off, heading, pitch back on.
-  form->Camera1.RotationAngle.SetX(0);
-  form->Camera1.RotationAngle.SetY(15);
-  form->Camera1.RotationAngle.SetX(340);
+  form->viewCamera.RotationAngle.SetX(0);
+  form->viewCamera.RotationAngle.SetY(15);
+  form->viewCamera.RotationAngle.SetX(340);
   const double turned = MeanX(Grab(), farRoad, Asphalt);
   EXPECT_LT(turned, straight - 30) << "turning right must swing the street to the left; "
                                    << straight << " -> " << turned;
@@ -226,16 +226,16 @@ TEST_F(Window, RightLeanTiltsTheScooterRight) {
   // The scooter's pixels: what changes when it and its lamps are hidden.
   auto scooterTopX = [&](float roll) {
     for (TModel3D* m : form->LampModels()) m->RotationAngle.SetZ(roll);
-    form->Model3D1.RotationAngle.SetZ(roll);
+    form->scooterBody.RotationAngle.SetZ(roll);
     const QImage with = GrabScene();
-    form->Model3D1.Visible = false;
+    form->scooterBody.Visible = false;
     std::vector<bool> lamps;
     for (TModel3D* m : form->LampModels()) {
       lamps.push_back(m->Visible);
       m->Visible = false;
     }
     const QImage without = Grab();
-    form->Model3D1.Visible = true;
+    form->scooterBody.Visible = true;
     for (size_t i = 0; i < lamps.size(); ++i) form->LampModels()[i]->Visible = lamps[i];
     int top = -1, bottom = -1;
     for (int y = 0; y < 450; ++y)
@@ -366,8 +366,8 @@ QImage PoleSignPicture() {
 TEST_F(Window, LetteringInTheTownReadsTheRightWayRoundFromWhereARiderSeesIt) {
   QObject* view = Item("Viewport3D1")->findChild<QObject*>(QStringLiteral("sceneView"));
   ASSERT_TRUE(view);
-  TModel3D* buildings[] = {&form->Model3D2, &form->Model3D3, &form->Model3D4, &form->Model3D5,
-                           &form->Model3D6, &form->Model3D7, &form->Model3D8, &form->Model3D9};
+  TModel3D* buildings[] = {&form->building2, &form->building3, &form->building4, &form->building5,
+                           &form->building6, &form->building7, &form->building8, &form->building9};
   // One lettered thing at a time, near the start of the street, with nothing else of the town in
   // front of it; the camera stands where a rider on the street sees it and looks straight at it.
   const auto showOnly = [&](TModel3D* shown) {
@@ -377,11 +377,11 @@ TEST_F(Window, LetteringInTheTownReadsTheRightWayRoundFromWhereARiderSeesIt) {
     }
   };
   const auto aim = [&](QVector3D qtEye, float heading, float pitch) {
-    form->Camera1.Position = {qtEye.x(), -qtEye.y(), -qtEye.z()};
-    form->Camera1.RotationAngle.Init(0, 0, 0);
-    form->Camera1.RotationAngle.SetX(0);
-    form->Camera1.RotationAngle.SetY(heading);
-    form->Camera1.RotationAngle.SetX(pitch);
+    form->viewCamera.Position = {qtEye.x(), -qtEye.y(), -qtEye.z()};
+    form->viewCamera.RotationAngle.Init(0, 0, 0);
+    form->viewCamera.RotationAngle.SetX(0);
+    form->viewCamera.RotationAngle.SetY(heading);
+    form->viewCamera.RotationAngle.SetX(pitch);
   };
   // Level, turned toward a point of the scene (Qt's frame); a heading of 90 looks along the form's +X.
   const auto aimAt = [&](QVector3D qtEye, QVector3D qtTarget) {
@@ -572,10 +572,10 @@ Skyline SkylineOf(const QImage& with, const QImage& without, const QRect& area) 
 
 TEST_F(Window, FarHillsAreShadedAndRiseAndFallAlongTheSkylineAtEveryHeading) {
   // Out in the fields: nothing of the town, the trees or the scooter in front of the horizon.
-  for (TModel3D* m : {&form->Model3D1, &form->Model3D2, &form->Model3D3, &form->Model3D4, &form->Model3D5,
-                      &form->Model3D6, &form->Model3D7, &form->Model3D8, &form->Model3D9, &form->Model3D_WS1,
-                      &form->Model3D_WS2, &form->Model3D_WK1, &form->Model3D_WK2, &form->Model3D_kei10,
-                      &form->Model3D_Policeman})
+  for (TModel3D* m :
+       {&form->scooterBody, &form->building2, &form->building3, &form->building4, &form->building5,
+        &form->building6, &form->building7, &form->building8, &form->building9, &form->conifer1,
+        &form->conifer2, &form->broadleaf1, &form->broadleaf2, &form->keiCar, &form->policeman})
     m->Visible = false;
   for (TModel3D* m : form->LampModels()) m->Visible = false;
   struct Case {
@@ -583,18 +583,18 @@ TEST_F(Window, FarHillsAreShadedAndRiseAndFallAlongTheSkylineAtEveryHeading) {
     float heading;
     float distance;  // as the world has moved it; the scooter stays at the origin
     const char* what;
-  } const cases[] = {{&form->Model3D16, 0, 450, "hills ahead"},
-                     {&form->Model3D17, 90, 500, "forested ridge to the right"},
-                     {&form->Model3D15, 180, 500, "hills behind"},
-                     {&form->Model3D18, 270, 450, "mountains to the left"},
-                     {&form->Model3D16, 0, 250, "hills ahead, ridden closer"},
-                     {&form->Model3D18, 270, 700, "mountains to the left, ridden away"}};
+  } const cases[] = {{&form->farSceneryAhead, 0, 450, "hills ahead"},
+                     {&form->farForest, 90, 500, "forested ridge to the right"},
+                     {&form->farSceneryBehind, 180, 500, "hills behind"},
+                     {&form->farHills, 270, 450, "mountains to the left"},
+                     {&form->farSceneryAhead, 0, 250, "hills ahead, ridden closer"},
+                     {&form->farHills, 270, 700, "mountains to the left, ridden away"}};
   for (const Case& c : cases) {
     const double a = c.heading * M_PI / 180;
     c.scenery->Position = {float(c.distance * std::sin(a)), 0, float(c.distance * std::cos(a))};
-    form->Camera1.Position = {0, -2, 0};
-    form->Camera1.RotationAngle.Init(0, 0, 0);
-    form->Camera1.RotationAngle.SetY(c.heading);
+    form->viewCamera.Position = {0, -2, 0};
+    form->viewCamera.RotationAngle.Init(0, 0, 0);
+    form->viewCamera.RotationAngle.SetY(c.heading);
     const QImage with = GrabScene();
     c.scenery->Visible = false;
     const QImage without = GrabScene();
@@ -701,9 +701,9 @@ TEST_F(Window, StartLineAndTooltipsSpeakTheLanguageOfTheMoment) {
 // ---- the panel ---------------------------------------------------------------------------------
 TEST_F(Window, NeedlesPointWhereTheirAngleSays) {
   // Over a hidden dial the white-smoke needle stands out against the window gray.
-  form->Image10.Visible = false;
-  form->Line6.Visible = false;  // the lever needle hangs down from just below
-  const QPoint pivot(449, 529);  // Line5: 409 + 80 * 0.5, 528 + 50 * 0.02
+  form->speedometerDial.Visible = false;
+  form->leverNeedle.Visible = false;  // the lever needle hangs down from just below
+  const QPoint pivot(449, 529);       // speedNeedle: 409 + 80 * 0.5, 528 + 50 * 0.02
   struct Case {
     float angle;
     QPoint direction;
@@ -711,7 +711,7 @@ TEST_F(Window, NeedlesPointWhereTheirAngleSays) {
   } const cases[] = {{0, {-1, 0}, "left"}, {90, {0, -1}, "up"}, {180, {1, 0}, "right"},
                      {270, {0, 1}, "down"}};
   for (const Case& c : cases) {
-    form->Line5.RotationAngle = c.angle;
+    form->speedNeedle.RotationAngle = c.angle;
     const QImage image = Grab();
     for (const Case& d : cases) {
       int bright = 0;
@@ -781,10 +781,11 @@ TEST_F(Window, TickRunsEveryHundredMillisecondsOnlyWhileTimer1IsOn) {
   EXPECT_GE(median, 90) << "the ticks come faster than Timer1's 100 ms";
   EXPECT_LE(median, 130) << "the ticks come slower than Timer1's 100 ms";
   EXPECT_GT(form->gdAcceleration, 0) << "the ticks did not move the scooter";
-  EXPECT_EQ(Item("Line5")->property("rotation").toDouble(), form->Line5.RotationAngle)
+  EXPECT_EQ(Item("Line5")->property("rotation").toDouble(), form->speedNeedle.RotationAngle)
       << "the view must follow each tick";
-  // As Stop_Drive does it inside a tick: the next timer event finds Timer1 off and stops for good.
-  form->Timer1.Enabled = false;
+  // As Stop_Drive does it inside a tick: the next timer event finds tickTimer off and stops for
+  // good.
+  form->tickTimer.Enabled = false;
   const double speed = form->gdAcceleration;
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window->TickTimer().isActive(); }, 5000))
       << "the tick timer runs on with Timer1 off";
@@ -837,20 +838,27 @@ TEST_F(Window, AfterAShortRideEveryKindOfControlShowsTheFormsState) {
     bool ridden;  // whether the ride below changes it (else the view kept it all along)
   };
   const Row rows[] = {
-      {"Model3D1", "rotation", [](TForm1& f) { return QtRotation(f.Model3D1); }, true},
-      {"Model3D1", "position", [](TForm1& f) { return QtPosition(f.Model3D1); }, false},
-      {"Model3D2", "position", [](TForm1& f) { return QtPosition(f.Model3D2); }, true},
-      {"Camera1", "rotation", [](TForm1& f) { return QtRotation(f.Camera1); }, true},
-      {"Image8", "source", [](TForm1& f) { return QVariant(QUrl(PictureUrl(f.Image8.Bitmap))); }, true},
-      {"Image5", "rotation", [](TForm1& f) { return QVariant(double(f.Image5.RotationAngle)); }, true},
-      {"Label1", "text", [](TForm1& f) { return QVariant(QString::fromStdString(f.Label1.Text)); }, true},
-      {"Label1", "visible", [](TForm1& f) { return QVariant(f.Label1.Visible); }, false},
-      {"Label6", "text", [](TForm1& f) { return QVariant(QString::fromStdString(f.Label6.Text)); }, true},
-      {"Label6", "visible", [](TForm1& f) { return QVariant(f.Label6.Visible); }, false},
-      {"Layer3D1", "visible", [](TForm1& f) { return QVariant(f.Layer3D1.Visible); }, true},
-      {"Line5", "rotation", [](TForm1& f) { return QVariant(double(f.Line5.RotationAngle)); }, true},
-      {"RadioButton1", "checked", [](TForm1& f) { return QVariant(f.RadioButton1.IsChecked); }, true},
-      {"RadioButton2", "checked", [](TForm1& f) { return QVariant(f.RadioButton2.IsChecked); }, true},
+      {"Model3D1", "rotation", [](TForm1& f) { return QtRotation(f.scooterBody); }, true},
+      {"Model3D1", "position", [](TForm1& f) { return QtPosition(f.scooterBody); }, false},
+      {"Model3D2", "position", [](TForm1& f) { return QtPosition(f.building2); }, true},
+      {"Camera1", "rotation", [](TForm1& f) { return QtRotation(f.viewCamera); }, true},
+      {"Image8", "source",
+       [](TForm1& f) { return QVariant(QUrl(PictureUrl(f.headlightIndicator.Bitmap))); }, true},
+      {"Image5", "rotation",
+       [](TForm1& f) { return QVariant(double(f.compassCard.RotationAngle)); }, true},
+      {"Label1", "text",
+       [](TForm1& f) { return QVariant(QString::fromStdString(f.statusLine.Text)); }, true},
+      {"Label1", "visible", [](TForm1& f) { return QVariant(f.statusLine.Visible); }, false},
+      {"Label6", "text",
+       [](TForm1& f) { return QVariant(QString::fromStdString(f.readoutHandle.Text)); }, true},
+      {"Label6", "visible", [](TForm1& f) { return QVariant(f.readoutHandle.Visible); }, false},
+      {"Layer3D1", "visible", [](TForm1& f) { return QVariant(f.startScreen.Visible); }, true},
+      {"Line5", "rotation", [](TForm1& f) { return QVariant(double(f.speedNeedle.RotationAngle)); },
+       true},
+      {"RadioButton1", "checked", [](TForm1& f) { return QVariant(f.missionTestDrive.IsChecked); },
+       true},
+      {"RadioButton2", "checked", [](TForm1& f) { return QVariant(f.missionRealDrive.IsChecked); },
+       true},
   };
   std::vector<QVariant> before;
   for (const Row& r : rows) before.push_back(Item(r.item)->property(r.property));
@@ -887,11 +895,11 @@ TEST_F(Window, MissionChoiceByMouseWithoutTakingTheKeys) {
     return item->mapToScene(QPointF(10, item->height() / 2)).toPoint();
   };
   QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf("RadioButton2"));
-  EXPECT_TRUE(form->RadioButton2.IsChecked) << "a click must reach the form's radio button";
-  EXPECT_FALSE(form->RadioButton1.IsChecked) << "only one choice of the group may be checked";
+  EXPECT_TRUE(form->missionRealDrive.IsChecked) << "a click must reach the form's radio button";
+  EXPECT_FALSE(form->missionTestDrive.IsChecked) << "only one choice of the group may be checked";
   QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf("RadioButton3"));
-  EXPECT_FALSE(form->RadioButton3.IsChecked) << "the third choice is disabled";
-  EXPECT_TRUE(form->RadioButton2.IsChecked);
+  EXPECT_FALSE(form->missionThird.IsChecked) << "the third choice is disabled";
+  EXPECT_TRUE(form->missionRealDrive.IsChecked);
   Press(Qt::Key_A, "a");
   EXPECT_EQ(form->giBrake, 1) << "after a click the keys must still reach the form";
   Press(Qt::Key_I, "i");
@@ -981,7 +989,7 @@ TEST_F(Window, AnErrorInAHandlerShowsABoxPausesTheTicksAndTheRideGoesOn) {
       timerEventsAtOpen = timerEvents;
       open.start();
     }
-    if (open.elapsed() < 4 * form->Timer1.Interval) return false;
+    if (open.elapsed() < 4 * form->tickTimer.Interval) return false;
     ticksWhileOpen = ticks - ticksAtOpen;
     timerEventsWhileOpen = timerEvents - timerEventsAtOpen;
     box->button(QMessageBox::Ok)->click();
@@ -997,10 +1005,10 @@ TEST_F(Window, AnErrorInAHandlerShowsABoxPausesTheTicksAndTheRideGoesOn) {
                                << " timer events while it was open)";
 
   // After OK the ride goes on where it was.
-  const float buildingZ = form->Model3D2.Position.Z;
+  const float buildingZ = form->building2.Position.Z;
   RideOn(5);
   EXPECT_TRUE(window->TickTimer().isActive());
-  EXPECT_NE(form->Model3D2.Position.Z, buildingZ) << "the town stood still after the error";
+  EXPECT_NE(form->building2.Position.Z, buildingZ) << "the town stood still after the error";
   Press(Qt::Key_Up, "");
   EXPECT_EQ(form->giAcceleration, 3) << "the keys must still reach the form after the error";
 }
@@ -1033,23 +1041,24 @@ TEST_F(Window, DialogKeysDuringARideShowTheirBoxHoldTheRideAndItGoesOnAfter) {
         ticksAtOpen = ticks;
         open.start();
       }
-      if (open.elapsed() < 4 * form->Timer1.Interval) return false;
+      if (open.elapsed() < 4 * form->tickTimer.Interval) return false;
       ticksWhileOpen = ticks - ticksAtOpen;
       box->button(c.answer)->click();
       return true;
     });
-    const std::string status = form->Label1.Text;
+    const std::string status = form->statusLine.Text;
     Press(c.key, c.text);  // returns when the box is answered
     ASSERT_EQ(boxes, 1) << c.name << ": no box showed";
     EXPECT_EQ(seen.text.toStdString(), c.shows) << c.name;
     EXPECT_EQ(seen.buttons, c.buttons) << c.name;
     EXPECT_EQ(seen.title, window->title()) << c.name << ": the box carries the window's caption";
     EXPECT_FALSE(headless->Application.Terminated) << c.name << ": the program must go on";
-    EXPECT_EQ(form->Label1.Text, status) << c.name << ": a dialog writes no status";
+    EXPECT_EQ(form->statusLine.Text, status) << c.name << ": a dialog writes no status";
     EXPECT_EQ(ticksWhileOpen, 0) << c.name << ": the ride went on behind the box";
-    const float buildingZ = form->Model3D2.Position.Z;
+    const float buildingZ = form->building2.Position.Z;
     RideOn(3);
-    EXPECT_NE(form->Model3D2.Position.Z, buildingZ) << c.name << ": the ride stopped after the box";
+    EXPECT_NE(form->building2.Position.Z, buildingZ)
+        << c.name << ": the ride stopped after the box";
   }
 }
 
@@ -1079,7 +1088,7 @@ TEST_F(Window, PauseOrEscHoldsTheRideAndTheSameKeyGoesOnExactlyThere) {
     EXPECT_EQ(overlay->property("text").toString(), QString::fromUtf8(c.shows));
     EXPECT_EQ(held, std::vector<bool>{true}) << "the sound is told to hold";
     const int ticksAtPause = ticks;
-    const float buildingZ = form->Model3D2.Position.Z;
+    const float buildingZ = form->building2.Position.Z;
     const std::string atPause = Snapshot(*form);
     // The ride's keys do nothing while paused; F1 still shows its box and the pause stays.
     Press(Qt::Key_Up, "");
@@ -1087,9 +1096,9 @@ TEST_F(Window, PauseOrEscHoldsTheRideAndTheSameKeyGoesOnExactlyThere) {
     Press(Qt::Key_L, "l");
     EXPECT_EQ(form->giAcceleration, 3);
     EXPECT_FALSE(form->gbHeadLightH);
-    QTest::qWait(4 * form->Timer1.Interval);
+    QTest::qWait(4 * form->tickTimer.Interval);
     EXPECT_EQ(ticks, ticksAtPause) << "ticked while paused";
-    EXPECT_EQ(form->Model3D2.Position.Z, buildingZ);
+    EXPECT_EQ(form->building2.Position.Z, buildingZ);
     Press(Qt::Key_F1, "");
     EXPECT_EQ(headless->Dialogs.Shown.size(), 1u) << "F1 works while paused";
     EXPECT_TRUE(window->Paused());
@@ -1100,7 +1109,7 @@ TEST_F(Window, PauseOrEscHoldsTheRideAndTheSameKeyGoesOnExactlyThere) {
     EXPECT_FALSE(overlay->property("visible").toBool());
     EXPECT_EQ(held, (std::vector<bool>{true, false}));
     RideOn(3);
-    EXPECT_NE(form->Model3D2.Position.Z, buildingZ) << "the ride did not go on";
+    EXPECT_NE(form->building2.Position.Z, buildingZ) << "the ride did not go on";
     Press(Qt::Key_Up, "");
     EXPECT_EQ(form->giAcceleration, 4) << "the keys work again";
   }
@@ -1115,17 +1124,17 @@ TEST_F(Window, TheMissionIsChosenWithoutTheMouseOnTheStartScreenOnly) {
   for (const auto& choose : choosers) {
     Open("0");
     choose(*window);
-    EXPECT_TRUE(form->RadioButton2.IsChecked);
-    EXPECT_FALSE(form->RadioButton1.IsChecked);
+    EXPECT_TRUE(form->missionRealDrive.IsChecked);
+    EXPECT_FALSE(form->missionTestDrive.IsChecked);
     EXPECT_TRUE(Item("RadioButton2")->property("checked").toBool()) << "the view shows the choice";
     choose(*window);
-    EXPECT_TRUE(form->RadioButton1.IsChecked) << "round past the disabled choice";
-    EXPECT_FALSE(form->RadioButton3.IsChecked);
+    EXPECT_TRUE(form->missionTestDrive.IsChecked) << "round past the disabled choice";
+    EXPECT_FALSE(form->missionThird.IsChecked);
     choose(*window);
     RideOff(1, 2);
     EXPECT_EQ(form->MissionMode, 1) << "the engine start reads the chosen mission";
     choose(*window);
-    EXPECT_TRUE(form->RadioButton2.IsChecked) << "the choice stays put once riding";
+    EXPECT_TRUE(form->missionRealDrive.IsChecked) << "the choice stays put once riding";
   }
 }
 
@@ -1146,9 +1155,10 @@ TEST_F(Window, FullScreenScalesTheWholeLayoutWithBarsAndComesBack) {
   // The view shows inside the layout, scaled, and the bars show the window's gray.
   QTest::qWait(500);
   const QImage picture = Grab();
-  const QRectF view = qobject_cast<QQuickItem*>(Item("Viewport3D1"))
-                          ->mapRectToScene(QRectF(0, 0, form->Viewport3D1.Width, form->Viewport3D1.Height));
-  EXPECT_NEAR(view.width(), form->Viewport3D1.Width * scale, 1);
+  const QRectF view =
+      qobject_cast<QQuickItem*>(Item("Viewport3D1"))
+          ->mapRectToScene(QRectF(0, 0, form->viewport.Width, form->viewport.Height));
+  EXPECT_NEAR(view.width(), form->viewport.Width * scale, 1);
   EXPECT_NE(picture.pixel(view.center().toPoint()), qRgb(181, 181, 181)) << "no view in the middle";
   if (layout.top() >= 2) {
     EXPECT_EQ(picture.pixel(screen.width() / 2, 0), qRgb(181, 181, 181)) << "the bar above";

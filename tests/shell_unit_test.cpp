@@ -321,7 +321,7 @@ std::string NoteFor(const TForm1& form, const std::string& image) {
 TEST(PanelNotes, TooltipsReadTheInstrumentsInTheLanguageShown) {
   THeadlessPlatform platform;
   TForm1 form(platform.Platform(), BuildSoundPaths(GetCurrentDir()));
-  form.Text1.Text = "0";
+  form.languageSwitch.Text = "0";
   form.FormCreate();
   struct Case {
     const char* what;
@@ -331,25 +331,37 @@ TEST(PanelNotes, TooltipsReadTheInstrumentsInTheLanguageShown) {
     const char* japanese;
   } const cases[] = {
       // 3 degrees of needle per km/h; the levers as the gauge shows them
-      {"speed", [](TForm1& f) { f.Line5.RotationAngle = 90; f.giAcceleration = 4; }, "Image10",
-       "Speedometer: 30 km/h\nLevers: brake 0/3, throttle 4/6", "速度計：30 km/h\nレバー：ブレーキ 0/3、スロットル 4/6"},
+      {"speed",
+       [](TForm1& f) {
+         f.speedNeedle.RotationAngle = 90;
+         f.giAcceleration = 4;
+       },
+       "Image10", "Speedometer: 30 km/h\nLevers: brake 0/3, throttle 4/6",
+       "速度計：30 km/h\nレバー：ブレーキ 0/3、スロットル 4/6"},
       // the disc turns against the roll: -30 is a right lean of 30
-      {"right lean", [](TForm1& f) { f.Image6.RotationAngle = -30; }, "Image6", "Attitude: 30° lean right", "姿勢計：右に 30° 傾き"},
-      {"left lean", [](TForm1& f) { f.Image6.RotationAngle = 20; }, "Image6", "Attitude: 20° lean left", "姿勢計：左に 20° 傾き"},
+      {"right lean", [](TForm1& f) { f.rollDisc.RotationAngle = -30; }, "Image6",
+       "Attitude: 30° lean right", "姿勢計：右に 30° 傾き"},
+      {"left lean", [](TForm1& f) { f.rollDisc.RotationAngle = 20; }, "Image6",
+       "Attitude: 20° lean left", "姿勢計：左に 20° 傾き"},
       // the card turns against the heading: -90 is heading east
-      {"heading east", [](TForm1& f) { f.Image5.RotationAngle = -90; }, "Image5", "Compass: heading 90° (E)", "方位計：90°（東）"},
-      {"heading north-west", [](TForm1& f) { f.Image5.RotationAngle = -675; }, "Image5", "Compass: heading 315° (NW)", "方位計：315°（北西）"},
+      {"heading east", [](TForm1& f) { f.compassCard.RotationAngle = -90; }, "Image5",
+       "Compass: heading 90° (E)", "方位計：90°（東）"},
+      {"heading north-west", [](TForm1& f) { f.compassCard.RotationAngle = -675; }, "Image5",
+       "Compass: heading 315° (NW)", "方位計：315°（北西）"},
       // the key at its running position is ON, not a START of its own
-      {"engine running", [](TForm1& f) { f.Line4.RotationAngle = 210; }, "Image7", "Ignition: ON, engine running", "イグニッション：ON（エンジン作動中）"},
-      {"warning lamp lit", [](TForm1& f) { f.Image9.Bitmap = "PngImage_speed_h"; }, "Image9",
-       "Speed warning lamp: lit (lights from 38 km/h)", "速度警告灯：点灯（38 km/h から点灯）"},
-      {"left signal", [](TForm1& f) { f.gbWinkerL = true; }, "Image2", "Left turn signal: flashing", "左ウインカー：点滅中"},
+      {"engine running", [](TForm1& f) { f.ignitionKey.RotationAngle = 210; }, "Image7",
+       "Ignition: ON, engine running", "イグニッション：ON（エンジン作動中）"},
+      {"warning lamp lit", [](TForm1& f) { f.speedWarningLamp.Bitmap = "PngImage_speed_h"; },
+       "Image9", "Speed warning lamp: lit (lights from 38 km/h)",
+       "速度警告灯：点灯（38 km/h から点灯）"},
+      {"left signal", [](TForm1& f) { f.gbWinkerL = true; }, "Image2", "Left turn signal: flashing",
+       "左ウインカー：点滅中"},
   };
   for (const Case& c : cases) {
     c.set(form);
-    form.Text1.Text = "0";
+    form.languageSwitch.Text = "0";
     EXPECT_EQ(NoteFor(form, c.image), c.english) << c.what;
-    form.Text1.Text = "1";
+    form.languageSwitch.Text = "1";
     EXPECT_EQ(NoteFor(form, c.image), c.japanese) << c.what;
   }
 }
@@ -357,7 +369,7 @@ TEST(PanelNotes, TooltipsReadTheInstrumentsInTheLanguageShown) {
 TEST(PanelNotes, SoundSymbolFollowsTheSoundSwitchTheDeviceAndTheHorn) {
   THeadlessPlatform platform;
   TForm1 form(platform.Platform(), BuildSoundPaths(GetCurrentDir()));
-  form.Text1.Text = "0";
+  form.languageSwitch.Text = "0";
   form.FormCreate();
   EXPECT_EQ(SoundState(form, true).symbol, TSoundSymbol::Off) << "sound starts switched off";
   EXPECT_EQ(SoundState(form, false).symbol, TSoundSymbol::Off) << "off is off, device or none";

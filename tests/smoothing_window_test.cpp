@@ -30,7 +30,7 @@ class GlidingWindow : public ::testing::Test {
     platform = std::make_unique<TPlatform>(
         TPlatform{headless.Media, headless.Dialogs, headless.Application, *resources});
     form = std::make_unique<TForm1>(*platform, BuildSoundPaths(GetCurrentDir()));
-    form->Text1.Text = "0";
+    form->languageSwitch.Text = "0";
     form->FormCreate();
     // The window notes every tick and frame here, with the view's own clock.
     log = open_memstream(&logText, &logSize);
@@ -114,7 +114,7 @@ TEST_F(GlidingWindow, BuildingsMoveBetweenTicksAtMostOneTickBehind) {
   // window itself noted: a busy machine draws fewer frames, later, but never a wrong one.
   std::vector<float> tickZ;  // the building's Z after each tick, in the order of the log's ticks
   QObject::connect(window.get(), &TMainWindow::ticked, window.get(),
-                   [&] { tickZ.push_back(form->Model3D2.Position.Z); });
+                   [&] { tickZ.push_back(form->building2.Position.Z); });
 
   // Engine on and full throttle, straight ahead: the town comes towards the scooter along Z.
   Press(Qt::Key_A, "a");
@@ -175,7 +175,7 @@ TEST_F(GlidingWindow, KeyFeedbackShowsWithoutATick) {
   Press(Qt::Key_T, "t");
   EXPECT_TRUE(QTest::qWaitFor([&] { return Shown("Line4", "rotation").toDouble() == 180; }, 1000))
       << "the needle waited for a tick that never comes";
-  EXPECT_EQ(Shown("Label1", "text").toString().toStdString(), form->Label1.Text)
+  EXPECT_EQ(Shown("Label1", "text").toString().toStdString(), form->statusLine.Text)
       << "the status line must show the key's message";
 }
 

@@ -50,7 +50,7 @@ const TEngineSound kRunning2{"running2.wav", 8.1 + 0.1};
 // The loop part, from which the level and the quietest moments of a sound are taken.
 constexpr double kLoopStart = 1.0;
 
-// Where the crash picture shows in the window (the form's Image13, 50 x 50 at 728, 144).
+// Where the crash picture shows in the window (the form's crashPicture, 50 x 50 at 728, 144).
 constexpr int kCrashX = 728, kCrashY = 144, kCrashSize = 50;
 
 std::string Seconds(double s) {

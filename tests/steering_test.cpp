@@ -19,7 +19,7 @@ class Steering : public FormFixture {
   // A full tick from a running engine at speed `v`.
   void RideTick(double v, int handle, int mission) {
     form->gbIgnition = true;
-    form->Timer1.Enabled = true;
+    form->tickTimer.Enabled = true;
     form->gdAcceleration = v;
     form->giHandle = handle;
     form->MissionMode = mission;
@@ -39,7 +39,7 @@ TEST_F(Steering, LeanLimitFollowsTheSpeedBelowWalkingPace) {
   }
   LeanPhases(0, 35, 0);
   EXPECT_EQ(form->gdMinTurnRadius, 0.01) << "at rest the radius is held at its floor";
-  EXPECT_EQ(form->Label5.Text, "0");
+  EXPECT_EQ(form->readoutRequiredLean.Text, "0");
 }
 
 TEST_F(Steering, TurnRadiusUsesWholeNumberDivisionTruncatedTowardZero) {
@@ -56,7 +56,7 @@ TEST_F(Steering, TurnRadiusUsesWholeNumberDivisionTruncatedTowardZero) {
   LeanPhases(v, 34, 0);
   EXPECT_NEAR(form->gdTurnRadius, 183.44, 0.01);
   EXPECT_EQ(form->giRequiredLean, 8);
-  EXPECT_EQ(form->Label5.Text, "8");
+  EXPECT_EQ(form->readoutRequiredLean.Text, "8");
 }
 
 TEST_F(Steering, RequiredLeanFallsOrIsHeldByMission) {
@@ -90,15 +90,16 @@ TEST_F(Steering, RequiredLeanFallsOrIsHeldByMission) {
 TEST_F(Steering, AFallEndsTheDriveButTheTickRunsOn) {
   form->gbSound = true;
   RideTick(1.8, 29, 1);
-  EXPECT_EQ(form->Label1.Text, "The motorcycle has fallen! game over!");
-  EXPECT_TRUE(form->Image13.Visible);
+  EXPECT_EQ(form->statusLine.Text, "The motorcycle has fallen! game over!");
+  EXPECT_TRUE(form->crashPicture.Visible);
   EXPECT_TRUE(form->gbGameOver);
-  EXPECT_FALSE(form->Timer1.Enabled);
+  EXPECT_FALSE(form->tickTimer.Enabled);
   EXPECT_EQ(form->giBrake, 2);
   EXPECT_EQ(form->giAcceleration, 0);
-  EXPECT_TRUE(form->MediaPlayer5.Playing()) << "the crash sounds with the sound on";
-  EXPECT_EQ(form->MediaPlayer5.CurrentTime(), 0);
-  EXPECT_FLOAT_EQ(form->Model3D1.RotationAngle.Z(), 280) << "rolled to 360 - 80 in the same tick";
+  EXPECT_TRUE(form->crashPlayer.Playing()) << "the crash sounds with the sound on";
+  EXPECT_EQ(form->crashPlayer.CurrentTime(), 0);
+  EXPECT_FLOAT_EQ(form->scooterBody.RotationAngle.Z(), 280)
+      << "rolled to 360 - 80 in the same tick";
   EXPECT_NEAR(form->gdAcceleration, 1.76, 1e-12) << "the speed phase still ran, at brake 2";
   EXPECT_FALSE(Tick()) << "no tick after the timer stopped";
 }
@@ -106,36 +107,36 @@ TEST_F(Steering, AFallEndsTheDriveButTheTickRunsOn) {
 TEST_F(Steering, AFallInJapaneseWithTheSoundOffLeavesTheCrashPlayerAlone) {
   Create("1");
   RideTick(1.8, 41, 1);
-  EXPECT_EQ(form->Label1.Text, "スクータは転倒しました。ゲームオーバ");
-  EXPECT_FALSE(form->MediaPlayer5.Playing());
-  EXPECT_FLOAT_EQ(form->Model3D1.RotationAngle.Z(), 80);
+  EXPECT_EQ(form->statusLine.Text, "スクータは転倒しました。ゲームオーバ");
+  EXPECT_FALSE(form->crashPlayer.Playing());
+  EXPECT_FLOAT_EQ(form->scooterBody.RotationAngle.Z(), 80);
 }
 
 TEST_F(Steering, HeadingTurnsByTheSteeringOffsetAndTheBodyRollsIntoTheTurn) {
   RideTick(1.8, 34, 0);
-  EXPECT_FLOAT_EQ(form->Model3D1.RotationAngle.Y(), 359);
-  EXPECT_FLOAT_EQ(form->Model3D1.RotationAngle.Z(), 352);
+  EXPECT_FLOAT_EQ(form->scooterBody.RotationAngle.Y(), 359);
+  EXPECT_FLOAT_EQ(form->scooterBody.RotationAngle.Z(), 352);
   for (TModel3D* lamp : form->LampModels()) {
     EXPECT_FLOAT_EQ(lamp->RotationAngle.Y(), 359) << lamp->Name;
     EXPECT_FLOAT_EQ(lamp->RotationAngle.Z(), 352) << lamp->Name;
   }
   RideTick(1.8, 34, 0);
-  EXPECT_FLOAT_EQ(form->Model3D1.RotationAngle.Y(), 358);
+  EXPECT_FLOAT_EQ(form->scooterBody.RotationAngle.Y(), 358);
 }
 
 TEST_F(Steering, CentringTheSteeringStandsTheBodyUpright) {
   RideTick(1.8, 30, 0);
-  EXPECT_NE(form->Model3D1.RotationAngle.Z(), 0);
+  EXPECT_NE(form->scooterBody.RotationAngle.Z(), 0);
   RideTick(1.8, 35, 0);
   EXPECT_EQ(form->giRequiredLean, 0);
-  EXPECT_EQ(form->Label5.Text, "0");
-  EXPECT_EQ(form->Model3D1.RotationAngle.Z(), 0);
+  EXPECT_EQ(form->readoutRequiredLean.Text, "0");
+  EXPECT_EQ(form->scooterBody.RotationAngle.Z(), 0);
 }
 
 TEST_F(Steering, AtRestNeitherHeadingNorRollChanges) {
   RideTick(0, 20, 1);
-  EXPECT_EQ(form->Model3D1.RotationAngle.Y(), 0);
-  EXPECT_EQ(form->Model3D1.RotationAngle.Z(), 0);
+  EXPECT_EQ(form->scooterBody.RotationAngle.Y(), 0);
+  EXPECT_EQ(form->scooterBody.RotationAngle.Z(), 0);
   EXPECT_FALSE(form->gbGameOver);
 }
 
@@ -162,8 +163,9 @@ TEST_F(Steering, ExtraHeadingAtFixedRollsGoesIntoTheTurn) {
     form->giAcceleration = c.throttle;
     form->ApplyHeadingAndRoll();
     form->ApplyExtraHeading();
-    EXPECT_FLOAT_EQ(form->Model3D1.RotationAngle.Y(), c.heading) << c.why;
-    EXPECT_FLOAT_EQ(form->Model3D25.RotationAngle.Y(), c.heading) << c.why << " (lamps follow)";
+    EXPECT_FLOAT_EQ(form->scooterBody.RotationAngle.Y(), c.heading) << c.why;
+    EXPECT_FLOAT_EQ(form->turnLampRightLit.RotationAngle.Y(), c.heading)
+        << c.why << " (lamps follow)";
   }
 }
 

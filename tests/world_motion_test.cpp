@@ -8,7 +8,7 @@ namespace {
 
 class WorldMotion : public FormFixture {
  protected:
-  void SetHeading(float h) { form->Model3D1.RotationAngle.SetY(h); }
+  void SetHeading(float h) { form->scooterBody.RotationAngle.SetY(h); }
 
   std::array<TPoint3D, wiCount> Positions() {
     std::array<TPoint3D, wiCount> p;
@@ -67,12 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WorldMotion, DriftAtHeadingNinetyComesFromTheProgramsPi) {
   SetHeading(90);
   form->gdAcceleration = 1;
-  form->Model3D4.Position = {0, 0, 0};
+  form->building4.Position = {0, 0, 0};
   form->MoveWorld();
   // With the true pi the drift would be about 6e-17; with 3.14 it is about 8e-4.
-  EXPECT_NEAR(form->Model3D4.Position.Z, -0.000796, 0.000001)
+  EXPECT_NEAR(form->building4.Position.Z, -0.000796, 0.000001)
       << "the angle must be converted with gdPi = 3.14, not the true pi";
-  EXPECT_NEAR(form->Model3D4.Position.X, -0.9999997, 0.0000001);
+  EXPECT_NEAR(form->building4.Position.X, -0.9999997, 0.0000001);
 }
 
 TEST_F(WorldMotion, StandingStillOnlyTheKeiCarMovesByItsOwnDrive) {
@@ -98,17 +98,17 @@ TEST_F(WorldMotion, KeiCarKeepsDrivingAlongTheStreetWhenTheScooterRidesAcross) {
   SetHeading(90);
   form->gdAcceleration = 1.8;
   for (int i = 0; i < 10; ++i) form->MoveWorld();
-  EXPECT_NEAR(form->Model3D_kei10.Position.X, -18, 0.001)
+  EXPECT_NEAR(form->keiCar.Position.X, -18, 0.001)
       << "the world move must carry the car along -X with the world";
-  EXPECT_NEAR(form->Model3D_kei10.Position.Z, 40 + 10 * (0.45 - 1.8 * 0.0007963267), 0.001)
+  EXPECT_NEAR(form->keiCar.Position.Z, 40 + 10 * (0.45 - 1.8 * 0.0007963267), 0.001)
       << "the car's own drive along +Z must go on at any heading";
 }
 
 TEST_F(WorldMotion, ScooterAndBackdropNeverMove) {
   std::vector<std::pair<TModel3D*, TPoint3D>> fixed;
-  for (TModel3D* m : {&form->Model3D1, &form->Model3D19, &form->Model3D25, &form->Model3D_Cloud1,
-                      &form->Model3D_Cloud4, &form->Model3D15, &form->Model3D18,
-                      &form->Model3D_Policeman})
+  for (TModel3D* m :
+       {&form->scooterBody, &form->rearLampDark, &form->turnLampRightLit, &form->cloud1,
+        &form->cloud4, &form->farSceneryBehind, &form->farHills, &form->policeman})
     fixed.emplace_back(m, m->Position);
   SetHeading(135);
   form->gdAcceleration = 1.8;
@@ -121,14 +121,14 @@ TEST_F(WorldMotion, ScooterAndBackdropNeverMove) {
 }
 
 TEST_F(WorldMotion, MoveLeavesRotationSizeAndVisibilityAlone) {
-  form->Model3D12.Visible = false;
-  const float crossStreetTurn = form->Model3D12.RotationAngle.Y();
+  form->crossStreet.Visible = false;
+  const float crossStreetTurn = form->crossStreet.RotationAngle.Y();
   SetHeading(30);
   form->gdAcceleration = 1;
   form->MoveWorld();
-  EXPECT_FALSE(form->Model3D12.Visible) << "only the wrap and the placement may show objects";
-  EXPECT_EQ(form->Model3D12.RotationAngle.Y(), crossStreetTurn);
-  EXPECT_EQ(form->Model3D12.Depth, 3.0f);
+  EXPECT_FALSE(form->crossStreet.Visible) << "only the wrap and the placement may show objects";
+  EXPECT_EQ(form->crossStreet.RotationAngle.Y(), crossStreetTurn);
+  EXPECT_EQ(form->crossStreet.Depth, 3.0f);
 }
 
 TEST_F(WorldMotion, PositionRecordHoldsTheMovedPositions) {
@@ -149,11 +149,11 @@ TEST_F(WorldMotion, PositionRecordHoldsTheMovedPositions) {
 
 TEST_F(WorldMotion, StandingTickMovesOnlyTheKeiCar) {
   // Engine on, standing: a tick moves only the kei car, 0.45 along the street.
-  form->Timer1.Enabled = true;
-  const float roadZ = form->Model3D10.Position.Z;
+  form->tickTimer.Enabled = true;
+  const float roadZ = form->mainRoad.Position.Z;
   ASSERT_TRUE(Tick());
-  EXPECT_EQ(form->Model3D10.Position.Z, roadZ) << "the road moved although the speed is 0";
-  EXPECT_FLOAT_EQ(form->Model3D_kei10.Position.Z, 40.45f);
+  EXPECT_EQ(form->mainRoad.Position.Z, roadZ) << "the road moved although the speed is 0";
+  EXPECT_FLOAT_EQ(form->keiCar.Position.Z, 40.45f);
 }
 
 TEST_F(WorldMotion, EngineOffNothingMoves) {

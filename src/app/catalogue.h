@@ -1,5 +1,5 @@
-// Every text the rider sees, in English and Japanese. The hidden text `Text1` picks the language:
-// exactly "0" is English, anything else Japanese. Writers test it afresh for every text.
+// Every text the rider sees, in English and Japanese. The hidden text `languageSwitch` picks the
+// language: exactly "0" is English, anything else Japanese. Writers test it afresh for every text.
 #pragma once
 
 #include <string>
@@ -26,7 +26,7 @@ struct TTextPair {
 };
 
 const TTextPair& TextPair(TMsg msg);
-// The language rule on the text of `Text1`.
+// The language rule on the text of `languageSwitch`.
 bool IsEnglishText(const std::string& text1);
 const char* Text(TMsg msg, bool english);
 

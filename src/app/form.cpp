@@ -10,12 +10,12 @@ TSoundPaths BuildSoundPaths(const std::string& currentDir) {
 
 TForm1::TForm1(const TPlatform& platform, const TSoundPaths& paths)
     : TComponent("Form1"),
-      MediaPlayer1("MediaPlayer1", platform.Media),
-      MediaPlayer2("MediaPlayer2", platform.Media),
-      MediaPlayer3("MediaPlayer3", platform.Media),
-      MediaPlayer4("MediaPlayer4", platform.Media),
-      MediaPlayer5("MediaPlayer5", platform.Media),
-      MediaPlayer6("MediaPlayer6", platform.Media),
+      idlingPlayer("MediaPlayer1", platform.Media),
+      running1Player("MediaPlayer2", platform.Media),
+      running2Player("MediaPlayer3", platform.Media),
+      winkerPlayer("MediaPlayer4", platform.Media),
+      crashPlayer("MediaPlayer5", platform.Media),
+      hornPlayer("MediaPlayer6", platform.Media),
       gsSoundIdling(paths.gsSoundIdling),
       gsSoundRunning1(paths.gsSoundRunning1),
       gsSoundRunning2(paths.gsSoundRunning2),
@@ -24,26 +24,26 @@ TForm1::TForm1(const TPlatform& platform, const TSoundPaths& paths)
       gsSoundHorn(paths.gsSoundHorn),
       platform_(platform) {
   components_ = {
-      this, &Viewport3D1, &Image4, &Image1, &Label1, &Image2, &Image3, &Image12, &Image13, &Text1,
-      &Label6, &Label7, &Label8, &Label9, &Label2, &Label3, &Label4, &Label5,
-      &Image9, &Image8, &Image6, &Image10, &Image5, &Image7,
-      &Line2, &Line3, &Line4, &Line5, &Line6,
-      &Layer3D1, &Image11, &Label10, &GroupBox1, &RadioButton1, &RadioButton2, &RadioButton3,
-      &Label12, &Label11,
-      &Model3D1, &Model3D19, &Model3D20, &Model3D21, &Model3D22, &Model3D23, &Model3D24,
-      &Model3D25,
-      &Model3D2, &Model3D3, &Model3D4, &Model3D5, &Model3D6, &Model3D7, &Model3D8, &Model3D9,
-      &Model3D10, &Model3D11, &Model3D12, &Model3D13, &Model3D14, &Model3D15, &Model3D16,
-      &Model3D17, &Model3D18, &Model3D_WS1, &Model3D_WS2, &Model3D_WK1, &Model3D_WK2,
-      &Model3D_Cloud1, &Model3D_Cloud2, &Model3D_Cloud3, &Model3D_Cloud4, &Model3D_kei10,
-      &Model3D_Policeman, &StrokeCube1, &StrokeCube2,
-      &Light1, &Light2, &Light3, &Camera1, &Timer1,
-      &MediaPlayer1, &MediaPlayer2, &MediaPlayer3, &MediaPlayer4, &MediaPlayer5, &MediaPlayer6};
+      this, &viewport, &mirrorSideStrip, &mirrorMask, &statusLine, &turnIndicatorLeft,
+      &turnIndicatorRight, &roadConditionPicture, &crashPicture, &languageSwitch, &readoutHandle,
+      &readoutRoll, &readoutRunning2Position, &readoutUnused, &readoutLeanLimit,
+      &readoutMinTurnRadius, &readoutTurnRadius, &readoutRequiredLean, &speedWarningLamp,
+      &headlightIndicator, &rollDisc, &speedometerDial, &compassCard, &ignitionPlate,
+      &compassHeadingMark, &rollUprightMark, &ignitionKey, &speedNeedle, &leverNeedle, &startScreen,
+      &logoPicture, &titleLine, &missionGroup, &missionTestDrive, &missionRealDrive, &missionThird,
+      &manualLine, &copyrightLine, &scooterBody, &rearLampDark, &tailLampLit, &brakeLampLit,
+      &turnLampLeftDark, &turnLampLeftLit, &turnLampRightDark, &turnLampRightLit, &building2,
+      &building3, &building4, &building5, &building6, &building7, &building8, &building9, &mainRoad,
+      &stopMarking, &crossStreet, &skyBackdrop, &groundPlane, &farSceneryBehind, &farSceneryAhead,
+      &farForest, &farHills, &conifer1, &conifer2, &broadleaf1, &broadleaf2, &cloud1, &cloud2,
+      &cloud3, &cloud4, &keiCar, &policeman, &wireBox1, &wireBox2, &sunLight, &headlightBeam,
+      &fillLight, &viewCamera, &tickTimer, &idlingPlayer, &running1Player, &running2Player,
+      &winkerPlayer, &crashPlayer, &hornPlayer};
   Layout();
 }
 
 bool TForm1::DeliverTimerEvent() {
-  if (!Timer1.Enabled) return false;
+  if (!tickTimer.Enabled) return false;
   Timer1Timer();
   return true;
 }
@@ -62,13 +62,14 @@ std::vector<TModel3D*> TForm1::Models() const {
 }
 
 std::array<TModel3D*, wiCount> TForm1::WorldObjects() {
-  return {&Model3D2,    &Model3D3,    &Model3D4,    &Model3D5,    &Model3D6,   &Model3D7,
-          &Model3D8,    &Model3D9,    &Model3D_kei10, &Model3D_WS1, &Model3D_WS2, &Model3D_WK1,
-          &Model3D_WK2, &Model3D10,   &Model3D11,   &Model3D12,   &Model3D14};
+  return {&building2,  &building3, &building4,   &building5,   &building6,  &building7,
+          &building8,  &building9, &keiCar,      &conifer1,    &conifer2,   &broadleaf1,
+          &broadleaf2, &mainRoad,  &stopMarking, &crossStreet, &groundPlane};
 }
 
 std::array<TModel3D*, 7> TForm1::LampModels() {
-  return {&Model3D19, &Model3D20, &Model3D21, &Model3D22, &Model3D23, &Model3D24, &Model3D25};
+  return {&rearLampDark,    &tailLampLit,       &brakeLampLit,    &turnLampLeftDark,
+          &turnLampLeftLit, &turnLampRightDark, &turnLampRightLit};
 }
 
 std::vector<TGlobalRef> TForm1::Globals() {

@@ -17,11 +17,6 @@ struct TSoundPaths {
 };
 TSoundPaths BuildSoundPaths(const std::string& currentDir);
 
-// Key codes the handler knows by code rather than by character.
-enum TKeyCode : int {
-  vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40, vkF1 = 112, vkF2 = 113
-};
-
 // Index of each object of the moving world, in the order the world move takes them.
 enum TWorldIndex : int {
   wiBuilding2, wiBuilding3, wiBuilding4, wiBuilding5, wiBuilding6, wiBuilding7, wiBuilding8,
@@ -56,12 +51,12 @@ class TForm1 : public TComponent {
   // `Key` is the virtual key code (0 for a plain character), `KeyChar` the character typed.
   void FormKeyDown(int Key, char32_t KeyChar);
   void Timer1Timer();
-  // One timer event from the host: runs the tick only while `Timer1` is enabled.
+  // One timer event from the host: runs the tick only while `tickTimer` is enabled.
   bool DeliverTimerEvent();
   void Stop_Drive();
 
   // ---- language ---------------------------------------------------------------------------------
-  bool English() const { return IsEnglishText(Text1.Text); }
+  bool English() const { return IsEnglishText(languageSwitch.Text); }
   std::string Msg(TMsg msg) const { return Text(msg, English()); }
 
   // ---- reflection for tools and the shell -----------------------------------------------------
@@ -73,45 +68,71 @@ class TForm1 : public TComponent {
   const TPlatform& Platform() const { return platform_; }
   std::string Caption;
 
-  // ---- the window's components (names as the window description has them) ------------------------
-  TViewport3D Viewport3D1{"Viewport3D1"};
-  TImage Image1{"Image1"}, Image2{"Image2"}, Image3{"Image3"}, Image4{"Image4"},
-      Image5{"Image5"}, Image6{"Image6"}, Image7{"Image7"}, Image8{"Image8"}, Image9{"Image9"},
-      Image10{"Image10"}, Image11{"Image11"}, Image12{"Image12"}, Image13{"Image13"};
-  TLabel Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"},
-      Label5{"Label5"}, Label6{"Label6"}, Label7{"Label7"}, Label8{"Label8"}, Label9{"Label9"},
-      Label10{"Label10"}, Label11{"Label11"}, Label12{"Label12"};
-  TText Text1{"Text1"};
-  TLine Line2{"Line2"}, Line3{"Line3"}, Line4{"Line4"}, Line5{"Line5"}, Line6{"Line6"};
-  TLayer3D Layer3D1{"Layer3D1"};
-  TGroupBox GroupBox1{"GroupBox1"};
-  TRadioButton RadioButton1{"RadioButton1"}, RadioButton2{"RadioButton2"},
-      RadioButton3{"RadioButton3"};
+  // ---- the window's components --------------------------------------------------------------
+  // Each member is named for what it is; the string is the component's own name, the one the
+  // window description, the trace tool's JSON, the QML object names and the tests look it up by.
 
-  // The scooter and its lamps.
-  TModel3D Model3D1{"Model3D1"}, Model3D19{"Model3D19"}, Model3D20{"Model3D20"},
-      Model3D21{"Model3D21"}, Model3D22{"Model3D22"}, Model3D23{"Model3D23"},
-      Model3D24{"Model3D24"}, Model3D25{"Model3D25"};
-  // Street and scenery.
-  TModel3D Model3D2{"Model3D2"}, Model3D3{"Model3D3"}, Model3D4{"Model3D4"},
-      Model3D5{"Model3D5"}, Model3D6{"Model3D6"}, Model3D7{"Model3D7"}, Model3D8{"Model3D8"},
-      Model3D9{"Model3D9"}, Model3D10{"Model3D10"}, Model3D11{"Model3D11"},
-      Model3D12{"Model3D12"}, Model3D13{"Model3D13"}, Model3D14{"Model3D14"},
-      Model3D15{"Model3D15"}, Model3D16{"Model3D16"}, Model3D17{"Model3D17"},
-      Model3D18{"Model3D18"};
-  TModel3D Model3D_WS1{"Model3D_WS1"}, Model3D_WS2{"Model3D_WS2"}, Model3D_WK1{"Model3D_WK1"},
-      Model3D_WK2{"Model3D_WK2"};
-  TModel3D Model3D_Cloud1{"Model3D_Cloud1"}, Model3D_Cloud2{"Model3D_Cloud2"},
-      Model3D_Cloud3{"Model3D_Cloud3"}, Model3D_Cloud4{"Model3D_Cloud4"};
-  TModel3D Model3D_kei10{"Model3D_kei10"};
-  TModel3D Model3D_Policeman{"Model3D_Policeman"}, StrokeCube1{"StrokeCube1"},
-      StrokeCube2{"StrokeCube2"};
+  // The 3-D view and the start screen over it.
+  TViewport3D viewport{"Viewport3D1"};
+  TLayer3D startScreen{"Layer3D1"};
+  TImage logoPicture{"Image11"};
+  TLabel titleLine{"Label10"}, manualLine{"Label12"}, copyrightLine{"Label11"};
+  TGroupBox missionGroup{"GroupBox1"};
+  TRadioButton missionTestDrive{"RadioButton1"}, missionRealDrive{"RadioButton2"},
+      missionThird{"RadioButton3"};
 
-  TLight Light1{"Light1"}, Light2{"Light2"}, Light3{"Light3"};
-  TCamera Camera1{"Camera1"};
-  TTimer Timer1{"Timer1"};
-  TMediaPlayer MediaPlayer1, MediaPlayer2, MediaPlayer3, MediaPlayer4, MediaPlayer5,
-      MediaPlayer6;
+  // The mirror views: a mask over the view and a strip beside it.
+  TImage mirrorMask{"Image1"}, mirrorSideStrip{"Image4"};
+  // Every message of the program.
+  TLabel statusLine{"Label1"};
+  // Hidden; "0" selects English, anything else Japanese.
+  TText languageSwitch{"Text1"};
+
+  // The panel: indicators and instruments with their needles and marks.
+  TImage turnIndicatorLeft{"Image2"}, turnIndicatorRight{"Image3"};
+  TImage roadConditionPicture{"Image12"}, crashPicture{"Image13"};
+  TImage speedWarningLamp{"Image9"}, headlightIndicator{"Image8"};
+  TImage rollDisc{"Image6"};          // the horizon disc, turned with the body's roll
+  TLine rollUprightMark{"Line3"};
+  TImage speedometerDial{"Image10"};
+  TLine speedNeedle{"Line5"}, leverNeedle{"Line6"};
+  TImage compassCard{"Image5"};       // turned with the heading
+  TLine compassHeadingMark{"Line2"};
+  TImage ignitionPlate{"Image7"};
+  TLine ignitionKey{"Line4"};          // 90 off, 180 lamp test, 210 engine running
+  // Hidden diagnostic read-outs of the turn.
+  TLabel readoutLeanLimit{"Label2"}, readoutMinTurnRadius{"Label3"},
+      readoutTurnRadius{"Label4"}, readoutRequiredLean{"Label5"}, readoutHandle{"Label6"},
+      readoutRoll{"Label7"}, readoutRunning2Position{"Label8"}, readoutUnused{"Label9"};
+
+  // The scooter and its lamps (one model for each state a lamp shows).
+  TModel3D scooterBody{"Model3D1"};
+  TModel3D rearLampDark{"Model3D19"}, tailLampLit{"Model3D20"}, brakeLampLit{"Model3D21"};
+  TModel3D turnLampLeftDark{"Model3D22"}, turnLampLeftLit{"Model3D23"},
+      turnLampRightDark{"Model3D24"}, turnLampRightLit{"Model3D25"};
+  // The town: buildings, even numbers on the left, odd on the right.
+  TModel3D building2{"Model3D2"}, building3{"Model3D3"}, building4{"Model3D4"},
+      building5{"Model3D5"}, building6{"Model3D6"}, building7{"Model3D7"}, building8{"Model3D8"},
+      building9{"Model3D9"};
+  TModel3D mainRoad{"Model3D10"}, stopMarking{"Model3D11"}, crossStreet{"Model3D12"};
+  TModel3D skyBackdrop{"Model3D13"}, groundPlane{"Model3D14"};
+  TModel3D farSceneryBehind{"Model3D15"}, farSceneryAhead{"Model3D16"}, farForest{"Model3D17"},
+      farHills{"Model3D18"};
+  TModel3D conifer1{"Model3D_WS1"}, conifer2{"Model3D_WS2"}, broadleaf1{"Model3D_WK1"},
+      broadleaf2{"Model3D_WK2"};
+  TModel3D cloud1{"Model3D_Cloud1"}, cloud2{"Model3D_Cloud2"}, cloud3{"Model3D_Cloud3"},
+      cloud4{"Model3D_Cloud4"};
+  TModel3D keiCar{"Model3D_kei10"};
+  // Always hidden: no rule shows, moves or tests them.
+  TModel3D policeman{"Model3D_Policeman"}, wireBox1{"StrokeCube1"}, wireBox2{"StrokeCube2"};
+
+  TLight sunLight{"Light1"};       // turned with the heading
+  TLight headlightBeam{"Light2"};  // the spot light of the headlight
+  TLight fillLight{"Light3"};
+  TCamera viewCamera{"Camera1"};
+  TTimer tickTimer{"Timer1"};
+  TMediaPlayer idlingPlayer, running1Player, running2Player, winkerPlayer, crashPlayer,
+      hornPlayer;
 
   // ---- driving state ----------------------------------------------------------------------------
   // Sound files, fixed at program start.

@@ -10,36 +10,36 @@
 
 std::optional<TMsg> FirstCollision(const TForm1& f) {
   const std::array<std::pair<const TModel3D*, TMsg>, 13> colliders{{
-      {&f.Model3D2, TMsg::CollisionBuilding2},
-      {&f.Model3D3, TMsg::CollisionBuilding3},
-      {&f.Model3D4, TMsg::CollisionBuilding4},
-      {&f.Model3D5, TMsg::CollisionBuilding5},
-      {&f.Model3D6, TMsg::CollisionBuilding6},
-      {&f.Model3D7, TMsg::CollisionBuilding7},
-      {&f.Model3D8, TMsg::CollisionBuilding8},
-      {&f.Model3D9, TMsg::CollisionBuilding9},
-      {&f.Model3D_WS1, TMsg::CollisionConifer1},
-      {&f.Model3D_WS2, TMsg::CollisionConifer2},
-      {&f.Model3D_WK1, TMsg::CollisionBroadleaf1},
-      {&f.Model3D_WK2, TMsg::CollisionBroadleaf2},
-      {&f.Model3D_kei10, TMsg::CollisionKeiCar},
+      {&f.building2, TMsg::CollisionBuilding2},
+      {&f.building3, TMsg::CollisionBuilding3},
+      {&f.building4, TMsg::CollisionBuilding4},
+      {&f.building5, TMsg::CollisionBuilding5},
+      {&f.building6, TMsg::CollisionBuilding6},
+      {&f.building7, TMsg::CollisionBuilding7},
+      {&f.building8, TMsg::CollisionBuilding8},
+      {&f.building9, TMsg::CollisionBuilding9},
+      {&f.conifer1, TMsg::CollisionConifer1},
+      {&f.conifer2, TMsg::CollisionConifer2},
+      {&f.broadleaf1, TMsg::CollisionBroadleaf1},
+      {&f.broadleaf2, TMsg::CollisionBroadleaf2},
+      {&f.keiCar, TMsg::CollisionKeiCar},
   }};
   for (const auto& [object, message] : colliders)
-    if (FootprintsMeet(f.Model3D1, *object)) return message;
+    if (FootprintsMeet(f.scooterBody, *object)) return message;
   return std::nullopt;
 }
 
 void TForm1::TestCollisions() {
   const std::optional<TMsg> message = FirstCollision(*this);
   if (!message) return;
-  Label1.Text = Msg(*message);
+  statusLine.Text = Msg(*message);
   // The crash picture stays up for good once shown.
-  Image13.Visible = true;
+  crashPicture.Visible = true;
   if (gbSound) {
     // Play leaves a running player alone, so the rewind is what restarts the crash from its
     // beginning, also when it is still sounding or has played out.
-    MediaPlayer5.Play();
-    MediaPlayer5.SetCurrentTime(0);
+    crashPlayer.Play();
+    crashPlayer.SetCurrentTime(0);
   }
   // The Real Drive ends here; the rest of this tick still runs.
   if (MissionMode >= 1) Stop_Drive();

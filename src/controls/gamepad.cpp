@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/form.h"
+#include "controls/key_codes.h"
 
 namespace {
 

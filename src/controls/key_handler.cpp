@@ -1,6 +1,7 @@
 // The keyboard: the only input of the ride. Each press changes the driving state and gives its
 // feedback at once; the scooter itself moves only on the next tick.
 #include "app/form.h"
+#include "controls/key_codes.h"
 
 namespace {
 
@@ -18,15 +19,15 @@ bool SteeringStepAllowed(int missionMode, int requiredLean, int maxLean, int out
 void SwitchTurnSignal(TForm1& f, bool left, bool on) {
   f.gbWinkerL = left && on;
   f.gbWinkerR = !left && on;
-  (left ? f.Image2 : f.Image3).Visible = on;
-  (left ? f.Image3 : f.Image2).Visible = false;
-  f.Label1.Text = f.Msg(left ? (on ? TMsg::LeftSignalOn : TMsg::LeftSignalOff)
+  (left ? f.turnIndicatorLeft : f.turnIndicatorRight).Visible = on;
+  (left ? f.turnIndicatorRight : f.turnIndicatorLeft).Visible = false;
+  f.statusLine.Text = f.Msg(left ? (on ? TMsg::LeftSignalOn : TMsg::LeftSignalOff)
                              : (on ? TMsg::RightSignalOn : TMsg::RightSignalOff));
   if (on) {
-    if (f.gbSound) f.MediaPlayer4.Play();
+    if (f.gbSound) f.winkerPlayer.Play();
   } else {
-    f.MediaPlayer4.Stop();
-    f.MediaPlayer4.SetCurrentTime(0);
+    f.winkerPlayer.Stop();
+    f.winkerPlayer.SetCurrentTime(0);
   }
 }
 
@@ -43,131 +44,131 @@ void TForm1::FormKeyDown(int Key, char32_t KeyChar) {
     gdTurnRadius = 0;
     if (giHandle <= 0) return;
     if (SteeringStepAllowed(MissionMode, giRequiredLean, giMaxLean, -1)) --giHandle;
-    Label1.Text = Msg(TMsg::SteerLeft);
+    statusLine.Text = Msg(TMsg::SteerLeft);
   } else if (right && gbIgnition && gdAcceleration > 0) {
     gdTurnRadius = 0;
     if (giHandle >= 80) return;
     if (SteeringStepAllowed(MissionMode, giRequiredLean, giMaxLean, +1)) ++giHandle;
-    Label1.Text = Msg(TMsg::SteerRight);
+    statusLine.Text = Msg(TMsg::SteerRight);
   } else if (up && gbIgnition) {
     if (giAcceleration >= 6) return;
     ++giAcceleration;
     giBrake = 0;
-    Label1.Text = Msg(TMsg::ThrottleUp);
+    statusLine.Text = Msg(TMsg::ThrottleUp);
   } else if (down && gbIgnition) {
     if (giAcceleration <= 0) return;
     --giAcceleration;
-    Label1.Text = Msg(TMsg::ThrottleDown);
+    statusLine.Text = Msg(TMsg::ThrottleDown);
   } else if (c == U'c' && gbIgnition && !gbFrontView) {
     gbFrontView = true;
     gbSideViewR = false;
     gbSideViewL = false;
-    Image1.Visible = false;
-    Label1.Text = Msg(TMsg::LineOfSightCamera);
-    Image4.Position.X = -100;
-    Viewport3D1.Position.X = 100;
+    mirrorMask.Visible = false;
+    statusLine.Text = Msg(TMsg::LineOfSightCamera);
+    mirrorSideStrip.Position.X = -100;
+    viewport.Position.X = 100;
   } else if (c == U'c' && gbIgnition && gbFrontView) {
     gbFrontView = false;
     gbSideViewR = false;
     gbSideViewL = false;
-    Image1.Visible = false;
-    Label1.Text = Msg(TMsg::StandardCamera);
-    Image4.Position.X = -100;
-    Viewport3D1.Position.X = 100;
+    mirrorMask.Visible = false;
+    statusLine.Text = Msg(TMsg::StandardCamera);
+    mirrorSideStrip.Position.X = -100;
+    viewport.Position.X = 100;
   } else if (c == U'1' && gbIgnition) {
     gbFrontView = false;
     gbSideViewL = true;
     gbSideViewR = false;
-    Image1.Visible = true;
-    Viewport3D1.Position.X = -200;
-    Viewport3D1.Width = 600;
-    Image1.LoadFromResource(platform_.Resources, "PngImage_mask_l");
-    Image4.Position.X = 0;
-    Image4.LoadFromResource(platform_.Resources, "PngImage_mask_l2");
-    Label1.Text = Msg(TMsg::LeftSideMirror);
+    mirrorMask.Visible = true;
+    viewport.Position.X = -200;
+    viewport.Width = 600;
+    mirrorMask.LoadFromResource(platform_.Resources, "PngImage_mask_l");
+    mirrorSideStrip.Position.X = 0;
+    mirrorSideStrip.LoadFromResource(platform_.Resources, "PngImage_mask_l2");
+    statusLine.Text = Msg(TMsg::LeftSideMirror);
   } else if (c == U'2' && gbIgnition) {
     gbFrontView = false;
     gbSideViewR = true;
     gbSideViewL = false;
-    Image1.Visible = true;
-    Viewport3D1.Position.X = 400;
-    Image1.LoadFromResource(platform_.Resources, "PngImage_mask_r");
-    Image4.Position.X = 700;
-    Image4.LoadFromResource(platform_.Resources, "PngImage_mask_l2");
-    Label1.Text = Msg(TMsg::RightSideMirror);
+    mirrorMask.Visible = true;
+    viewport.Position.X = 400;
+    mirrorMask.LoadFromResource(platform_.Resources, "PngImage_mask_r");
+    mirrorSideStrip.Position.X = 700;
+    mirrorSideStrip.LoadFromResource(platform_.Resources, "PngImage_mask_l2");
+    statusLine.Text = Msg(TMsg::RightSideMirror);
   } else if (c == U'i' && !gbIgnition) {
     if (giBrake < 1) {
-      Label1.Text = Msg(TMsg::BrakeAtEngineStart);
+      statusLine.Text = Msg(TMsg::BrakeAtEngineStart);
       return;
     }
-    Timer1.Enabled = true;
-    Line4.RotationAngle = 210;
-    Layer3D1.Visible = false;
-    Label1.Text = Msg(TMsg::EngineStart);
-    Image8.LoadFromResource(platform_.Resources, "PngImage_light_l");
+    tickTimer.Enabled = true;
+    ignitionKey.RotationAngle = 210;
+    startScreen.Visible = false;
+    statusLine.Text = Msg(TMsg::EngineStart);
+    headlightIndicator.LoadFromResource(platform_.Resources, "PngImage_light_l");
     gbIgnition = true;
-    Model3D19.Visible = false;
-    Model3D20.Visible = true;
-    Model3D21.Visible = false;
-    MissionMode = RadioButton1.IsChecked ? 0 : RadioButton2.IsChecked ? 1 : 2;
+    rearLampDark.Visible = false;
+    tailLampLit.Visible = true;
+    brakeLampLit.Visible = false;
+    MissionMode = missionTestDrive.IsChecked ? 0 : missionRealDrive.IsChecked ? 1 : 2;
   } else if (c == U'i' && gbIgnition && gdAcceleration == 0) {
-    Timer1.Enabled = false;
+    tickTimer.Enabled = false;
     StopSystemSound();
     gbIgnition = false;
-    Model3D19.Visible = true;
-    Model3D20.Visible = false;
-    Model3D21.Visible = false;
-    Line4.RotationAngle = 90;
-    Label1.Text = Msg(TMsg::EngineStopPrompt);
-    MediaPlayer1.Stop();
-    MediaPlayer2.Stop();
-    MediaPlayer3.Stop();
+    rearLampDark.Visible = true;
+    tailLampLit.Visible = false;
+    brakeLampLit.Visible = false;
+    ignitionKey.RotationAngle = 90;
+    statusLine.Text = Msg(TMsg::EngineStopPrompt);
+    idlingPlayer.Stop();
+    running1Player.Stop();
+    running2Player.Stop();
   } else if (c == U'a') {
     if (giBrake >= 3) return;
     ++giBrake;
     giAcceleration = 0;
-    Label1.Text = Msg(TMsg::BrakeUp);
+    statusLine.Text = Msg(TMsg::BrakeUp);
   } else if (c == U'z') {
     if (giBrake <= 0) return;
     --giBrake;
-    Label1.Text = Msg(TMsg::BrakeDown);
+    statusLine.Text = Msg(TMsg::BrakeDown);
   } else if (c == U'l' && gbIgnition && !gbHeadLightH) {
     gbHeadLightH = true;
-    Image8.LoadFromResource(platform_.Resources, "PngImage_light_h");
-    Label1.Text = Msg(TMsg::HighBeam);
+    headlightIndicator.LoadFromResource(platform_.Resources, "PngImage_light_h");
+    statusLine.Text = Msg(TMsg::HighBeam);
   } else if (c == U'l' && gbIgnition && gbHeadLightH) {
     gbHeadLightH = false;
-    Image8.LoadFromResource(platform_.Resources, "PngImage_light_l");
-    Label1.Text = Msg(TMsg::LowBeam);
+    headlightIndicator.LoadFromResource(platform_.Resources, "PngImage_light_l");
+    statusLine.Text = Msg(TMsg::LowBeam);
   } else if (c == U't' && !gbIgnition && !gbLightTest) {
     gbLightTest = true;
-    Image8.LoadFromResource(platform_.Resources, "PngImage_light_h");
-    Image9.LoadFromResource(platform_.Resources, "PngImage_speed_h");
-    Line4.RotationAngle = 180;
-    Label1.Text = Msg(TMsg::LampTestOn);
+    headlightIndicator.LoadFromResource(platform_.Resources, "PngImage_light_h");
+    speedWarningLamp.LoadFromResource(platform_.Resources, "PngImage_speed_h");
+    ignitionKey.RotationAngle = 180;
+    statusLine.Text = Msg(TMsg::LampTestOn);
   } else if (c == U't' && !gbIgnition && gbLightTest) {
     gbLightTest = false;
-    Image8.LoadFromResource(platform_.Resources, "PngImage_light_l");
-    Image9.LoadFromResource(platform_.Resources, "PngImage_speed_l");
-    Line4.RotationAngle = 90;
-    Label1.Text = Msg(TMsg::LampTestOff);
+    headlightIndicator.LoadFromResource(platform_.Resources, "PngImage_light_l");
+    speedWarningLamp.LoadFromResource(platform_.Resources, "PngImage_speed_l");
+    ignitionKey.RotationAngle = 90;
+    statusLine.Text = Msg(TMsg::LampTestOff);
   } else if (c == U's' && gbIgnition) {
     SwitchTurnSignal(*this, /*left=*/true, /*on=*/!gbWinkerL);
   } else if (c == U'x' && gbIgnition) {
     SwitchTurnSignal(*this, /*left=*/false, /*on=*/!gbWinkerR);
   } else if (c == U'v' && !gbSound) {
     gbSound = true;
-    Label1.Text = Msg(TMsg::SoundOn);
+    statusLine.Text = Msg(TMsg::SoundOn);
   } else if (c == U'h' && gbIgnition && gbSound) {
-    MediaPlayer6.Play();
-    Label1.Text = Msg(TMsg::Horn);
+    hornPlayer.Play();
+    statusLine.Text = Msg(TMsg::Horn);
     // A press during the horn sounds it again from the start.
-    MediaPlayer6.SetCurrentTime(0);
+    hornPlayer.SetCurrentTime(0);
   } else if (f1) {
     platform_.Dialogs.ShowMessage(JoinLines(KeyListLines(English())));
   } else if (c == U'v' && gbSound) {
     gbSound = false;
-    Label1.Text = Msg(TMsg::SoundOff);
+    statusLine.Text = Msg(TMsg::SoundOff);
   } else if (c == U'q') {
     if (platform_.Dialogs.ConfirmYesNo(Msg(TMsg::QuitQuestion))) platform_.Application.Terminate();
   } else if (f2) {

@@ -3,6 +3,8 @@
 // the gamepad's buttons both come as these.
 #pragma once
 
+#include "controls/key_codes.h"
+
 struct TKeyPress {
   int code = 0;
   char32_t character = 0;

@@ -153,7 +153,7 @@ void TDriveJudge::Observe(const TForm1& form, bool tick) {
   if (driving_) {
     // Ended by the engine stop, or by the fall or a Real Drive collision (the ticks stopped with
     // the engine running).
-    if (!form.gbIgnition || !form.Timer1.Enabled) EndDrive(tick_);
+    if (!form.gbIgnition || !form.tickTimer.Enabled) EndDrive(tick_);
   }
   wasIgnition_ = form.gbIgnition;
 }
@@ -168,7 +168,7 @@ void TDriveJudge::StartDrive(const TForm1& form) {
   speeding_ = false;
   lastHit_.reset();
   fallen_ = form.gbGameOver;
-  turned_.assign(1, form.Model3D1.RotationAngle.Y());
+  turned_.assign(1, form.scooterBody.RotationAngle.Y());
   turnSign_ = 0;
   turnSearchFrom_ = 0;
   for (const bool right : {false, true}) {
@@ -209,7 +209,7 @@ void TDriveJudge::Tick(const TForm1& form) {
   ++tick_;
   const double v = form.gdAcceleration;
   const double kmh = v * kKmhPerUnit;
-  const double heading = form.Model3D1.RotationAngle.Y();
+  const double heading = form.scooterBody.RotationAngle.Y();
 
   // The path over the ground, and the figures of the drive.
   const double radians = heading * std::numbers::pi / 180;
@@ -249,7 +249,7 @@ void TDriveJudge::Tick(const TForm1& form) {
   // object by the same step; a marking that moved otherwise was placed anew by the town (a jump,
   // not a crossing).
   sinceStandstill_ = v == 0 ? 0 : sinceStandstill_ + v;
-  const double markingZ = form.Model3D11.Position.Z, markingX = form.Model3D11.Position.X;
+  const double markingZ = form.stopMarking.Position.Z, markingX = form.stopMarking.Position.X;
   if (haveMarking_) {
     const double a = heading * (1.0 / 180) * form.gdPi;
     const double stepZ = -std::cos(a) * v, stepX = -std::sin(a) * v;
@@ -278,7 +278,7 @@ void TDriveJudge::Tick(const TForm1& form) {
 }
 
 void TDriveJudge::JudgeTurns(const TForm1& form) {
-  const double heading = form.Model3D1.RotationAngle.Y();
+  const double heading = form.scooterBody.RotationAngle.Y();
   // Unwrapped: the change from the last tick taken the short way round.
   const double last = turned_.back();
   double lastHeading = std::fmod(last, 360.0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/form.h"
+#include "controls/key_codes.h"
 
 namespace {
 

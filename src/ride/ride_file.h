@@ -33,7 +33,7 @@ bool ReadRideHeaderLine(const std::string& line, TRideHeader& header);
 // Throws std::runtime_error when either is no dotted list of numbers.
 int CompareVersions(const std::string& a, const std::string& b);
 
-// The text of Text1 for a header language ("0" English, "1" Japanese) and back.
+// The text of languageSwitch for a header language ("0" English, "1" Japanese) and back.
 std::string Text1ForLanguage(const std::string& language);
 std::string LanguageOfText1(const std::string& text1);
 

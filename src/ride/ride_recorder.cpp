@@ -8,7 +8,7 @@
 
 TRideRecorder::TRideRecorder(TForm1& form, std::FILE* file, TRideHeader header)
     : form_(form), file_(file) {
-  for (TRadioButton* r : {&form_.RadioButton1, &form_.RadioButton2, &form_.RadioButton3})
+  for (TRadioButton* r : {&form_.missionTestDrive, &form_.missionRealDrive, &form_.missionThird})
     if (r->IsChecked) checked_ = r->Name;
   Write(RideHeaderText(header, &missionOffset_));
   Flush();
@@ -37,7 +37,7 @@ void TRideRecorder::WriteHeldBack() {
 // The mission is chosen with the mouse on the start screen, which the form is not told of; the
 // choice only matters from the next key on (the engine start reads it), so it is written then.
 void TRideRecorder::FollowMission() {
-  for (TRadioButton* r : {&form_.RadioButton1, &form_.RadioButton2, &form_.RadioButton3}) {
+  for (TRadioButton* r : {&form_.missionTestDrive, &form_.missionRealDrive, &form_.missionThird}) {
     if (!r->IsChecked || r->Name == checked_) continue;
     WriteHeldBack();
     Write("check " + r->Name + "\n");
@@ -46,7 +46,7 @@ void TRideRecorder::FollowMission() {
 }
 
 void TRideRecorder::FollowDrive() {
-  const bool driving = form_.Timer1.Enabled;
+  const bool driving = form_.tickTimer.Enabled;
   if (driving == driving_) return;
   WriteHeldBack();
   driving_ = driving;

@@ -25,7 +25,7 @@ class TRideRecorder {
   void Answer(bool yes);
   // The form has handled a key press.
   void Key(int keyCode, char32_t character);
-  // The window's timer fired; `ran` tells whether the form's tick ran (Timer1 enabled).
+  // The window's timer fired; `ran` tells whether the form's tick ran (tickTimer enabled).
   void TimerEvent(bool ran);
   // Writes the lines held back (a run of ticks or of one key is one line) and hands the file to
   // the disk. Called at least once a second, so that a crash loses at most the last second.

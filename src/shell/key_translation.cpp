@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "app/form.h"
+#include "controls/key_codes.h"
 
 std::optional<TKeyPress> TranslateKey(int qtKey, const QString& text) {
   switch (qtKey) {

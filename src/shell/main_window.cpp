@@ -64,7 +64,7 @@ void TMainWindow::Build() {
   }
   sync_ = std::make_unique<TViewSync>(form_, rootObject(), this, [this] { RunHandler([] {}); });
   if (options_.smoothing) {
-    sync_->EnableSmoothing(form_.Timer1.Interval / 1000.0);
+    sync_->EnableSmoothing(form_.tickTimer.Interval / 1000.0);
     frames_ = std::make_unique<TFrameDriver>(
         *this, [this](bool* changed) { return ShowFrame(changed); },
         screen() ? screen()->refreshRate() : 60);
@@ -171,7 +171,7 @@ void TMainWindow::TogglePause() {
 }
 
 bool TMainWindow::ChooseNextMission() {
-  if (!sync_ || !form_.Layer3D1.Visible) return false;
+  if (!sync_ || !form_.startScreen.Visible) return false;
   if (!sync_->ChooseNextRadio()) return false;
   SyncView();
   return true;
@@ -256,9 +256,9 @@ void TMainWindow::FollowTimer1() {
   // Setting the interval of a running QTimer restarts it: a key pressed every 80 ms would hold
   // the tick off for as long as the keys come.
   if (!options_.ownTicks) return;
-  if (timer_.interval() != form_.Timer1.Interval) timer_.setInterval(form_.Timer1.Interval);
+  if (timer_.interval() != form_.tickTimer.Interval) timer_.setInterval(form_.tickTimer.Interval);
   // Held, the tick waits; going on, it comes a whole interval later, as after the engine start.
-  const bool running = form_.Timer1.Enabled && !Held();
+  const bool running = form_.tickTimer.Enabled && !Held();
   if (running && !timer_.isActive()) {
     timer_.start();
     if (options_.frames) options_.frames->RideStarted(ViewClockSeconds());

@@ -1,6 +1,6 @@
 // The program's one window: the QML view of the form, the tick timer and the keyboard. Every key
 // press goes to the form (no control of the window takes keyboard focus), every timer event runs
-// the form's tick while `Timer1` is enabled, and after each the view shows the new state.
+// the form's tick while `tickTimer` is enabled, and after each the view shows the new state.
 #pragma once
 
 #include <QPointer>
@@ -28,7 +28,7 @@ struct TViewOptions {
   std::FILE* frameLog = nullptr;
   // Told of every key, timer event and error box (the ride recorder); nullptr for none.
   TWindowObserver* observer = nullptr;
-  // The tick timer runs while Timer1 is enabled, as in a ride. Off, the window never ticks the
+  // The tick timer runs while tickTimer is enabled, as in a ride. Off, the window never ticks the
   // form itself: a replay moves it on.
   bool ownTicks = true;
   // Whether a sound device plays the program's sound now; none, and the panel takes one as there.
@@ -69,7 +69,7 @@ class TMainWindow : public QQuickView {
   void PadPress(int code, char32_t character);
 
   // Runs one of the form's handlers: an exception it throws is shown in a message box and the
-  // program goes on. Then the view follows and the tick timer matches `Timer1`.
+  // program goes on. Then the view follows and the tick timer matches `tickTimer`.
   template <class Handler>
   void RunHandler(Handler&& handler, TSyncCause cause = TSyncCause::Event);
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 struct TOptions {
-  // The text `Text1` gets before the form is created: "0" English, "1" Japanese (as shipped).
+  // The text `languageSwitch` gets before the form is created: "0" English, "1" Japanese (as
+  // shipped).
   std::string text1 = "1";
   // Whether --lang chose it; if not, the settings (or the system's language) do.
   bool languageGiven = false;

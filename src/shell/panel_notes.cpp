@@ -27,7 +27,7 @@ TSoundState SoundState(const TForm1& form, bool deviceAnswers) {
   const TSoundSymbol symbol = !form.gbSound ? TSoundSymbol::Off
                               : deviceAnswers ? TSoundSymbol::On
                                               : TSoundSymbol::NoDevice;
-  return {symbol, form.MediaPlayer6.Playing()};
+  return {symbol, form.hornPlayer.Playing()};
 }
 
 std::string SoundNote(const TSoundState& state, bool english) {
@@ -52,23 +52,23 @@ std::vector<std::pair<std::string, std::string>> InstrumentNotes(const TForm1& f
   std::vector<std::pair<std::string, std::string>> notes;
 
   // 3 degrees of needle per km/h; the lever gauge shows the brake or the throttle level.
-  std::string speed = Pick(en, "Speedometer: ", "速度計：") + Whole(form.Line5.RotationAngle / 3.0) + " km/h";
+  std::string speed = Pick(en, "Speedometer: ", "速度計：") + Whole(form.speedNeedle.RotationAngle / 3.0) + " km/h";
   speed += Pick(en, "\nLevers: brake ", "\nレバー：ブレーキ ") + std::to_string(form.giBrake) + "/3" +
            Pick(en, ", throttle ", "、スロットル ") + std::to_string(form.giAcceleration) + "/6";
   notes.emplace_back("Image10", speed);
 
-  const bool warning = form.Image9.Bitmap == "PngImage_speed_h";
+  const bool warning = form.speedWarningLamp.Bitmap == "PngImage_speed_h";
   notes.emplace_back("Image9", Pick(en, "Speed warning lamp: ", "速度警告灯：") +
                                    (warning ? Pick(en, "lit", "点灯") : Pick(en, "off", "消灯")) +
                                    Pick(en, " (lights from 38 km/h)", "（38 km/h から点灯）"));
 
-  const bool high = form.Image8.Bitmap == "PngImage_light_h";
+  const bool high = form.headlightIndicator.Bitmap == "PngImage_light_h";
   notes.emplace_back("Image8", Pick(en, "Headlight: ", "前照灯：") +
                                    (high ? Pick(en, "high beam", "ハイビーム") : Pick(en, "low beam", "ロービーム")) +
                                    Pick(en, " (l switches)", "（l で切り替え）"));
 
   // The horizon disc turns against the body's roll.
-  const double roll = Signed(-form.Image6.RotationAngle);
+  const double roll = Signed(-form.rollDisc.RotationAngle);
   std::string lean = Pick(en, "Attitude: ", "姿勢計：");
   if (std::lround(roll) == 0)
     lean += Pick(en, "upright", "直立");
@@ -78,7 +78,7 @@ std::vector<std::pair<std::string, std::string>> InstrumentNotes(const TForm1& f
   notes.emplace_back("Image6", lean);
 
   // The compass card turns against the heading.
-  double heading = std::fmod(-form.Image5.RotationAngle, 360.0);
+  double heading = std::fmod(-form.compassCard.RotationAngle, 360.0);
   if (heading < 0) heading += 360;
   static const char* const kPointsEn[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
   static const char* const kPointsJa[] = {"北", "北東", "東", "南東", "南", "南西", "西", "北西"};
@@ -88,7 +88,7 @@ std::vector<std::pair<std::string, std::string>> InstrumentNotes(const TForm1& f
                                                      : "°（" + std::string(kPointsJa[point]) + "）"));
 
   // The key: OFF at 90, ON at 180, and 210 while the engine runs.
-  const double key = form.Line4.RotationAngle;
+  const double key = form.ignitionKey.RotationAngle;
   std::string ignition = Pick(en, "Ignition: ", "イグニッション：");
   if (key < 135)
     ignition += "OFF";

@@ -199,7 +199,7 @@ int RunProgram(int argc, char** argv) {
   std::unique_ptr<TMainWindow> window;
   try {
     form = std::make_unique<TForm1>(platform, paths);
-    form->Text1.Text = text1;
+    form->languageSwitch.Text = text1;
     form->FormCreate();
     window = std::make_unique<TMainWindow>(*form, viewOptions);
     window->Build();

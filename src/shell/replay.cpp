@@ -90,7 +90,7 @@ std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std
     }
     script.timerEvents.push_back(TimerEventsOf(script.lines[i]));
     script.length += script.timerEvents.back();
-    const bool now = check.Form().Timer1.Enabled;
+    const bool now = check.Form().tickTimer.Enabled;
     if (now && !driving) script.drives.push_back({script.length, script.length, check.Form().MissionMode});
     if (driving || now) script.drives.back().to = script.length;
     driving = now;
@@ -176,17 +176,17 @@ void TReplay::ApplyCamera() {
   f.gbSideViewL = camera_ == U'1';
   f.gbSideViewR = camera_ == U'2';
   if (camera_ == U'c') {
-    f.Image1.Visible = false;
-    f.Image4.Position.X = -100;
-    f.Viewport3D1.Position.X = 100;
+    f.mirrorMask.Visible = false;
+    f.mirrorSideStrip.Position.X = -100;
+    f.viewport.Position.X = 100;
   } else {
     const bool left = camera_ == U'1';
-    f.Image1.Visible = true;
-    f.Viewport3D1.Position.X = left ? -200 : 400;
-    f.Viewport3D1.Width = 600;
-    f.Image1.LoadFromResource(resources, left ? "PngImage_mask_l" : "PngImage_mask_r");
-    f.Image4.Position.X = left ? 0 : 700;
-    f.Image4.LoadFromResource(resources, "PngImage_mask_l2");
+    f.mirrorMask.Visible = true;
+    f.viewport.Position.X = left ? -200 : 400;
+    f.viewport.Width = 600;
+    f.mirrorMask.LoadFromResource(resources, left ? "PngImage_mask_l" : "PngImage_mask_r");
+    f.mirrorSideStrip.Position.X = left ? 0 : 700;
+    f.mirrorSideStrip.LoadFromResource(resources, "PngImage_mask_l2");
   }
   f.PlaceCamera();
   f.PlaceSkyAndLight();
@@ -314,7 +314,7 @@ void TReplay::UpdateBar() {
   for (size_t i = 0; i < script_.drives.size(); ++i) {
     const auto& d = script_.drives[i];
     if (position_ < d.from) break;
-    const bool in = position_ <= d.to && Form().Timer1.Enabled;
+    const bool in = position_ <= d.to && Form().tickTimer.Enabled;
     text = QStringLiteral("drive %1 of %2, %3%4")
                .arg(i + 1)
                .arg(script_.drives.size())

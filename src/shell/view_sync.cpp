@@ -209,7 +209,7 @@ void TViewSync::EnableSmoothing(double tickSeconds) {
     ci.lastVisible = control.Visible;
     if (control.Kind() == TComponentKind::Image) ci.lastBitmap = static_cast<const TImage&>(control).Bitmap;
   }
-  lastHeading_ = form_.Model3D1.RotationAngle.Y();
+  lastHeading_ = form_.scooterBody.RotationAngle.Y();
   lastCameraMode_ = CameraMode();
 }
 
@@ -232,8 +232,8 @@ void TViewSync::Capture(TSyncCause cause) {
   const double now = ViewClockSeconds();
   // The things that hang off the scooter (camera, headlight, sky, sun) swing round it as it
   // turns; a new camera mode is a new view, and nothing of the old one may sweep into it.
-  const double heading = form_.Model3D1.RotationAngle.Y();
-  const TTurn turn{form_.Model3D1.Position, HeadingChange(lastHeading_, heading)};
+  const double heading = form_.scooterBody.RotationAngle.Y();
+  const TTurn turn{form_.scooterBody.Position, HeadingChange(lastHeading_, heading)};
   lastHeading_ = heading;
   if (cause == TSyncCause::Tick) {
     const int mode = CameraMode();

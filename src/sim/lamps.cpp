@@ -26,8 +26,8 @@ void RewindIntoLoop(TMediaPlayer& player, const TLoopWindow& window) {
 
 void TForm1::UpdateBrakeLamp() {
   const bool braking = giBrake >= 1;
-  Model3D20.Visible = !braking;
-  Model3D21.Visible = braking;
+  tailLampLit.Visible = !braking;
+  brakeLampLit.Visible = braking;
 }
 
 // The panel arrow is lit by the key press itself, so a blink phase ends by flipping whatever the
@@ -37,41 +37,41 @@ void TForm1::BlinkTurnSignals() {
   if (gbWinkerL) {
     if (giWinkerCount < 4) {
       ++giWinkerCount;
-    } else if (Image2.Visible) {
+    } else if (turnIndicatorLeft.Visible) {
       giWinkerCount = 0;
-      Image2.Visible = false;
-      Model3D22.Visible = true;
-      Model3D23.Visible = false;
+      turnIndicatorLeft.Visible = false;
+      turnLampLeftDark.Visible = true;
+      turnLampLeftLit.Visible = false;
     } else {
       giWinkerCount = 0;
-      Image2.Visible = true;
-      Model3D22.Visible = false;
-      Model3D23.Visible = true;
-      Model3D24.Visible = true;
-      Model3D25.Visible = false;
+      turnIndicatorLeft.Visible = true;
+      turnLampLeftDark.Visible = false;
+      turnLampLeftLit.Visible = true;
+      turnLampRightDark.Visible = true;
+      turnLampRightLit.Visible = false;
     }
   } else if (gbWinkerR) {
     if (giWinkerCount < 4) {
       ++giWinkerCount;
-    } else if (Image3.Visible) {
+    } else if (turnIndicatorRight.Visible) {
       giWinkerCount = 0;
-      Image3.Visible = false;
-      Model3D24.Visible = true;
-      Model3D25.Visible = false;
+      turnIndicatorRight.Visible = false;
+      turnLampRightDark.Visible = true;
+      turnLampRightLit.Visible = false;
     } else {
       giWinkerCount = 0;
-      Image3.Visible = true;
-      Model3D22.Visible = true;
-      Model3D23.Visible = false;
-      Model3D24.Visible = false;
-      Model3D25.Visible = true;
+      turnIndicatorRight.Visible = true;
+      turnLampLeftDark.Visible = true;
+      turnLampLeftLit.Visible = false;
+      turnLampRightDark.Visible = false;
+      turnLampRightLit.Visible = true;
     }
   } else {
     // No signal: both lamps dark, whatever phase they were left in. The counter keeps its value.
-    Model3D22.Visible = true;
-    Model3D23.Visible = false;
-    Model3D24.Visible = true;
-    Model3D25.Visible = false;
+    turnLampLeftDark.Visible = true;
+    turnLampLeftLit.Visible = false;
+    turnLampRightDark.Visible = true;
+    turnLampRightLit.Visible = false;
   }
 }
 
@@ -80,32 +80,32 @@ void TForm1::BlinkTurnSignals() {
 // two running sounds take turns.
 void TForm1::UpdateEngineSound() {
   if (!gbSound) {
-    MediaPlayer1.Stop();
-    MediaPlayer2.Stop();
-    MediaPlayer3.Stop();
+    idlingPlayer.Stop();
+    running1Player.Stop();
+    running2Player.Stop();
   }
   const double v = gdAcceleration;
   if (v == 0 && gbIgnition && gbSound) {
-    MediaPlayer1.Play();
-    MediaPlayer2.Stop();
-    MediaPlayer3.Stop();
-    RewindIntoLoop(MediaPlayer1, kIdlingWindow);
+    idlingPlayer.Play();
+    running1Player.Stop();
+    running2Player.Stop();
+    RewindIntoLoop(idlingPlayer, kIdlingWindow);
   } else if (v > 0 && v <= 0.45 && gbSound) {
-    MediaPlayer2.Play();
-    MediaPlayer1.Stop();
-    MediaPlayer3.Stop();
-    RewindIntoLoop(MediaPlayer2, kRunning1Window);
+    running1Player.Play();
+    idlingPlayer.Stop();
+    running2Player.Stop();
+    RewindIntoLoop(running1Player, kRunning1Window);
   } else if (v >= 0.46 && gbSound) {
-    MediaPlayer3.Play();
-    MediaPlayer1.Stop();
-    MediaPlayer2.Stop();
-    RewindIntoLoop(MediaPlayer3, kRunning2Window);
-    Label8.Text = std::to_string(MediaPlayer3.CurrentTime());
+    running2Player.Play();
+    idlingPlayer.Stop();
+    running1Player.Stop();
+    RewindIntoLoop(running2Player, kRunning2Window);
+    readoutRunning2Position.Text = std::to_string(running2Player.CurrentTime());
   }
 }
 
 // The relay click is one short recording; the key handler starts it, and here it is sent back to
 // its start each time it has played out, for as long as the key handler leaves it playing.
 void TForm1::RewindWinkerSound() {
-  if (MediaPlayer4.CurrentTime() == MediaPlayer4.Duration()) MediaPlayer4.SetCurrentTime(0);
+  if (winkerPlayer.CurrentTime() == winkerPlayer.Duration()) winkerPlayer.SetCurrentTime(0);
 }

@@ -21,9 +21,9 @@ void TForm1::ComputeLeanLimit() {
   gdMinTurnRadius = vm * vm * kInvFrictionG;
   if (gdMinTurnRadius <= 0.1) gdMinTurnRadius = 0.01;
   const double x = std::atan(vl * vl / (gdMinTurnRadius * kGravity)) * 180 / gdPi;
-  Label2.Text = FloatText(x);
+  readoutLeanLimit.Text = FloatText(x);
   giMaxLean = static_cast<int>(x);
-  Label3.Text = FloatText(gdMinTurnRadius);
+  readoutMinTurnRadius.Text = FloatText(gdMinTurnRadius);
 }
 
 void TForm1::ComputeTurn() {
@@ -36,10 +36,10 @@ void TForm1::ComputeTurn() {
   if (gdTurnRadius != 0) {
     const double y = std::atan(vl * vl / (gdTurnRadius * kGravity)) * 180 / gdPi;
     giRequiredLean = static_cast<int>(std::floor(y));
-    Label5.Text = std::to_string(giRequiredLean);
+    readoutRequiredLean.Text = std::to_string(giRequiredLean);
   } else {
     giRequiredLean = 0;
-    Label5.Text = "0";
+    readoutRequiredLean.Text = "0";
   }
 }
 
@@ -47,13 +47,13 @@ void TForm1::FallOrClampLean() {
   const int lean = giRequiredLean < 0 ? -giRequiredLean : giRequiredLean;
   const int limit = giMaxLean;
   if (lean > limit && lean != 0 && limit != 0 && MissionMode >= 1) {
-    Label1.Text = Msg(TMsg::Fallen);
-    Image13.Visible = true;
+    statusLine.Text = Msg(TMsg::Fallen);
+    crashPicture.Visible = true;
     giRequiredLean = giRequiredLean > 0 ? 80 : -80;
     Stop_Drive();
     if (gbSound) {
-      MediaPlayer5.Play();
-      MediaPlayer5.SetCurrentTime(0);
+      crashPlayer.Play();
+      crashPlayer.SetCurrentTime(0);
     }
     gbGameOver = true;
   } else if (lean >= limit && lean != 0 && limit != 0 && MissionMode == 0) {
@@ -73,12 +73,12 @@ void SetHeadingAndRoll(TModel3D& model, float heading, float roll) {
 
 void TForm1::ApplyHeadingAndRoll() {
   if (!(gdAcceleration > 0)) return;
-  TRotationAngle& body = Model3D1.RotationAngle;
+  TRotationAngle& body = scooterBody.RotationAngle;
   if (giHandle <= 35) {
-    SetHeadingAndRoll(Model3D1, body.Y() - static_cast<float>(35 - giHandle),
+    SetHeadingAndRoll(scooterBody, body.Y() - static_cast<float>(35 - giHandle),
                       static_cast<float>(360 - giRequiredLean));
   } else {
-    SetHeadingAndRoll(Model3D1, body.Y() + static_cast<float>(giHandle - 35),
+    SetHeadingAndRoll(scooterBody, body.Y() + static_cast<float>(giHandle - 35),
                       static_cast<float>(-giRequiredLean));
   }
   for (TModel3D* lamp : LampModels()) SetHeadingAndRoll(*lamp, body.Y(), body.Z());
@@ -95,14 +95,14 @@ void TForm1::ApplyExtraHeading() {
       {50, false, 5},   {60, false, 6},   {65, false, 7},   {70, false, 8},
       {350, false, -1}, {340, false, -2}, {330, true, -3},  {320, true, -4},
       {310, true, -5},  {300, true, -6},  {295, true, -7},  {290, true, -8}};
-  const float r = Model3D1.RotationAngle.Z();
+  const float r = scooterBody.RotationAngle.Z();
   for (const Row& row : kRows) {
     if (r != row.roll) continue;
     const bool holds = row.needsThrottle ? giAcceleration >= 1 : gdAcceleration > 0;
     if (!holds) continue;
-    SetHeadingAndRoll(Model3D1, Model3D1.RotationAngle.Y() + row.change, r);
+    SetHeadingAndRoll(scooterBody, scooterBody.RotationAngle.Y() + row.change, r);
     for (TModel3D* lamp : LampModels())
-      SetHeadingAndRoll(*lamp, Model3D1.RotationAngle.Y(), Model3D1.RotationAngle.Z());
+      SetHeadingAndRoll(*lamp, scooterBody.RotationAngle.Y(), scooterBody.RotationAngle.Z());
     return;
   }
 }

@@ -34,13 +34,13 @@ void TForm1::Timer1Timer() {
 void TForm1::Stop_Drive() {
   giBrake = 2;
   giAcceleration = 0;
-  Timer1.Enabled = false;
+  tickTimer.Enabled = false;
 }
 
 void TForm1::EndOfTick() {
-  Label6.Text = std::to_string(35 - giHandle);
+  readoutHandle.Text = std::to_string(35 - giHandle);
   // The body stands upright whenever the steering is centred, also at rest.
-  if (giHandle == 35) Model3D1.RotationAngle.SetZ(0);
-  Label7.Text = FloatText(Model3D1.RotationAngle.Z());
-  Image6.RotationAngle = -Model3D1.RotationAngle.Z();
+  if (giHandle == 35) scooterBody.RotationAngle.SetZ(0);
+  readoutRoll.Text = FloatText(scooterBody.RotationAngle.Z());
+  rollDisc.RotationAngle = -scooterBody.RotationAngle.Z();
 }

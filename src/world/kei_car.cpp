@@ -24,15 +24,15 @@ bool SameLane(const TModel3D& scooter, const TModel3D& car) {
 
 void TForm1::UpdateKeiCar() {
   // How far the scooter is ahead of the car along the street; negative while the car leads.
-  const double gap = static_cast<double>(Model3D1.Position.Z) - Model3D_kei10.Position.Z;
-  const bool sameLane = SameLane(Model3D1, Model3D_kei10);
+  const double gap = static_cast<double>(scooterBody.Position.Z) - keiCar.Position.Z;
+  const bool sameLane = SameLane(scooterBody, keiCar);
 
   // At most one of these acts. The car sheds 0.05 a tick while the scooter is close ahead, then
   // snaps to a full stop; a stopped car drives off as soon as the scooter is 10 ahead, a partly
   // braked one only at 11.
   if (gap > 175) {
     // Left far behind: it reappears ahead of the scooter.
-    Model3D_kei10.Position.Z = 170;
+    keiCar.Position.Z = 170;
   } else if (0 < gap && gap < 10 && dkei_brake <= 0.41) {
     if (sameLane) dkei_brake = dkei_brake + 0.05;
   } else if (dkei_brake >= 0.44 && 0 < gap && gap < 10) {
@@ -45,9 +45,9 @@ void TForm1::UpdateKeiCar() {
 
   // Always, on the position this tick leaves: a car far ahead comes back from behind, and a car
   // clearly ahead of the scooter has nothing to brake for.
-  const double lead = static_cast<double>(Model3D_kei10.Position.Z) - Model3D1.Position.Z;
+  const double lead = static_cast<double>(keiCar.Position.Z) - scooterBody.Position.Z;
   if (lead > 175)
-    Model3D_kei10.Position.Z = -175;
+    keiCar.Position.Z = -175;
   else if (lead >= 4)
     dkei_brake = 0;
 }

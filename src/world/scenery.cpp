@@ -75,51 +75,51 @@ void TForm1::PlaceIntersection() {
   const double z8 = gaSavedPos.Z[wiBuilding8];
   if (std::fabs(z8 - gaSavedPos.ScooterZ) >= 40) {
     const double crossing = z8 - 15.6;
-    Model3D11.Position.Z = static_cast<float>(crossing);
-    Model3D12.Position.Z = static_cast<float>(crossing);
-    Model3D_WS1.Position.Z = static_cast<float>(z8 - 23.4);
-    Model3D_WS2.Position.Z = static_cast<float>(z8 - 23.4);
-    Model3D_WK1.Position.Z = static_cast<float>(z8 - 7.8);
-    Model3D_WK2.Position.Z = static_cast<float>(z8 - 7.8);
-    Model3D11.Visible = true;
-    Model3D12.Visible = true;
+    stopMarking.Position.Z = static_cast<float>(crossing);
+    crossStreet.Position.Z = static_cast<float>(crossing);
+    conifer1.Position.Z = static_cast<float>(z8 - 23.4);
+    conifer2.Position.Z = static_cast<float>(z8 - 23.4);
+    broadleaf1.Position.Z = static_cast<float>(z8 - 7.8);
+    broadleaf2.Position.Z = static_cast<float>(z8 - 7.8);
+    stopMarking.Visible = true;
+    crossStreet.Visible = true;
   }
 
   // Far out along the cross street the main street is rebuilt as a parallel street 20 to the +X
   // side of conifer 1, so that riding on sideways still meets buildings and the car.
-  const double roadX = Model3D10.Position.X;
+  const double roadX = mainRoad.Position.X;
   if (roadX >= 100 || roadX <= -100) {
     const double xc = gaSavedPos.X[wiConifer1];
     const float street = static_cast<float>(xc + 20);
     const float leftRow = static_cast<float>(xc + 8.3);
     const float rightRow = static_cast<float>(xc + 31.7);
-    Model3D10.Position.X = street;
-    Model3D11.Position.X = street;
-    for (TModel3D* b : {&Model3D2, &Model3D4, &Model3D6, &Model3D8}) b->Position.X = leftRow;
-    for (TModel3D* b : {&Model3D3, &Model3D5, &Model3D7, &Model3D9}) b->Position.X = rightRow;
-    Model3D_kei10.Position.X = street;
-    Model3D10.Visible = true;
+    mainRoad.Position.X = street;
+    stopMarking.Position.X = street;
+    for (TModel3D* b : {&building2, &building4, &building6, &building8}) b->Position.X = leftRow;
+    for (TModel3D* b : {&building3, &building5, &building7, &building9}) b->Position.X = rightRow;
+    keiCar.Position.X = street;
+    mainRoad.Visible = true;
   }
 }
 
 void TForm1::WrapScenery() {
-  const double h = Model3D1.RotationAngle.Y();
+  const double h = scooterBody.RotationAngle.Y();
 
   // Buildings and the stop marking stay on the main street: they jump along Z only.
   const TWrapRule block{-50, 175, 50, -175};
-  for (TModel3D* m : {&Model3D3, &Model3D2, &Model3D4, &Model3D5, &Model3D6, &Model3D7,
-                      &Model3D8, &Model3D9, &Model3D11})
+  for (TModel3D* m : {&building3, &building2, &building4, &building5, &building6, &building7,
+                      &building8, &building9, &stopMarking})
     Wrap(*m, TAxis::Z, h, block);
 
   // Trees stand 50 apart along the cross street; four spacings keep the row even.
   const TWrapRule treeRow{-80, 200, 80, -200};
-  for (TModel3D* m : {&Model3D_WS1, &Model3D_WS2, &Model3D_WK1, &Model3D_WK2})
+  for (TModel3D* m : {&conifer1, &conifer2, &broadleaf1, &broadleaf2})
     Wrap(*m, TAxis::X, h, treeRow);
 
   // The two road surfaces are long strips that only need to stay under and ahead of the scooter.
-  Wrap(Model3D12, TAxis::X, h, TWrapRule{-25, 175, 0, -150});
-  Wrap(Model3D10, TAxis::Z, h, TWrapRule{-25, 175, 0, -150});
+  Wrap(crossStreet, TAxis::X, h, TWrapRule{-25, 175, 0, -150});
+  Wrap(mainRoad, TAxis::Z, h, TWrapRule{-25, 175, 0, -150});
 
-  RecentreGround(Model3D14, TAxis::Z, h);
-  RecentreGround(Model3D14, TAxis::X, h);
+  RecentreGround(groundPlane, TAxis::Z, h);
+  RecentreGround(groundPlane, TAxis::X, h);
 }

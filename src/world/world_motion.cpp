@@ -8,7 +8,7 @@ void TForm1::MoveWorld() {
   // The heading is read once: it cannot change while the world moves. Every angle in the program
   // is converted with its own pi of 3.14, so a ride square to the street still drifts a little
   // along it, and the sky and instruments, converted alike, agree with the world.
-  const double heading = Model3D1.RotationAngle.Y();
+  const double heading = scooterBody.RotationAngle.Y();
   const double a = heading * (1.0 / 180) * gdPi;
   const double s = std::sin(a);
   const double c = std::cos(a);
@@ -31,7 +31,7 @@ void TForm1::MoveWorld() {
 
 void TForm1::SavePositions() {
   const auto objects = WorldObjects();
-  gaSavedPos.ScooterZ = Model3D1.Position.Z;
+  gaSavedPos.ScooterZ = scooterBody.Position.Z;
   for (int i = 0; i < wiCount; ++i) {
     gaSavedPos.Z[i] = objects[i]->Position.Z;
     // The cross street runs along X and is never placed by its X, so its X is not kept.

@@ -18,7 +18,7 @@ class FormFixture : public ::testing::Test {
     form.reset();
     platform = std::make_unique<THeadlessPlatform>();
     form = std::make_unique<TForm1>(platform->Platform(), BuildSoundPaths(GetCurrentDir()));
-    form->Text1.Text = text1;
+    form->languageSwitch.Text = text1;
     form->FormCreate();
   }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/form.h"
+#include "controls/key_codes.h"
 #include "platform/headless.h"
 #include "ride/ride_file.h"
 #include "ride/state_dump.h"
@@ -76,7 +77,7 @@ TTraceSession::TTraceSession(const TTraceOptions& options)
       form_(platform_.Platform(), BuildSoundPaths(options.soundBase ? *options.soundBase : GetCurrentDir())) {}
 
 void TTraceSession::Create() {
-  if (options_.text1) form_.Text1.Text = *options_.text1;
+  if (options_.text1) form_.languageSwitch.Text = *options_.text1;
   form_.FormCreate();
 }
 
@@ -263,12 +264,12 @@ void TTraceSession::CheckDriveMark(const std::string& line) {
   // A mark says where the program was; a drive that is elsewhere here does not replay as it was
   // ridden, and every state after this line would differ from the program's.
   const bool endOfSession = !mark->start && mark->detail == "end of session";
-  if (mark->ticks != ticks_ || (!endOfSession && form_.Timer1.Enabled != mark->start))
+  if (mark->ticks != ticks_ || (!endOfSession && form_.tickTimer.Enabled != mark->start))
     throw TTraceLineError("the ride went otherwise here: drive " + std::to_string(mark->drive) +
                           (mark->start ? " started" : " ended") + " at tick " +
                           std::to_string(mark->ticks) + " when it was recorded, but this run is at tick " +
                           std::to_string(ticks_) + " with the timer " +
-                          (form_.Timer1.Enabled ? "running" : "stopped"));
+                          (form_.tickTimer.Enabled ? "running" : "stopped"));
 }
 
 size_t ReadRideHeader(const std::vector<std::string>& lines, TTraceOptions& options, long long& badLine) {

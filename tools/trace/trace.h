@@ -12,7 +12,7 @@
 #include "report/judge.h"
 
 struct TTraceOptions {
-  std::optional<std::string> text1;  // text of Text1 before the form is created
+  std::optional<std::string> text1;  // text of languageSwitch before the form is created
   long long maxCount = 100'000'000;  // the largest COUNT a key or tick line may ask for
   // The folder whose sound/ the players are given; the current folder when unset.
   std::optional<std::string> soundBase;
