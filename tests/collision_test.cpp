@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "collision/footprint.h"
+#include "collision/collision.h"
 #include "support/form_fixture.h"
 
 namespace {

@@ -1,8 +1,11 @@
 // The endless town: the intersection follows building 8, the main street comes back after a long
 // ride across, and whatever falls far behind the direction of travel jumps ahead.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/form_fixture.h"
 
@@ -237,6 +240,43 @@ TEST_F(Scenery, RidingStraightOnTheTownNeverEnds) {
       << "the cross street must stay with building 8";
   EXPECT_NEAR(form->broadleaf2.Position.Z, form->building8.Position.Z - 7.8, 0.01)
       << "the broadleaf trees must stay with building 8";
+}
+
+// The view cuts to a model whose placement count went up and glides everything else, so the
+// count must go up exactly on the ticks a rule put the model somewhere new. At top speed nothing
+// moves with the world by more than 2.25 a tick (1.8, and the kei car's own 0.45); every jump and
+// placement of the town is tens of units.
+TEST_F(Scenery, PlacementsCountTheJumpsAndPlacementsAndNotTheMotion) {
+  for (const float heading : {0.0f, 90.0f, 135.0f, 180.0f, 250.0f}) {
+    SCOPED_TRACE(heading);
+    Create("0");
+    form->tickTimer.Enabled = true;
+    SetHeading(heading);
+    int counted = 0;
+    for (int tick = 0; tick < 1500; ++tick) {
+      form->gdAcceleration = 1.8;
+      std::vector<std::pair<TPoint3D, unsigned>> before;
+      for (TModel3D* m : form->WorldObjects()) before.push_back({m->Position, m->Placements});
+      ASSERT_TRUE(Tick());
+      const auto objects = form->WorldObjects();
+      for (size_t i = 0; i < objects.size(); ++i) {
+        const TModel3D& m = *objects[i];
+        const double moved = std::max(std::fabs(m.Position.X - before[i].first.X),
+                                      std::fabs(m.Position.Z - before[i].first.Z));
+        const unsigned placements = m.Placements - before[i].second;
+        if (moved > 10)
+          EXPECT_GE(placements, 1u) << m.Name << " jumped unnoticed at tick " << tick;
+        else
+          // The stop marking may be put back at building 8 and wrap ahead again in one tick:
+          // two placements that cancel, so it ends the tick where the world's move takes it.
+          EXPECT_TRUE(placements == 0 || placements == 2)
+              << m.Name << " at tick " << tick << ": " << placements << " placements, moved "
+              << moved;
+        counted += placements > 0;
+      }
+    }
+    EXPECT_GT(counted, 20) << "a ride this long wraps the town many times";
+  }
 }
 
 }  // namespace

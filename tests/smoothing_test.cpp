@@ -73,31 +73,6 @@ TEST(Interpolation, NeedleAnglesTakeTheShorterWay) {
   }
 }
 
-// ---- jumps -------------------------------------------------------------------------------------
-TEST(Jumps, WrapsAndPlacementsAreJumpsRidingAndSwingingAreNot) {
-  const TTurn straight{{0, 0, 0}, 0};
-  const TTurn turning{{0, 0, 0}, 8};
-  struct Case {
-    TPoint3D from, to;
-    TTurn turn;
-    bool jump;
-    const char* why;
-  } const cases[] = {
-      {{-12, 0, 30}, {-12, 0, 28.2f}, straight, false, "the world at top speed, 1.8 a tick"},
-      {{-12, 0, 30}, {-12.1f, 0, 27.75f}, straight, false, "the kei car's own drive on top"},
-      {{-12, 0, -50.5f}, {-12, 0, 124.5f}, straight, true, "a building wrapping 175 ahead"},
-      {{30, 0, 0}, {-170, 0, 0}, straight, true, "a tree row wrapping 200 along X"},
-      {{0, 0, -171}, {0, 0, 170}, turning, true, "the kei car put back ahead: same distance, but no swing"},
-      {{0, 0, -801}, {0, 0, 0}, straight, true, "the ground recentred under the scooter"},
-      {{100, 0, 5}, {31.7f, 0, 5}, straight, true, "the main street rebuilt beside the cross street"},
-      {{0, -6.8f, -15}, {-7.5f, -6.8f, -12.99f}, {{0, 0, 0}, 30}, false, "the camera 15 behind, turning 30"},
-      {{0, 0, 500}, {69.6f, 0, 495.1f}, turning, false, "the sky swinging 500 ahead"},
-      {{0, 0, 500}, {69.6f, 0, 495.1f}, straight, true, "the same move without a turn is a jump"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(IsJump(c.from, c.to, c.turn), c.jump) << c.why;
-}
-
 // ---- the tracks --------------------------------------------------------------------------------
 // A smoother with one pose track and one angle track, and a clock the test moves.
 class Smoother : public ::testing::Test {
@@ -106,10 +81,12 @@ class Smoother : public ::testing::Test {
     pose = smoother.AddPose(At(0, 0, 30));
     angle = smoother.AddAngle(0);
   }
-  void Tick(double time, const TPose& state, double degrees = 0, bool cut = false) {
+  // `placed`: a rule put the thing somewhere new this tick; `cut`: the camera changed its mode.
+  void Tick(double time, const TPose& state, double degrees = 0, bool cut = false,
+            bool placed = false) {
     now = time;
-    smoother.BeginTick(now, TTurn{{0, 0, 0}, 0}, cut);
-    smoother.SetPose(pose, state);
+    smoother.BeginTick(now, cut);
+    smoother.SetPose(pose, state, placed);
     smoother.SetAngle(angle, degrees);
   }
   double Z(double time) const { return smoother.PoseAt(pose, time).position.Z; }
@@ -161,23 +138,24 @@ TEST_F(Smoother, AWrapShowsAtOnceAndGoesOnMovingWithTheTown) {
   Tick(10.0, At(0, 0, 28.2f));
   Tick(10.1, At(0, 0, 26.4f));
   // The building wraps 175 ahead at the tick that also moves it on by 1.8.
-  Tick(10.2, At(0, 0, 26.4f - 1.8f + 175));
+  Tick(10.2, At(0, 0, 26.4f - 1.8f + 175), 0, false, /*placed=*/true);
   EXPECT_FLOAT_EQ(Z(10.2), 26.4f + 175) << "a wrap must not glide through the whole street";
   EXPECT_NEAR(Z(10.25), 26.4 - 0.9 + 175, 1e-3) << "after a wrap it must move on with the town";
   EXPECT_FLOAT_EQ(Z(10.3), 26.4f - 1.8f + 175);
   // A wrap right after another one goes on with the step of the glide after the first.
-  Tick(10.3, At(0, 0, 10));
+  Tick(10.3, At(0, 0, 10), 0, false, /*placed=*/true);
   EXPECT_FLOAT_EQ(Z(10.3), 10 + 1.8f) << "the glide after the first wrap moved 1.8";
+  // The same distance without a placement is a motion: the view glides it, as it does the
+  // camera swinging round the turning scooter or a fast car.
+  Tick(10.4, At(0, 0, 60));
+  EXPECT_NEAR(Z(10.45), 35, 1e-3) << "only a placement may cut";
 }
 
 TEST_F(Smoother, ACameraModeChangeCutsToTheNewView) {
-  // From the rider's eyes to the left mirror: half a unit aside and half a turn round. So small a
-  // move is no jump, so only the cut can show the new view at once.
+  // From the rider's eyes to the left mirror: half a unit aside and half a turn round.
   const TPose eyes = At(0, -1.6f, -6);
   const TQuaternion backwards = TQuaternion::AxisAngle(1, 180);
   const TPose mirror = At(0.5f, -1.6f, -6, backwards);
-  ASSERT_FALSE(IsJump(eyes.position, mirror.position, TTurn{{0, 0, 0}, 0}))
-      << "the case must not be a jump, or the jump rule alone would cut";
   Tick(10.0, eyes);
   Tick(10.1, eyes);
   Tick(10.2, mirror, 0, /*cut=*/true);
@@ -213,7 +191,7 @@ TEST_F(Smoother, KeysAndClicksShowAtOnceWhileTheRestGlidesOn) {
 
 TEST_F(Smoother, ASnappedDialShowsItsNewPictureAtItsNewAngle) {
   now = 10;
-  smoother.BeginTick(now, TTurn{}, false);
+  smoother.BeginTick(now, false);
   smoother.SetAngle(angle, 120, /*snap=*/true);
   EXPECT_DOUBLE_EQ(smoother.AngleAt(angle, 10.0), 120);
 }

@@ -9,6 +9,8 @@
 
 #include "app/catalogue.h"
 #include "platform/components.h"
+#include "sim/instruments.h"
+#include "sim/speed.h"
 
 // The six sound files, built from the current folder once at program start, before the window.
 struct TSoundPaths {
@@ -149,11 +151,14 @@ class TForm1 : public TComponent {
   bool gbSound = false;
   bool gbFrontView = false, gbSideViewL = false, gbSideViewR = false;
   int MissionMode = 0;  // 0 Test Drive, 1 Real Drive, 2 the third choice
+  // What the view shows now, from the three camera flags.
+  TCameraMode CameraMode() const { return CameraModeOf(gbFrontView, gbSideViewL, gbSideViewR); }
   // Owned by the tick.
   double gdAcceleration = 0;  // speed, scene units per tick
-  const double gdTargetSpeed[7] = {0, 3, 6, 9, 12, 15, 18};
-  const double gdAccelStep[7] = {0, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35};
-  const double gdBrakeDecel[4] = {0, 0.02, 0.03, 0.04};
+  // The lever tables the speed rule uses (sim/speed.h), listed here for the tools.
+  static constexpr const double (&gdTargetSpeed)[7] = kTargetSpeed;
+  static constexpr const double (&gdAccelStep)[7] = kAccelStep;
+  static constexpr const double (&gdBrakeDecel)[4] = kBrakeDecel;
   const double gdPi = 3.14;
   double gdTurnRadius = 0;
   double gdMinTurnRadius = 0;

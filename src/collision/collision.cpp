@@ -5,8 +5,14 @@
 #include <utility>
 
 #include "app/form.h"
+#include "collision/collision.h"
 #include "collision/colliders.h"
-#include "collision/footprint.h"
+
+namespace {
+TFootprint Footprint(const TObject3D& o) {
+  return {o.Position.X, o.Position.Z, o.Width / 2.0, o.Depth / 2.0};
+}
+}  // namespace
 
 std::optional<TMsg> FirstCollision(const TForm1& f) {
   const std::array<std::pair<const TModel3D*, TMsg>, 13> colliders{{
@@ -25,7 +31,7 @@ std::optional<TMsg> FirstCollision(const TForm1& f) {
       {&f.keiCar, TMsg::CollisionKeiCar},
   }};
   for (const auto& [object, message] : colliders)
-    if (FootprintsMeet(f.scooterBody, *object)) return message;
+    if (FootprintsMeet(Footprint(f.scooterBody), Footprint(*object))) return message;
   return std::nullopt;
 }
 

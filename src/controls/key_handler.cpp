@@ -1,21 +1,12 @@
 // The keyboard: the only input of the ride. Each press changes the driving state and gives its
 // feedback at once; the scooter itself moves only on the next tick.
+#include "controls/key_handler.h"
+
 #include "app/form.h"
 #include "controls/key_codes.h"
 
 namespace {
 
-// Whether a steering step may move further, in a Test Drive held back by the lean limit.
-// `outOfTurnSign` is the sign of the required lean that this step leads out of.
-bool SteeringStepAllowed(int missionMode, int requiredLean, int maxLean, int outOfTurnSign) {
-  if (missionMode >= 1) return true;
-  const int lean = requiredLean < 0 ? -requiredLean : requiredLean;
-  if (lean < maxLean) return true;
-  return lean == maxLean && requiredLean * outOfTurnSign > 0;
-}
-
-// Turning one side on turns the other off in the same press; the blinking itself and the repeated
-// relay click belong to the tick.
 void SwitchTurnSignal(TForm1& f, bool left, bool on) {
   f.gbWinkerL = left && on;
   f.gbWinkerR = !left && on;
@@ -110,7 +101,7 @@ void TForm1::FormKeyDown(int Key, char32_t KeyChar) {
     rearLampDark.Visible = false;
     tailLampLit.Visible = true;
     brakeLampLit.Visible = false;
-    MissionMode = missionTestDrive.IsChecked ? 0 : missionRealDrive.IsChecked ? 1 : 2;
+    MissionMode = MissionOf(missionTestDrive.IsChecked, missionRealDrive.IsChecked);
   } else if (c == U'i' && gbIgnition && gdAcceleration == 0) {
     tickTimer.Enabled = false;
     StopSystemSound();

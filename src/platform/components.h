@@ -89,6 +89,10 @@ class TModel3D : public TObject3D {
  public:
   using TObject3D::TObject3D;
   TComponentKind Kind() const override { return TComponentKind::Model3D; }
+  // How many times a rule has put the model somewhere new (the town's wrap and placement, the kei
+  // car put back near the scooter) rather than moved it with the world: the view cuts to such a
+  // place instead of gliding through the town to it. Not part of the ride's state.
+  unsigned Placements = 0;
 };
 
 class TCamera : public TObject3D {

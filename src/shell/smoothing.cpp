@@ -5,13 +5,6 @@
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
-
-double Distance(const TPoint3D& a, const TPoint3D& b) {
-  const double dx = double(a.X) - b.X, dy = double(a.Y) - b.Y, dz = double(a.Z) - b.Z;
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 bool Same(const TPoint3D& a, const TPoint3D& b) { return a.X == b.X && a.Y == b.Y && a.Z == b.Z; }
 bool Same(const TQuaternion& a, const TQuaternion& b) {
   return a.W == b.W && a.X == b.X && a.Y == b.Y && a.Z == b.Z;
@@ -77,18 +70,6 @@ double LerpAngle(double from, double to, double t) {
   return from + change * t;
 }
 
-bool IsJump(const TPoint3D& from, const TPoint3D& to, const TTurn& turn) {
-  const double moved = Distance(from, to);
-  if (moved <= kJumpUnits) return false;
-  const double r0 = Distance(from, turn.pivot), r1 = Distance(to, turn.pivot);
-  if (std::fabs(r1 - r0) > kJumpUnits) return true;
-  // A point at distance r swings a chord of 2 r sin(a / 2) when the heading turns by a.
-  double turned = std::fmod(std::fabs(turn.degrees), 360.0);
-  if (turned > 180) turned = 360 - turned;
-  const double swing = 2 * std::max(r0, r1) * std::sin(turned * kDegToRad / 2);
-  return moved > swing + kJumpUnits;
-}
-
 // After a jump a thing is drawn at its new place at once, but keeps moving as it did: it glides
 // to the tick's state from there less the step of the glide before, so a building that wraps to
 // the far end goes on coming nearer with the rest of the town instead of standing for a tick.
@@ -114,14 +95,13 @@ size_t TMotionSmoother::AddAngle(double degrees) {
 
 double TMotionSmoother::Share(double now) const { return ShareOfTick(start_, now, tickSeconds_); }
 
-void TMotionSmoother::BeginTick(double now, const TTurn& turn, bool cut) {
+void TMotionSmoother::BeginTick(double now, bool cut) {
   // What the view shows at this moment is where the new glide starts.
   shownStart_ = start_;
   start_ = now;
   now_ = now;
   inTick_ = true;
   cut_ = cut;
-  turn_ = turn;
   moving_ = false;
 }
 
@@ -131,14 +111,14 @@ void TMotionSmoother::BeginEvent(double now) {
   cut_ = false;
 }
 
-template <class T, class JumpTest>
-void TMotionSmoother::Retarget(TGlide<T>& track, const T& state, bool snap, const JumpTest& jump) {
+template <class T>
+void TMotionSmoother::Retarget(TGlide<T>& track, const T& state, bool snap) {
   if (!inTick_) {
     // Between ticks only keys and clicks change things, and they must show at once.
     if (!Same(state, track.to)) track.from = track.to = state;
     return;
   }
-  if (snap || jump(track.to, state)) {
+  if (snap) {
     track.from = Resumed(track, state);
     track.to = state;
     if (!Same(track.from, track.to)) moving_ = true;
@@ -150,13 +130,11 @@ void TMotionSmoother::Retarget(TGlide<T>& track, const T& state, bool snap, cons
 }
 
 void TMotionSmoother::SetPose(size_t index, const TPose& state, bool snap) {
-  Retarget(poses_[index], state, snap, [this](const TPose& before, const TPose& after) {
-    return cut_ || IsJump(before.position, after.position, turn_);
-  });
+  Retarget(poses_[index], state, snap || cut_);
 }
 
 void TMotionSmoother::SetAngle(size_t index, double degrees, bool snap) {
-  Retarget(angles_[index], degrees, snap, [](double, double) { return false; });
+  Retarget(angles_[index], degrees, snap);
 }
 
 TPose TMotionSmoother::PoseAt(size_t index, double now) const {

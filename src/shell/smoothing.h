@@ -24,23 +24,6 @@ TQuaternion Slerp(const TQuaternion& from, const TQuaternion& to, double t);
 // leave 0..360 on the way (350 -> 10 passes 360).
 double LerpAngle(double from, double to, double t);
 
-// ---- jumps -------------------------------------------------------------------------------------
-// How the scooter turned during a tick: the camera, the headlight, the sky and the sun light hang
-// at fixed distances from it and swing round it as it turns, further the further out they hang.
-struct TTurn {
-  TPoint3D pivot;     // the scooter's place
-  double degrees = 0; // change of its heading, either way
-};
-
-// Further than the fastest ride moves anything in one tick (the world 1.8, the kei car 0.45 more)
-// yet less than the nearest wrap or placement (tens of units).
-constexpr double kJumpUnits = 4.0;
-
-// Whether a move over one tick is a jump (a wrap to the far end of the town, a placement) rather
-// than a motion: more than kJumpUnits, unless it is a swing round the turning scooter at an
-// unchanged distance.
-bool IsJump(const TPoint3D& from, const TPoint3D& to, const TTurn& turn);
-
 // ---- the tracks --------------------------------------------------------------------------------
 struct TPose {
   TPoint3D position;
@@ -65,13 +48,14 @@ class TMotionSmoother {
   // A tick has run at `now` (seconds, any steady clock): the states given until the next Begin…
   // glide from what is shown now to the new state over one tick. `cut` shows every pose at once
   // (the camera changed its mode: nothing of the old view may sweep into the new one).
-  void BeginTick(double now, const TTurn& turn, bool cut);
+  void BeginTick(double now, bool cut);
   // Anything else ran (a key, a click, a dialog's answer): what it changed shows at once, as key
   // feedback must; tracks it did not change glide on.
   void BeginEvent(double now);
 
   // The state a track is in after the event begun last. `snap` shows it at once whatever the
-  // event (a picture or visibility change of a dial).
+  // event: a thing the town's rules put somewhere new (it then goes on moving with the town from
+  // there), a picture or visibility change of a dial.
   void SetPose(size_t track, const TPose& state, bool snap = false);
   void SetAngle(size_t track, double degrees, bool snap = false);
 
@@ -85,8 +69,8 @@ class TMotionSmoother {
 
  private:
   double Share(double now) const;
-  template <class T, class JumpTest>
-  void Retarget(TGlide<T>& track, const T& state, bool snap, const JumpTest& jump);
+  template <class T>
+  void Retarget(TGlide<T>& track, const T& state, bool snap);
 
   double tickSeconds_ = 0.1;
   double start_ = 0;       // when the latest tick came
@@ -95,7 +79,6 @@ class TMotionSmoother {
   bool inTick_ = false;    // whether that event is a tick
   bool cut_ = false;
   bool moving_ = false;  // whether the latest tick left anything gliding
-  TTurn turn_;
   std::vector<TGlide<TPose>> poses_;
   std::vector<TGlide<double>> angles_;
 };

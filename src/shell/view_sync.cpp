@@ -37,12 +37,8 @@ constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 
 TPose PoseOf(const TObject3D& o) { return {o.Position, o.RotationAngle.Orientation()}; }
 
-// The change from one heading to another, the shorter way round.
-double HeadingChange(double from, double to) {
-  double change = std::fmod(to - from, 360.0);
-  if (change >= 180) change -= 360;
-  else if (change < -180) change += 360;
-  return change;
+unsigned PlacementsOf(const TObject3D& o) {
+  return o.Kind() == TComponentKind::Model3D ? static_cast<const TModel3D&>(o).Placements : 0;
 }
 
 }  // namespace
@@ -194,10 +190,6 @@ bool TViewSync::ControlAngle(const TComponent& c, double& degrees) {
   return true;
 }
 
-int TViewSync::CameraMode() const {
-  return (form_.gbFrontView ? 1 : 0) | (form_.gbSideViewL ? 2 : 0) | (form_.gbSideViewR ? 4 : 0);
-}
-
 void TViewSync::EnableSmoothing(double tickSeconds) {
   smoother_ = std::make_unique<TMotionSmoother>(tickSeconds);
   for (const TNode& n : nodes_) smoother_->AddPose(PoseOf(*n.component));
@@ -209,8 +201,9 @@ void TViewSync::EnableSmoothing(double tickSeconds) {
     ci.lastVisible = control.Visible;
     if (control.Kind() == TComponentKind::Image) ci.lastBitmap = static_cast<const TImage&>(control).Bitmap;
   }
-  lastHeading_ = form_.scooterBody.RotationAngle.Y();
-  lastCameraMode_ = CameraMode();
+  lastPlacements_.assign(nodes_.size(), 0);
+  for (size_t i = 0; i < nodes_.size(); ++i) lastPlacements_[i] = PlacementsOf(*nodes_[i].component);
+  lastCameraMode_ = form_.CameraMode();
 }
 
 bool TViewSync::Gliding() const { return smoother_ && smoother_->Gliding(ViewClockSeconds()); }
@@ -230,21 +223,22 @@ void TViewSync::Sync(TSyncCause cause) {
 void TViewSync::Capture(TSyncCause cause) {
   if (!smoother_) return;
   const double now = ViewClockSeconds();
-  // The things that hang off the scooter (camera, headlight, sky, sun) swing round it as it
-  // turns; a new camera mode is a new view, and nothing of the old one may sweep into it.
-  const double heading = form_.scooterBody.RotationAngle.Y();
-  const TTurn turn{form_.scooterBody.Position, HeadingChange(lastHeading_, heading)};
-  lastHeading_ = heading;
+  // A new camera mode is a new view, and nothing of the old one may sweep into it.
   if (cause == TSyncCause::Tick) {
-    const int mode = CameraMode();
-    smoother_->BeginTick(now, turn, mode != lastCameraMode_);
+    const TCameraMode mode = form_.CameraMode();
+    smoother_->BeginTick(now, mode != lastCameraMode_);
     lastCameraMode_ = mode;
   } else {
     smoother_->BeginEvent(now);
   }
-  // A node that shows or hides keeps gliding with the rest: a lamp that lights up in a turn must
-  // sit on the leaning body, not a tick ahead of it. A wrap is caught by its distance.
-  for (size_t i = 0; i < nodes_.size(); ++i) smoother_->SetPose(i, PoseOf(*nodes_[i].component));
+  // A model the town's rules put somewhere new (a wrap, a placement) shows there at once; all else
+  // glides. A node that shows or hides keeps gliding with the rest: a lamp that lights up in a
+  // turn must sit on the leaning body, not a tick ahead of it.
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    const unsigned placements = PlacementsOf(*nodes_[i].component);
+    smoother_->SetPose(i, PoseOf(*nodes_[i].component), placements != lastPlacements_[i]);
+    lastPlacements_[i] = placements;
+  }
   for (TControlItem& ci : controls_) {
     double degrees;
     if (ci.angleTrack < 0 || !ControlAngle(*ci.component, degrees)) continue;

@@ -115,7 +115,6 @@ class TViewSync : public QObject {
   };
   // A needle's or picture's turn as the form holds it; false for controls that do not turn.
   static bool ControlAngle(const TComponent& c, double& degrees);
-  int CameraMode() const;
   bool Write(double now);
   void BindRadioButton(TRadioButton& radio, QObject* item);
   void OnRadioClicked(TRadioButton* radio);
@@ -126,8 +125,9 @@ class TViewSync : public QObject {
   std::vector<TNode> nodes_;
   std::vector<TControlItem> controls_;
   std::unique_ptr<TMotionSmoother> smoother_;
-  double lastHeading_ = 0;
-  int lastCameraMode_ = 0;
+  // What the form said after the last pass: each node's placement count, the camera mode.
+  std::vector<unsigned> lastPlacements_;
+  TCameraMode lastCameraMode_ = TCameraMode::Behind;
 };
 
 // A QML signal has no C++ signature to connect a lambda to; this forwards it.

@@ -1,6 +1,8 @@
-#include "app/form.h"
-
 #include <cmath>
+
+#include "app/form.h"
+#include "sim/instruments.h"
+#include "sim/speed.h"
 
 namespace {
 
@@ -18,26 +20,18 @@ TBodyPose BodyPose(const TModel3D& body, double pi) {
 
 }  // namespace
 
-// Throttle and brake share one needle: the brake swings it up from 270 by 30 a level, the
-// throttle down by 15 a level. The brake is tested first; with no row holding the needle stays.
+// Throttle and brake share one needle; with no row holding it stays where it is.
 void TForm1::UpdateLeverGauge() {
-  if (giBrake == 0 && giAcceleration == 0) leverNeedle.RotationAngle = 270;
-  else if (giBrake == 1) leverNeedle.RotationAngle = 300;
-  else if (giBrake == 2) leverNeedle.RotationAngle = 330;
-  else if (giBrake == 3) leverNeedle.RotationAngle = 360;
-  else if (giAcceleration == 1) leverNeedle.RotationAngle = 255;
-  else if (giAcceleration == 2) leverNeedle.RotationAngle = 240;
-  else if (giAcceleration == 3) leverNeedle.RotationAngle = 225;
-  else if (giAcceleration == 4) leverNeedle.RotationAngle = 210;
-  else if (giAcceleration == 5) leverNeedle.RotationAngle = 195;
-  else if (giAcceleration == 6) leverNeedle.RotationAngle = 180;
+  if (const std::optional<float> angle = LeverNeedleAngle(giBrake, giAcceleration))
+    leverNeedle.RotationAngle = *angle;
 }
 
 // Rotation writes turn the object about its own, already turned, axes; so pitch and roll go to 0
 // first, the heading is written on an upright object, and pitch or roll are put back after it.
 void TForm1::PlaceCamera() {
   const TBodyPose p = BodyPose(scooterBody, gdPi);
-  if (gbFrontView) {
+  const TCameraMode mode = CameraMode();
+  if (mode == TCameraMode::RiderEyes) {
     // The rider's eyes, one unit above and behind the body's centre, looking where the bars point.
     viewCamera.Position.X = static_cast<float>(p.M.X - std::sin(p.h));
     viewCamera.Position.Y = static_cast<float>(p.M.Y - 1.0);
@@ -48,7 +42,7 @@ void TForm1::PlaceCamera() {
     viewCamera.RotationAngle.SetZ(static_cast<float>(p.R));
     // After a fall the body is left as it was; the view tips over by the lean that felled it.
     if (gbGameOver) viewCamera.RotationAngle.SetZ(static_cast<float>(360 - giRequiredLean));
-  } else if (!gbSideViewL && !gbSideViewR) {
+  } else if (mode == TCameraMode::Behind) {
     // The standard view: 15 behind the scooter, high up, looking down 20 degrees.
     viewCamera.Position.Y = -6.8f;
     viewCamera.Position.X = static_cast<float>(p.M.X - 15 * std::sin(p.h));
@@ -60,7 +54,7 @@ void TForm1::PlaceCamera() {
   } else {
     // A mirror looks backwards from beside the rider's eyes. Its sideways offset is along the
     // scene's X axis and does not turn with the heading.
-    const double side = gbSideViewL ? 0.5 : -0.5;
+    const double side = mode == TCameraMode::MirrorLeft ? 0.5 : -0.5;
     viewCamera.Position.X = static_cast<float>(p.M.X - std::sin(p.h) + side);
     viewCamera.Position.Y = static_cast<float>(p.M.Y - 1.0);
     viewCamera.Position.Z = static_cast<float>(p.M.Z - std::cos(p.h));
@@ -96,8 +90,8 @@ void TForm1::TurnCompassAndHorizon() {
 // judged on the needle as it now stands, and set every tick, so a lamp left lit by the warning-lamp
 // test goes out at the first tick of a drive.
 void TForm1::UpdateSpeedometer() {
-  speedNeedle.RotationAngle = static_cast<float>(gdAcceleration * 0.5555555555555556 * 180);
-  const char* lamp = speedNeedle.RotationAngle < 114 ? "PngImage_speed_l" : "PngImage_speed_h";
+  speedNeedle.RotationAngle = SpeedometerAngle(gdAcceleration);
+  const char* lamp = SpeedWarningLit(speedNeedle.RotationAngle) ? "PngImage_speed_h" : "PngImage_speed_l";
   speedWarningLamp.LoadFromResource(platform_.Resources, lamp);
 }
 

@@ -1,7 +1,8 @@
-#include "app/form.h"
-
 #include <cstdint>
 #include <string>
+
+#include "app/form.h"
+#include "sim/lamps.h"
 
 namespace {
 
@@ -35,15 +36,13 @@ void TForm1::UpdateBrakeLamp() {
 // is why a switch from one side to the other carries on with the phase already running.
 void TForm1::BlinkTurnSignals() {
   if (gbWinkerL) {
-    if (giWinkerCount < 4) {
-      ++giWinkerCount;
-    } else if (turnIndicatorLeft.Visible) {
-      giWinkerCount = 0;
+    const TBlinkStep step = BlinkStep(giWinkerCount);
+    giWinkerCount = step.count;
+    if (step.flip && turnIndicatorLeft.Visible) {
       turnIndicatorLeft.Visible = false;
       turnLampLeftDark.Visible = true;
       turnLampLeftLit.Visible = false;
-    } else {
-      giWinkerCount = 0;
+    } else if (step.flip) {
       turnIndicatorLeft.Visible = true;
       turnLampLeftDark.Visible = false;
       turnLampLeftLit.Visible = true;
@@ -51,15 +50,13 @@ void TForm1::BlinkTurnSignals() {
       turnLampRightLit.Visible = false;
     }
   } else if (gbWinkerR) {
-    if (giWinkerCount < 4) {
-      ++giWinkerCount;
-    } else if (turnIndicatorRight.Visible) {
-      giWinkerCount = 0;
+    const TBlinkStep step = BlinkStep(giWinkerCount);
+    giWinkerCount = step.count;
+    if (step.flip && turnIndicatorRight.Visible) {
       turnIndicatorRight.Visible = false;
       turnLampRightDark.Visible = true;
       turnLampRightLit.Visible = false;
-    } else {
-      giWinkerCount = 0;
+    } else if (step.flip) {
       turnIndicatorRight.Visible = true;
       turnLampLeftDark.Visible = true;
       turnLampLeftLit.Visible = false;
@@ -75,32 +72,34 @@ void TForm1::BlinkTurnSignals() {
   }
 }
 
-// The speed is the one the previous tick left (this tick has not updated it yet). Between 0.45 and
-// 0.46 no rule holds and whatever plays goes on, so a speed hovering at the bound does not make the
-// two running sounds take turns.
+// The speed is the one the previous tick left (this tick has not updated it yet).
 void TForm1::UpdateEngineSound() {
   if (!gbSound) {
     idlingPlayer.Stop();
     running1Player.Stop();
     running2Player.Stop();
   }
-  const double v = gdAcceleration;
-  if (v == 0 && gbIgnition && gbSound) {
-    idlingPlayer.Play();
-    running1Player.Stop();
-    running2Player.Stop();
-    RewindIntoLoop(idlingPlayer, kIdlingWindow);
-  } else if (v > 0 && v <= 0.45 && gbSound) {
-    running1Player.Play();
-    idlingPlayer.Stop();
-    running2Player.Stop();
-    RewindIntoLoop(running1Player, kRunning1Window);
-  } else if (v >= 0.46 && gbSound) {
-    running2Player.Play();
-    idlingPlayer.Stop();
-    running1Player.Stop();
-    RewindIntoLoop(running2Player, kRunning2Window);
-    readoutRunning2Position.Text = std::to_string(running2Player.CurrentTime());
+  switch (ChosenEngineSound(gdAcceleration, gbIgnition, gbSound)) {
+    case TEngineSound::Idling:
+      idlingPlayer.Play();
+      running1Player.Stop();
+      running2Player.Stop();
+      RewindIntoLoop(idlingPlayer, kIdlingWindow);
+      break;
+    case TEngineSound::Running1:
+      running1Player.Play();
+      idlingPlayer.Stop();
+      running2Player.Stop();
+      RewindIntoLoop(running1Player, kRunning1Window);
+      break;
+    case TEngineSound::Running2:
+      running2Player.Play();
+      idlingPlayer.Stop();
+      running1Player.Stop();
+      RewindIntoLoop(running2Player, kRunning2Window);
+      readoutRunning2Position.Text = std::to_string(running2Player.CurrentTime());
+      break;
+    case TEngineSound::Unchanged: break;
   }
 }
 

@@ -1,0 +1,24 @@
+// The speed and what shows it: the levers set a target speed, the speed climbs towards it a step
+// a tick or falls by the brake's loss, and the speedometer turns 3 degrees a km/h.
+// Speeds are scene units per tick: 1.8 is 60 km/h.
+#pragma once
+
+#include <optional>
+
+// The throttle's target speed and climb per tick, and the brake's loss on top of the rolling loss,
+// by lever level (tenths of a unit a tick for the throttle's two tables).
+inline constexpr double kTargetSpeed[7] = {0, 3, 6, 9, 12, 15, 18};
+inline constexpr double kAccelStep[7] = {0, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35};
+inline constexpr double kBrakeDecel[4] = {0, 0.02, 0.03, 0.04};
+
+// The speed after one tick with the throttle at level 0..6 and the brake at 0..3.
+double NextSpeed(double speed, int throttle, int brake);
+
+// The speedometer needle's angle in degrees: 180 at 60 km/h.
+float SpeedometerAngle(double speed);
+// The speed-warning lamp lights from 38 km/h on the needle (114 degrees).
+bool SpeedWarningLit(float needleAngle);
+
+// The lever needle shared by throttle and brake: up from 270 by 30 a brake level, down by 15 a
+// throttle level, the brake first; nothing for a combination no row covers (the needle stays).
+std::optional<float> LeverNeedleAngle(int brake, int throttle);
