@@ -1,5 +1,7 @@
 #include "app/form_restart.h"
 
+#include <cstring>
+
 #include "app/form.h"
 #include "platform/headless.h"
 
@@ -85,9 +87,10 @@ void RestartForm(TForm1& form) {
   form.Caption = fresh.Caption;
 
   const std::vector<TGlobalRef> first = fresh.Globals(), now = form.Globals();
-  // Written only where it differs: the constants (gdPi) are listed too, and are never written.
+  // Written only where it differs, bit for bit (-0 is not 0 to a dump): the constants (gdPi) are
+  // listed too, and are never written.
   const auto reset = [](auto* value, const auto* first) {
-    if (*value != *first) *value = *first;
+    if (std::memcmp(value, first, sizeof *value) != 0) *value = *first;
   };
   for (size_t i = 0; i < first.size() && i < now.size(); ++i) {
     switch (now[i].type) {
