@@ -298,15 +298,23 @@ TEST_F(ReportWindow, ADrivesEndShowsItsReportAndEnterGivesTheKeysBack) {
   EXPECT_EQ(text["findings"].toList()[0].toMap()["title"].toString().toStdString(), "Speeding");
   EXPECT_TRUE(QFile::exists(ReportPathFor(session->RecordingPath(), 1))) << "the report is kept beside the ride";
 
-  // Open, the view takes the keys: the brake stays where it is.
-  const int brake = form->giBrake;
-  Press(Qt::Key_Z, "z");
-  EXPECT_EQ(form->giBrake, brake);
+  // Open, the view takes its own keys: Up chooses a finding, and the throttle stays shut.
+  Press(Qt::Key_Up);
+  EXPECT_EQ(form->giAcceleration, 0);
+  EXPECT_TRUE(desk->ReportOpen());
   Press(Qt::Key_Return);
   EXPECT_FALSE(desk->ReportOpen());
   EXPECT_FALSE(Shown("reportView"));
+  const int brake = form->giBrake;
   Press(Qt::Key_Z, "z");
   EXPECT_EQ(form->giBrake, brake - 1) << "closed, the keys reach the ride again";
+
+  // Any other key of the ride closes the report and does what it does.
+  Press(Qt::Key_F3);
+  ASSERT_TRUE(desk->ReportOpen());
+  Press(Qt::Key_Z, "z");
+  EXPECT_FALSE(desk->ReportOpen());
+  EXPECT_EQ(form->giBrake, brake - 2);
 }
 
 TEST_F(ReportWindow, F3ShowsTheDriveGoingOnAndHoldsItUntilEscWithoutPausing) {

@@ -135,7 +135,7 @@ void TSpeedChart::paint(QPainter* painter) {
   p.drawLine(plot.bottomLeft(), plot.bottomRight());
   p.drawLine(plot.bottomLeft(), plot.topLeft());
   p.setFont(Font(10, true));
-  p.drawText(QRectF(all.left(), plot.top() - 15, 60, 14), Qt::AlignLeft | Qt::AlignVCenter, Q(labels_.speedAxis));
+  p.drawText(QRectF(plot.left() + 4, plot.top() - 15, 60, 14), Qt::AlignLeft | Qt::AlignVCenter, Q(labels_.speedAxis));
   p.drawText(QRectF(plot.left(), plot.bottom() + 18, plot.width(), 14), Qt::AlignHCenter | Qt::AlignTop,
              Q(labels_.timeAxis));
 
@@ -381,7 +381,7 @@ void TScoreChart::paint(QPainter* painter) {
   p.drawLine(plot.bottomLeft(), plot.bottomRight());
   p.drawLine(plot.bottomLeft(), plot.topLeft());
   p.setFont(Font(10, true));
-  p.drawText(QRectF(all.left(), plot.top() - 16, 80, 14), Qt::AlignLeft | Qt::AlignVCenter, Q(text_.chartAxis));
+  p.drawText(QRectF(plot.left() + 4, plot.top() - 16, 80, 14), Qt::AlignLeft | Qt::AlignVCenter, Q(text_.chartAxis));
   p.drawText(QRectF(plot.left(), plot.bottom() + 18, plot.width(), 14), Qt::AlignHCenter | Qt::AlignTop,
              Q(text_.chartTimeAxis));
   if (n == 0) return;

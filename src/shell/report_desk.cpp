@@ -159,6 +159,7 @@ void TReportDesk::ShowCurrentReport() {
 void TReportDesk::OpenReport(const TSavedReport& report) {
   const bool wasOpen = reportOpen_ || historyOpen_;
   shown_ = report;
+  shown_.report = InOrder(report.report);  // also a report kept by an earlier version
   reportOpen_ = true;
   selected_ = shown_.report.findings.empty() ? -1 : 0;
   WriteReportView();
@@ -340,7 +341,35 @@ bool TReportDesk::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
-  // Open, the views take every key: the ride is held.
+  // Open, the views take their own keys, and the ride is held. Any other key of the ride closes
+  // them and goes on to the ride as before: a rider who rides on needs no Enter first.
+  switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+      return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_W:
+    case Qt::Key_R:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_F3:
+    case Qt::Key_F4:
+      break;
+    default: {
+      const bool wasOpen = reportOpen_ || historyOpen_;
+      CloseReport();
+      CloseHistory();
+      FollowHold(wasOpen);
+      return false;
+    }
+  }
   switch (key->key()) {
     case Qt::Key_Up:
       if (reportOpen_) Select(selected_ - 1);

@@ -5,7 +5,8 @@
 // views take the keys:
 //   report:  Up/Down choose a finding, w watch it in the replay viewer from 5 s before,
 //            r ride again (a fresh town and the start screen), Enter or Esc close;
-//   history: Up/Down choose a drive, Enter open its report, Esc close.
+//   history: Up/Down choose a drive, Enter open its report, Esc close;
+//   any other key closes them and goes to the ride as before.
 // Each drive's report is kept as JSON beside the session's ride file.
 #pragma once
 
