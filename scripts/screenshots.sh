@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots, docs/start-screen.png and docs/ride.png: runs torvelin from the
+# Makes the README's screenshots, docs/start-screen.png, docs/ride.png, docs/report.png and
+# docs/history.png: runs torvelin from the
 # build folder on a virtual X server, drives it with xdotool and grabs its window.
 #   scripts/screenshots.sh [BUILD_DIR]      (default: build/default)
 # Needs xvfb, xdotool and imagemagick (installed by scripts/setup.sh).
@@ -64,4 +65,47 @@ sleep 0.8
 import -window "$window" "$root/docs/ride.png"
 stop
 
-echo "Wrote docs/start-screen.png and docs/ride.png"
+# The ride report and the history, in English, from drives recorded into a data folder of their
+# own. A calm first drive; then one too fast, with a turn to the right without the signal and the
+# left signal left on; then a short one. Each drive's end shows its report; Enter closes it.
+data=$(mktemp -d)
+start --lang en --data-dir "$data"
+sleep 5
+keys a i z Up Up
+sleep 5
+keys Down Down a a a
+sleep 4
+keys i
+sleep 1
+keys Return
+keys a i z Up Up Up Up Up Up
+sleep 9
+keys Down Down Down
+sleep 2
+keys Right Right Right Right Right Right
+sleep 2.5
+keys Left Left Left Left Left Left s
+sleep 6
+keys Down Down Down a a a
+sleep 7
+keys i
+sleep 1
+keys Return
+keys a i z Up Up Up
+sleep 5
+keys Down Down Down a a a
+sleep 5
+keys i
+sleep 1
+keys Return
+# The second drive's report again, from the history, with its second finding chosen.
+keys F4
+sleep 1
+import -window "$window" "$root/docs/history.png"
+keys Down Return Down
+sleep 1
+import -window "$window" "$root/docs/report.png"
+stop
+rm -rf "$data"
+
+echo "Wrote docs/start-screen.png, docs/ride.png, docs/report.png and docs/history.png"

@@ -56,15 +56,15 @@ std::vector<TTick> Ticks(const QByteArray& err) {
   return ticks;
 }
 
-// What a rider's keyboard sends while riding: everything except the four box keys (q, F1, F2 and
-// the settings' F5), whose boxes would take the following keys, the pause keys (Pause, Esc), which
+// What a rider's keyboard sends while riding: everything except the box keys (q, F1, F2, the
+// settings' F5 and the ride report's F3), whose boxes would take the following keys, the pause keys (Pause, Esc), which
 // stop the tick by design, and 'i', which would stop the engine the moment the scooter stands. X
 // key names, as xdotool takes them.
 const std::vector<const char*>& StormKeys() {
   static const std::vector<const char*> keys = {
       "Up", "Up", "Up", "Down", "Left", "Left", "Right", "Right", "a", "z", "c", "1", "2", "l",
       "s", "x", "v", "h", "t", "I", "A", "Z", "b", "d", "k", "m", "u", "7", "9", "space",
-      "Return", "F3", "Home", "End", "F4", "F9", "Shift_L", "Control_L", "Tab"};
+      "Return", "Home", "End", "F4", "F9", "Shift_L", "Control_L", "Tab"};
   return keys;
 }
 

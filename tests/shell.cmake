@@ -29,3 +29,10 @@ if(TARGET torvelin_shell_lib)
   add_test(NAME facade_texture_tests COMMAND facade_texture_tests)
   set_tests_properties(facade_texture_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
+
+# The ride report: its files, what its views list, and the views in the real window.
+if(TARGET torvelin_shell_lib)
+  torvelin_add_window_test(report_view_tests XCB TIMEOUT 300
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/report_view_test.cpp
+    LIBS torvelin_shell_lib Qt6::Test)
+endif()

@@ -257,7 +257,9 @@ void TDriveJudge::Tick(const TForm1& form) {
                         std::abs(markingX - lastMarkingX_ - stepX) > 0.01;
     const bool passed = (lastMarkingZ_ > kScooterZ && markingZ <= kScooterZ) ||
                         (lastMarkingZ_ < kScooterZ && markingZ >= kScooterZ);
-    if (!jumped && passed && std::abs(markingX) <= kMainStreetHalfWidth && sinceStandstill_ > kStopWithin)
+    const bool crossed = !jumped && passed && std::abs(markingX) <= kMainStreetHalfWidth;
+    if (crossed) d.crossings.push_back(tick_);
+    if (crossed && sinceStandstill_ > kStopWithin)
       Add(TRule::NoStop, tick_, Format("crossed at %.0f km/h without stopping", kmh),
           Format("止まらずに時速%.0fkmで通過", kmh));
   }
@@ -321,6 +323,7 @@ void TDriveJudge::JudgeTurns(const TForm1& form) {
     if (sign != 0) {
       turnSign_ = sign;
       turnLastMoving_ = now;
+      drives_.back().turns.push_back({began, -1, sign});
       TSignalWatch& s = signals_[sign > 0];
       // That side's signal on through the 3 s before the turn began.
       bool signalled = began >= kSignalBefore;
@@ -335,6 +338,7 @@ void TDriveJudge::JudgeTurns(const TForm1& form) {
     if (now - turnLastMoving_ >= kTurnEndsAfter) {
       TSignalWatch& s = signals_[turnSign_ > 0];
       if (s.used) s.turnEnded = turnLastMoving_;
+      drives_.back().turns.back().ended = turnLastMoving_;
       turnSign_ = 0;
       turnSearchFrom_ = turnLastMoving_;
     }

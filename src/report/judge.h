@@ -50,6 +50,14 @@ struct TDriveReport {
   bool ended = false;
   std::vector<TFinding> findings;
   std::vector<TTelemetry> telemetry;
+  // For the map: the ticks at which the stop marking passed under the scooter along the main
+  // street (stopped or not), and each turn (right +1, left -1) from its start to its end (-1 while
+  // it goes on). Not in the one-line JSON.
+  std::vector<int> crossings;
+  struct TTurn {
+    int began = 0, ended = -1, sign = 0;
+  };
+  std::vector<TTurn> turns;
 
   int Score() const;  // 100 minus the deductions, not below 0
   char Grade() const;  // A from 90, B from 75, C from 60, D from 40, E below

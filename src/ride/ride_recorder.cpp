@@ -92,6 +92,27 @@ void TRideRecorder::Key(int keyCode, char32_t character) {
   FollowDrive();
 }
 
+void TRideRecorder::Restarted() {
+  FollowMission();
+  WriteHeldBack();
+  Write("restart\n");
+  if (driving_) {
+    // After the line: the trace tool checks an end mark against a stopped timer.
+    TDriveMark mark;
+    mark.start = false;
+    mark.drive = drives_;
+    mark.ticks = ticks_;
+    mark.detail = "ride again";
+    Write(DriveMarkLine(mark));
+    driving_ = false;
+  }
+  // The start screen has its first choice checked again: a choice of the same mission as before
+  // must be written.
+  checked_.clear();
+  for (TRadioButton* r : {&form_.missionTestDrive, &form_.missionRealDrive, &form_.missionThird})
+    if (r->IsChecked) checked_ = r->Name;
+}
+
 void TRideRecorder::TimerEvent(bool ran) {
   FollowMission();
   if (heldKeyCount_ > 0) WriteHeldBack();

@@ -25,6 +25,9 @@ class TRideRecorder {
   void Answer(bool yes);
   // The form has handled a key press.
   void Key(int keyCode, char32_t character);
+  // The form was restarted (RestartForm: the rider rides again from the start screen). Written as
+  // the trace tool's `restart`; a drive still going ends there, marked "ride again".
+  void Restarted();
   // The window's timer fired; `ran` tells whether the form's tick ran (tickTimer enabled).
   void TimerEvent(bool ran);
   // Writes the lines held back (a run of ticks or of one key is one line) and hands the file to

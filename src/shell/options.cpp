@@ -104,6 +104,26 @@ const std::vector<TOptionRule>& Rules() {
          o.replay = v;
          return {};
        }},
+      {"--replay-from", nullptr, "DRIVE:SECONDS", false,
+       "with --replay, begin at SECONDS into drive DRIVE (1 for the first) of the ride",
+       [](TOptions& o, const std::string& v) -> std::string {
+         const auto colon = v.find(':');
+         const std::string bad = "--replay-from takes DRIVE:SECONDS, as 2:41.5";
+         if (colon == std::string::npos) return bad;
+         try {
+           size_t used = 0;
+           const int drive = std::stoi(v.substr(0, colon), &used);
+           if (used != colon || drive < 1) return bad;
+           const std::string rest = v.substr(colon + 1);
+           const double seconds = std::stod(rest, &used);
+           if (used != rest.size() || !(seconds >= 0) || seconds > 1e7) return bad;
+           o.replayDrive = drive;
+           o.replaySeconds = seconds;
+         } catch (const std::exception&) {
+           return bad;
+         }
+         return {};
+       }},
       {"--help", "-h", nullptr, false, "show this help and exit",
        [](TOptions& o, const std::string&) -> std::string {
          o.help = true;

@@ -34,6 +34,9 @@ struct TOptions {
   std::string dumpOnExit;
   // A ride file to watch again instead of riding; empty for a ride.
   std::string replay;
+  // Where the replay begins: SECONDS into drive DRIVE (from 1); 0 for the start of the file.
+  int replayDrive = 0;
+  double replaySeconds = 0;
   bool help = false;
   bool version = false;
   // Empty when the command line was understood; otherwise what was wrong with it.

@@ -23,6 +23,7 @@
 #include "pictures.h"
 #include "qt_dialogs.h"
 #include "replay.h"
+#include "report_desk.h"
 #include "ride_session.h"
 #include "sound_folder.h"
 #include "audio_output.h"
@@ -191,18 +192,22 @@ int RunProgram(int argc, char** argv) {
   TQtApplication application;
   // The form's boxes and its quit pass through the session, which records the ride.
   TRideSession session(dialogs, application);
-  viewOptions.observer = &session;
   const TResources resources(EmbeddedPictureNames());
   const TPlatform platform{media, session, session, resources};
 
   std::unique_ptr<TForm1> form;
+  std::unique_ptr<TReportDesk> desk;
   std::unique_ptr<TMainWindow> window;
   try {
     form = std::make_unique<TForm1>(platform, paths);
     form->languageSwitch.Text = text1;
     form->FormCreate();
+    // The judge sees every key and tick after the recorder has written it.
+    desk = std::make_unique<TReportDesk>(*form, &session, TRideSession::RidesFolder(options.dataDir));
+    viewOptions.observer = desk.get();
     window = std::make_unique<TMainWindow>(*form, viewOptions);
     window->Build();
+    desk->Attach(*window);
   } catch (const std::exception& e) {
     ReportStartupError(e.what());
     return 1;

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -325,6 +326,12 @@ void TReplay::UpdateBar() {
   bar_->setProperty("driveText", text);
 }
 
+long long ReplayPositionOf(const std::vector<TReplayScript::TDrive>& drives, int drive, double seconds) {
+  if (drives.empty()) return 0;
+  const auto& d = drives[static_cast<size_t>(std::clamp(drive, 1, static_cast<int>(drives.size())) - 1)];
+  return std::clamp(d.from + static_cast<long long>(std::llround(seconds * 10)), d.from, d.to);
+}
+
 int RunReplay(const TOptions& options, const std::string& soundBase) {
   if (soundBase.empty()) {
     std::fputs("torvelin: cannot replay: no sound folder\n", stderr);
@@ -350,6 +357,7 @@ int RunReplay(const TOptions& options, const std::string& soundBase) {
   QApplication::setApplicationName(QStringLiteral("torvelin"));
 
   TReplaySound sound(soundBase, options.plainEngineSound);
+  const std::vector<TReplayScript::TDrive> script0Drives = script->drives;
   TReplay replay(std::move(*script));
   TViewOptions viewOptions;
   viewOptions.smoothing = options.smoothing;
@@ -363,6 +371,7 @@ int RunReplay(const TOptions& options, const std::string& soundBase) {
     return 1;
   }
   replay.Attach(*window, &sound);
+  if (options.replayDrive > 0) replay.SeekTo(ReplayPositionOf(script0Drives, options.replayDrive, options.replaySeconds));
   window->show();
   const int status = app.exec();
   window.reset();

@@ -89,5 +89,9 @@ class TReplay : public QObject {
   QQuickItem* bar_ = nullptr;
 };
 
+// The position (timer events) `seconds` into drive `drive` (from 1; a number past the last is the
+// last), kept within that drive.
+long long ReplayPositionOf(const std::vector<TReplayScript::TDrive>& drives, int drive, double seconds);
+
 // The whole replay program: returns the exit status (2 for a file that cannot be replayed).
 int RunReplay(const TOptions& options, const std::string& soundBase);

@@ -131,6 +131,11 @@ void TRideSession::KeyHandled(int keyCode, char32_t character) {
   ReportWriteError();
 }
 
+void TRideSession::Restarted() {
+  if (recorder_) recorder_->Restarted();
+  ReportWriteError();
+}
+
 void TRideSession::TimerHandled(bool ran) {
   if (ran) ++ticks_;
   if (recorder_) recorder_->TimerEvent(ran);

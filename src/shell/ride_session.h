@@ -35,6 +35,11 @@ class TRideSession : public QObject, public IDialogs, public IApplication, publi
   // Returns false (after a line on standard error) when the file cannot be written.
   bool WriteDump(TForm1& form, const std::string& path) const;
 
+  // The form was restarted for a new ride from the start screen: the ride file goes on with it.
+  void Restarted();
+  // Hands what is recorded so far to the disk, so that another program can read it now.
+  void FlushNow() { Flush(); }
+
   // The user's folder for ride files: rides/ under `dataDir`, or under the user's data folder.
   static QString RidesFolder(const std::string& dataDir);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/form.h"
+#include "app/form_restart.h"
 #include "controls/key_codes.h"
 #include "platform/headless.h"
 #include "ride/ride_file.h"
@@ -136,6 +137,11 @@ void TTraceSession::Run(const std::string& rawLine, std::ostream& out) {
   } else if (cmd == "dump") {
     if (w.size() != 1) throw TTraceLineError("usage: dump");
     Dump(out);
+  } else if (cmd == "restart") {
+    if (w.size() != 1) throw TTraceLineError("usage: restart");
+    // The program's "ride again": the form as at start, the same language.
+    Guard([&] { RestartForm(form_); });
+    judge_.Observe(form_, false);
   } else if (cmd == "report") {
     if (w.size() != 1) throw TTraceLineError("usage: report");
     // The drive going on, or the last one; before the first engine start an empty one.

@@ -1,0 +1,173 @@
+// Past drives, over the whole window: one row a drive (newest first) and the scores over time.
+// The report desk writes `text` and `selected` and paints the chart; this only lays them out.
+import QtQuick
+import Torvelin.Report 1.0
+
+Rectangle {
+    id: view
+    objectName: "historyView"
+    width: 800
+    height: 600
+    color: "#f2f3ef"
+    property var text: ({})
+    property int selected: -1
+    readonly property color ink: "#282c34"
+    readonly property color soft: "#6b717c"
+
+    // The pointer over the view reaches nothing under it (no tooltip of the panel comes up).
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+    }
+    readonly property var widths: [220, 130, 90, 120, 100]
+
+    Rectangle {
+        id: head
+        width: parent.width
+        height: 62
+        color: "#1f3550"
+        Column {
+            x: 18
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+            Text {
+                text: view.text.title || ""
+                color: "white"
+                font.pixelSize: 24
+                font.bold: true
+            }
+            Text {
+                text: view.text.subtitle || ""
+                color: "#c9d6e6"
+                font.pixelSize: 13
+            }
+        }
+    }
+
+    Rectangle {
+        id: table
+        x: 12
+        y: head.height + 10
+        width: 800 - 24
+        height: 250
+        radius: 5
+        color: "white"
+        border.color: "#dadde2"
+        clip: true
+
+        Row {
+            id: columns
+            x: 14
+            y: 8
+            Repeater {
+                model: view.text.columns || []
+                Text {
+                    width: view.widths[index]
+                    text: modelData
+                    color: view.soft
+                    font.pixelSize: 12
+                    font.bold: true
+                }
+            }
+        }
+        Rectangle {
+            x: 8
+            y: 28
+            width: parent.width - 16
+            height: 1
+            color: "#dadde2"
+        }
+        Text {
+            visible: (view.text.rows || []).length === 0
+            x: 14
+            y: 44
+            width: parent.width - 28
+            wrapMode: Text.WordWrap
+            text: view.text.empty || ""
+            color: view.soft
+            font.pixelSize: 14
+        }
+        ListView {
+            id: list
+            objectName: "historyList"
+            x: 6
+            y: 32
+            width: parent.width - 12
+            height: parent.height - 38
+            clip: true
+            model: view.text.rows || []
+            currentIndex: view.selected
+            highlightMoveDuration: 0
+            interactive: false
+            delegate: Rectangle {
+                readonly property bool chosen: index === view.selected
+                width: list.width
+                height: 26
+                radius: 3
+                color: chosen ? "#f7ecf4" : (index % 2 ? "#fafafa" : "white")
+                border.color: chosen ? "#96147a" : "transparent"
+                Row {
+                    x: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    Repeater {
+                        model: modelData.cells
+                        Text {
+                            width: view.widths[index]
+                            text: modelData
+                            color: view.ink
+                            font.pixelSize: 13
+                            font.bold: index === 4
+                        }
+                    }
+                }
+                Rectangle {
+                    x: 8 + view.widths[0] + view.widths[1] + view.widths[2] + view.widths[3] - 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 8
+                    height: 8
+                    radius: 4
+                    color: modelData.gradeColour
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        x: 12
+        y: table.y + table.height + 8
+        width: 800 - 24
+        height: 600 - y - 36 - notes.height
+        radius: 5
+        color: "white"
+        border.color: "#dadde2"
+        ScoreChart {
+            objectName: "scoreChart"
+            anchors.fill: parent
+            anchors.margins: 6
+        }
+    }
+
+    Column {
+        id: notes
+        objectName: "historyNotes"
+        x: 14
+        y: 600 - 30 - height
+        Repeater {
+            model: view.text.notes || []
+            Text {
+                text: "\u26a0 " + modelData
+                color: "#b5561a"
+                font.pixelSize: 12
+            }
+        }
+    }
+
+    Text {
+        x: 14
+        y: 600 - 27
+        text: view.text.keys || ""
+        color: view.soft
+        font.pixelSize: 13
+    }
+}

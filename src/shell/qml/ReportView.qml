@@ -1,0 +1,285 @@
+// The report of one drive, over the whole window. The report desk writes `text` (every word, in
+// the language of the moment) and `selected`, and paints the chart and the map; this only lays
+// them out.
+import QtQuick
+import Torvelin.Report 1.0
+
+Rectangle {
+    id: view
+    objectName: "reportView"
+    width: 800
+    height: 600
+    color: "#f2f3ef"
+    property var text: ({})
+    property int selected: -1
+    readonly property color ink: "#282c34"
+    readonly property color soft: "#6b717c"
+
+    // The pointer over the view reaches nothing under it (no tooltip of the panel comes up).
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+    }
+
+    // The head: what drive, and how it went.
+    Rectangle {
+        id: head
+        width: parent.width
+        height: 74
+        color: "#1f3550"
+
+        Column {
+            x: 18
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 3
+            Text {
+                text: view.text.title || ""
+                color: "white"
+                font.pixelSize: 24
+                font.bold: true
+            }
+            Text {
+                text: view.text.subtitle || ""
+                color: "#c9d6e6"
+                font.pixelSize: 13
+            }
+        }
+
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 12
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                Row {
+                    anchors.right: parent.right
+                    spacing: 4
+                    Text {
+                        objectName: "reportScore"
+                        text: view.text.score || ""
+                        color: "white"
+                        font.pixelSize: 36
+                        font.bold: true
+                    }
+                    Text {
+                        anchors.baseline: parent.children[0].baseline
+                        text: view.text.scoreCaption || ""
+                        color: "#c9d6e6"
+                        font.pixelSize: 13
+                    }
+                }
+                Text {
+                    anchors.right: parent.right
+                    text: view.text.gradeWord || ""
+                    color: "#e8eef5"
+                    font.pixelSize: 12
+                }
+            }
+            Rectangle {
+                width: 56
+                height: 56
+                radius: 28
+                color: view.text.gradeColour || "gray"
+                border.color: "white"
+                border.width: 2
+                Text {
+                    objectName: "reportGrade"
+                    anchors.centerIn: parent
+                    text: view.text.grade || ""
+                    color: "white"
+                    font.pixelSize: 32
+                    font.bold: true
+                }
+            }
+        }
+    }
+
+    // The figures of the drive.
+    Row {
+        id: summary
+        x: 12
+        y: head.height + 8
+        spacing: 8
+        Repeater {
+            model: view.text.summary || []
+            Rectangle {
+                width: (800 - 24 - 3 * 8) / 4
+                height: 42
+                radius: 5
+                color: "white"
+                border.color: "#dadde2"
+                Text {
+                    x: 10
+                    y: 5
+                    text: modelData.label
+                    color: view.soft
+                    font.pixelSize: 11
+                }
+                Text {
+                    x: 10
+                    y: 18
+                    text: modelData.value
+                    color: view.ink
+                    font.pixelSize: 17
+                    font.bold: true
+                }
+            }
+        }
+    }
+
+    // The findings, in order; the chosen one opens to its explanation.
+    Rectangle {
+        id: findingsBox
+        x: 12
+        y: summary.y + 50
+        width: 360
+        height: 600 - y - 36
+        radius: 5
+        color: "white"
+        border.color: "#dadde2"
+        clip: true
+
+        Text {
+            id: findingsTitle
+            x: 10
+            y: 7
+            text: view.text.findingsTitle || ""
+            color: view.ink
+            font.pixelSize: 13
+            font.bold: true
+        }
+        Text {
+            visible: (view.text.findings || []).length === 0
+            x: 12
+            y: 40
+            width: parent.width - 24
+            wrapMode: Text.WordWrap
+            text: view.text.noFindings || ""
+            color: "#2e9a4e"
+            font.pixelSize: 14
+        }
+        ListView {
+            id: list
+            objectName: "findingList"
+            x: 6
+            y: 28
+            width: parent.width - 12
+            height: parent.height - 34
+            clip: true
+            spacing: 4
+            model: view.text.findings || []
+            currentIndex: view.selected
+            highlightMoveDuration: 0
+            highlightFollowsCurrentItem: true
+            interactive: false
+            delegate: Rectangle {
+                id: row
+                readonly property bool chosen: index === view.selected
+                width: list.width
+                height: body.height + 12
+                radius: 4
+                color: chosen ? "#f7ecf4" : (index % 2 ? "#fafafa" : "#f4f6f8")
+                border.color: chosen ? "#96147a" : "transparent"
+                border.width: 1.5
+
+                Rectangle {
+                    x: 6
+                    y: 7
+                    width: 20
+                    height: 20
+                    radius: 10
+                    color: row.chosen ? "#96147a" : "#de6000"
+                    Text {
+                        anchors.centerIn: parent
+                        text: modelData.number
+                        color: "white"
+                        font.pixelSize: 11
+                        font.bold: true
+                    }
+                }
+                Column {
+                    id: body
+                    x: 34
+                    y: 6
+                    width: row.width - 40
+                    spacing: 2
+                    Item {
+                        width: parent.width
+                        height: 18
+                        Text {
+                            text: modelData.moment + "   " + modelData.title
+                            color: view.ink
+                            font.pixelSize: 13
+                            font.bold: true
+                        }
+                        Text {
+                            anchors.right: parent.right
+                            text: modelData.deduction
+                            color: "#c93131"
+                            font.pixelSize: 13
+                            font.bold: true
+                        }
+                    }
+                    Text {
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: modelData.details
+                        color: view.soft
+                        font.pixelSize: 12
+                    }
+                    Text {
+                        visible: row.chosen
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: modelData.explanation
+                        color: view.ink
+                        font.pixelSize: 12
+                        lineHeight: 1.1
+                    }
+                }
+            }
+        }
+    }
+
+    // The speed over the drive, and the path from above.
+    Rectangle {
+        x: findingsBox.x + findingsBox.width + 8
+        y: findingsBox.y
+        width: 800 - x - 12
+        height: 206
+        radius: 5
+        color: "white"
+        border.color: "#dadde2"
+        SpeedChart {
+            objectName: "speedChart"
+            anchors.fill: parent
+            anchors.margins: 6
+        }
+    }
+    Rectangle {
+        x: findingsBox.x + findingsBox.width + 8
+        y: findingsBox.y + 214
+        width: 800 - x - 12
+        height: findingsBox.height - 214
+        radius: 5
+        color: "white"
+        border.color: "#dadde2"
+        PathMap {
+            objectName: "pathMap"
+            anchors.fill: parent
+            anchors.margins: 6
+        }
+    }
+
+    // The keys.
+    Text {
+        objectName: "reportKeys"
+        x: 14
+        y: 600 - 27
+        text: view.text.keys || ""
+        color: view.soft
+        font.pixelSize: 13
+    }
+}

@@ -1,0 +1,416 @@
+#include "report_charts.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QQmlEngine>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor kInk(40, 44, 52);
+const QColor kGrid(220, 224, 230);
+const QColor kAxis(120, 126, 136);
+const QColor kSpeed(36, 104, 196);
+const QColor kLimit(206, 40, 40);
+const QColor kFinding(222, 96, 0);
+const QColor kSelected(150, 20, 120);
+const QColor kStart(30, 150, 70);
+const QColor kTurn(250, 190, 40);
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A step of 1, 2 or 5 times a power of ten that gives about `count` divisions of `range`.
+double NiceStep(double range, int count) {
+  const double raw = std::max(range, 1e-9) / count;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0, 10.0})
+    if (raw <= m * power) return m * power;
+  return 10 * power;
+}
+
+QFont Font(int pixels, bool bold = false) {
+  QFont f;
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return f;
+}
+
+// A numbered mark: a disc with the finding's number.
+void Mark(QPainter& p, QPointF at, int number, bool selected) {
+  const double r = selected ? 9 : 7;
+  p.setPen(QPen(Qt::white, 1.5));
+  p.setBrush(selected ? kSelected : kFinding);
+  p.drawEllipse(at, r, r);
+  p.setPen(Qt::white);
+  p.setFont(Font(selected ? 11 : 9, true));
+  p.drawText(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), Qt::AlignCenter, QString::number(number));
+}
+
+void Title(QPainter& p, const QRectF& area, const QString& text) {
+  p.setPen(kInk);
+  p.setFont(Font(13, true));
+  p.drawText(area.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+// A legend row from the right edge leftwards: each entry a symbol drawn by `draw` and its text.
+struct TLegendEntry {
+  QString text;
+  std::function<void(QPainter&, QRectF)> draw;
+};
+void Legend(QPainter& p, double right, double top, const std::vector<TLegendEntry>& entries) {
+  p.setFont(Font(11));
+  const QFontMetricsF m(p.font());
+  double x = right;
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    const double w = m.horizontalAdvance(it->text);
+    x -= w;
+    p.setPen(kInk);
+    p.drawText(QPointF(x, top + 11), it->text);
+    x -= 22;
+    it->draw(p, QRectF(x, top + 2, 18, 10));
+    x -= 12;
+  }
+}
+
+}  // namespace
+
+// ---- speed over time ---------------------------------------------------------------------------
+TSpeedChart::TSpeedChart(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+
+void TSpeedChart::SetDrive(const TDriveReport& report, const TChartLabels& labels) {
+  report_ = report;
+  labels_ = labels;
+  selected_ = -1;
+  update();
+}
+
+void TSpeedChart::SetSelected(int finding) {
+  selected_ = finding;
+  update();
+}
+
+void TSpeedChart::paint(QPainter* painter) {
+  QPainter& p = *painter;
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF all(0, 0, width(), height());
+  Title(p, all, Q(labels_.speedTitle));
+  Legend(p, all.right() - 4, 18,
+         {{Q(labels_.speedLegend), [](QPainter& q, QRectF r) {
+             q.setPen(QPen(kSpeed, 2.2));
+             q.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+           }},
+          {Q(labels_.limitLegend), [](QPainter& q, QRectF r) {
+             q.setPen(QPen(kLimit, 1.6, Qt::DashLine));
+             q.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+           }},
+          {Q(labels_.findingLegend), [](QPainter& q, QRectF r) { Mark(q, r.center(), 1, false); }}});
+
+  const QRectF plot(all.left() + 40, all.top() + 46, all.width() - 58, all.height() - 46 - 36);
+  const double seconds = std::max(report_.seconds, 10.0);
+  double top = 40;
+  for (const TTelemetry& t : report_.telemetry) top = std::max(top, t.kmh);
+  top = std::ceil(top / 10) * 10;
+  const auto X = [&](double s) { return plot.left() + plot.width() * s / seconds; };
+  const auto Y = [&](double kmh) { return plot.bottom() - plot.height() * kmh / top; };
+
+  // Grid and axes, with their units.
+  p.setFont(Font(10));
+  for (double v = 0; v <= top + 1e-9; v += 10) {
+    p.setPen(QPen(kGrid, 1));
+    p.drawLine(QPointF(plot.left(), Y(v)), QPointF(plot.right(), Y(v)));
+    p.setPen(kAxis);
+    p.drawText(QRectF(all.left(), Y(v) - 7, plot.left() - all.left() - 5, 14), Qt::AlignRight | Qt::AlignVCenter,
+               QString::number(v, 'f', 0));
+  }
+  const double step = NiceStep(seconds, 6);
+  for (double s = 0; s <= seconds + 1e-9; s += step) {
+    p.setPen(QPen(kGrid, 1));
+    p.drawLine(QPointF(X(s), plot.top()), QPointF(X(s), plot.bottom()));
+    p.setPen(kAxis);
+    p.drawText(QRectF(X(s) - 30, plot.bottom() + 3, 60, 14), Qt::AlignHCenter | Qt::AlignTop,
+               Q(Moment(static_cast<int>(std::lround(s * 10)))));
+  }
+  p.setPen(QPen(kAxis, 1.2));
+  p.drawLine(plot.bottomLeft(), plot.bottomRight());
+  p.drawLine(plot.bottomLeft(), plot.topLeft());
+  p.setFont(Font(10, true));
+  p.drawText(QRectF(plot.left() + 4, plot.top() - 15, 60, 14), Qt::AlignLeft | Qt::AlignVCenter, Q(labels_.speedAxis));
+  p.drawText(QRectF(plot.left(), plot.bottom() + 18, plot.width(), 14), Qt::AlignHCenter | Qt::AlignTop,
+             Q(labels_.timeAxis));
+
+  // Stretches above the limit, shaded.
+  for (const TFinding& f : report_.findings) {
+    if (f.rule != TRule::Speeding) continue;
+    int end = f.tick;
+    for (const TTelemetry& t : report_.telemetry)
+      if (t.tick >= f.tick && t.kmh > 31) end = t.tick;
+    p.fillRect(QRectF(QPointF(X(f.tick / 10.0), plot.top()), QPointF(X(end / 10.0), plot.bottom())),
+               QColor(206, 40, 40, 28));
+  }
+
+  // The 30 km/h line.
+  p.setPen(QPen(kLimit, 1.6, Qt::DashLine));
+  p.drawLine(QPointF(plot.left(), Y(30)), QPointF(plot.right(), Y(30)));
+
+  // The speed.
+  if (report_.telemetry.empty()) {
+    p.setPen(kAxis);
+    p.setFont(Font(12));
+    p.drawText(plot, Qt::AlignCenter, Q(labels_.noData));
+  } else {
+    QPainterPath path(QPointF(X(0), Y(0)));
+    for (const TTelemetry& t : report_.telemetry) path.lineTo(X(t.tick / 10.0), Y(std::min(t.kmh, top)));
+    p.setPen(QPen(kSpeed, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+  }
+
+  // The findings, numbered as listed, where they happened; the chosen one drawn last, on top.
+  const auto drawFinding = [&](size_t i) {
+    const TFinding& f = report_.findings[i];
+    const bool chosen = static_cast<int>(i) == selected_;
+    p.setPen(QPen(chosen ? kSelected : kFinding, chosen ? 1.8 : 1, Qt::DotLine));
+    p.drawLine(QPointF(X(f.tick / 10.0), plot.top() + 8), QPointF(X(f.tick / 10.0), plot.bottom()));
+    Mark(p, QPointF(X(f.tick / 10.0), plot.top() + 8), static_cast<int>(i) + 1, chosen);
+  };
+  for (size_t i = 0; i < report_.findings.size(); ++i)
+    if (static_cast<int>(i) != selected_) drawFinding(i);
+  if (selected_ >= 0 && selected_ < static_cast<int>(report_.findings.size())) drawFinding(selected_);
+}
+
+// ---- the path from above -------------------------------------------------------------------------
+TPathMap::TPathMap(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+
+void TPathMap::SetDrive(const TDriveReport& report, const TChartLabels& labels) {
+  report_ = report;
+  labels_ = labels;
+  selected_ = -1;
+  update();
+}
+
+void TPathMap::SetSelected(int finding) {
+  selected_ = finding;
+  update();
+}
+
+void TPathMap::paint(QPainter* painter) {
+  QPainter& p = *painter;
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF all(0, 0, width(), height());
+  Title(p, all, Q(labels_.mapTitle));
+  const QRectF plot(all.left() + 40, all.top() + 22, all.width() - 50, all.height() - 22 - 52);
+
+  const auto& tel = report_.telemetry;
+  // Where the scooter was at a tick of the drive (the start before the first).
+  const auto at = [&](int tick) -> std::pair<double, double> {
+    if (tel.empty() || tick <= 0) return {0, 0};
+    const size_t i = std::min<size_t>(static_cast<size_t>(tick - 1), tel.size() - 1);
+    return {tel[i].x, tel[i].z};
+  };
+  double minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+  for (const TTelemetry& t : tel) {
+    minX = std::min(minX, t.x);
+    maxX = std::max(maxX, t.x);
+    minZ = std::min(minZ, t.z);
+    maxZ = std::max(maxZ, t.z);
+  }
+  // The same scale both ways, at least 40 m across, centred.
+  const double span = std::max({maxX - minX, maxZ - minZ, 40.0}) * 1.1;
+  const double scale = std::min(plot.width(), plot.height()) / span;
+  const double cx = (minX + maxX) / 2, cz = (minZ + maxZ) / 2;
+  const auto P = [&](double x, double z) {
+    return QPointF(plot.center().x() + (x - cx) * scale, plot.center().y() - (z - cz) * scale);
+  };
+
+  // A grid in metres, labelled along the left and the bottom.
+  p.fillRect(plot, QColor(246, 247, 242));
+  const double step = NiceStep(std::max(plot.width(), plot.height()) / scale, 5);
+  p.setFont(Font(10));
+  const double x0 = cx - plot.width() / 2 / scale, x1 = cx + plot.width() / 2 / scale;
+  const double z0 = cz - plot.height() / 2 / scale, z1 = cz + plot.height() / 2 / scale;
+  for (double x = std::ceil(x0 / step) * step; x <= x1; x += step) {
+    p.setPen(QPen(kGrid, 1));
+    p.drawLine(QPointF(P(x, 0).x(), plot.top()), QPointF(P(x, 0).x(), plot.bottom()));
+    p.setPen(kAxis);
+    p.drawText(QRectF(P(x, 0).x() - 30, plot.bottom() + 3, 60, 14), Qt::AlignHCenter | Qt::AlignTop,
+               QString::number(x, 'f', 0));
+  }
+  for (double z = std::ceil(z0 / step) * step; z <= z1; z += step) {
+    p.setPen(QPen(kGrid, 1));
+    p.drawLine(QPointF(plot.left(), P(0, z).y()), QPointF(plot.right(), P(0, z).y()));
+    p.setPen(kAxis);
+    p.drawText(QRectF(all.left(), P(0, z).y() - 7, plot.left() - all.left() - 5, 14),
+               Qt::AlignRight | Qt::AlignVCenter, QString::number(z, 'f', 0));
+  }
+  p.setPen(QPen(kAxis, 1.2));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(plot);
+  p.setFont(Font(10, true));
+  p.drawText(QRectF(plot.left(), plot.bottom() + 16, plot.width(), 14), Qt::AlignHCenter | Qt::AlignTop,
+             Q(labels_.mapAxis));
+
+  p.save();
+  p.setClipRect(plot);
+  // Turns, under the path.
+  for (const auto& t : report_.turns) {
+    const int end = t.ended >= 0 ? t.ended : report_.ticks;
+    QPainterPath turn(P(at(t.began).first, at(t.began).second));
+    for (int k = t.began + 1; k <= end; ++k) turn.lineTo(P(at(k).first, at(k).second));
+    p.setPen(QPen(kTurn, 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(turn);
+  }
+  // The path.
+  QPainterPath path(P(0, 0));
+  for (const TTelemetry& t : tel) path.lineTo(P(t.x, t.z));
+  p.setPen(QPen(kSpeed, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawPath(path);
+  // Stop markings crossed: a short white bar with a dark edge across the way.
+  for (int c : report_.crossings) {
+    const auto [x, z] = at(c);
+    const size_t i = std::min<size_t>(static_cast<size_t>(std::max(c - 1, 0)), tel.empty() ? 0 : tel.size() - 1);
+    const double heading = tel.empty() ? 0 : tel[i].heading * M_PI / 180;
+    const QPointF centre = P(x, z);
+    const QPointF across(std::cos(heading) * 8, std::sin(heading) * 8);
+    p.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(centre - across, centre + across);
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(centre - across, centre + across);
+  }
+  // Start and end.
+  p.setPen(QPen(Qt::white, 1.5));
+  p.setBrush(kStart);
+  p.drawEllipse(P(0, 0), 6, 6);
+  if (!tel.empty()) {
+    p.setBrush(kInk);
+    const QPointF e = P(tel.back().x, tel.back().z);
+    p.drawRect(QRectF(e.x() - 5, e.y() - 5, 10, 10));
+  }
+  for (size_t i = 0; i < report_.findings.size(); ++i) {
+    if (static_cast<int>(i) == selected_) continue;
+    const auto [x, z] = at(report_.findings[i].tick);
+    Mark(p, P(x, z), static_cast<int>(i) + 1, false);
+  }
+  if (selected_ >= 0 && selected_ < static_cast<int>(report_.findings.size())) {
+    const auto [x, z] = at(report_.findings[selected_].tick);
+    Mark(p, P(x, z), selected_ + 1, true);
+  }
+  p.restore();
+
+  // A scale bar and the legend under the map.
+  Legend(p, all.right() - 4, all.bottom() - 16,
+         {{Q(labels_.startLegend), [](QPainter& q, QRectF r) {
+             q.setPen(QPen(Qt::white, 1.5));
+             q.setBrush(kStart);
+             q.drawEllipse(r.center(), 5, 5);
+           }},
+          {Q(labels_.endLegend), [](QPainter& q, QRectF r) {
+             q.setPen(QPen(Qt::white, 1.5));
+             q.setBrush(kInk);
+             q.drawRect(QRectF(r.center().x() - 5, r.center().y() - 5, 10, 10));
+           }},
+          {Q(labels_.crossingLegend), [](QPainter& q, QRectF r) {
+             q.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::FlatCap));
+             q.drawLine(QPointF(r.left() + 2, r.center().y()), QPointF(r.right() - 2, r.center().y()));
+             q.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::FlatCap));
+             q.drawLine(QPointF(r.left() + 2, r.center().y()), QPointF(r.right() - 2, r.center().y()));
+           }},
+          {Q(labels_.turnLegend), [](QPainter& q, QRectF r) {
+             q.setPen(QPen(kTurn, 8, Qt::SolidLine, Qt::RoundCap));
+             q.drawLine(QPointF(r.left() + 3, r.center().y()), QPointF(r.right() - 3, r.center().y()));
+           }},
+          {Q(labels_.findingLegend), [](QPainter& q, QRectF r) { Mark(q, r.center(), 1, false); }}});
+  if (tel.empty()) {
+    p.setPen(kAxis);
+    p.setFont(Font(12));
+    p.drawText(plot.adjusted(0, 30, 0, 0), Qt::AlignHCenter | Qt::AlignTop, Q(labels_.noData));
+  }
+}
+
+// ---- scores of past drives ------------------------------------------------------------------------
+TScoreChart::TScoreChart(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+
+void TScoreChart::SetScores(const std::vector<int>& scores, const std::vector<std::string>& dates,
+                            const THistoryText& text) {
+  scores_ = scores;
+  dates_ = dates;
+  text_ = text;
+  selected_ = -1;
+  update();
+}
+
+void TScoreChart::SetSelected(int index) {
+  selected_ = index;
+  update();
+}
+
+void TScoreChart::paint(QPainter* painter) {
+  QPainter& p = *painter;
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF all(0, 0, width(), height());
+  Title(p, all, Q(text_.chartTitle));
+  const QRectF plot(all.left() + 40, all.top() + 40, all.width() - 56, all.height() - 40 - 36);
+  const auto Y = [&](double score) { return plot.bottom() - plot.height() * score / 100; };
+  const int n = static_cast<int>(scores_.size());
+  const auto X = [&](int i) { return n <= 1 ? plot.center().x() : plot.left() + 10 + (plot.width() - 20) * i / (n - 1); };
+
+  // The grade bands, from E at the bottom to A at the top.
+  const struct {
+    int from, to;
+    QColor colour;
+    const char* grade;
+  } bands[] = {{90, 100, QColor(214, 240, 218), "A"}, {75, 90, QColor(232, 244, 214), "B"},
+               {60, 75, QColor(250, 244, 210), "C"},  {40, 60, QColor(252, 228, 208), "D"},
+               {0, 40, QColor(250, 214, 214), "E"}};
+  p.setFont(Font(10, true));
+  for (const auto& b : bands) {
+    const QRectF band(QPointF(plot.left(), Y(b.to)), QPointF(plot.right(), Y(b.from)));
+    p.fillRect(band, b.colour);
+    p.setPen(kAxis);
+    p.drawText(QRectF(plot.right() + 3, band.top(), 14, band.height()), Qt::AlignCenter, b.grade);
+  }
+  p.setFont(Font(10));
+  for (int v = 0; v <= 100; v += 20) {
+    p.setPen(QPen(QColor(255, 255, 255, 180), 1));
+    p.drawLine(QPointF(plot.left(), Y(v)), QPointF(plot.right(), Y(v)));
+    p.setPen(kAxis);
+    p.drawText(QRectF(all.left(), Y(v) - 7, plot.left() - all.left() - 5, 14), Qt::AlignRight | Qt::AlignVCenter,
+               QString::number(v));
+  }
+  p.setPen(QPen(kAxis, 1.2));
+  p.drawLine(plot.bottomLeft(), plot.bottomRight());
+  p.drawLine(plot.bottomLeft(), plot.topLeft());
+  p.setFont(Font(10, true));
+  p.drawText(QRectF(plot.left() + 4, plot.top() - 16, 80, 14), Qt::AlignLeft | Qt::AlignVCenter, Q(text_.chartAxis));
+  p.drawText(QRectF(plot.left(), plot.bottom() + 18, plot.width(), 14), Qt::AlignHCenter | Qt::AlignTop,
+             Q(text_.chartTimeAxis));
+  if (n == 0) return;
+  // The first and the last date under the axis.
+  p.setFont(Font(10));
+  p.setPen(kAxis);
+  p.drawText(QRectF(plot.left(), plot.bottom() + 3, 160, 14), Qt::AlignLeft | Qt::AlignTop, Q(dates_.front()));
+  if (n > 1)
+    p.drawText(QRectF(plot.right() - 160, plot.bottom() + 3, 160, 14), Qt::AlignRight | Qt::AlignTop,
+               Q(dates_.back()));
+
+  QPainterPath line(QPointF(X(0), Y(scores_[0])));
+  for (int i = 1; i < n; ++i) line.lineTo(X(i), Y(scores_[i]));
+  p.setPen(QPen(kSpeed, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(line);
+  for (int i = 0; i < n; ++i) {
+    const bool chosen = i == selected_;
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(chosen ? kSelected : kSpeed);
+    p.drawEllipse(QPointF(X(i), Y(scores_[i])), chosen ? 6.5 : 4.5, chosen ? 6.5 : 4.5);
+  }
+}
+
+void RegisterReportTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  qmlRegisterType<TSpeedChart>("Torvelin.Report", 1, 0, "SpeedChart");
+  qmlRegisterType<TPathMap>("Torvelin.Report", 1, 0, "PathMap");
+  qmlRegisterType<TScoreChart>("Torvelin.Report", 1, 0, "ScoreChart");
+}

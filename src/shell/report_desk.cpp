@@ -1,0 +1,401 @@
+#include "report_desk.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QVariantList>
+#include <QVariantMap>
+#include <algorithm>
+#include <cstdio>
+
+#include "app/form.h"
+#include "app/form_restart.h"
+#include "main_window.h"
+#include "report_charts.h"
+#include "report_model.h"
+#include "ride_session.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QString GradeColour(char grade) {
+  switch (grade) {
+    case 'A': return QStringLiteral("#2e9a4e");
+    case 'B': return QStringLiteral("#7aa629");
+    case 'C': return QStringLiteral("#d9a21b");
+    case 'D': return QStringLiteral("#e0701c");
+    default: return QStringLiteral("#c93131");
+  }
+}
+
+// The judge adds a finding when it is sure of it (a speeding stretch when it ends); the rider reads
+// them in the order they happened.
+TDriveReport InOrder(TDriveReport report) {
+  std::stable_sort(report.findings.begin(), report.findings.end(),
+                   [](const TFinding& a, const TFinding& b) { return a.tick < b.tick; });
+  return report;
+}
+
+// Seconds before a finding that `w` begins the replay at.
+constexpr double kWatchBefore = 5;
+
+}  // namespace
+
+TReportDesk::TReportDesk(TForm1& form, TRideSession* session, QString ridesFolder)
+    : form_(form), session_(session), ridesFolder_(std::move(ridesFolder)) {
+  watcher_ = [](const QStringList& args) {
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), args))
+      std::fputs("torvelin: the replay viewer could not be started\n", stderr);
+  };
+}
+
+TReportDesk::~TReportDesk() = default;
+
+void TReportDesk::Attach(TMainWindow& window) {
+  window_ = &window;
+  RegisterReportTypes();
+  QQuickItem* root = window.rootObject();
+  const auto make = [&](const char* url) -> QQuickItem* {
+    QQmlComponent component(window.engine(), QUrl(QString::fromLatin1(url)));
+    QObject* made = component.create(window.rootContext());
+    auto* item = qobject_cast<QQuickItem*>(made);
+    if (!item) {
+      delete made;
+      std::fprintf(stderr, "torvelin: the ride report cannot be shown: %s\n",
+                   component.errorString().toLocal8Bit().constData());
+      return nullptr;
+    }
+    // Over everything, scaled with the rest of the layout in full screen.
+    item->setParentItem(root);
+    item->setParent(root);
+    item->setZ(1000);
+    item->setVisible(false);
+    return item;
+  };
+  historyView_ = make("qrc:/qml/HistoryView.qml");
+  reportView_ = make("qrc:/qml/ReportView.qml");
+  if (reportView_) {
+    speedChart_ = reportView_->findChild<TSpeedChart*>(QStringLiteral("speedChart"));
+    pathMap_ = reportView_->findChild<TPathMap*>(QStringLiteral("pathMap"));
+  }
+  if (historyView_) scoreChart_ = historyView_->findChild<TScoreChart*>(QStringLiteral("scoreChart"));
+  window.installEventFilter(this);
+}
+
+bool TReportDesk::English() const { return form_.English(); }
+
+QString TReportDesk::DateText(const QDateTime& when) const {
+  if (!when.isValid()) return {};
+  return English() ? QLocale(QLocale::English).toString(when, QStringLiteral("d MMM yyyy, HH:mm"))
+                   : when.toString(QStringLiteral("yyyy年M月d日 HH:mm"));
+}
+
+// ---- watching the ride -----------------------------------------------------------------------
+void TReportDesk::KeyHandled(int keyCode, char32_t character) {
+  if (session_) session_->KeyHandled(keyCode, character);
+  Observe(false);
+}
+
+void TReportDesk::TimerHandled(bool ran) {
+  if (session_) session_->TimerHandled(ran);
+  Observe(ran);
+}
+
+void TReportDesk::ErrorShown(const std::string& text) {
+  if (session_) session_->ErrorShown(text);
+}
+
+void TReportDesk::Observe(bool tick) {
+  judge_.Observe(form_, tick);
+  const auto& drives = judge_.Drives();
+  if (drives.size() > drivesSeen_) {
+    drivesSeen_ = drives.size();
+    started_.push_back(QDateTime::currentDateTime());
+    lastEndedHandled_ = false;
+  }
+  if (lastEndedHandled_ || drives.empty() || !drives.back().ended) return;
+  lastEndedHandled_ = true;
+  TSavedReport saved;
+  saved.report = InOrder(drives.back());
+  saved.drive = static_cast<int>(drives.size());
+  saved.started = started_.back();
+  if (session_) saved.ridePath = session_->RecordingPath();
+  if (!saved.ridePath.isEmpty()) {
+    QString error;
+    if (SaveReport(saved, &error))
+      saved.path = ReportPathFor(saved.ridePath, saved.drive);
+    else
+      std::fprintf(stderr, "torvelin: the drive's report cannot be kept beside %s: %s\n",
+                   saved.ridePath.toLocal8Bit().constData(), error.toLocal8Bit().constData());
+  }
+  if (ridingAgain_) return;
+  OpenReport(saved);
+  emit driveReported();
+}
+
+// ---- the views -------------------------------------------------------------------------------
+void TReportDesk::FollowHold(bool wasOpen) {
+  const bool open = reportOpen_ || historyOpen_;
+  if (window_ && open != wasOpen) window_->Hold(open);
+}
+
+void TReportDesk::ShowCurrentReport() {
+  const std::optional<TDriveReport> report = judge_.Report();
+  if (!report) return;  // no drive yet: nothing to judge
+  TSavedReport saved;
+  saved.report = InOrder(*report);
+  saved.drive = static_cast<int>(judge_.Drives().size());
+  saved.started = started_.empty() ? QDateTime() : started_.back();
+  if (session_) saved.ridePath = session_->RecordingPath();
+  OpenReport(saved);
+}
+
+void TReportDesk::OpenReport(const TSavedReport& report) {
+  const bool wasOpen = reportOpen_ || historyOpen_;
+  shown_ = report;
+  shown_.report = InOrder(report.report);  // also a report kept by an earlier version
+  reportOpen_ = true;
+  selected_ = shown_.report.findings.empty() ? -1 : 0;
+  WriteReportView();
+  if (reportView_) reportView_->setVisible(true);
+  FollowHold(wasOpen);
+}
+
+void TReportDesk::CloseReport() {
+  reportOpen_ = false;
+  if (reportView_) reportView_->setVisible(false);
+}
+
+void TReportDesk::CloseHistory() {
+  historyOpen_ = false;
+  if (historyView_) historyView_->setVisible(false);
+}
+
+void TReportDesk::CloseTop() {
+  const bool wasOpen = reportOpen_ || historyOpen_;
+  if (reportOpen_) CloseReport();
+  else if (historyOpen_) CloseHistory();
+  FollowHold(wasOpen);
+}
+
+void TReportDesk::ShowHistory() {
+  if (form_.gbIgnition) return;  // only with the engine off
+  const bool wasOpen = reportOpen_ || historyOpen_;
+  history_ = ridesFolder_.isEmpty() ? TReportHistory{} : ReadHistory(ridesFolder_);
+  for (const QString& skipped : history_.skipped)
+    std::fprintf(stderr, "torvelin: a ride report is skipped: %s\n", skipped.toLocal8Bit().constData());
+  historyOpen_ = true;
+  historyRow_ = history_.reports.empty() ? -1 : 0;
+  WriteHistoryView();
+  if (historyView_) historyView_->setVisible(true);
+  FollowHold(wasOpen);
+}
+
+void TReportDesk::Select(int finding) {
+  const int n = static_cast<int>(shown_.report.findings.size());
+  if (n == 0) return;
+  selected_ = std::clamp(finding, 0, n - 1);
+  if (reportView_) reportView_->setProperty("selected", selected_);
+  if (speedChart_) speedChart_->SetSelected(selected_);
+  if (pathMap_) pathMap_->SetSelected(selected_);
+}
+
+void TReportDesk::SelectDrive(int row) {
+  const int n = static_cast<int>(history_.reports.size());
+  if (n == 0) return;
+  historyRow_ = std::clamp(row, 0, n - 1);
+  if (historyView_) historyView_->setProperty("selected", historyRow_);
+  if (scoreChart_) scoreChart_->SetSelected(n - 1 - historyRow_);
+}
+
+void TReportDesk::WriteReportView() {
+  const bool english = English();
+  const bool watchable = !shown_.ridePath.isEmpty() && QFileInfo::exists(shown_.ridePath);
+  const TReportText t = ReportText(shown_.report, english, shown_.drive, DateText(shown_.started).toStdString(),
+                                   watchable);
+  QVariantList summary;
+  for (const auto& [label, value] : t.summary) summary.push_back(QVariantMap{{"label", Q(label)}, {"value", Q(value)}});
+  QVariantList findings;
+  for (const TReportFindingRow& f : t.findings)
+    findings.push_back(QVariantMap{{"number", Q(f.number)},
+                                   {"moment", Q(f.moment)},
+                                   {"title", Q(f.title)},
+                                   {"details", Q(f.details)},
+                                   {"explanation", Q(f.explanation)},
+                                   {"deduction", Q(f.deduction)}});
+  const QVariantMap text{{"title", Q(t.title)},
+                         {"subtitle", Q(t.subtitle)},
+                         {"score", Q(t.score)},
+                         {"grade", Q(t.grade)},
+                         {"gradeColour", GradeColour(shown_.report.Grade())},
+                         {"scoreCaption", Q(t.scoreCaption)},
+                         {"gradeWord", Q(t.gradeWord)},
+                         {"summary", summary},
+                         {"findingsTitle", Q(t.findingsTitle)},
+                         {"noFindings", Q(t.noFindings)},
+                         {"findings", findings},
+                         {"keys", Q(t.keys)}};
+  if (!reportView_) return;
+  reportView_->setProperty("text", text);
+  reportView_->setProperty("selected", selected_);
+  const TChartLabels labels = ChartLabels(english);
+  if (speedChart_) {
+    speedChart_->SetDrive(shown_.report, labels);
+    speedChart_->SetSelected(selected_);
+  }
+  if (pathMap_) {
+    pathMap_->SetDrive(shown_.report, labels);
+    pathMap_->SetSelected(selected_);
+  }
+}
+
+void TReportDesk::WriteHistoryView() {
+  const bool english = English();
+  std::vector<THistoryEntry> entries;
+  std::vector<int> scores;
+  std::vector<std::string> dates;
+  for (const TSavedReport& r : history_.reports) {
+    THistoryEntry e;
+    e.date = DateText(r.started).toStdString();
+    e.mission = r.report.mission;
+    e.seconds = r.report.seconds;
+    e.distanceMetres = r.report.distanceMetres;
+    e.score = r.report.Score();
+    e.grade = r.report.Grade();
+    entries.push_back(e);
+    scores.push_back(e.score);
+    dates.push_back(e.date);
+  }
+  std::vector<std::string> skipped;
+  for (const QString& s : history_.skipped) skipped.push_back(s.toStdString());
+  const THistoryText t = HistoryText(entries, skipped, english);
+  QVariantList rows;
+  for (size_t i = 0; i < t.rows.size(); ++i) {
+    QVariantList cells;
+    for (const std::string& c : t.rows[i]) cells.push_back(Q(c));
+    const TSavedReport& r = history_.reports[history_.reports.size() - 1 - i];
+    rows.push_back(QVariantMap{{"cells", cells}, {"gradeColour", GradeColour(r.report.Grade())}});
+  }
+  QVariantList columns, notes;
+  for (const std::string& c : t.columns) columns.push_back(Q(c));
+  for (const std::string& n : t.notes) notes.push_back(Q(n));
+  const QVariantMap text{{"title", Q(t.title)}, {"subtitle", Q(t.subtitle)}, {"columns", columns},
+                         {"rows", rows},        {"empty", Q(t.empty)},       {"notes", notes},
+                         {"keys", Q(t.keys)}};
+  if (!historyView_) return;
+  historyView_->setProperty("text", text);
+  historyView_->setProperty("selected", historyRow_);
+  if (scoreChart_) {
+    scoreChart_->SetScores(scores, dates, t);
+    scoreChart_->SetSelected(historyRow_ < 0 ? -1 : static_cast<int>(scores.size()) - 1 - historyRow_);
+  }
+}
+
+// ---- the keys of the views ---------------------------------------------------------------------
+void TReportDesk::Watch() {
+  if (!reportOpen_ || shown_.ridePath.isEmpty() || !QFileInfo::exists(shown_.ridePath)) return;
+  double seconds = 0;
+  if (selected_ >= 0 && selected_ < static_cast<int>(shown_.report.findings.size()))
+    seconds = std::max(0.0, shown_.report.findings[selected_].tick / 10.0 - kWatchBefore);
+  // What is recorded so far goes to the disk before another program reads it.
+  if (session_ && session_->RecordingPath() == shown_.ridePath) session_->FlushNow();
+  watcher_({QStringLiteral("--replay"), shown_.ridePath, QStringLiteral("--replay-from"),
+            QStringLiteral("%1:%2").arg(shown_.drive).arg(seconds, 0, 'f', 1)});
+}
+
+void TReportDesk::RideAgain() {
+  const bool wasOpen = reportOpen_ || historyOpen_;
+  CloseReport();
+  CloseHistory();
+  if (window_ && window_->Paused()) window_->TogglePause();
+  // A drive still going ends here; it is kept like any other, and not shown.
+  ridingAgain_ = true;
+  const auto restart = [this] { RestartForm(form_); };
+  if (window_) window_->RunHandler(restart);
+  else restart();
+  if (session_) session_->Restarted();
+  Observe(false);
+  ridingAgain_ = false;
+  FollowHold(wasOpen);
+  if (window_) window_->SyncView();
+}
+
+bool TReportDesk::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const bool repeat = key->isAutoRepeat();
+  if (!reportOpen_ && !historyOpen_) {
+    if (key->key() == Qt::Key_F3) {
+      if (!repeat) ShowCurrentReport();
+      return true;
+    }
+    if (key->key() == Qt::Key_F4) {
+      if (!repeat) ShowHistory();
+      return true;
+    }
+    return false;
+  }
+  // Open, the views take their own keys, and the ride is held. Any other key of the ride closes
+  // them and goes on to the ride as before: a rider who rides on needs no Enter first.
+  switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+      return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_W:
+    case Qt::Key_R:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_F3:
+    case Qt::Key_F4:
+      break;
+    default: {
+      const bool wasOpen = reportOpen_ || historyOpen_;
+      CloseReport();
+      CloseHistory();
+      FollowHold(wasOpen);
+      return false;
+    }
+  }
+  switch (key->key()) {
+    case Qt::Key_Up:
+      if (reportOpen_) Select(selected_ - 1);
+      else SelectDrive(historyRow_ - 1);
+      break;
+    case Qt::Key_Down:
+      if (reportOpen_) Select(selected_ + 1);
+      else SelectDrive(historyRow_ + 1);
+      break;
+    case Qt::Key_W:
+      if (!repeat && reportOpen_) Watch();
+      break;
+    case Qt::Key_R:
+      if (!repeat && reportOpen_) RideAgain();
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (repeat) break;
+      if (!reportOpen_ && historyRow_ >= 0) OpenReport(history_.reports[history_.reports.size() - 1 - historyRow_]);
+      else CloseTop();
+      break;
+    case Qt::Key_Escape:
+      if (!repeat) CloseTop();
+      break;
+    default:
+      break;
+  }
+  return true;
+}

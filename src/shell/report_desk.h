@@ -1,0 +1,111 @@
+// The ride report in the program: a judge that watches the form beside the ride (after every key
+// the form handled and every tick, as torvelin-trace does) and the two views over the window: the
+// report of a drive, shown when it ends and with F3, and the history of past drives (F4, whenever
+// the engine is off). While either is open the ride is held like under any other box, and the
+// views take the keys:
+//   report:  Up/Down choose a finding, w watch it in the replay viewer from 5 s before,
+//            r ride again (a fresh town and the start screen), Enter or Esc close;
+//   history: Up/Down choose a drive, Enter open its report, Esc close;
+//   any other key closes them and goes to the ride as before.
+// Each drive's report is kept as JSON beside the session's ride file.
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "report/judge.h"
+#include "report_file.h"
+#include "window_observer.h"
+
+class QQuickItem;
+class TForm1;
+class TMainWindow;
+class TRideSession;
+class TSpeedChart;
+class TPathMap;
+class TScoreChart;
+
+class TReportDesk : public QObject, public TWindowObserver {
+  Q_OBJECT
+ public:
+  // `session` is told of every key and timer event first (it records them) and of a ride again;
+  // nullptr for none. `ridesFolder` is where reports are kept and read (empty: none kept).
+  TReportDesk(TForm1& form, TRideSession* session, QString ridesFolder);
+  ~TReportDesk() override;
+
+  // Puts the views over `window`'s content and takes its keys first. Call after Build().
+  void Attach(TMainWindow& window);
+
+  // How `w` starts the replay viewer: the arguments after the program's name. By default a
+  // second process of this program, so that the ride and the replay each keep their own window,
+  // sound and core.
+  void SetWatcher(std::function<void(const QStringList& args)> watcher) { watcher_ = std::move(watcher); }
+
+  // The open view: none, the report or the history (the report may be open over the history).
+  bool ReportOpen() const { return reportOpen_; }
+  bool HistoryOpen() const { return historyOpen_; }
+  const TDriveJudge& Judge() const { return judge_; }
+  // The report shown (while one is open).
+  const TSavedReport* Shown() const { return reportOpen_ ? &shown_ : nullptr; }
+  int SelectedFinding() const { return selected_; }
+  // The history as last listed.
+  const TReportHistory& History() const { return history_; }
+
+  // What the keys do, also for tests and the gamepad.
+  void ShowCurrentReport();  // F3
+  void ShowHistory();        // F4
+  void CloseTop();           // Enter / Esc
+  void RideAgain();          // r
+  void Watch();              // w
+
+  void KeyHandled(int keyCode, char32_t character) override;
+  void TimerHandled(bool ran) override;
+  void ErrorShown(const std::string& text) override;
+
+ signals:
+  // A drive has ended and its report is shown (saved when there is a ride file).
+  void driveReported();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Observe(bool tick);
+  void OpenReport(const TSavedReport& report);
+  void CloseReport();
+  void CloseHistory();
+  void Select(int finding);
+  void SelectDrive(int row);
+  void WriteReportView();
+  void WriteHistoryView();
+  void FollowHold(bool wasOpen);
+  bool English() const;
+  QString DateText(const QDateTime& when) const;
+
+  TForm1& form_;
+  TRideSession* session_;
+  QString ridesFolder_;
+  TMainWindow* window_ = nullptr;
+  QPointer<QQuickItem> reportView_, historyView_;
+  TSpeedChart* speedChart_ = nullptr;
+  TPathMap* pathMap_ = nullptr;
+  TScoreChart* scoreChart_ = nullptr;
+
+  TDriveJudge judge_;
+  size_t drivesSeen_ = 0;           // drives of the judge whose start was seen
+  bool lastEndedHandled_ = true;    // the last drive's end was saved and shown
+  std::vector<QDateTime> started_;  // when each drive of the judge began
+  bool ridingAgain_ = false;        // a drive ended by `r` is kept, not shown
+
+  bool reportOpen_ = false, historyOpen_ = false;
+  TSavedReport shown_;
+  int selected_ = -1;
+  TReportHistory history_;
+  int historyRow_ = -1;  // in the rows as listed: newest first
+  std::function<void(const QStringList&)> watcher_;
+};

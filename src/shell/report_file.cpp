@@ -1,0 +1,185 @@
+#include "report_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kFormat = "torvelin-report";
+constexpr int kVersion = 1;
+const QString kSuffix = QStringLiteral(".report.json");
+
+std::optional<TRule> RuleOf(const QString& id) {
+  for (TRule r : {TRule::Speeding, TRule::NoStop, TRule::NoSignal, TRule::SignalLeftOn, TRule::Collision,
+                  TRule::Fall})
+    if (id == QLatin1String(RuleId(r))) return r;
+  return std::nullopt;
+}
+
+double Round(double v, double unit) { return std::round(v / unit) * unit; }
+
+struct TBadReport {
+  QString why;
+};
+
+QJsonValue Need(const QJsonObject& o, const char* key, QJsonValue::Type type) {
+  const QJsonValue v = o.value(QLatin1String(key));
+  if (v.type() != type) throw TBadReport{QStringLiteral("'%1' is missing or of the wrong kind").arg(key)};
+  return v;
+}
+
+double Number(const QJsonObject& o, const char* key, double low, double high) {
+  const double v = Need(o, key, QJsonValue::Double).toDouble();
+  if (!std::isfinite(v) || v < low || v > high)
+    throw TBadReport{QStringLiteral("'%1' is out of range").arg(key)};
+  return v;
+}
+
+}  // namespace
+
+QString ReportPathFor(const QString& ridePath, int drive) {
+  QString stem = ridePath;
+  if (stem.endsWith(QStringLiteral(".ride"))) stem.chop(5);
+  return stem + QStringLiteral("-drive%1").arg(drive) + kSuffix;
+}
+
+QByteArray ReportJson(const TSavedReport& saved) {
+  const TDriveReport& r = saved.report;
+  QJsonObject o;
+  o["format"] = kFormat;
+  o["version"] = kVersion;
+  o["ride"] = QFileInfo(saved.ridePath).fileName();
+  o["drive"] = saved.drive;
+  o["started"] = saved.started.toString(Qt::ISODate);
+  o["mission"] = r.mission;
+  o["ended"] = r.ended;
+  o["ticks"] = r.ticks;
+  o["seconds"] = r.seconds;
+  o["distance_m"] = Round(r.distanceMetres, 0.01);
+  o["top_kmh"] = Round(r.topKmh, 0.01);
+  o["mean_kmh"] = Round(r.meanKmh, 0.01);
+  o["score"] = r.Score();
+  o["grade"] = QString(QChar(r.Grade()));
+  QJsonArray findings;
+  for (const TFinding& f : r.findings)
+    findings.append(QJsonObject{{"rule", RuleId(f.rule)},
+                                {"tick", f.tick},
+                                {"en", QString::fromStdString(f.detailsEnglish)},
+                                {"ja", QString::fromStdString(f.detailsJapanese)}});
+  o["findings"] = findings;
+  // One row a tick: tick, km/h, heading, x, z (metres), lean, throttle, brake, signals (1 left, 2 right).
+  QJsonArray telemetry;
+  for (const TTelemetry& t : r.telemetry)
+    telemetry.append(QJsonArray{t.tick, Round(t.kmh, 0.01), Round(t.heading, 0.01), Round(t.x, 0.01),
+                                Round(t.z, 0.01), t.lean, t.throttle, t.brake,
+                                int(t.signalLeft) + 2 * int(t.signalRight)});
+  o["telemetry"] = telemetry;
+  QJsonArray crossings;
+  for (int c : r.crossings) crossings.append(c);
+  o["crossings"] = crossings;
+  QJsonArray turns;
+  for (const auto& t : r.turns) turns.append(QJsonArray{t.began, t.ended, t.sign});
+  o["turns"] = turns;
+  return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+}
+
+bool SaveReport(const TSavedReport& saved, QString* error) {
+  QSaveFile file(ReportPathFor(saved.ridePath, saved.drive));
+  if (!file.open(QIODevice::WriteOnly) || file.write(ReportJson(saved)) < 0 || !file.commit()) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+std::optional<TSavedReport> ReadReport(const QString& path, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) *error = file.errorString();
+    return std::nullopt;
+  }
+  QJsonParseError parse;
+  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
+  try {
+    if (parse.error != QJsonParseError::NoError) throw TBadReport{parse.errorString()};
+    if (!doc.isObject()) throw TBadReport{QStringLiteral("no JSON object")};
+    const QJsonObject o = doc.object();
+    if (o.value("format").toString() != QLatin1String(kFormat)) throw TBadReport{QStringLiteral("not a ride report")};
+    if (Number(o, "version", 1, 1e9) > kVersion) throw TBadReport{QStringLiteral("written by a newer version")};
+    TSavedReport s;
+    s.path = path;
+    s.ridePath = QFileInfo(path).dir().filePath(Need(o, "ride", QJsonValue::String).toString());
+    s.drive = static_cast<int>(Number(o, "drive", 1, 1e9));
+    s.started = QDateTime::fromString(Need(o, "started", QJsonValue::String).toString(), Qt::ISODate);
+    if (!s.started.isValid()) throw TBadReport{QStringLiteral("'started' is no date")};
+    TDriveReport& r = s.report;
+    r.mission = static_cast<int>(Number(o, "mission", 0, 2));
+    r.ended = Need(o, "ended", QJsonValue::Bool).toBool();
+    r.ticks = static_cast<int>(Number(o, "ticks", 0, 1e9));
+    r.seconds = Number(o, "seconds", 0, 1e8);
+    r.distanceMetres = Number(o, "distance_m", 0, 1e9);
+    r.topKmh = Number(o, "top_kmh", 0, 1e4);
+    r.meanKmh = Number(o, "mean_kmh", 0, 1e4);
+    for (const QJsonValue& v : Need(o, "findings", QJsonValue::Array).toArray()) {
+      if (!v.isObject()) throw TBadReport{QStringLiteral("a finding is no object")};
+      const QJsonObject f = v.toObject();
+      const std::optional<TRule> rule = RuleOf(Need(f, "rule", QJsonValue::String).toString());
+      if (!rule) throw TBadReport{QStringLiteral("a finding of an unknown rule")};
+      r.findings.push_back(TFinding{*rule, static_cast<int>(Number(f, "tick", 0, 1e9)),
+                                    Need(f, "en", QJsonValue::String).toString().toStdString(),
+                                    Need(f, "ja", QJsonValue::String).toString().toStdString()});
+    }
+    for (const QJsonValue& v : Need(o, "telemetry", QJsonValue::Array).toArray()) {
+      const QJsonArray a = v.toArray();
+      if (a.size() != 9) throw TBadReport{QStringLiteral("a telemetry row of the wrong length")};
+      for (const QJsonValue& x : a)
+        if (!x.isDouble() || !std::isfinite(x.toDouble())) throw TBadReport{QStringLiteral("a telemetry value is no number")};
+      TTelemetry t;
+      t.tick = a[0].toInt();
+      t.kmh = a[1].toDouble();
+      t.heading = a[2].toDouble();
+      t.x = a[3].toDouble();
+      t.z = a[4].toDouble();
+      t.lean = a[5].toInt();
+      t.throttle = a[6].toInt();
+      t.brake = a[7].toInt();
+      t.signalLeft = a[8].toInt() & 1;
+      t.signalRight = a[8].toInt() & 2;
+      r.telemetry.push_back(t);
+    }
+    for (const QJsonValue& v : Need(o, "crossings", QJsonValue::Array).toArray()) {
+      if (!v.isDouble()) throw TBadReport{QStringLiteral("a crossing is no number")};
+      r.crossings.push_back(v.toInt());
+    }
+    for (const QJsonValue& v : Need(o, "turns", QJsonValue::Array).toArray()) {
+      const QJsonArray a = v.toArray();
+      if (a.size() != 3) throw TBadReport{QStringLiteral("a turn of the wrong length")};
+      r.turns.push_back({a[0].toInt(), a[1].toInt(), a[2].toInt()});
+    }
+    return s;
+  } catch (const TBadReport& bad) {
+    if (error) *error = bad.why;
+    return std::nullopt;
+  }
+}
+
+TReportHistory ReadHistory(const QString& folder) {
+  TReportHistory h;
+  const QFileInfoList files =
+      QDir(folder).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Name);
+  for (const QFileInfo& info : files) {
+    QString why;
+    if (std::optional<TSavedReport> r = ReadReport(info.filePath(), &why)) h.reports.push_back(std::move(*r));
+    else h.skipped.push_back(info.fileName() + QStringLiteral(": ") + why);
+  }
+  std::stable_sort(h.reports.begin(), h.reports.end(),
+                   [](const TSavedReport& a, const TSavedReport& b) { return a.started < b.started; });
+  return h;
+}

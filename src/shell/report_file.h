@@ -1,0 +1,37 @@
+// Each drive's report kept as a JSON file beside the ride file it was ridden in, and read back for
+// the history. A file that cannot be read is named and skipped, never a reason to stop.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "report/judge.h"
+
+struct TSavedReport {
+  TDriveReport report;
+  QString ridePath;   // the ride file the drive is in (may be gone since)
+  int drive = 1;      // its number in that file, from 1
+  QDateTime started;  // when the drive began, local time
+  QString path;       // where the report was read from
+};
+
+// The report file's name for drive `drive` of the ride file `ridePath`: beside it.
+QString ReportPathFor(const QString& ridePath, int drive);
+// The whole report as one JSON document (both languages' details, the telemetry for the chart
+// and the map).
+QByteArray ReportJson(const TSavedReport& saved);
+// Writes it to ReportPathFor(...) through a temporary file, so that a crash leaves no half file.
+// False, with `error` set, when it cannot be written.
+bool SaveReport(const TSavedReport& saved, QString* error);
+// Reads one; nullopt with `error` set for a file that is no report of ours or damaged.
+std::optional<TSavedReport> ReadReport(const QString& path, QString* error);
+
+struct TReportHistory {
+  std::vector<TSavedReport> reports;  // oldest first
+  QStringList skipped;                // "file name: why", one for each file that could not be read
+};
+// Every report in `folder`.
+TReportHistory ReadHistory(const QString& folder);

@@ -1,0 +1,429 @@
+// The ride report in the program: the report files (kept and read back, damaged ones skipped), what
+// the views list in either language, and the real window: a drive's end shows the report, F3 and
+// F4 open the views, Enter/Esc give the keys back, `r` rides again from the start screen, `w`
+// opens the replay five seconds before the finding.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/form.h"
+#include "main_window.h"
+#include "options.h"
+#include "pictures.h"
+#include "platform/headless.h"
+#include "replay.h"
+#include "report_desk.h"
+#include "report_file.h"
+#include "report_model.h"
+#include "ride/state_dump.h"
+#include "ride_session.h"
+
+namespace {
+
+// A drive judged on the headless form: off, up to speed past the limit, a turn to the right
+// without the signal, slowed and stopped, the engine off.
+TDriveReport JudgedDrive() {
+  THeadlessPlatform headless;
+  TForm1 form(headless.Platform(), BuildSoundPaths(GetCurrentDir()));
+  form.languageSwitch.Text = "0";
+  form.FormCreate();
+  TDriveJudge judge;
+  const auto key = [&](int code, char32_t c, int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      form.FormKeyDown(code, c);
+      judge.Observe(form, false);
+    }
+  };
+  const auto tick = [&](int n) {
+    for (int i = 0; i < n; ++i) judge.Observe(form, form.DeliverTimerEvent());
+  };
+  key(0, U'a');
+  key(0, U'i');
+  key(0, U'z');
+  key(vkUp, 0, 6);
+  tick(40);
+  key(vkDown, 0, 4);
+  tick(20);
+  key(vkRight, 0, 8);
+  tick(40);
+  key(vkLeft, 0, 8);
+  key(vkDown, 0, 2);
+  key(0, U'a', 3);
+  tick(120);
+  key(0, U'i');
+  return judge.Drives().back();
+}
+
+TEST(ReportFile, ARoundTripKeepsTheWholeReport) {
+  QTemporaryDir dir;
+  TSavedReport saved;
+  saved.report = JudgedDrive();
+  ASSERT_TRUE(saved.report.ended) << "the drive never ended: the engine stop failed";
+  ASSERT_GE(saved.report.findings.size(), 2u) << "the drive broke fewer rules than it was made to";
+  ASSERT_FALSE(saved.report.turns.empty()) << "the turn was not seen";
+  saved.ridePath = dir.filePath("2026-01-02_03-04-05.ride");
+  saved.drive = 3;
+  saved.started = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+  QString error;
+  ASSERT_TRUE(SaveReport(saved, &error)) << error.toStdString();
+  EXPECT_TRUE(QFile::exists(dir.filePath("2026-01-02_03-04-05-drive3.report.json")));
+
+  const std::optional<TSavedReport> read = ReadReport(ReportPathFor(saved.ridePath, 3), &error);
+  ASSERT_TRUE(read) << error.toStdString();
+  EXPECT_EQ(read->ridePath, saved.ridePath);
+  EXPECT_EQ(read->drive, 3);
+  EXPECT_EQ(read->started, saved.started);
+  // The one-line JSON holds every figure and finding, in either language.
+  EXPECT_EQ(read->report.Json(true), saved.report.Json(true));
+  EXPECT_EQ(read->report.Json(false), saved.report.Json(false));
+  ASSERT_EQ(read->report.telemetry.size(), saved.report.telemetry.size());
+  for (size_t i = 0; i < saved.report.telemetry.size(); i += 17) {
+    EXPECT_NEAR(read->report.telemetry[i].kmh, saved.report.telemetry[i].kmh, 0.01);
+    EXPECT_NEAR(read->report.telemetry[i].x, saved.report.telemetry[i].x, 0.01);
+    EXPECT_EQ(read->report.telemetry[i].signalRight, saved.report.telemetry[i].signalRight);
+  }
+  EXPECT_EQ(read->report.crossings, saved.report.crossings);
+  ASSERT_EQ(read->report.turns.size(), saved.report.turns.size());
+  EXPECT_EQ(read->report.turns[0].began, saved.report.turns[0].began);
+  EXPECT_EQ(read->report.turns[0].sign, saved.report.turns[0].sign);
+}
+
+TEST(ReportFile, ADamagedFileIsSkippedWithItsNameAndWhy) {
+  QTemporaryDir dir;
+  TSavedReport good;
+  good.report = JudgedDrive();
+  good.ridePath = dir.filePath("2026-01-02_03-04-05.ride");
+  good.started = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+  ASSERT_TRUE(SaveReport(good, nullptr));
+  const QByteArray whole = ReportJson(good);
+  const struct {
+    const char* name;
+    QByteArray content;
+  } damaged[] = {
+      {"empty", ""},
+      {"cut", whole.left(whole.size() / 2)},
+      {"array", "[1,2,3]"},
+      {"foreign", R"({"format":"something else"})"},
+      {"newer", QByteArray(whole).replace("\"version\":1", "\"version\":9")},
+      {"unknown-rule", QByteArray(whole).replace("\"rule\":\"speeding\"", "\"rule\":\"jaywalking\"")},
+      {"short-row", QByteArray(whole).replace("[1,", "[1,\"x\",")},
+      {"no-date", QByteArray(whole).replace("\"started\":\"", "\"started\":\"x")},
+  };
+  for (const auto& d : damaged) {
+    QFile f(dir.filePath(QStringLiteral("%1-drive1.report.json").arg(d.name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(d.content);
+  }
+  const TReportHistory history = ReadHistory(dir.path());
+  ASSERT_EQ(history.reports.size(), 1u) << "only the good report is listed";
+  EXPECT_EQ(history.reports[0].report.Json(true), good.report.Json(true));
+  ASSERT_EQ(history.skipped.size(), std::size(damaged));
+  for (const auto& d : damaged) {
+    const QString name = QStringLiteral("%1-drive1.report.json: ").arg(d.name);
+    EXPECT_TRUE(std::any_of(history.skipped.begin(), history.skipped.end(),
+                            [&](const QString& s) { return s.startsWith(name) && s.size() > name.size(); }))
+        << d.name << " is not named with why it was skipped";
+  }
+}
+
+TEST(ReportModel, ListsTheFindingsInOrderInTheLanguageAsked) {
+  TDriveReport r;
+  r.mission = 1;
+  r.ended = true;
+  r.ticks = 1234;
+  r.seconds = 123.4;
+  r.distanceMetres = 1520;
+  r.topKmh = 41.2;
+  r.meanKmh = 22.6;
+  r.findings = {{TRule::Speeding, 75, "top 41 km/h for 6.0 s", "最高 時速41km、6.0秒間"},
+                {TRule::NoStop, 612, "crossed at 25 km/h without stopping", "止まらずに時速25kmで通過"}};
+  const struct {
+    bool english;
+    const char* title;
+    const char* mission;
+    const char* firstRule;
+    const char* firstDetails;
+    const char* distanceLabel;
+    const char* keysWatch;
+  } cases[] = {
+      {true, "Ride report", "Real Drive", "Speeding", "top 41 km/h for 6.0 s", "Distance", "W watch"},
+      {false, "走行レポート", "実走", "速度超過", "最高 時速41km、6.0秒間", "距離", "W 5秒前から再生"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english ? "English" : "Japanese");
+    const TReportText t = ReportText(r, c.english, 2, "when", true);
+    EXPECT_EQ(t.title, c.title);
+    EXPECT_NE(t.subtitle.find(c.mission), std::string::npos) << t.subtitle;
+    EXPECT_EQ(t.score, "70");
+    EXPECT_EQ(t.grade, "C");
+    ASSERT_EQ(t.findings.size(), 2u);
+    EXPECT_EQ(t.findings[0].number, "1");
+    EXPECT_EQ(t.findings[0].moment, "0:08");  // 7.5 s, rounded
+    EXPECT_EQ(t.findings[1].moment, "1:01");
+    EXPECT_EQ(t.findings[0].title, c.firstRule);
+    EXPECT_EQ(t.findings[0].details, c.firstDetails);
+    EXPECT_EQ(t.findings[0].explanation, Explanation(TRule::Speeding, c.english));
+    EXPECT_EQ(t.findings[1].deduction, "\u221220");
+    EXPECT_EQ(t.summary[0].second, "2:03");
+    EXPECT_EQ(t.summary[1].first, c.distanceLabel);
+    EXPECT_EQ(t.summary[1].second, "1.52 km");
+    EXPECT_NE(t.keys.find(c.keysWatch), std::string::npos) << t.keys;
+    // Without a ride file there is nothing to watch, and the keys do not offer it.
+    EXPECT_EQ(ReportText(r, c.english, 2, "when", false).keys.find(c.keysWatch), std::string::npos);
+    EXPECT_NE(ChartLabels(c.english).limitLegend.find("30"), std::string::npos);
+  }
+}
+
+TEST(ReportModel, TheHistoryListsTheNewestFirstAndNamesWhatWasSkipped) {
+  const std::vector<THistoryEntry> entries = {{"1 Jan", 0, 61, 480, 100, 'A'}, {"2 Jan", 1, 200, 2500, 55, 'D'}};
+  for (const bool english : {true, false}) {
+    SCOPED_TRACE(english ? "English" : "Japanese");
+    const THistoryText t = HistoryText(entries, {"bad.report.json: cut"}, english);
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_EQ(t.rows[0], (std::vector<std::string>{"2 Jan", MissionText(1, english), "3:20", "2.50 km", "55  D"}));
+    EXPECT_EQ(t.rows[1][0], "1 Jan");
+    EXPECT_EQ(t.columns.size(), 5u);
+    EXPECT_EQ(t.columns[0], english ? "Date" : "日時");
+    ASSERT_EQ(t.notes.size(), 1u);
+    EXPECT_NE(t.notes[0].find("bad.report.json: cut"), std::string::npos);
+  }
+  EXPECT_TRUE(HistoryText({}, {}, true).rows.empty());
+}
+
+TEST(ReplayFrom, TheOptionAndThePositionItGives) {
+  EXPECT_EQ(ParseOptions({"--replay", "f", "--replay-from", "2:41.5"}).replayDrive, 2);
+  EXPECT_DOUBLE_EQ(ParseOptions({"--replay", "f", "--replay-from", "2:41.5"}).replaySeconds, 41.5);
+  for (const char* bad : {"2", "0:5", "a:5", "2:x", "2:-1", "2:5s"})
+    EXPECT_NE(ParseOptions({"--replay", "f", "--replay-from", bad}).error, "") << bad;
+  const std::vector<TReplayScript::TDrive> drives = {{10, 100, 0}, {150, 400, 1}};
+  EXPECT_EQ(ReplayPositionOf(drives, 1, 2.5), 35);
+  EXPECT_EQ(ReplayPositionOf(drives, 2, 0), 150);
+  EXPECT_EQ(ReplayPositionOf(drives, 2, 1000), 400) << "kept within the drive";
+  EXPECT_EQ(ReplayPositionOf(drives, 7, 1), 160) << "past the last drive: the last";
+  EXPECT_EQ(ReplayPositionOf({}, 1, 1), 0);
+}
+
+// ---- the real window ---------------------------------------------------------------------------
+class ReportWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    form = std::make_unique<TForm1>(headless.Platform(), BuildSoundPaths(GetCurrentDir()));
+    form->languageSwitch.Text = "0";
+    form->FormCreate();
+    session = std::make_unique<TRideSession>(headless.Dialogs, headless.Application);
+    session->StartRecording(*form, folder.path(), "0");
+    ASSERT_FALSE(session->RecordingPath().isEmpty());
+    desk = std::make_unique<TReportDesk>(*form, session.get(), folder.path());
+    desk->SetWatcher([this](const QStringList& args) { watched = args; });
+    TViewOptions options;
+    options.observer = desk.get();
+    window = std::make_unique<TMainWindow>(*form, options);
+    window->Build();
+    desk->Attach(*window);
+    QObject::connect(window.get(), &TMainWindow::ticked, window.get(), [this] { ++ticks; });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+  void TearDown() override {
+    window.reset();
+    desk.reset();
+    session.reset();
+  }
+
+  void Press(int qtKey, const QString& text = {}) {
+    QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window.get(), &event);
+  }
+  void RideOn(int n) {
+    const int until = ticks + n;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= until; }, 30000)) << "the ticks stopped at " << ticks;
+  }
+  // Brake, engine, brake off and `throttle` up.
+  void RideOff(int throttle) {
+    Press(Qt::Key_A, "a");
+    Press(Qt::Key_I, "i");
+    Press(Qt::Key_Z, "z");
+    for (int i = 0; i < throttle; ++i) Press(Qt::Key_Up);
+  }
+  // Throttle shut, brake on, and the engine stopped once the scooter stands.
+  void StopAndSwitchOff() {
+    for (int i = 0; i < 6; ++i) Press(Qt::Key_Down);
+    for (int i = 0; i < 3; ++i) Press(Qt::Key_A, "a");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->gdAcceleration == 0; }, 30000)) << "it never stopped";
+    Press(Qt::Key_I, "i");
+  }
+  QVariantMap Text(const char* view) {
+    QQuickItem* item = window->rootObject()->findChild<QQuickItem*>(view);
+    return item ? item->property("text").toMap() : QVariantMap{};
+  }
+  bool Shown(const char* view) {
+    QQuickItem* item = window->rootObject()->findChild<QQuickItem*>(view);
+    return item && item->isVisible();
+  }
+  QString RideFile() {
+    session->FlushNow();
+    QFile f(session->RecordingPath());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+
+  QTemporaryDir folder;
+  THeadlessPlatform headless;
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<TRideSession> session;
+  std::unique_ptr<TReportDesk> desk;
+  std::unique_ptr<TMainWindow> window;
+  int ticks = 0;
+  QStringList watched;
+};
+
+TEST_F(ReportWindow, ADrivesEndShowsItsReportAndEnterGivesTheKeysBack) {
+  RideOff(6);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->gdAcceleration * 60 / 1.8 > 31; }, 30000));
+  RideOn(5);
+  StopAndSwitchOff();
+  ASSERT_TRUE(desk->ReportOpen()) << "the engine stop ended the drive: its report must show";
+  EXPECT_TRUE(Shown("reportView"));
+  const QVariantMap text = Text("reportView");
+  EXPECT_EQ(text["title"].toString().toStdString(), "Ride report");
+  EXPECT_EQ(text["score"].toString().toStdString(), "90") << "one speeding stretch";
+  ASSERT_EQ(text["findings"].toList().size(), 1);
+  EXPECT_EQ(text["findings"].toList()[0].toMap()["title"].toString().toStdString(), "Speeding");
+  EXPECT_TRUE(QFile::exists(ReportPathFor(session->RecordingPath(), 1))) << "the report is kept beside the ride";
+
+  // Open, the view takes its own keys: Up chooses a finding, and the throttle stays shut.
+  Press(Qt::Key_Up);
+  EXPECT_EQ(form->giAcceleration, 0);
+  EXPECT_TRUE(desk->ReportOpen());
+  Press(Qt::Key_Return);
+  EXPECT_FALSE(desk->ReportOpen());
+  EXPECT_FALSE(Shown("reportView"));
+  const int brake = form->giBrake;
+  Press(Qt::Key_Z, "z");
+  EXPECT_EQ(form->giBrake, brake - 1) << "closed, the keys reach the ride again";
+
+  // Any other key of the ride closes the report and does what it does.
+  Press(Qt::Key_F3);
+  ASSERT_TRUE(desk->ReportOpen());
+  Press(Qt::Key_Z, "z");
+  EXPECT_FALSE(desk->ReportOpen());
+  EXPECT_EQ(form->giBrake, brake - 2);
+}
+
+TEST_F(ReportWindow, F3ShowsTheDriveGoingOnAndHoldsItUntilEscWithoutPausing) {
+  Press(Qt::Key_F3);
+  EXPECT_FALSE(desk->ReportOpen()) << "no drive yet, nothing to show";
+  RideOff(2);
+  RideOn(5);
+  Press(Qt::Key_F3);
+  ASSERT_TRUE(desk->ReportOpen());
+  EXPECT_NE(Text("reportView")["subtitle"].toString().indexOf("still riding"), -1);
+  EXPECT_FALSE(window->TickTimer().isActive()) << "the ride must be held while the report is open";
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(desk->ReportOpen());
+  EXPECT_FALSE(window->Paused()) << "Esc closes the report; it must not pause as well";
+  RideOn(3);
+  Press(Qt::Key_F4);
+  EXPECT_FALSE(desk->HistoryOpen()) << "the history opens only with the engine off";
+}
+
+TEST_F(ReportWindow, RGivesTheStartScreenAndAFreshTown) {
+  RideOff(4);
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Right);
+  RideOn(30);
+  Press(Qt::Key_F3);
+  ASSERT_TRUE(desk->ReportOpen());
+  Press(Qt::Key_R, "r");
+  EXPECT_FALSE(desk->ReportOpen());
+  EXPECT_TRUE(form->startScreen.Visible) << "the start screen with the mission choice";
+  EXPECT_TRUE(Shown("Layer3D1"));
+  THeadlessPlatform other;
+  TForm1 fresh(other.Platform(), BuildSoundPaths(GetCurrentDir()));
+  fresh.languageSwitch.Text = "0";
+  fresh.FormCreate();
+  EXPECT_EQ(DumpState(*form, 0, {}, false), DumpState(fresh, 0, {}, false)) << "the town as at program start";
+  EXPECT_TRUE(RideFile().contains("restart\n# drive 1 ends at tick ")) << RideFile().toStdString();
+  // And the ride goes on from there as from the start.
+  RideOff(2);
+  RideOn(3);
+  EXPECT_TRUE(RideFile().contains("# drive 2 starts at tick"));
+}
+
+TEST_F(ReportWindow, F4ListsTheKeptReportsSkipsADamagedOneAndOpensAny) {
+  {
+    QFile bad(QDir(folder.path()).filePath("2020-01-01_00-00-00-drive1.report.json"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"format\":\"torvelin-report\",\"version\":1,\"ride\":");
+  }
+  RideOff(1);
+  RideOn(10);
+  StopAndSwitchOff();
+  ASSERT_TRUE(desk->ReportOpen());
+  Press(Qt::Key_Escape);
+  Press(Qt::Key_F4);
+  ASSERT_TRUE(desk->HistoryOpen());
+  EXPECT_TRUE(Shown("historyView"));
+  const QVariantMap text = Text("historyView");
+  ASSERT_EQ(text["rows"].toList().size(), 1) << "the damaged report is not listed";
+  EXPECT_EQ(text["rows"].toList()[0].toMap()["cells"].toList()[1].toString().toStdString(), "Test Drive");
+  ASSERT_EQ(text["notes"].toList().size(), 1);
+  EXPECT_NE(text["notes"].toList()[0].toString().indexOf("2020-01-01_00-00-00-drive1.report.json"), -1);
+
+  Press(Qt::Key_Return);
+  ASSERT_TRUE(desk->ReportOpen()) << "Enter opens the chosen drive's report";
+  EXPECT_EQ(desk->Shown()->drive, 1);
+  Press(Qt::Key_Escape);
+  EXPECT_TRUE(desk->HistoryOpen()) << "closing the report goes back to the list";
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(desk->HistoryOpen());
+  EXPECT_FALSE(Shown("historyView"));
+  EXPECT_FALSE(window->Paused());
+}
+
+TEST_F(ReportWindow, WOpensTheReplayFiveSecondsBeforeTheFinding) {
+  // Slowly for a while, then past the limit: the finding comes well after the start.
+  RideOff(1);
+  RideOn(70);
+  for (int i = 0; i < 5; ++i) Press(Qt::Key_Up);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->gdAcceleration * 60 / 1.8 > 31; }, 30000));
+  RideOn(5);
+  Press(Qt::Key_F3);
+  ASSERT_TRUE(desk->ReportOpen());
+  ASSERT_EQ(desk->Shown()->report.findings.size(), 1u);
+  const int tick = desk->Shown()->report.findings[0].tick;
+  ASSERT_GT(tick, 60);
+  Press(Qt::Key_W, "w");
+  const QString from = QStringLiteral("1:%1").arg((tick - 50) / 10.0, 0, 'f', 1);
+  EXPECT_EQ(watched, (QStringList{"--replay", session->RecordingPath(), "--replay-from", from}));
+
+  // The replay viewer, given those arguments, stands where the ride stood 5 s before the finding.
+  std::vector<std::string> args;
+  for (const QString& a : watched) args.push_back(a.toStdString());
+  const TOptions options = ParseOptions(args);
+  ASSERT_EQ(options.error, "");
+  std::string error;
+  std::optional<TReplayScript> script = LoadReplayScript(options.replay, GetCurrentDir(), error);
+  ASSERT_TRUE(script) << error;
+  const long long position = ReplayPositionOf(script->drives, options.replayDrive, options.replaySeconds);
+  TReplay replay(std::move(*script));
+  replay.SeekTo(position);
+  const TTelemetry& then = desk->Shown()->report.telemetry[tick - 50 - 1];
+  EXPECT_NEAR(replay.Form().gdAcceleration * 60 / 1.8, then.kmh, 1e-6)
+      << "the replay must stand at the ride's moment 5 s before the finding";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
