@@ -1,8 +1,7 @@
 # Tests of the generated sounds and of the built-in pictures.
-torvelin_add_test(soundgen_tests
+torvelin_add_test(soundgen_tests NEEDS_SOUNDS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/soundgen_test.cpp
   LIBS torvelin_soundgen_lib torvelin_core)
-add_dependencies(soundgen_tests torvelin_sounds)
 
 # The pictures need Qt; the core-only build has no torvelin_pictures.
 if(TARGET torvelin_pictures)

@@ -4,8 +4,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include <functional>
+#include <set>
+#include <variant>
+
 #include "platform/components.h"
 #include "platform/headless.h"
+#include "platform/properties.h"
+#include "support/form_fixture.h"
 #include "wav_test_files.h"
 
 namespace {
@@ -148,6 +154,92 @@ TEST_F(MediaPlayerTest, PlaysOnTheClockAndStopsAtTheEnd) {
   p.SetCurrentTime(0);
   media_.Advance(1'000'000);
   EXPECT_EQ(p.CurrentTime(), 0) << "setting the time must not start a stopped player";
+}
+
+// ---- the property tables ----------------------------------------------------------------------
+
+// A value of the property's own type that differs from `now` and that every settable property
+// keeps as written (an angle inside 0..360, a time inside the sound).
+TPropertyValue OtherValue(const TComponent& c, const TProperty& p, const TPropertyValue& now) {
+  switch (p.type) {
+    case TPropertyType::Bool: return !std::get<bool>(now);
+    case TPropertyType::Int: return std::get<int>(now) + 1;
+    case TPropertyType::Int64: {
+      const auto& player = static_cast<const TMediaPlayer&>(c);
+      return std::get<int64_t>(now) == player.Duration() / 2 ? player.Duration() / 3
+                                                              : player.Duration() / 2;
+    }
+    case TPropertyType::Color: return std::get<uint32_t>(now) ^ 0xFFu;
+    case TPropertyType::Float: return std::get<float>(now) == 1.5f ? 2.5f : 1.5f;
+    case TPropertyType::Text: return std::get<std::string>(now) + " and more";
+  }
+  return now;
+}
+
+using PropertyTables = FormFixture;
+
+TEST_F(PropertyTables, EverySettablePropertyReadsBackWhatWasWritten) {
+  int written = 0;
+  for (TComponent* c : form->Components())
+    for (const TProperty& p : PropertiesOf(c->Kind())) {
+      const TPropertyValue before = p.get(*c);
+      ASSERT_EQ(before.index(), static_cast<size_t>(p.type)) << c->Name << '.' << p.name;
+      if (p.ReadOnly()) continue;
+      const TPropertyValue value = OtherValue(*c, p, before);
+      p.set(*c, value);
+      EXPECT_EQ(p.get(*c), value) << c->Name << '.' << p.name;
+      ++written;
+    }
+  EXPECT_GT(written, 0);
+}
+
+TEST_F(PropertyTables, WritesReachTheComponentsOwnMembers) {
+  const struct {
+    TComponent* component;
+    const char* property;
+    TPropertyValue value;
+    std::function<TPropertyValue()> member;
+  } cases[] = {
+      {&form->building8, "Position.Z", -12.5f, [&] { return form->building8.Position.Z; }},
+      {&form->scooterBody, "RotationAngle.Y", 30.0f, [&] { return form->scooterBody.RotationAngle.Y(); }},
+      {&form->keiCar, "Height", 3.0f, [&] { return form->keiCar.Height; }},
+      {&form->headlightBeam, "Visible", false, [&] { return form->headlightBeam.Visible; }},
+      {&form->startScreen, "Visible", false, [&] { return form->startScreen.Visible; }},
+      {&form->viewport, "Width", 640.0f, [&] { return form->viewport.Width; }},
+      {&form->statusLine, "Text", std::string("hello"), [&] { return form->statusLine.Text; }},
+      {&form->languageSwitch, "Text", std::string("1"), [&] { return form->languageSwitch.Text; }},
+      {&form->missionGroup, "Text", std::string("M"), [&] { return form->missionGroup.Text; }},
+      {&form->compassCard, "RotationAngle", 45.0f, [&] { return form->compassCard.RotationAngle; }},
+      {&form->speedNeedle, "Position.X", 7.0f, [&] { return form->speedNeedle.Position.X; }},
+      {&form->missionRealDrive, "IsChecked", true, [&] { return form->missionRealDrive.IsChecked; }},
+      {&form->missionThird, "Enabled", true, [&] { return form->missionThird.Enabled; }},
+      {&form->tickTimer, "Enabled", true, [&] { return form->tickTimer.Enabled; }},
+      {&form->hornPlayer, "CurrentTime", int64_t{1'000'000}, [&] { return form->hornPlayer.CurrentTime(); }},
+      {form.get(), "Caption", std::string("title"), [&] { return form->Caption; }},
+  };
+  for (const auto& c : cases) {
+    const TProperty* p = FindProperty(c.component->Kind(), c.property);
+    ASSERT_NE(p, nullptr) << c.component->Name << '.' << c.property;
+    ASSERT_FALSE(p->ReadOnly()) << c.component->Name << '.' << c.property;
+    ASSERT_NE(c.member(), c.value) << c.component->Name << '.' << c.property << " is so already";
+    p->set(*c.component, c.value);
+    EXPECT_EQ(c.member(), c.value) << c.component->Name << '.' << c.property;
+  }
+  EXPECT_FLOAT_EQ(form->scooterBody.RotationAngle.Orientation().W, std::cos(30 * M_PI / 360))
+      << "an angle written through the table turns the object as its own setter does";
+}
+
+TEST(PropertyTablesOfKinds, EveryKindHasItsOwnNamesOnce) {
+  for (TComponentKind kind : AllKinds()) {
+    std::set<std::string_view> names;
+    EXPECT_FALSE(PropertiesOf(kind).empty()) << KindName(kind);
+    for (const TProperty& p : PropertiesOf(kind))
+      EXPECT_TRUE(names.insert(p.name).second) << KindName(kind) << " lists " << p.name << " twice";
+  }
+  EXPECT_EQ(FindProperty(TComponentKind::Label, "Bitmap"), nullptr);
+  ASSERT_NE(FindProperty(TComponentKind::Image, "Bitmap"), nullptr);
+  EXPECT_TRUE(FindProperty(TComponentKind::Image, "Bitmap")->ReadOnly())
+      << "a picture is chosen by loading a resource, which checks the name";
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ if(TARGET torvelin)
 
   add_executable(install_tests ${CMAKE_CURRENT_LIST_DIR}/install_test.cpp)
   target_link_libraries(install_tests PRIVATE Qt6::Core Qt6::Gui GTest::gtest)
-  add_dependencies(install_tests torvelin torvelin-trace torvelin_sounds torvelin_icons torvelin_man_pages)
+  torvelin_test_needs(install_tests SOUNDS TARGETS torvelin torvelin-trace torvelin_icons torvelin_man_pages)
   target_compile_definitions(install_tests PRIVATE
     TORVELIN_BUILD_DIR="${CMAKE_BINARY_DIR}" TORVELIN_DEB_DIR="${CMAKE_BINARY_DIR}/deb"
     TORVELIN_VERSION="${PROJECT_VERSION}" TORVELIN_APP_ID="${TORVELIN_APP_ID}"

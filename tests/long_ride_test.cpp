@@ -133,7 +133,7 @@ class TRide {
     form_->languageSwitch.Text = "0";
     form_->FormCreate();
     for (const TGlobalRef& g : form_->Globals())
-      if (g.type == TGlobalRef::Double) doubles_.push_back({g.name, static_cast<double*>(g.ptr)});
+      if (auto* p = std::get_if<double*>(&g.value)) doubles_.push_back({g.name, *p});
     models_ = form_->Models();
   }
 

@@ -117,10 +117,10 @@ class TInvariants {
  public:
   explicit TInvariants(TForm1& form) : form_(form) {
     for (const TGlobalRef& g : form.Globals()) {
-      if (g.type == TGlobalRef::Double) doubles_.push_back({g.name, static_cast<double*>(g.ptr)});
-      if (g.type == TGlobalRef::DoubleArray)
-        for (int i = 0; i < g.count; ++i)
-          doubles_.push_back({g.name, static_cast<double*>(g.ptr) + i});
+      if (auto* p = std::get_if<double*>(&g.value)) doubles_.push_back({g.name, *p});
+      if (auto* p = std::get_if<const double*>(&g.value)) doubles_.push_back({g.name, *p});
+      if (auto* table = std::get_if<std::span<const double>>(&g.value))
+        for (const double& v : *table) doubles_.push_back({g.name, &v});
     }
     for (TComponent* c : form.Components()) {
       if (auto* o = dynamic_cast<TObject3D*>(c)) objects_.push_back(o);
@@ -201,7 +201,7 @@ class TInvariants {
 
  private:
   TForm1& form_;
-  std::vector<std::pair<const char*, double*>> doubles_;
+  std::vector<std::pair<const char*, const double*>> doubles_;
   std::vector<const TObject3D*> objects_;
   std::vector<const TControl*> controls_;
   std::unordered_set<std::string> english_, japanese_;

@@ -1,9 +1,8 @@
 # Reliability: a long random ride over every key the keyboard can send, checked after every step
 # (TORVELIN_SEED and TORVELIN_STEPS replay or lengthen it), and day-long scripted rides.
-torvelin_add_test(random_ride_tests
+torvelin_add_test(random_ride_tests NEEDS_SOUNDS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/random_ride_test.cpp
   LIBS torvelin_core)
-add_dependencies(random_ride_tests torvelin_sounds)
 
 # A day of ticks per ride takes about four seconds a ride in an optimised build, ten times that
 # under the sanitizers; there the suite rides a tenth of the day (docs/long-rides.md has the
@@ -17,7 +16,7 @@ set(TORVELIN_RIDE_TICKS ${TORVELIN_RIDE_TICKS_DEFAULT} CACHE STRING
     "Ticks of each long ride in the test suite (864000 is a day)")
 add_executable(long_ride_tests ${CMAKE_CURRENT_LIST_DIR}/long_ride_test.cpp)
 target_link_libraries(long_ride_tests PRIVATE torvelin_core GTest::gtest GTest::gtest_main)
-add_dependencies(long_ride_tests torvelin_sounds)
+torvelin_test_needs(long_ride_tests SOUNDS)
 gtest_discover_tests(long_ride_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS long-ride ENVIRONMENT "TORVELIN_RIDE_TICKS=${TORVELIN_RIDE_TICKS}")
 
@@ -37,7 +36,7 @@ if(TARGET torvelin)
   # `torvelin` with an observer that writes the time of every tick to standard error.
   add_executable(torvelin_tick_probe ${CMAKE_CURRENT_LIST_DIR}/key_storm_probe.cpp)
   target_link_libraries(torvelin_tick_probe PRIVATE torvelin_shell_lib)
-  add_dependencies(torvelin_tick_probe torvelin_sounds)
+  torvelin_test_needs(torvelin_tick_probe SOUNDS)
 
   # 30 s of 1,000 key presses a second; alone on the machine, as it judges the tick's rhythm.
   torvelin_add_window_test(key_storm_tests SERIAL TIMEOUT 300

@@ -1,9 +1,8 @@
 # The recorder on a headless form and the trace tool reading ride files.
-torvelin_add_test(ride_tests
+torvelin_add_test(ride_tests NEEDS_SOUNDS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ride_recorder_test.cpp
   LIBS torvelin_core torvelin_trace_lib)
 target_include_directories(ride_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-add_dependencies(ride_tests torvelin_sounds)
 
 # Ride files: the real program driven under a virtual X server records its session, and the trace
 # tool run on the file ends where the program ended.

@@ -6,7 +6,7 @@ if(TARGET torvelin_shell_lib)
   # Parts of the shell that need no window: options, keys, the frame mapping, needles, sound.
   add_executable(shell_unit_tests ${CMAKE_CURRENT_LIST_DIR}/shell_unit_test.cpp)
   target_link_libraries(shell_unit_tests PRIVATE torvelin_shell_lib Qt6::Test GTest::gtest)
-  add_dependencies(shell_unit_tests torvelin_sounds)
+  torvelin_test_needs(shell_unit_tests SOUNDS)
   add_test(NAME shell_unit_tests COMMAND shell_unit_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(shell_unit_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 

@@ -13,6 +13,7 @@
 #include "options.h"
 #include "panel_notes.h"
 #include "platform/headless.h"
+#include "platform/properties.h"
 #include "view_sync.h"
 
 namespace {
@@ -386,6 +387,21 @@ TEST(PanelNotes, SoundSymbolFollowsTheSoundSwitchTheDeviceAndTheHorn) {
     form.DeliverTimerEvent();
   }
   EXPECT_FALSE(SoundState(form, true).horn) << "the horn never ended";
+}
+
+TEST(ViewUse, EveryPropertyOfTheCoreIsShownPlacedOrKnownToBeFixed) {
+  for (TComponentKind kind : AllKinds())
+    for (const TProperty& p : PropertiesOf(kind)) {
+      const TViewUse use = ViewUse(kind, p.name);
+      EXPECT_NE(use, TViewUse::Unknown)
+          << KindName(kind) << '.' << p.name << ": the view must be told how it shows it";
+      EXPECT_EQ(ItemBinding(kind, p.name) != nullptr, use == TViewUse::Item) << KindName(kind) << '.' << p.name;
+    }
+  EXPECT_EQ(ViewUse(TComponentKind::Label, "Bitmap"), TViewUse::Unknown) << "a label has no picture";
+  // Qt's own names where they differ from the core's.
+  EXPECT_STREQ(ItemBinding(TComponentKind::GroupBox, "Text")->itemProperty, "title");
+  EXPECT_STREQ(ItemBinding(TComponentKind::RadioButton, "IsChecked")->itemProperty, "checked");
+  EXPECT_EQ(ItemBinding(TComponentKind::Label, "FontSize")->convert(TPropertyValue(15.5f)), QVariant(15.5));
 }
 
 }  // namespace

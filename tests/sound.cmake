@@ -16,10 +16,9 @@ if(TARGET torvelin)
   target_link_libraries(torvelin_sound_rig PRIVATE PkgConfig::TORVELIN_RIG_XCB)
 
   # The analysis on made-up signals and on the program's own recordings (from the build folder).
-  torvelin_add_test(sound_analysis_tests
+  torvelin_add_test(sound_analysis_tests NEEDS_SOUNDS
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/sound_analysis_test.cpp
     LIBS torvelin_sound_rig)
-  add_dependencies(sound_analysis_tests torvelin_sounds)
 
   # A ride through every sound (about 65 s), the program without a sound server and with one that
   # dies and comes back: about 100 s in all. Alone on the machine: a busy machine makes the

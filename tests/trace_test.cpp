@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
+#include <type_traits>
+#include <variant>
 
+#include "platform/properties.h"
 #include "trace.h"
 
 namespace {
@@ -84,6 +88,91 @@ TEST(Trace, TicksCountOnlyWhileTheTimerRuns) {
   const TraceRun r = RunScript("tick 5\nset Timer1.Enabled true\ntick 3\ndump\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("{\"ticks\":3,", 0), 0u) << r.out.substr(0, 40);
+}
+
+TEST(Trace, ConstantsAndReadOnlyPropertiesAreRefusedByName) {
+  const struct {
+    const char* script;
+    const char* err;
+  } cases[] = {
+      {"dump\nset gdPi 3\n", "torvelin-trace: line 2: gdPi is a constant\n"},
+      {"set gdTargetSpeed 1\n", "torvelin-trace: line 1: gdTargetSpeed is a constant table\n"},
+      {"set gdBrakeDecel 0 # all of it\n", "torvelin-trace: line 1: gdBrakeDecel is a constant table\n"},
+      {"set MediaPlayer1.Duration 5\n", "torvelin-trace: line 1: MediaPlayer1.Duration is read-only\n"},
+      {"set Label1.Position.Y 5\n", "torvelin-trace: line 1: Label1.Position.Y is read-only\n"},
+      {"set Image1.Bitmap speed\n", "torvelin-trace: line 1: Image1.Bitmap is read-only\n"},
+      {"set Label1.Bitmap speed\n", "torvelin-trace: line 1: unknown property 'Label1.Bitmap'\n"},
+  };
+  for (const auto& c : cases) {
+    const TraceRun r = RunScript(c.script);
+    EXPECT_EQ(r.status, 2) << c.script;
+    EXPECT_EQ(r.err, c.err) << c.script;
+  }
+  // The refused line leaves the constant as it was.
+  TTraceSession session({});
+  session.Create();
+  EXPECT_THROW(session.Run("set gdPi 3", std::cout), TTraceLineError);
+  EXPECT_EQ(session.Form().gdPi, 3.14);
+}
+
+// Every variable and property that `set` accepts, written through the trace tool and read back
+// from the form: texts keep their whole line, '#' and blanks too; all else takes one word.
+TEST(Trace, SetReachesEveryWritableVariableAndProperty) {
+  TTraceSession session({});
+  session.Create();
+  TForm1& form = session.Form();
+  std::ostringstream out;
+  int written = 0;
+  for (const TGlobalRef& g : form.Globals()) {
+    if (g.Constant()) continue;
+    std::visit(
+        [&](auto p) {
+          using P = decltype(p);
+          if constexpr (std::is_same_v<P, bool*>) {
+            const bool value = !*p;
+            session.Run(std::string("set ") + g.name + (value ? " true" : " false") + " # flip", out);
+            EXPECT_EQ(*p, value) << g.name;
+          } else if constexpr (std::is_same_v<P, std::string*>) {
+            session.Run(std::string("set ") + g.name + " a # b ", out);
+            EXPECT_EQ(*p, "a # b") << g.name;
+          } else if constexpr (std::is_same_v<P, int*> || std::is_same_v<P, double*>) {
+            session.Run(std::string("set ") + g.name + " 2 # two", out);
+            EXPECT_EQ(*p, 2) << g.name;
+          }
+        },
+        g.value);
+    ++written;
+  }
+  for (TComponent* c : form.Components())
+    for (const TProperty& p : PropertiesOf(c->Kind())) {
+      if (p.ReadOnly()) continue;
+      const std::string target = c->Name + "." + std::string(p.name);
+      TPropertyValue expected;
+      switch (p.type) {
+        case TPropertyType::Bool:
+          expected = !std::get<bool>(p.get(*c));
+          session.Run("set " + target + (std::get<bool>(expected) ? " 1" : " 0"), out);
+          break;
+        case TPropertyType::Text:
+          expected = std::string("x  # y");
+          session.Run("set " + target + " x  # y", out);
+          break;
+        case TPropertyType::Float:
+          expected = 2.5f;
+          session.Run("set " + target + " 2.5 # a comment", out);
+          break;
+        case TPropertyType::Int64:
+          expected = int64_t{1000};
+          session.Run("set " + target + " 1000", out);
+          break;
+        default:
+          ADD_FAILURE() << target << " is settable but `set` has no value of its type";
+          continue;
+      }
+      EXPECT_EQ(p.get(*c), expected) << target;
+      ++written;
+    }
+  EXPECT_GT(written, 0);
 }
 
 }  // namespace

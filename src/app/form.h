@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/catalogue.h"
@@ -33,20 +35,26 @@ struct TSavedPos {
   std::array<double, wiCount> Z{};
 };
 
-// One driving variable, for tools that list or set them by name.
+// One driving variable, for tools that list or set them by name. The pointer's type says what
+// the variable holds; a pointer to const marks a constant of the rules (a single value or a
+// table), which tools may read but never write.
 struct TGlobalRef {
-  enum Type { Bool, Int, Double, DoubleArray, String } type;
+  using TPointer = std::variant<bool*, int*, double*, std::string*, const double*,
+                                std::span<const double>>;
   const char* name;
-  void* ptr;
-  int count = 1;  // elements of a DoubleArray
+  TPointer value;
+
+  bool Constant() const {
+    return std::holds_alternative<const double*>(value) ||
+           std::holds_alternative<std::span<const double>>(value);
+  }
 };
 
-class TForm1 : public TComponent {
+class TForm1 : public TForm {
  public:
   TForm1(const TPlatform& platform, const TSoundPaths& paths);
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
-  TComponentKind Kind() const override { return TComponentKind::Form; }
 
   // ---- handlers -------------------------------------------------------------------------------
   void FormCreate();
@@ -68,7 +76,6 @@ class TForm1 : public TComponent {
   std::vector<TModel3D*> Models() const;
 
   const TPlatform& Platform() const { return platform_; }
-  std::string Caption;
 
   // ---- the window's components --------------------------------------------------------------
   // Each member is named for what it is; the string is the component's own name, the one the

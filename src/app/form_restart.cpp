@@ -95,14 +95,12 @@ void RestartForm(TForm1& form) {
     if (std::memcmp(value, first, sizeof *value) != 0) *value = *first;
   };
   for (size_t i = 0; i < first.size() && i < now.size(); ++i) {
-    switch (now[i].type) {
-      case TGlobalRef::Bool: reset(static_cast<bool*>(now[i].ptr), static_cast<bool*>(first[i].ptr)); break;
-      case TGlobalRef::Int: reset(static_cast<int*>(now[i].ptr), static_cast<int*>(first[i].ptr)); break;
-      case TGlobalRef::Double: reset(static_cast<double*>(now[i].ptr), static_cast<double*>(first[i].ptr)); break;
-      // The tables and the sound paths never change.
-      case TGlobalRef::DoubleArray:
-      case TGlobalRef::String: break;
-    }
+    const TGlobalRef::TPointer& value = now[i].value;
+    const TGlobalRef::TPointer& initial = first[i].value;
+    if (auto* b = std::get_if<bool*>(&value)) reset(*b, std::get<bool*>(initial));
+    else if (auto* n = std::get_if<int*>(&value)) reset(*n, std::get<int*>(initial));
+    else if (auto* d = std::get_if<double*>(&value)) reset(*d, std::get<double*>(initial));
+    // The constants and the sound paths never change.
   }
   form.gaSavedPos = TSavedPos{};
   form.FormCreate();

@@ -201,6 +201,16 @@ class TTimer : public TComponent {
 };
 
 // ---------------------------------------------------------------------------------------------
+// The window itself; the program's own window class derives from it. Its caption is here so that
+// the property tables of this layer can describe it.
+class TForm : public TComponent {
+ public:
+  using TComponent::TComponent;
+  TComponentKind Kind() const override { return TComponentKind::Form; }
+  std::string Caption;
+};
+
+// ---------------------------------------------------------------------------------------------
 // What actually makes a sound: a real player in the program, a clock in tests. Positions in
 // units of 100 ns.
 class IMediaEngine {

@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
+#include <variant>
 
 #include "app/form.h"
+#include "platform/properties.h"
 
 namespace {
 
@@ -40,81 +43,65 @@ std::string Num(T v) {
 
 std::string Bool(bool b) { return b ? "true" : "false"; }
 
-std::string Point(const TPoint3D& p) {
-  return "{\"X\":" + Num(p.X) + ",\"Y\":" + Num(p.Y) + ",\"Z\":" + Num(p.Z) + "}";
+std::string ValueJson(const TPropertyValue& value) {
+  return std::visit(
+      [](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, bool>) return Bool(v);
+        else if constexpr (std::is_same_v<T, std::string>) return Quote(v);
+        else return Num(v);
+      },
+      value);
 }
 
-std::string Angles(const TRotationAngle& r) {
-  return "{\"X\":" + Num(r.X()) + ",\"Y\":" + Num(r.Y()) + ",\"Z\":" + Num(r.Z()) + "}";
-}
-
-std::string ComponentJson(TComponent* c) {
-  auto object3d = [](TObject3D* o) {
-    return "\"Position\":" + Point(o->Position) + ",\"RotationAngle\":" + Angles(o->RotationAngle) +
-           ",\"Visible\":" + Bool(o->Visible) + ",\"Width\":" + Num(o->Width) +
-           ",\"Depth\":" + Num(o->Depth);
-  };
-  switch (c->Kind()) {
-    case TComponentKind::Model3D:
-    case TComponentKind::Camera:
-    case TComponentKind::Light:
-      return "{" + object3d(static_cast<TObject3D*>(c)) + "}";
-    case TComponentKind::Layer3D:
-      return "{\"Visible\":" + Bool(static_cast<TLayer3D*>(c)->Visible) + "}";
-    case TComponentKind::Viewport3D: {
-      auto* v = static_cast<TViewport3D*>(c);
-      return "{\"Position\":{\"X\":" + Num(v->Position.X) + "},\"Width\":" + Num(v->Width) + "}";
+// The dumped properties of a component in the order of its kind's table. Parts of one compound
+// value that follow each other ("Position.X", "Position.Y") become one nested object.
+std::string ComponentJson(const TComponent& c) {
+  std::string o = "{";
+  std::string_view group;  // the compound value open at the moment, empty for none
+  for (const TProperty& p : PropertiesOf(c.Kind())) {
+    if (!p.dumped) continue;
+    const size_t dot = p.name.find('.');
+    const bool isPart = dot != std::string_view::npos;
+    const std::string_view head = isPart ? p.name.substr(0, dot) : p.name;
+    if (!group.empty() && (!isPart || head != group)) {
+      o += "}";
+      group = {};
     }
-    case TComponentKind::Label: {
-      auto* l = static_cast<TLabel*>(c);
-      return "{\"Text\":" + Quote(l->Text) + ",\"Visible\":" + Bool(l->Visible) + "}";
+    if (isPart && head == group) {
+      o += ",";
+    } else {
+      if (o.size() > 1) o += ",";
+      o += Quote(std::string(head)) + ":";
+      if (isPart) {
+        o += "{";
+        group = head;
+      }
     }
-    case TComponentKind::Text: {
-      auto* t = static_cast<TText*>(c);
-      return "{\"Text\":" + Quote(t->Text) + ",\"Visible\":" + Bool(t->Visible) + "}";
-    }
-    case TComponentKind::Image: {
-      auto* i = static_cast<TImage*>(c);
-      return "{\"Bitmap\":" + Quote(i->Bitmap) + ",\"Visible\":" + Bool(i->Visible) +
-             ",\"RotationAngle\":" + Num(i->RotationAngle) + ",\"Position\":{\"X\":" +
-             Num(i->Position.X) + "}}";
-    }
-    case TComponentKind::Line:
-      return "{\"RotationAngle\":" + Num(static_cast<TLine*>(c)->RotationAngle) + "}";
-    case TComponentKind::RadioButton: {
-      auto* r = static_cast<TRadioButton*>(c);
-      return "{\"Text\":" + Quote(r->Text) + ",\"IsChecked\":" + Bool(r->IsChecked) +
-             ",\"Enabled\":" + Bool(r->Enabled) + "}";
-    }
-    case TComponentKind::GroupBox:
-      return "{\"Text\":" + Quote(static_cast<TGroupBox*>(c)->Text) + "}";
-    case TComponentKind::Timer:
-      return "{\"Enabled\":" + Bool(static_cast<TTimer*>(c)->Enabled) + "}";
-    case TComponentKind::MediaPlayer: {
-      auto* m = static_cast<TMediaPlayer*>(c);
-      return "{\"FileName\":" + Quote(m->FileName()) + ",\"Playing\":" + Bool(m->Playing()) +
-             ",\"CurrentTime\":" + Num(m->CurrentTime()) + ",\"Duration\":" + Num(m->Duration()) +
-             "}";
-    }
-    case TComponentKind::Form:
-      return "{\"Caption\":" + Quote(static_cast<TForm1*>(c)->Caption) + "}";
+    if (isPart) o += Quote(std::string(p.name.substr(dot + 1))) + ":";
+    o += ValueJson(p.get(c));
   }
-  return "{}";
+  if (!group.empty()) o += "}";
+  return o + "}";
 }
 
 std::string GlobalJson(const TGlobalRef& g) {
-  switch (g.type) {
-    case TGlobalRef::Bool: return Bool(*static_cast<bool*>(g.ptr));
-    case TGlobalRef::Int: return Num(*static_cast<int*>(g.ptr));
-    case TGlobalRef::Double: return Num(*static_cast<double*>(g.ptr));
-    case TGlobalRef::String: return Quote(*static_cast<std::string*>(g.ptr));
-    case TGlobalRef::DoubleArray: {
-      std::string o = "[";
-      for (int i = 0; i < g.count; ++i) o += (i ? "," : "") + Num(static_cast<double*>(g.ptr)[i]);
-      return o + "]";
-    }
-  }
-  return "null";
+  return std::visit(
+      [](auto p) -> std::string {
+        using P = decltype(p);
+        if constexpr (std::is_same_v<P, std::span<const double>>) {
+          std::string o = "[";
+          for (size_t i = 0; i < p.size(); ++i) o += (i ? "," : "") + Num(p[i]);
+          return o + "]";
+        } else if constexpr (std::is_same_v<P, bool*>) {
+          return Bool(*p);
+        } else if constexpr (std::is_same_v<P, std::string*>) {
+          return Quote(*p);
+        } else {
+          return Num(*p);
+        }
+      },
+      g.value);
 }
 
 }  // namespace
@@ -132,7 +119,7 @@ std::string DumpState(TForm1& form, long long ticks, const std::vector<std::stri
   o += "},\"components\":{";
   first = true;
   for (TComponent* c : form.Components()) {
-    o += (first ? "" : ",") + Quote(c->Name) + ":" + ComponentJson(c);
+    o += (first ? "" : ",") + Quote(c->Name) + ":" + ComponentJson(*c);
     first = false;
   }
   o += "},\"dialogs\":[";

@@ -7,6 +7,9 @@
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
+#include <type_traits>
+#include <variant>
 
 #include "coordinates.h"
 #include "pictures.h"
@@ -41,7 +44,107 @@ unsigned PlacementsOf(const TObject3D& o) {
   return o.Kind() == TComponentKind::Model3D ? static_cast<const TModel3D&>(o).Placements : 0;
 }
 
+// ---- how the core's properties reach the view items --------------------------------------
+
+QVariant AsIs(const TPropertyValue& value) {
+  return std::visit(
+      [](const auto& v) -> QVariant {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::string>) return QString::fromStdString(v);
+        else if constexpr (std::is_same_v<T, float>) return static_cast<double>(v);
+        else if constexpr (std::is_same_v<T, int64_t>) return static_cast<qlonglong>(v);
+        else return v;
+      },
+      value);
+}
+
+QVariant PictureSource(const TPropertyValue& value) {
+  return QUrl(PictureUrl(std::get<std::string>(value)));
+}
+
+struct TBindingEntry {
+  TComponentKind kind;
+  std::string_view property;
+  TItemBinding binding;
+};
+
+// Properties that show one to one on their item. The QML items carry Qt's own property names: a
+// group box's text is its title, a picture's resource its source.
+const TBindingEntry kBindings[] = {
+    {TComponentKind::Model3D, "Visible", {"visible", AsIs}},
+    {TComponentKind::Camera, "Visible", {"visible", AsIs}},
+    {TComponentKind::Light, "Visible", {"visible", AsIs}},
+    {TComponentKind::Layer3D, "Visible", {"visible", AsIs}},
+    {TComponentKind::Viewport3D, "Visible", {"visible", AsIs}},
+    {TComponentKind::Label, "Visible", {"visible", AsIs}},
+    {TComponentKind::Label, "Text", {"text", AsIs}},
+    {TComponentKind::Label, "FontSize", {"fontSize", AsIs}},
+    {TComponentKind::Text, "Visible", {"visible", AsIs}},
+    {TComponentKind::Text, "Text", {"text", AsIs}},
+    {TComponentKind::GroupBox, "Visible", {"visible", AsIs}},
+    {TComponentKind::GroupBox, "Text", {"title", AsIs}},
+    {TComponentKind::RadioButton, "Visible", {"visible", AsIs}},
+    {TComponentKind::RadioButton, "Text", {"text", AsIs}},
+    {TComponentKind::RadioButton, "IsChecked", {"checked", AsIs}},
+    {TComponentKind::RadioButton, "Enabled", {"enabled", AsIs}},
+    {TComponentKind::Image, "Visible", {"visible", AsIs}},
+    {TComponentKind::Image, "Bitmap", {"source", PictureSource}},
+    {TComponentKind::Image, "BitmapScale", {"scale", AsIs}},
+    {TComponentKind::Line, "Visible", {"visible", AsIs}},
+};
+
+// Properties the view works into an item's place, turn and size (see Write and the smoother).
+bool Placed(TComponentKind kind, std::string_view property) {
+  if (kind == TComponentKind::Form || kind == TComponentKind::Timer || kind == TComponentKind::MediaPlayer)
+    return false;
+  const bool object3d = kind == TComponentKind::Model3D || kind == TComponentKind::Camera ||
+                        kind == TComponentKind::Light || kind == TComponentKind::Layer3D;
+  if (object3d && kind != TComponentKind::Layer3D)
+    return property.starts_with("Position.") || property.starts_with("RotationAngle.");
+  if (kind == TComponentKind::Layer3D)
+    return property == "Position.X" || property == "Position.Y" || property == "Width" ||
+           property == "Height";
+  // Panel controls: a box in window pixels; needles and pictures also turn.
+  if (property == "Position.X" || property == "Position.Y" || property == "Width" || property == "Height")
+    return true;
+  return property == "RotationAngle" && (kind == TComponentKind::Line || kind == TComponentKind::Image);
+}
+
 }  // namespace
+
+TViewUse ViewUse(TComponentKind kind, std::string_view property) {
+  if (ItemBinding(kind, property)) return TViewUse::Item;
+  if (Placed(kind, property)) return TViewUse::Placement;
+  if (!FindProperty(kind, property)) return TViewUse::Unknown;
+  switch (kind) {
+    // Not shown by an item of their own: the caption is the window's title, timers and players
+    // have nothing to see.
+    case TComponentKind::Form:
+    case TComponentKind::Timer:
+    case TComponentKind::MediaPlayer:
+    // The flat layer over the view shows only its box and whether it shows.
+    case TComponentKind::Layer3D:
+      return TViewUse::Fixed;
+    default:
+      break;
+  }
+  // What the view's description fixes, or reads once when the view is made.
+  static constexpr std::string_view kFixed[] = {
+      "Width", "Height", "Depth", "Scale.X", "Scale.Y", "Scale.Z",       // a 3-D object's size
+      "LightType", "Color", "SpotCutOff", "SpotExponent",                 // a light, read once
+      "GroupName",                                                        // radio groups
+      "RotationAngle",                                                    // unturned controls
+  };
+  for (std::string_view f : kFixed)
+    if (f == property) return TViewUse::Fixed;
+  return TViewUse::Unknown;
+}
+
+const TItemBinding* ItemBinding(TComponentKind kind, std::string_view property) {
+  for (const TBindingEntry& e : kBindings)
+    if (e.kind == kind && e.property == property) return &e.binding;
+  return nullptr;
+}
 
 double ViewClockSeconds() {
   using namespace std::chrono;
@@ -110,7 +213,7 @@ TViewSync::TViewSync(TForm1& form, QQuickItem* root, QWindow* window, std::funct
       case TComponentKind::Model3D:
       case TComponentKind::Camera:
       case TComponentKind::Light: {
-        nodes_.push_back({static_cast<TObject3D*>(c), TPropertyWriter(item)});
+        nodes_.push_back({static_cast<TObject3D*>(c), TPropertyWriter(item), Bound(*c)});
         if (c->Kind() == TComponentKind::Light) {
           auto& light = static_cast<TLight&>(*c);
           TPropertyWriter w(item);
@@ -124,16 +227,30 @@ TViewSync::TViewSync(TForm1& form, QQuickItem* root, QWindow* window, std::funct
         break;
       }
       case TComponentKind::RadioButton:
-        controls_.push_back({c, TPropertyWriter(item), -1, false, {}});
+        controls_.push_back({c, TPropertyWriter(item), Bound(*c), -1, false, {}});
         BindRadioButton(static_cast<TRadioButton&>(*c), item);
         break;
       default:
-        controls_.push_back({c, TPropertyWriter(item), -1, false, {}});
+        controls_.push_back({c, TPropertyWriter(item), Bound(*c), -1, false, {}});
         break;
     }
   }
   if (!missing.empty()) throw std::runtime_error("The view has no item for " + missing);
   Sync();
+}
+
+TViewSync::TBoundProperties TViewSync::Bound(const TComponent& c) {
+  TBoundProperties bound;
+  for (const TProperty& p : PropertiesOf(c.Kind()))
+    if (const TItemBinding* b = ItemBinding(c.Kind(), p.name)) bound.push_back({&p, b});
+  return bound;
+}
+
+bool TViewSync::WriteBound(const TComponent& c, const TBoundProperties& bound, TPropertyWriter& w) {
+  bool changed = false;
+  for (const auto& [property, binding] : bound)
+    changed |= w.Set(binding->itemProperty, binding->convert(property->get(c)));
+  return changed;
 }
 
 QObject* TViewSync::ItemFor(const std::string& componentName) const {
@@ -261,7 +378,7 @@ bool TViewSync::Write(double now) {
     TNode& n = nodes_[i];
     const TPose pose = smoother_ ? smoother_->PoseAt(i, now) : PoseOf(*n.component);
     changed |= WritePose(n, ToQtPosition(pose.position), ToQtRotation(pose.rotation));
-    changed |= n.writer.Set("visible", n.component->Visible);
+    changed |= WriteBound(*n.component, n.bound, n.writer);
   }
 
   for (TControlItem& ci : controls_) {
@@ -270,60 +387,29 @@ bool TViewSync::Write(double now) {
     double degrees = 0;
     if (ControlAngle(*c, degrees) && smoother_ && ci.angleTrack >= 0)
       degrees = smoother_->AngleAt(ci.angleTrack, now);
+    // Where it stands, how it turns and how large it is; then the rest as the tables list it.
     switch (c->Kind()) {
       case TComponentKind::Layer3D: {
         // Its position is its centre, inside the view.
         auto& layer = static_cast<TLayer3D&>(*c);
         changed |= SetGeometry(w, layer.Position.X - layer.Width / 2,
                                layer.Position.Y - layer.Height / 2, layer.Width, layer.Height);
-        changed |= w.Set("visible", layer.Visible);
         break;
       }
       case TComponentKind::Line: {
-        auto& line = static_cast<TLine&>(*c);
-        const TNeedleGeometry g = NeedleGeometry(line);
+        const TNeedleGeometry g = NeedleGeometry(static_cast<TLine&>(*c));
         changed |= SetGeometry(w, g.x, g.y, g.length, g.thickness);
         changed |= w.Set("rotation", degrees);
-        changed |= w.Set("visible", line.Visible);
         break;
       }
       default: {
         auto& control = static_cast<TControl&>(*c);
         changed |= SetGeometry(w, control.Position.X, control.Position.Y, control.Width, control.Height);
-        changed |= w.Set("visible", control.Visible);
-        switch (c->Kind()) {
-          case TComponentKind::Label: {
-            auto& label = static_cast<TLabel&>(*c);
-            changed |= w.Set("text", QString::fromStdString(label.Text));
-            changed |= w.Set("fontSize", static_cast<double>(label.FontSize));
-            break;
-          }
-          case TComponentKind::Text:
-            changed |= w.Set("text", QString::fromStdString(static_cast<TText&>(*c).Text));
-            break;
-          case TComponentKind::GroupBox:
-            changed |= w.Set("title", QString::fromStdString(static_cast<TGroupBox&>(*c).Text));
-            break;
-          case TComponentKind::RadioButton: {
-            auto& radio = static_cast<TRadioButton&>(*c);
-            changed |= w.Set("text", QString::fromStdString(radio.Text));
-            changed |= w.Set("checked", radio.IsChecked);
-            changed |= w.Set("enabled", radio.Enabled);
-            break;
-          }
-          case TComponentKind::Image: {
-            auto& image = static_cast<TImage&>(*c);
-            changed |= w.Set("source", QUrl(PictureUrl(image.Bitmap)));
-            changed |= w.Set("rotation", degrees);
-            changed |= w.Set("scale", static_cast<double>(image.BitmapScale));
-            break;
-          }
-          default:
-            break;
-        }
+        if (c->Kind() == TComponentKind::Image) changed |= w.Set("rotation", degrees);
         break;
       }
     }
+    changed |= WriteBound(*c, ci.bound, w);
   }
   return changed;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/form.h"
+#include "platform/properties.h"
 #include "smoothing.h"
 
 class QQuickItem;
@@ -56,6 +57,25 @@ struct TSpotCone {
 };
 TSpotCone SpotCone(double cutOff, double exponent);
 
+// What the view does with each property of the core's tables.
+enum class TViewUse {
+  Item,       // written into the item's property of the same meaning (ItemBinding)
+  Placement,  // part of where the item stands, turns and how large it is: the view works that
+              // out from several properties at once, and glides it between ticks
+  Fixed,      // set in the view's own description (a model's size, a light's colour, read once
+              // at the start) or not shown at all
+  Unknown,    // a property the view has not been told about
+};
+TViewUse ViewUse(TComponentKind kind, std::string_view property);
+
+// The item's property a core property is written to, and the value it takes there.
+struct TItemBinding {
+  const char* itemProperty;
+  QVariant (*convert)(const TPropertyValue&);
+};
+// nullptr unless ViewUse gives Item.
+const TItemBinding* ItemBinding(TComponentKind kind, std::string_view property);
+
 // Seconds on the steady clock every frame and tick time of the view is read from.
 double ViewClockSeconds();
 
@@ -89,9 +109,12 @@ class TViewSync : public QObject {
 
   // A scene node and the component it shows. Later passes (such as smoothing the motion between
   // ticks) can write poses of their own through WritePose.
+  // The properties of one component the view writes as they are, in table order.
+  using TBoundProperties = std::vector<std::pair<const TProperty*, const TItemBinding*>>;
   struct TNode {
     TObject3D* component;
     TPropertyWriter writer;
+    TBoundProperties bound;
   };
   std::vector<TNode>& Nodes() { return nodes_; }
   // Returns whether the pose was new.
@@ -107,6 +130,7 @@ class TViewSync : public QObject {
   struct TControlItem {
     TComponent* component;
     TPropertyWriter writer;
+    TBoundProperties bound;
     // A needle's or picture's turn glides on this track of the smoother; -1 for none.
     int angleTrack = -1;
     // What a turn may not glide across: the control showing or hiding, a new picture.
@@ -116,6 +140,8 @@ class TViewSync : public QObject {
   // A needle's or picture's turn as the form holds it; false for controls that do not turn.
   static bool ControlAngle(const TComponent& c, double& degrees);
   bool Write(double now);
+  static TBoundProperties Bound(const TComponent& c);
+  static bool WriteBound(const TComponent& c, const TBoundProperties& bound, TPropertyWriter& w);
   void BindRadioButton(TRadioButton& radio, QObject* item);
   void OnRadioClicked(TRadioButton* radio);
 

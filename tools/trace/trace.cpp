@@ -6,12 +6,15 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "app/form.h"
 #include "app/form_restart.h"
 #include "controls/key_codes.h"
 #include "platform/headless.h"
+#include "platform/properties.h"
 #include "ride/ride_file.h"
 #include "ride/state_dump.h"
 
@@ -171,84 +174,68 @@ void TTraceSession::Guard(F&& f) {
   }
 }
 
-// Text values run to the end of the line; every other value is one word, and a '#' after it
-// starts a comment.
+namespace {
+
+// A value of a text runs to the end of the line; every other value is one word, and a '#' after
+// it starts a comment. Which it is follows from the target's name alone, before the target is
+// looked up, so that a misspelt target still takes its whole text and the error names it: a
+// property name that some kind keeps as a text, or a sound path, whose names all start gsSound.
+bool TakesText(const std::string& target) {
+  if (target.rfind("gsSound", 0) == 0) return true;
+  for (TComponentKind kind : AllKinds())
+    for (const TProperty& p : PropertiesOf(kind))
+      if (p.type == TPropertyType::Text && !p.ReadOnly() && target.ends_with("." + std::string(p.name)))
+        return true;
+  return false;
+}
+
+// The value a property's type holds, read from the script's text.
+TPropertyValue ParseValue(TPropertyType type, const std::string& text) {
+  switch (type) {
+    case TPropertyType::Bool: return ParseBool(text);
+    case TPropertyType::Int: return ParseNumber<int>(text);
+    case TPropertyType::Int64: return ParseNumber<int64_t>(text);
+    case TPropertyType::Color: return ParseNumber<uint32_t>(text);
+    case TPropertyType::Float: return ParseNumber<float>(text);
+    case TPropertyType::Text: return text;
+  }
+  throw TTraceLineError("not a value: '" + text + "'");
+}
+
+}  // namespace
+
 void TTraceSession::Set(const std::string& target, const std::string& rest) {
-  const bool isText = target.ends_with(".Text") || target.ends_with(".Caption") ||
-                      target.rfind("gsSound", 0) == 0;
   std::string value = rest;
-  if (!isText) {
+  if (!TakesText(target)) {
     const auto words = Split(rest.substr(0, rest.find('#')));
     if (words.size() != 1) throw TTraceLineError("set " + target + " needs exactly one value");
     value = words[0];
   }
   for (const TGlobalRef& g : form_.Globals()) {
     if (target != g.name) continue;
-    switch (g.type) {
-      case TGlobalRef::Bool: *static_cast<bool*>(g.ptr) = ParseBool(value); return;
-      case TGlobalRef::Int: *static_cast<int*>(g.ptr) = ParseNumber<int>(value); return;
-      case TGlobalRef::Double: *static_cast<double*>(g.ptr) = ParseNumber<double>(value); return;
-      case TGlobalRef::String: *static_cast<std::string*>(g.ptr) = value; return;
-      case TGlobalRef::DoubleArray: throw TTraceLineError(target + " is a constant table");
-    }
+    std::visit(
+        [&](auto p) {
+          using P = decltype(p);
+          // The rules' constants are const members: writing one would be undefined behaviour.
+          if constexpr (std::is_same_v<P, std::span<const double>>)
+            throw TTraceLineError(target + " is a constant table");
+          else if constexpr (std::is_same_v<P, const double*>)
+            throw TTraceLineError(target + " is a constant");
+          else if constexpr (std::is_same_v<P, bool*>) *p = ParseBool(value);
+          else if constexpr (std::is_same_v<P, std::string*>) *p = value;
+          else *p = ParseNumber<std::remove_pointer_t<P>>(value);
+        },
+        g.value);
+    return;
   }
   const size_t dot = target.find('.');
   if (dot == std::string::npos) throw TTraceLineError("unknown variable '" + target + "'");
   TComponent* c = form_.FindComponent(target.substr(0, dot));
   if (!c) throw TTraceLineError("unknown component '" + target.substr(0, dot) + "'");
-  const std::string prop = target.substr(dot + 1);
-  if (auto* o = dynamic_cast<TObject3D*>(c)) {
-    if (prop == "Position.X") o->Position.X = ParseNumber<float>(value);
-    else if (prop == "Position.Y") o->Position.Y = ParseNumber<float>(value);
-    else if (prop == "Position.Z") o->Position.Z = ParseNumber<float>(value);
-    else if (prop == "RotationAngle.X") o->RotationAngle.SetX(ParseNumber<float>(value));
-    else if (prop == "RotationAngle.Y") o->RotationAngle.SetY(ParseNumber<float>(value));
-    else if (prop == "RotationAngle.Z") o->RotationAngle.SetZ(ParseNumber<float>(value));
-    else if (prop == "Visible") o->Visible = ParseBool(value);
-    else if (prop == "Width") o->Width = ParseNumber<float>(value);
-    else if (prop == "Depth") o->Depth = ParseNumber<float>(value);
-    else if (prop == "Height") o->Height = ParseNumber<float>(value);
-    else throw TTraceLineError("unknown property '" + target + "'");
-    return;
-  }
-  if (auto* m = dynamic_cast<TMediaPlayer*>(c)) {
-    if (prop != "CurrentTime") throw TTraceLineError("unknown property '" + target + "'");
-    m->SetCurrentTime(ParseNumber<long long>(value));
-    return;
-  }
-  if (auto* t = dynamic_cast<TTimer*>(c)) {
-    if (prop != "Enabled") throw TTraceLineError("unknown property '" + target + "'");
-    t->Enabled = ParseBool(value);
-    return;
-  }
-  if (auto* f = dynamic_cast<TForm1*>(c)) {
-    if (prop != "Caption") throw TTraceLineError("unknown property '" + target + "'");
-    f->Caption = value;
-    return;
-  }
-  auto* ctl = dynamic_cast<TControl*>(c);
-  if (!ctl) throw TTraceLineError("unknown property '" + target + "'");
-  if (prop == "Text") {
-    if (auto* l = dynamic_cast<TLabel*>(c)) l->Text = value;
-    else if (auto* t = dynamic_cast<TText*>(c)) t->Text = value;
-    else if (auto* r = dynamic_cast<TRadioButton*>(c)) r->Text = value;
-    else if (auto* g = dynamic_cast<TGroupBox*>(c)) g->Text = value;
-    else throw TTraceLineError("unknown property '" + target + "'");
-  } else if (prop == "Visible") {
-    ctl->Visible = ParseBool(value);
-  } else if (prop == "RotationAngle") {
-    ctl->RotationAngle = ParseNumber<float>(value);
-  } else if (prop == "Position.X") {
-    ctl->Position.X = ParseNumber<float>(value);
-  } else if (prop == "Width") {
-    ctl->Width = ParseNumber<float>(value);
-  } else if (prop == "IsChecked" && dynamic_cast<TRadioButton*>(c)) {
-    static_cast<TRadioButton*>(c)->IsChecked = ParseBool(value);
-  } else if (prop == "Enabled" && dynamic_cast<TRadioButton*>(c)) {
-    static_cast<TRadioButton*>(c)->Enabled = ParseBool(value);
-  } else {
-    throw TTraceLineError("unknown property '" + target + "'");
-  }
+  const TProperty* p = FindProperty(c->Kind(), target.substr(dot + 1));
+  if (!p) throw TTraceLineError("unknown property '" + target + "'");
+  if (p->ReadOnly()) throw TTraceLineError(target + " is read-only");
+  p->set(*c, ParseValue(p->type, value));
 }
 
 void TTraceSession::Dump(std::ostream& out) {
