@@ -96,21 +96,24 @@ void TRideRecorder::Restarted() {
   FollowMission();
   WriteHeldBack();
   Write("restart\n");
-  if (driving_) {
-    // After the line: the trace tool checks an end mark against a stopped timer.
-    TDriveMark mark;
-    mark.start = false;
-    mark.drive = drives_;
-    mark.ticks = ticks_;
-    mark.detail = "ride again";
-    Write(DriveMarkLine(mark));
-    driving_ = false;
-  }
+  // After the line: the trace tool checks an end mark against a stopped timer.
+  EndDriveGoingOn("ride again");
   // The start screen has its first choice checked again: a choice of the same mission as before
   // must be written.
   checked_.clear();
   for (TRadioButton* r : {&form_.missionTestDrive, &form_.missionRealDrive, &form_.missionThird})
     if (r->IsChecked) checked_ = r->Name;
+}
+
+void TRideRecorder::EndDriveGoingOn(const char* why) {
+  if (!driving_) return;
+  TDriveMark mark;
+  mark.start = false;
+  mark.drive = drives_;
+  mark.ticks = ticks_;
+  mark.detail = why;
+  Write(DriveMarkLine(mark));
+  driving_ = false;
 }
 
 void TRideRecorder::TimerEvent(bool ran) {
@@ -138,15 +141,7 @@ void TRideRecorder::Finish() {
   if (!file_) return;
   FollowMission();
   WriteHeldBack();
-  if (driving_) {
-    TDriveMark mark;
-    mark.start = false;
-    mark.drive = drives_;
-    mark.ticks = ticks_;
-    mark.detail = "end of session";
-    Write(DriveMarkLine(mark));
-    driving_ = false;
-  }
+  EndDriveGoingOn("end of session");
   // Run through the trace tool, the file ends by printing the state the program ended in.
   Write("dump\n");
   Flush();

@@ -45,6 +45,8 @@ class TRideRecorder {
   void WriteHeldBack();
   void FollowMission();
   void FollowDrive();
+  // A drive still going ends here without the form ending it (a restart, the program's end).
+  void EndDriveGoingOn(const char* why);
 
   TForm1& form_;
   std::FILE* file_;

@@ -76,16 +76,16 @@ void Legend(QPainter& p, double right, double top, const std::vector<TLegendEntr
 }  // namespace
 
 // ---- speed over time ---------------------------------------------------------------------------
-TSpeedChart::TSpeedChart(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+TDriveChart::TDriveChart(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
-void TSpeedChart::SetDrive(const TDriveReport& report, const TChartLabels& labels) {
+void TDriveChart::SetDrive(const TDriveReport& report, const TChartLabels& labels) {
   report_ = report;
   labels_ = labels;
   selected_ = -1;
   update();
 }
 
-void TSpeedChart::SetSelected(int finding) {
+void TDriveChart::SetSelected(int finding) {
   selected_ = finding;
   update();
 }
@@ -180,20 +180,6 @@ void TSpeedChart::paint(QPainter* painter) {
 }
 
 // ---- the path from above -------------------------------------------------------------------------
-TPathMap::TPathMap(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
-
-void TPathMap::SetDrive(const TDriveReport& report, const TChartLabels& labels) {
-  report_ = report;
-  labels_ = labels;
-  selected_ = -1;
-  update();
-}
-
-void TPathMap::SetSelected(int finding) {
-  selected_ = finding;
-  update();
-}
-
 void TPathMap::paint(QPainter* painter) {
   QPainter& p = *painter;
   p.setRenderHint(QPainter::Antialiasing);

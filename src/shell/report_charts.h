@@ -8,32 +8,32 @@
 #include "report/judge.h"
 #include "report_model.h"
 
-class TSpeedChart : public QQuickPaintedItem {
+// What the speed chart and the map share: one drive, its labels and the finding picked out.
+class TDriveChart : public QQuickPaintedItem {
   Q_OBJECT
  public:
-  explicit TSpeedChart(QQuickItem* parent = nullptr);
+  explicit TDriveChart(QQuickItem* parent = nullptr);
   void SetDrive(const TDriveReport& report, const TChartLabels& labels);
   void SetSelected(int finding);
-  void paint(QPainter* painter) override;
 
- private:
+ protected:
   TDriveReport report_;
   TChartLabels labels_;
   int selected_ = -1;
 };
 
-class TPathMap : public QQuickPaintedItem {
+class TSpeedChart : public TDriveChart {
   Q_OBJECT
  public:
-  explicit TPathMap(QQuickItem* parent = nullptr);
-  void SetDrive(const TDriveReport& report, const TChartLabels& labels);
-  void SetSelected(int finding);
+  using TDriveChart::TDriveChart;
   void paint(QPainter* painter) override;
+};
 
- private:
-  TDriveReport report_;
-  TChartLabels labels_;
-  int selected_ = -1;
+class TPathMap : public TDriveChart {
+  Q_OBJECT
+ public:
+  using TDriveChart::TDriveChart;
+  void paint(QPainter* painter) override;
 };
 
 class TScoreChart : public QQuickPaintedItem {
