@@ -4,12 +4,12 @@
 
 #include <cstdio>
 #include <sstream>
-#include <unistd.h>
 
 #include "controls/key_codes.h"
 #include "app/form_restart.h"
 #include "ride/ride_recorder.h"
 #include "ride/state_dump.h"
+#include "support/scratch_file.h"
 #include "trace.h"
 
 namespace {
@@ -58,10 +58,9 @@ TEST(RideAgain, ARecordedRestartRunsThroughTheTraceToolWithItsMarks) {
   TForm1 form(headless.Platform(), BuildSoundPaths(GetCurrentDir()));
   form.languageSwitch.Text = "0";
   form.FormCreate();
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  const int fd = dup(fileno(file));
-  TRideRecorder recorder(form, file, {"1.3.0", "2026-01-01T00:00:00Z", "en", "none"});
+  TScratchFile scratch;
+  ASSERT_NE(scratch.File(), nullptr);
+  TRideRecorder recorder(form, scratch.File(), {"1.3.0", "2026-01-01T00:00:00Z", "en", "none"});
   long long ticks = 0;
   const auto key = [&](int code, char32_t c) {
     form.FormKeyDown(code, c);
@@ -93,12 +92,7 @@ TEST(RideAgain, ARecordedRestartRunsThroughTheTraceToolWithItsMarks) {
   recorder.Finish();
   ASSERT_EQ(recorder.Error(), "");
 
-  std::string script;
-  char buffer[4096];
-  std::FILE* reread = fdopen(fd, "r");
-  std::rewind(reread);
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, reread)) > 0;) script.append(buffer, n);
-  std::fclose(reread);
+  const std::string script = scratch.Text();
   EXPECT_NE(script.find("restart\n# drive 1 ends at tick 25: ride again\n"), std::string::npos) << script;
   EXPECT_NE(script.find("# drive 2 starts at tick 25: mission real"), std::string::npos) << script;
 

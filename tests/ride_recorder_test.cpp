@@ -10,6 +10,7 @@
 #include "controls/key_codes.h"
 #include "ride/ride_recorder.h"
 #include "ride/state_dump.h"
+#include "support/scratch_file.h"
 #include "support/form_fixture.h"
 #include "trace.h"
 
@@ -59,10 +60,9 @@ TEST_P(RideRecorder, ARecordedSessionRunsToTheSameEndState) {
   form.languageSwitch.Text = "0";
   form.FormCreate();
 
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  const int fd = dup(fileno(file));
-  TRideRecorder recorder(form, file, {"1.3.0", "2026-01-01T00:00:00Z", "en", "none"});
+  TScratchFile scratch;
+  ASSERT_NE(scratch.File(), nullptr);
+  TRideRecorder recorder(form, scratch.File(), {"1.3.0", "2026-01-01T00:00:00Z", "en", "none"});
   dialogs.recorder = &recorder;
 
   if (random() % 2) {  // the view's mouse choice: one radio button checked, the others not
@@ -94,12 +94,7 @@ TEST_P(RideRecorder, ARecordedSessionRunsToTheSameEndState) {
   recorder.Finish();
   EXPECT_EQ(recorder.Error(), "");
 
-  std::string script;
-  char buffer[4096];
-  std::FILE* reread = fdopen(fd, "r");
-  std::rewind(reread);
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, reread)) > 0;) script.append(buffer, n);
-  std::fclose(reread);
+  const std::string script = scratch.Text();
 
   const TTraceRun run = Trace(script);
   ASSERT_EQ(run.status, 0) << run.err;

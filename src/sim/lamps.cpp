@@ -31,45 +31,39 @@ void TForm1::UpdateBrakeLamp() {
   brakeLampLit.Visible = braking;
 }
 
+namespace {
+
+// One side's turn lamp: the model lit or the model dark shows.
+void ShowTurnLamp(TModel3D& dark, TModel3D& lit, bool on) {
+  dark.Visible = !on;
+  lit.Visible = on;
+}
+
+}  // namespace
+
 // The panel arrow is lit by the key press itself, so a blink phase ends by flipping whatever the
-// arrow shows now; the lamp model only follows at those ends. One counter serves both sides, which
-// is why a switch from one side to the other carries on with the phase already running.
+// arrow shows now; the lamp model only follows at those ends, and lighting one side puts the other
+// out. One counter serves both sides, which is why a switch from one side to the other carries on
+// with the phase already running.
 void TForm1::BlinkTurnSignals() {
-  if (gbWinkerL) {
-    const TBlinkStep step = BlinkStep(giWinkerCount);
-    giWinkerCount = step.count;
-    if (step.flip && turnIndicatorLeft.Visible) {
-      turnIndicatorLeft.Visible = false;
-      turnLampLeftDark.Visible = true;
-      turnLampLeftLit.Visible = false;
-    } else if (step.flip) {
-      turnIndicatorLeft.Visible = true;
-      turnLampLeftDark.Visible = false;
-      turnLampLeftLit.Visible = true;
-      turnLampRightDark.Visible = true;
-      turnLampRightLit.Visible = false;
-    }
-  } else if (gbWinkerR) {
-    const TBlinkStep step = BlinkStep(giWinkerCount);
-    giWinkerCount = step.count;
-    if (step.flip && turnIndicatorRight.Visible) {
-      turnIndicatorRight.Visible = false;
-      turnLampRightDark.Visible = true;
-      turnLampRightLit.Visible = false;
-    } else if (step.flip) {
-      turnIndicatorRight.Visible = true;
-      turnLampLeftDark.Visible = true;
-      turnLampLeftLit.Visible = false;
-      turnLampRightDark.Visible = false;
-      turnLampRightLit.Visible = true;
-    }
-  } else {
+  if (!gbWinkerL && !gbWinkerR) {
     // No signal: both lamps dark, whatever phase they were left in. The counter keeps its value.
-    turnLampLeftDark.Visible = true;
-    turnLampLeftLit.Visible = false;
-    turnLampRightDark.Visible = true;
-    turnLampRightLit.Visible = false;
+    ShowTurnLamp(turnLampLeftDark, turnLampLeftLit, false);
+    ShowTurnLamp(turnLampRightDark, turnLampRightLit, false);
+    return;
   }
+  const bool left = gbWinkerL;  // the left signal wins when both are set
+  const TBlinkStep step = BlinkStep(giWinkerCount);
+  giWinkerCount = step.count;
+  if (!step.flip) return;
+  TImage& arrow = left ? turnIndicatorLeft : turnIndicatorRight;
+  const bool on = !arrow.Visible;
+  arrow.Visible = on;
+  ShowTurnLamp(left ? turnLampLeftDark : turnLampRightDark,
+               left ? turnLampLeftLit : turnLampRightLit, on);
+  if (on)
+    ShowTurnLamp(left ? turnLampRightDark : turnLampLeftDark,
+                 left ? turnLampRightLit : turnLampLeftLit, false);
 }
 
 // The speed is the one the previous tick left (this tick has not updated it yet).
