@@ -10,11 +10,11 @@
 #include <numbers>
 #include <vector>
 
-#include "audio_media.h"
-#include "engine_pitch.h"
-#include "mixer.h"
+#include "audio/audio_media.h"
+#include "audio/engine_pitch.h"
+#include "audio/mixer.h"
 #include "platform/headless.h"
-#include "wav_test_files.h"
+#include "support/wav_test_files.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/headless.h"
 #include "platform/properties.h"
 #include "support/form_fixture.h"
-#include "wav_test_files.h"
+#include "support/wav_test_files.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include "facade_texture.h"
+#include "shell/scene/facade_texture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "support/form_fixture.h"
-#include "wav_test_files.h"
+#include "support/wav_test_files.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 torvelin_add_test(gamepad_tests NEEDS_SOUNDS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/gamepad_test.cpp
   LIBS torvelin_core)
-target_include_directories(gamepad_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 
 if(TARGET torvelin_gamepad)
   find_package(PkgConfig REQUIRED)
@@ -11,5 +10,4 @@ if(TARGET torvelin_gamepad)
   torvelin_add_test(gamepad_sdl_tests NEEDS_SOUNDS
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/gamepad_sdl_test.cpp
     LIBS torvelin_gamepad PkgConfig::SDL2_FOR_TESTS)
-  target_include_directories(gamepad_sdl_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 endif()

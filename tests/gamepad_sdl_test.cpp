@@ -8,7 +8,7 @@
 #include <string>
 
 #include "controls/gamepad.h"
-#include "sdl_gamepad.h"
+#include "shell/input/sdl_gamepad.h"
 #include "support/form_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <random>
 
-#include "sound_folder.h"
+#include "shell/app/sound_folder.h"
 
 namespace {
 

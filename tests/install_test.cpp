@@ -19,7 +19,7 @@
 #include <QXmlStreamReader>
 #include <memory>
 
-#include "startup_faults_test.h"
+#include "support/startup_faults.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "support/form_fixture.h"
-#include "trace.h"
+#include "ride/script_session.h"
 
 #include <sstream>
 #include "support/snapshot.h"

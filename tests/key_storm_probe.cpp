@@ -11,8 +11,8 @@
 #include <QWindow>
 #include <cstdio>
 
-#include "main_window.h"
-#include "program.h"
+#include "shell/window/main_window.h"
+#include "shell/app/program.h"
 
 namespace {
 

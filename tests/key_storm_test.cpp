@@ -18,7 +18,7 @@
 #include <random>
 #include <vector>
 
-#include "startup_faults_test.h"
+#include "support/startup_faults.h"
 
 namespace {
 

@@ -2,5 +2,4 @@
 torvelin_add_test(panel_tests NEEDS_SOUNDS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/lamps_test.cpp ${CMAKE_CURRENT_LIST_DIR}/instruments_test.cpp
   LIBS torvelin_core)
-target_include_directories(panel_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 # The engine-sound tests read the lengths of the generated recordings.

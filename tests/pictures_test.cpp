@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "builtin_pictures.h"
+#include "pictures/builtin_pictures.h"
 
 namespace {
 

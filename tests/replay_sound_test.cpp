@@ -3,8 +3,8 @@
 // the replay is silent.
 #include <QFile>
 
-#include "sound_rig.h"
-#include "startup_faults_test.h"
+#include "support/sound_rig.h"
+#include "support/startup_faults.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <QDateTime>
 #include <QDir>
 
-#include "main_window.h"
+#include "shell/window/main_window.h"
 #include "platform/headless.h"
-#include "ride_session.h"
-#include "program.h"
-#include "replay.h"
+#include "shell/ride/ride_session.h"
+#include "shell/app/program.h"
+#include "shell/ride/replay_viewer.h"
 #include "ride/state_dump.h"
 
 namespace {

@@ -1,5 +1,4 @@
 # The ride report's judge, against scripted drives of the headless form.
 torvelin_add_test(report_tests NEEDS_SOUNDS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/judge_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ride_again_test.cpp
-  LIBS torvelin_core torvelin_trace_lib)
-target_include_directories(report_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  LIBS torvelin_core)

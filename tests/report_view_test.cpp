@@ -14,16 +14,16 @@
 #include <memory>
 
 #include "app/form.h"
-#include "main_window.h"
-#include "options.h"
-#include "pictures.h"
+#include "shell/window/main_window.h"
+#include "shell/app/options.h"
+#include "shell/view/pictures.h"
 #include "platform/headless.h"
-#include "replay.h"
-#include "report_desk.h"
-#include "report_file.h"
-#include "report_model.h"
+#include "shell/ride/replay_viewer.h"
+#include "shell/report/report_desk.h"
+#include "shell/report/report_file.h"
+#include "shell/report/report_model.h"
 #include "ride/state_dump.h"
-#include "ride_session.h"
+#include "shell/ride/ride_session.h"
 
 namespace {
 

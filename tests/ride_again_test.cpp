@@ -10,7 +10,7 @@
 #include "ride/ride_recorder.h"
 #include "ride/state_dump.h"
 #include "support/scratch_file.h"
-#include "trace.h"
+#include "ride/script_session.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <functional>
 
-#include "startup_faults_test.h"
+#include "support/startup_faults.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "ride/state_dump.h"
 #include "support/scratch_file.h"
 #include "support/form_fixture.h"
-#include "trace.h"
+#include "ride/script_session.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 # The recorder on a headless form and the trace tool reading ride files.
 torvelin_add_test(ride_tests NEEDS_SOUNDS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ride_recorder_test.cpp
-  LIBS torvelin_core torvelin_trace_lib)
-target_include_directories(ride_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  LIBS torvelin_core)
 
 # Ride files: the real program driven under a virtual X server records its session, and the trace
 # tool run on the file ends where the program ended.

@@ -15,8 +15,8 @@
 #include <QTimer>
 #include <vector>
 
-#include "settings.h"
-#include "settings_dialog.h"
+#include "shell/settings/settings.h"
+#include "shell/settings/settings_dialog.h"
 
 namespace {
 

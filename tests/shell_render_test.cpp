@@ -25,12 +25,12 @@
 #include "app/catalogue.h"
 #include "app/form.h"
 #include "controls/gamepad.h"
-#include "facade_texture.h"
-#include "main_window.h"
-#include "panel_notes.h"
-#include "pictures.h"
+#include "shell/scene/facade_texture.h"
+#include "shell/window/main_window.h"
+#include "shell/view/panel_notes.h"
+#include "shell/view/pictures.h"
 #include "platform/headless.h"
-#include "qt_dialogs.h"
+#include "shell/window/qt_dialogs.h"
 #include "support/snapshot.h"
 
 namespace {

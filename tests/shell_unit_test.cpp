@@ -7,14 +7,14 @@
 #include <functional>
 
 #include "app/form.h"
-#include "coordinates.h"
-#include "key_map.h"
-#include "key_translation.h"
-#include "options.h"
-#include "panel_notes.h"
+#include "shell/view/coordinates.h"
+#include "shell/input/key_map.h"
+#include "shell/input/key_translation.h"
+#include "shell/app/options.h"
+#include "shell/view/panel_notes.h"
 #include "platform/headless.h"
 #include "platform/properties.h"
-#include "view_sync.h"
+#include "shell/view/view_sync.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "frame_stats.h"
-#include "options.h"
-#include "smoothing.h"
+#include "shell/window/frame_stats.h"
+#include "shell/app/options.h"
+#include "shell/view/smoothing.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/form.h"
-#include "main_window.h"
-#include "pictures.h"
+#include "shell/window/main_window.h"
+#include "shell/view/pictures.h"
 #include "platform/headless.h"
 
 namespace {

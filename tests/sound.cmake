@@ -10,7 +10,7 @@ if(TARGET torvelin)
 
   # The private server, the recorder and the analysis of what they recorded.
   add_library(torvelin_sound_rig STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/sound_rig.cpp ${CMAKE_CURRENT_LIST_DIR}/sound_rig.h)
+    ${CMAKE_CURRENT_LIST_DIR}/support/sound_rig.cpp ${CMAKE_CURRENT_LIST_DIR}/support/sound_rig.h)
   target_include_directories(torvelin_sound_rig PUBLIC ${CMAKE_CURRENT_LIST_DIR})
   target_link_libraries(torvelin_sound_rig PUBLIC torvelin_core Qt6::Core)
   target_link_libraries(torvelin_sound_rig PRIVATE PkgConfig::TORVELIN_RIG_XCB)

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-#include "sound_rig.h"
+#include "support/sound_rig.h"
 
 namespace {
 

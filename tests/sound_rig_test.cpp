@@ -18,8 +18,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "sound_rig.h"
-#include "startup_faults_test.h"
+#include "support/sound_rig.h"
+#include "support/startup_faults.h"
 
 namespace {
 

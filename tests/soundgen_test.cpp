@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/wav.h"
-#include "sounds.h"
+#include "soundgen/sounds.h"
 
 namespace {
 

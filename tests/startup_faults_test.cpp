@@ -12,7 +12,7 @@
 #include <random>
 
 
-#include "startup_faults_test.h"
+#include "support/startup_faults.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "platform/properties.h"
-#include "trace.h"
+#include "ride/script_session.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/headless.h"
 #include "platform/wav.h"
-#include "wav_test_files.h"
+#include "support/wav_test_files.h"
 
 namespace {
 

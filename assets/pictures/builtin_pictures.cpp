@@ -1,4 +1,4 @@
-#include "builtin_pictures.h"
+#include "pictures/builtin_pictures.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "dsp.h"
-#include "sounds.h"
+#include "soundgen/dsp.h"
+#include "soundgen/sounds.h"
 
 namespace torvelin::soundgen {
 

@@ -20,8 +20,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "dsp.h"
-#include "sounds.h"
+#include "soundgen/dsp.h"
+#include "soundgen/sounds.h"
 
 namespace torvelin::soundgen {
 

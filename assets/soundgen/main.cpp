@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "sounds.h"
-#include "wav.h"
+#include "soundgen/sounds.h"
+#include "soundgen/wav.h"
 
 int main(int argc, char** argv) {
   namespace sg = torvelin::soundgen;

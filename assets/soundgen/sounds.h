@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dsp.h"
+#include "soundgen/dsp.h"
 
 namespace torvelin::soundgen {
 

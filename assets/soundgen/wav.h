@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "sounds.h"
+#include "soundgen/sounds.h"
 
 namespace torvelin::soundgen {
 

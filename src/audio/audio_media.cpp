@@ -1,4 +1,4 @@
-#include "audio_media.h"
+#include "audio/audio_media.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "mixer.h"
+#include "audio/mixer.h"
 #include "platform/components.h"
 
 // Recordings decoded once, by path: a player named again to the same file shares its samples.

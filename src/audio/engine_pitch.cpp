@@ -1,4 +1,4 @@
-#include "engine_pitch.h"
+#include "audio/engine_pitch.h"
 
 #include <algorithm>
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/form.h"
 #include "controls/key_codes.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/catalogue.h"
 #include "app/form.h"
-#include "collision/colliders.h"
+#include "app/phases/colliders.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ride_file.h"
+#include "ride/ride_file.h"
 
 #include <cstdio>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "ride_recorder.h"
+#include "ride/ride_recorder.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "trace.h"
+#include "ride/script_session.h"
 
 #include <charconv>
 #include <cmath>

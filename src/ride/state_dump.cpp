@@ -1,4 +1,4 @@
-#include "state_dump.h"
+#include "ride/state_dump.h"
 
 #include <charconv>
 #include <cmath>

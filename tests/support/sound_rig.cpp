@@ -1,4 +1,4 @@
-#include "sound_rig.h"
+#include "support/sound_rig.h"
 
 #include <QDir>
 #include <QFile>

@@ -25,7 +25,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 
-#include "facade_texture.h"
+#include "shell/scene/facade_texture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "trace.h"
+#include "ride/script_session.h"
 
 int main(int argc, char** argv) {
   TTraceOptions options;

@@ -6,7 +6,7 @@
 
 #include "app/form.h"
 #include "collision/collision.h"
-#include "collision/colliders.h"
+#include "app/phases/colliders.h"
 
 namespace {
 TFootprint Footprint(const TObject3D& o) {

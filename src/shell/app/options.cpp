@@ -1,4 +1,4 @@
-#include "options.h"
+#include "shell/app/options.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "program.h"
+#include "shell/app/program.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,56 +12,26 @@
 #include <sstream>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 #include <string>
 #include <vector>
 
 #include "app/form.h"
-#include "frame_stats.h"
-#include "main_window.h"
-#include "options.h"
-#include "pictures.h"
-#include "qt_dialogs.h"
-#include "replay.h"
-#include "report_desk.h"
-#include "ride_session.h"
-#include "sound_folder.h"
-#include "audio_output.h"
-#include "audio_media.h"
-#include "engine_pitch.h"
-#include "gamepad_input.h"
-#include "settings.h"
-#include "settings_dialog.h"
-
-namespace {
-
-// Whether an X server accepts a connection at `display` and completes the handshake: Qt would
-// otherwise abort with advice about reinstalling. A DISPLAY that libxcb cannot read is a DISPLAY
-// Qt's xcb platform cannot use either.
-bool XServerAnswers(const std::string& display) {
-  xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-  const bool answers = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);  // also frees a connection that failed
-  return answers;
-}
-
-}  // namespace
-
-bool DisplayAvailable() {
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  const bool xcb = platform.isEmpty() || platform.startsWith("xcb");
-  if (!xcb) return true;  // offscreen, wayland ...: Qt reports its own trouble
-  if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return true;
-  const QByteArray display = qgetenv("DISPLAY");
-  return !display.isEmpty() && XServerAnswers(display.toStdString());
-}
-
-void ReportStartupError(const std::string& message) {
-  std::fprintf(stderr, "torvelin: cannot start: %s\n", message.c_str());
-  std::fflush(stderr);
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-    QMessageBox::critical(nullptr, QStringLiteral("Torvelin"), QString::fromStdString(message));
-}
+#include "shell/window/frame_stats.h"
+#include "shell/window/main_window.h"
+#include "shell/app/options.h"
+#include "shell/view/pictures.h"
+#include "shell/window/qt_dialogs.h"
+#include "shell/app/replay_program.h"
+#include "shell/app/startup.h"
+#include "shell/report/report_desk.h"
+#include "shell/ride/ride_session.h"
+#include "shell/app/sound_folder.h"
+#include "shell/audio/pulse_audio_output.h"
+#include "audio/audio_media.h"
+#include "audio/engine_pitch.h"
+#include "shell/window/gamepad_input.h"
+#include "shell/settings/settings.h"
+#include "shell/settings/settings_dialog.h"
 
 namespace {
 

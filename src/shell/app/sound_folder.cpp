@@ -1,4 +1,4 @@
-#include "sound_folder.h"
+#include "shell/app/sound_folder.h"
 
 #include <filesystem>
 #include <system_error>

@@ -28,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-#include "audio_output.h"
+#include "shell/audio/pulse_audio_output.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "mixer.h"
+#include "audio/mixer.h"
 
 class TAudioOutput {
  public:

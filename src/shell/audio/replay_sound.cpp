@@ -1,9 +1,9 @@
-#include "replay_sound.h"
+#include "shell/audio/replay_sound.h"
 
 #include <cstdlib>
 
 #include "app/form.h"
-#include "engine_pitch.h"
+#include "audio/engine_pitch.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "audio_media.h"
-#include "audio_output.h"
-#include "mixer.h"
+#include "audio/audio_media.h"
+#include "shell/audio/pulse_audio_output.h"
+#include "audio/mixer.h"
 
 class TForm1;
 

@@ -1,8 +1,8 @@
-#include "key_map.h"
+#include "shell/input/key_map.h"
 
 #include <QKeySequence>
 
-#include "key_translation.h"
+#include "shell/input/key_translation.h"
 
 namespace {
 

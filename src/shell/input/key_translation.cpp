@@ -1,4 +1,4 @@
-#include "key_translation.h"
+#include "shell/input/key_translation.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "sdl_gamepad.h"
+#include "shell/input/sdl_gamepad.h"
 
 #include <SDL.h>
 

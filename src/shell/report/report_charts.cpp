@@ -1,4 +1,4 @@
-#include "report_charts.h"
+#include "shell/report/report_charts.h"
 
 #include <QPainter>
 #include <QPainterPath>

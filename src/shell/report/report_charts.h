@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "report/judge.h"
-#include "report_model.h"
+#include "shell/report/report_model.h"
 
 // What the speed chart and the map share: one drive, its labels and the finding picked out.
 class TDriveChart : public QQuickPaintedItem {

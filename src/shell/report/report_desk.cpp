@@ -1,4 +1,4 @@
-#include "report_desk.h"
+#include "shell/report/report_desk.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,10 +15,10 @@
 
 #include "app/form.h"
 #include "app/form_restart.h"
-#include "main_window.h"
-#include "report_charts.h"
-#include "report_model.h"
-#include "ride_session.h"
+#include "shell/window/main_window.h"
+#include "shell/report/report_charts.h"
+#include "shell/report/report_model.h"
+#include "shell/ride/ride_session.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "report/judge.h"
-#include "report_file.h"
-#include "window_observer.h"
+#include "shell/report/report_file.h"
+#include "shell/window/window_observer.h"
 
 class QQuickItem;
 class TForm1;

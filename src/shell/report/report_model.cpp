@@ -1,4 +1,4 @@
-#include "report_model.h"
+#include "shell/report/report_model.h"
 
 #include <cmath>
 #include <cstdio>

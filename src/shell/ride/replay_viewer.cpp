@@ -1,4 +1,4 @@
-#include "replay.h"
+#include "shell/ride/replay_viewer.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,11 +14,9 @@
 #include <memory>
 #include <sstream>
 
-#include "main_window.h"
-#include "options.h"
-#include "pictures.h"
-#include "program.h"
-#include "replay_sound.h"
+#include "shell/window/main_window.h"
+#include "shell/view/pictures.h"
+#include "shell/audio/replay_sound.h"
 #include "ride/ride_file.h"
 
 namespace {
@@ -330,50 +328,4 @@ long long ReplayPositionOf(const std::vector<TReplayScript::TDrive>& drives, int
   if (drives.empty()) return 0;
   const auto& d = drives[static_cast<size_t>(std::clamp(drive, 1, static_cast<int>(drives.size())) - 1)];
   return std::clamp(d.from + static_cast<long long>(std::llround(seconds * 10)), d.from, d.to);
-}
-
-int RunReplay(const TOptions& options, const std::string& soundBase) {
-  if (soundBase.empty()) {
-    std::fputs("torvelin: cannot replay: no sound folder\n", stderr);
-    return 1;
-  }
-  std::string error;
-  std::optional<TReplayScript> script = LoadReplayScript(options.replay, soundBase, error);
-  if (!script) {
-    std::fprintf(stderr, "torvelin: %s: %s\n", options.replay.c_str(), error.c_str());
-    return 2;
-  }
-  if (!DisplayAvailable()) {
-    std::fputs("torvelin: no display to open a window on (DISPLAY is not set, or no X server "
-               "answers there).\n",
-               stderr);
-    return 1;
-  }
-  if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-  int argc = 1;
-  char name[] = "torvelin";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("torvelin"));
-
-  TReplaySound sound(soundBase, options.plainEngineSound);
-  const std::vector<TReplayScript::TDrive> script0Drives = script->drives;
-  TReplay replay(std::move(*script));
-  TViewOptions viewOptions;
-  viewOptions.smoothing = options.smoothing;
-  viewOptions.ownTicks = false;
-  std::unique_ptr<TMainWindow> window;
-  try {
-    window = std::make_unique<TMainWindow>(replay.Form(), viewOptions);
-    window->Build();
-  } catch (const std::exception& e) {
-    ReportStartupError(e.what());
-    return 1;
-  }
-  replay.Attach(*window, &sound);
-  if (options.replayDrive > 0) replay.SeekTo(ReplayPositionOf(script0Drives, options.replayDrive, options.replaySeconds));
-  window->show();
-  const int status = app.exec();
-  window.reset();
-  return status;
 }

@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "trace.h"
+#include "ride/script_session.h"
 
 class QQuickItem;
 class TMainWindow;
 class TReplaySound;
-struct TOptions;
 
 // A ride file read and checked whole.
 struct TReplayScript {
@@ -92,6 +91,3 @@ class TReplay : public QObject {
 // The position (timer events) `seconds` into drive `drive` (from 1; a number past the last is the
 // last), kept within that drive.
 long long ReplayPositionOf(const std::vector<TReplayScript::TDrive>& drives, int drive, double seconds);
-
-// The whole replay program: returns the exit status (2 for a file that cannot be replayed).
-int RunReplay(const TOptions& options, const std::string& soundBase);

@@ -1,4 +1,4 @@
-#include "ride_session.h"
+#include "shell/ride/ride_session.h"
 
 #include <QDateTime>
 #include <QDir>

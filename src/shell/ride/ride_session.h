@@ -13,7 +13,7 @@
 
 #include "platform/components.h"
 #include "ride/ride_recorder.h"
-#include "window_observer.h"
+#include "shell/window/window_observer.h"
 
 class TForm1;
 

@@ -1,6 +1,6 @@
-#include "facade_texture.h"
+#include "shell/scene/facade_texture.h"
 
-#include "hill_geometry.h"
+#include "shell/scene/hill_geometry.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,10 +1,11 @@
-#pragma once
 // The painted face of a building wall as a texture of its own: storeys of sliding windows, a shop
 // front, a house entrance or an apartment's doors on the ground floor. Painted once with QPainter
 // into plain pixels, it costs the scene a small texture instead of a tree of hundreds of items
 // drawn into a layer (about 27 MB for the town's sixteen faces) and it draws as an opaque surface.
 // Sizes are in scene units; `ppu` pixels per unit. Building.qml uses it as
 // `Texture { textureData: FacadeTexture { ... } }`.
+#pragma once
+
 #include <QColor>
 #include <QImage>
 #include <QString>

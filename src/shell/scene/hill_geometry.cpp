@@ -1,4 +1,4 @@
-#include "hill_geometry.h"
+#include "shell/scene/hill_geometry.h"
 
 #include <QByteArray>
 #include <algorithm>

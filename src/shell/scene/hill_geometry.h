@@ -1,10 +1,11 @@
-#pragma once
 // The far hills as one mesh per horizon scenery: each hill a curved slope rising from its foot to a
 // ridge line that wanders like a real one, shaded by a sun fixed to the hills and paler toward the
 // ridge, where more air lies between it and the rider. The colours are baked into the vertices and
 // the material is unlit: the scenery always turns to face the scooter, so the hills look the same
 // at every heading, and they cost a software rasteriser no lighting.
 // FarScenery.qml uses it as `geometry: HillGeometry { hills: [...] }`.
+#pragma once
+
 #include <QColor>
 #include <QVariantList>
 #include <QVector3D>

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "shell/settings/settings.h"
 
 #include <QLocale>
 #include <memory>

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "key_map.h"
+#include "shell/input/key_map.h"
 
 struct TSettings {
   QString language;   // "en" or "ja"

@@ -1,4 +1,4 @@
-#include "settings_dialog.h"
+#include "shell/settings/settings_dialog.h"
 
 #include <QComboBox>
 #include <QDialog>

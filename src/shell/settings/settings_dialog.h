@@ -6,7 +6,7 @@
 #include <QWindow>
 #include <functional>
 
-#include "settings.h"
+#include "shell/settings/settings.h"
 
 // True when the rider chose OK: `settings` then holds the new values. Cancel leaves it as it was
 // and gives `hear` the old values back.

@@ -1,4 +1,4 @@
-#include "panel_notes.h"
+#include "shell/view/panel_notes.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "shell/view/pictures.h"
 
 #include <QDir>
 

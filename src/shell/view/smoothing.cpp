@@ -1,4 +1,4 @@
-#include "smoothing.h"
+#include "shell/view/smoothing.h"
 
 #include <algorithm>
 #include <cmath>

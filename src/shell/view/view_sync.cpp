@@ -1,4 +1,4 @@
-#include "view_sync.h"
+#include "shell/view/view_sync.h"
 
 #include <QColor>
 #include <QQuickItem>
@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "coordinates.h"
-#include "pictures.h"
+#include "shell/view/coordinates.h"
+#include "shell/view/pictures.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "app/form.h"
 #include "platform/properties.h"
-#include "smoothing.h"
+#include "shell/view/smoothing.h"
 
 class QQuickItem;
 class QWindow;

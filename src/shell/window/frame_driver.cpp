@@ -1,10 +1,10 @@
-#include "frame_driver.h"
+#include "shell/window/frame_driver.h"
 
 #include <QQuickWindow>
 #include <algorithm>
 #include <cmath>
 
-#include "view_sync.h"
+#include "shell/view/view_sync.h"
 
 namespace {
 // A frame that never reaches the screen (a window that is not exposed draws nothing) must not

@@ -1,9 +1,9 @@
-#include "gamepad_input.h"
+#include "shell/window/gamepad_input.h"
 
 #include <QApplication>
 
 #include "app/form.h"
-#include "main_window.h"
+#include "shell/window/main_window.h"
 
 TGamepadInput::TGamepadInput(TForm1& form, TMainWindow& window) : form_(form), window_(window) {
   if (!pads_.Ready()) return;  // no pads to be had: the keyboard alone, as always

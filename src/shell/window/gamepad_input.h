@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "controls/gamepad.h"
-#include "sdl_gamepad.h"
+#include "shell/input/sdl_gamepad.h"
 
 class TForm1;
 class TMainWindow;

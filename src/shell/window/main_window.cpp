@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "shell/window/main_window.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -9,9 +9,9 @@
 #include <stdexcept>
 
 #include "controls/gamepad.h"
-#include "facade_texture.h"
-#include "key_translation.h"
-#include "panel_notes.h"
+#include "shell/scene/facade_texture.h"
+#include "shell/input/key_translation.h"
+#include "shell/view/panel_notes.h"
 
 TMainWindow::TMainWindow(TForm1& form, TViewOptions options) : form_(form), options_(options) {
   // A fixed 800 x 600 client area with the system menu, minimize and close, and no maximize.

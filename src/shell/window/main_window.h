@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "app/form.h"
-#include "frame_driver.h"
-#include "frame_stats.h"
-#include "key_map.h"
-#include "view_sync.h"
-#include "window_observer.h"
+#include "shell/window/frame_driver.h"
+#include "shell/window/frame_stats.h"
+#include "shell/input/key_map.h"
+#include "shell/view/view_sync.h"
+#include "shell/window/window_observer.h"
 
 struct TViewOptions {
   // Glide between ticks at the display's rate (the program's default). Off, every frame shows the

@@ -1,0 +1,61 @@
+#include "shell/app/replay_program.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/app/options.h"
+#include "shell/app/startup.h"
+#include "shell/audio/replay_sound.h"
+#include "shell/ride/replay_viewer.h"
+#include "shell/window/main_window.h"
+
+int RunReplay(const TOptions& options, const std::string& soundBase) {
+  if (soundBase.empty()) {
+    std::fputs("torvelin: cannot replay: no sound folder\n", stderr);
+    return 1;
+  }
+  std::string error;
+  std::optional<TReplayScript> script = LoadReplayScript(options.replay, soundBase, error);
+  if (!script) {
+    std::fprintf(stderr, "torvelin: %s: %s\n", options.replay.c_str(), error.c_str());
+    return 2;
+  }
+  if (!DisplayAvailable()) {
+    std::fputs("torvelin: no display to open a window on (DISPLAY is not set, or no X server "
+               "answers there).\n",
+               stderr);
+    return 1;
+  }
+  if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+  int argc = 1;
+  char name[] = "torvelin";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("torvelin"));
+
+  TReplaySound sound(soundBase, options.plainEngineSound);
+  const std::vector<TReplayScript::TDrive> script0Drives = script->drives;
+  TReplay replay(std::move(*script));
+  TViewOptions viewOptions;
+  viewOptions.smoothing = options.smoothing;
+  viewOptions.ownTicks = false;
+  std::unique_ptr<TMainWindow> window;
+  try {
+    window = std::make_unique<TMainWindow>(replay.Form(), viewOptions);
+    window->Build();
+  } catch (const std::exception& e) {
+    ReportStartupError(e.what());
+    return 1;
+  }
+  replay.Attach(*window, &sound);
+  if (options.replayDrive > 0) replay.SeekTo(ReplayPositionOf(script0Drives, options.replayDrive, options.replaySeconds));
+  window->show();
+  const int status = app.exec();
+  window.reset();
+  return status;
+}

@@ -1,0 +1,13 @@
+// What the program and the replay program both do before and at start-up: make sure a window can
+// be opened at all, and say why start-up stopped.
+#pragma once
+
+#include <string>
+
+// Whether Qt can open a window here. Without any display Qt's xcb platform aborts the process; we
+// would rather say so and exit.
+bool DisplayAvailable();
+
+// Shows an error that stops start-up: always on standard error, and in a message box when the
+// application object exists.
+void ReportStartupError(const std::string& message);
