@@ -53,7 +53,9 @@ struct PlayerKind {
 struct MixerFactory : IMediaFactory {
   TMixer mixer;
   TMixerMedia media{mixer};
-  std::unique_ptr<IMediaEngine> Create(const std::string& name) override { return media.Create(name); }
+  std::unique_ptr<IMediaEngine> Create(const std::string& name) override {
+    return media.Create(name);
+  }
 };
 
 const PlayerKind kPlayerKinds[] = {
@@ -69,8 +71,8 @@ const PlayerKind kPlayerKinds[] = {
 enum class Op { Play, Stop, Set, Advance };
 struct Step {
   Op op;
-  int64_t value;          // time set or advanced, 100 ns units
-  int64_t position;       // read back after the step; -1 for the end (the duration)
+  int64_t value;     // time set or advanced, 100 ns units
+  int64_t position;  // read back after the step; -1 for the end (the duration)
   bool playing;
   const char* why;
 };
@@ -80,10 +82,12 @@ TEST(PlayerPromises, BothKindsOfPlayerKeepThem) {
   const Step steps[] = {
       {Op::Advance, 3 * kTenthOfASecond, 0, false, "a player not started stands at 0"},
       {Op::Play, 0, 0, true, "play starts from the position"},
-      {Op::Advance, 3 * kTenthOfASecond, 3 * kTenthOfASecond, true, "playing moves the position on"},
+      {Op::Advance, 3 * kTenthOfASecond, 3 * kTenthOfASecond, true,
+       "playing moves the position on"},
       {Op::Play, 0, 3 * kTenthOfASecond, true, "play leaves a playing player undisturbed"},
       {Op::Stop, 0, 3 * kTenthOfASecond, false, "stop holds the position"},
-      {Op::Advance, 2 * kTenthOfASecond, 3 * kTenthOfASecond, false, "a stopped player stands still"},
+      {Op::Advance, 2 * kTenthOfASecond, 3 * kTenthOfASecond, false,
+       "a stopped player stands still"},
       {Op::Set, 0, 0, false, "setting the time does not start a stopped player"},
       {Op::Advance, kTenthOfASecond, 0, false, "still stopped"},
       {Op::Play, 0, 0, true, ""},
@@ -109,10 +113,18 @@ TEST(PlayerPromises, BothKindsOfPlayerKeepThem) {
     for (const Step& s : steps) {
       SCOPED_TRACE(s.why);
       switch (s.op) {
-        case Op::Play: player.Play(); break;
-        case Op::Stop: player.Stop(); break;
-        case Op::Set: player.SetCurrentTime(s.value); break;
-        case Op::Advance: kind.advance(*factory, s.value); break;
+        case Op::Play:
+          player.Play();
+          break;
+        case Op::Stop:
+          player.Stop();
+          break;
+        case Op::Set:
+          player.SetCurrentTime(s.value);
+          break;
+        case Op::Advance:
+          kind.advance(*factory, s.value);
+          break;
       }
       EXPECT_EQ(player.CurrentTime(), s.position < 0 ? player.Duration() : s.position);
       EXPECT_EQ(player.Playing(), s.playing);
@@ -154,7 +166,8 @@ TEST_F(MixerTest, PositionsCountTheFramesRenderedExactly) {
   EXPECT_EQ(mixer.Position(voice), 7 * kTenthOfASecond);
   mixer.SetPosition(voice, mixer.Position(voice));
   Render(mixer, kFramesPerTenth);
-  EXPECT_EQ(mixer.Position(voice), 8 * kTenthOfASecond) << "a position read and set back must not move";
+  EXPECT_EQ(mixer.Position(voice), 8 * kTenthOfASecond)
+      << "a position read and set back must not move";
 }
 
 TEST_F(MixerTest, JumpsStopsAndStartsDoNotCutTheWaveform) {
@@ -167,11 +180,20 @@ TEST_F(MixerTest, JumpsStopsAndStartsDoNotCutTheWaveform) {
   };
   const Seam seams[] = {
       // 1.0 s + 1/880 s is half a cycle on: the jump lands in opposite phase.
-      {"jump out of phase", [](TMixer& m, int v) { m.SetPosition(v, 10 * kTenthOfASecond + 11363); }},
+      {"jump out of phase",
+       [](TMixer& m, int v) { m.SetPosition(v, 10 * kTenthOfASecond + 11363); }},
       {"stop", [](TMixer& m, int v) { m.Stop(v); }},
-      {"stop and start again", [](TMixer& m, int v) { m.Stop(v); m.Play(v); }},
+      {"stop and start again",
+       [](TMixer& m, int v) {
+         m.Stop(v);
+         m.Play(v);
+       }},
       {"stop, then start elsewhere",
-       [](TMixer& m, int v) { m.Stop(v); m.SetPosition(v, 5 * kTenthOfASecond + 3000); m.Play(v); }},
+       [](TMixer& m, int v) {
+         m.Stop(v);
+         m.SetPosition(v, 5 * kTenthOfASecond + 3000);
+         m.Play(v);
+       }},
   };
   for (const Seam& seam : seams) {
     SCOPED_TRACE(seam.what);
@@ -197,7 +219,8 @@ TEST_F(MixerTest, AStopDiesAwayWithinTheFadeAndThenIsSilent) {
   const std::vector<float> out = Render(mixer, TMixer::kFadeFrames + 100);
   EXPECT_NE(out[0], 0.0f) << "the sound must not be cut at once";
   EXPECT_NEAR(out[0], last, 0.05f);
-  for (size_t i = TMixer::kFadeFrames; i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f) << "at frame " << i;
+  for (size_t i = TMixer::kFadeFrames; i < out.size(); ++i)
+    ASSERT_EQ(out[i], 0.0f) << "at frame " << i;
 }
 
 TEST_F(MixerTest, ARecordingStartedAtItsBeginningIsNotFaded) {
@@ -205,7 +228,8 @@ TEST_F(MixerTest, ARecordingStartedAtItsBeginningIsNotFaded) {
   steady->samples.assign(kRate, 0.5f);
   mixer.Load(voice, steady);
   mixer.Play(voice);
-  EXPECT_FLOAT_EQ(Render(mixer, 1)[0], 0.5f * TMixer::kMasterGain) << "the first sample is the recording's own";
+  EXPECT_FLOAT_EQ(Render(mixer, 1)[0], 0.5f * TMixer::kMasterGain)
+      << "the first sample is the recording's own";
   mixer.Stop(voice);
   Render(mixer, TMixer::kFadeFrames);
   mixer.Play(voice);
@@ -223,12 +247,14 @@ TEST_F(MixerTest, APauseHoldsEveryVoiceWhereItStandsAndGoesOnWithoutACut) {
   const int64_t before = mixer.Position(voice);
   mixer.SetPaused(true);
   const std::vector<float> paused = Render(mixer, TMixer::kFadeFrames + 2000);
-  for (size_t i = TMixer::kFadeFrames; i < paused.size(); ++i) ASSERT_EQ(paused[i], 0.0f) << "at frame " << i;
+  for (size_t i = TMixer::kFadeFrames; i < paused.size(); ++i)
+    ASSERT_EQ(paused[i], 0.0f) << "at frame " << i;
   EXPECT_EQ(mixer.Position(voice), before) << "a paused voice does not move on";
   mixer.SetPaused(false);
   const std::vector<float> resumed = Render(mixer, 2 * TMixer::kFadeFrames);
   EXPECT_LT(std::abs(resumed[0]), 0.01f) << "it fades in";
-  EXPECT_EQ(mixer.Position(voice), before + 2 * TMixer::kFadeFrames * kTenthOfASecond / kFramesPerTenth);
+  EXPECT_EQ(mixer.Position(voice),
+            before + 2 * TMixer::kFadeFrames * kTenthOfASecond / kFramesPerTenth);
   out.insert(out.end(), paused.begin(), paused.end());
   out.insert(out.end(), resumed.begin(), resumed.end());
   EXPECT_LE(LargestStep(out), inside * 1.2f) << "pausing or going on cuts the waveform";
@@ -260,7 +286,8 @@ TEST_F(MixerTest, AGainGlidesInAndStaysWithThePlayerAcrossRecordings) {
   Render(mixer, TMixer::kFadeFrames);  // the stop dies away
   mixer.Load(voice, steady);
   mixer.Play(voice);
-  EXPECT_FLOAT_EQ(Render(mixer, 1)[0], 0.25f * TMixer::kMasterGain) << "another recording, the same gain";
+  EXPECT_FLOAT_EQ(Render(mixer, 1)[0], 0.25f * TMixer::kMasterGain)
+      << "another recording, the same gain";
   mixer.SetGain(voice, 0);
   EXPECT_EQ(Render(mixer, TMixer::kFadeFrames + 10).back(), 0.0f) << "0 is silent";
 }
@@ -312,7 +339,8 @@ TEST(RecordingLibrary, DecodesEachFileOnceAndRefusesDamagedOnes) {
   const auto first = library.Get(folder.File("good.wav"));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->samples.size(), 2u);
-  EXPECT_EQ(library.Get(folder.File("good.wav")), first) << "a second player must share the samples";
+  EXPECT_EQ(library.Get(folder.File("good.wav")), first)
+      << "a second player must share the samples";
   EXPECT_EQ(library.Get(folder.File("bad.wav")), nullptr);
 }
 
@@ -322,8 +350,8 @@ TEST(EnginePitch, RisesAFewPercentAcrossEachBand) {
     double speed, running1, running2;
   };
   const Case cases[] = {
-      {0.0, 1.0, 1.0},     {0.225, 1.02, 1.0},  {0.45, 1.04, 1.0}, {0.46, 1.04, 1.0},
-      {1.13, 1.04, 1.03},  {1.8, 1.04, 1.06},   {2.5, 1.04, 1.06},
+      {0.0, 1.0, 1.0},    {0.225, 1.02, 1.0}, {0.45, 1.04, 1.0}, {0.46, 1.04, 1.0},
+      {1.13, 1.04, 1.03}, {1.8, 1.04, 1.06},  {2.5, 1.04, 1.06},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);

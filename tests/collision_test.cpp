@@ -18,7 +18,6 @@ struct ExtentCase {
 };
 void PrintTo(const ExtentCase& c, std::ostream* os) { *os << c.name; }
 
-
 class Extents : public ::testing::TestWithParam<ExtentCase> {};
 
 TEST_P(Extents, MeetWhenNeitherLiesWhollyBeyondTheOther) {
@@ -54,7 +53,6 @@ struct HitCase {
   const char* message;  // nullptr: no collision
 };
 void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
-
 
 class Collision : public FormFixture {
  protected:
@@ -93,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The start layout touches nothing; the road under the scooter is not an obstacle.
         HitCase{"StartLayoutIsClear", {}, nullptr},
         HitCase{"RoadMarkingCrossStreetAndPolicemanAreNoObstacles",
-                {{&F::stopMarking, 0, -5}, {&F::crossStreet, 0, -5}, {&F::policeman, 0, -5},
+                {{&F::stopMarking, 0, -5},
+                 {&F::crossStreet, 0, -5},
+                 {&F::policeman, 0, -5},
                  {&F::groundPlane, 0, -5}},
                 nullptr},
         HitCase{"Building5", {{&F::building5, 5, -2}}, "Collision to building 5"},
@@ -103,18 +103,23 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"BuildingOneStepPastTouching",
                 {{&F::building7, 0, std::nextafter(kBuildingTouchingFront, 1.0f)}},
                 nullptr},
-        HitCase{"BuildingEdgeAlongXOverlapping", {{&F::building8, 9.29f, -5}},
+        HitCase{"BuildingEdgeAlongXOverlapping",
+                {{&F::building8, 9.29f, -5}},
                 "Collision to building 8"},
         HitCase{"BuildingClearAlongX", {{&F::building8, 9.31f, -5}}, nullptr},
         // Trees, including a tree wholly within the scooter's length.
-        HitCase{"ConiferInsideTheScootersLength", {{&F::conifer1, 0, -5}},
+        HitCase{"ConiferInsideTheScootersLength",
+                {{&F::conifer1, 0, -5}},
                 "Collision to coniferous trees 1"},
-        HitCase{"ConiferOverTheRearEdge", {{&F::conifer1, 0, -5.5f}},
+        HitCase{"ConiferOverTheRearEdge",
+                {{&F::conifer1, 0, -5.5f}},
                 "Collision to coniferous trees 1"},
-        HitCase{"ConiferTouchingTheRearEdge", {{&F::conifer2, 0, -6.375f}},
+        HitCase{"ConiferTouchingTheRearEdge",
+                {{&F::conifer2, 0, -6.375f}},
                 "Collision to coniferous trees 2"},
         HitCase{"ConiferJustBehind", {{&F::conifer2, 0, -6.5f}}, nullptr},
-        HitCase{"BroadleafBesideOverlapping", {{&F::broadleaf1, 0.85f, -4.5f}},
+        HitCase{"BroadleafBesideOverlapping",
+                {{&F::broadleaf1, 0.85f, -4.5f}},
                 "Collision to hardwoods trees 1"},
         HitCase{"BroadleafBesideClear", {{&F::broadleaf2, 0.95f, -4.5f}}, nullptr},
         HitCase{"Broadleaf2", {{&F::broadleaf2, -0.5f, -4}}, "Collision to hardwoods trees 2"},

@@ -39,15 +39,14 @@ std::string CaseName(const ::testing::TestParamInfo<RotationCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RotationWrite,
-    ::testing::Values(
-        RotationCase{"a whole turn keeps the written value", 0, 360, 360},
-        RotationCase{"past 360 wraps round", 350, 370, 10},
-        RotationCase{"negative angles come back positive", 0, -10, 350},
-        RotationCase{"two whole turns away is still a whole multiple", 10, 730, 730},
-        RotationCase{"back from 360 to 10 is no whole turn", 360, 10, 10},
-        RotationCase{"minus a heading read as 359 comes back as 1", 0, -359, 1},
-        RotationCase{"a roll of 440 after a fall reads 80", 0, 440, 80},
-        RotationCase{"an ordinary angle stays", 20, 45, 45}),
+    ::testing::Values(RotationCase{"a whole turn keeps the written value", 0, 360, 360},
+                      RotationCase{"past 360 wraps round", 350, 370, 10},
+                      RotationCase{"negative angles come back positive", 0, -10, 350},
+                      RotationCase{"two whole turns away is still a whole multiple", 10, 730, 730},
+                      RotationCase{"back from 360 to 10 is no whole turn", 360, 10, 10},
+                      RotationCase{"minus a heading read as 359 comes back as 1", 0, -359, 1},
+                      RotationCase{"a roll of 440 after a fall reads 80", 0, 440, 80},
+                      RotationCase{"an ordinary angle stays", 20, 45, 45}),
     CaseName);
 
 // Applies a quaternion to a vector (scene frame).
@@ -108,9 +107,19 @@ class MediaPlayerTest : public ::testing::Test {
     std::ofstream o(path_, std::ios::binary);
     auto u32 = [&](uint32_t v) { o.write(reinterpret_cast<char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { o.write(reinterpret_cast<char*>(&v), 2); };
-    o.write("RIFF", 4); u32(36 + 8000); o.write("WAVE", 4);
-    o.write("fmt ", 4); u32(16); u16(1); u16(1); u32(8000); u32(8000); u16(1); u16(8);
-    o.write("data", 4); u32(8000);
+    o.write("RIFF", 4);
+    u32(36 + 8000);
+    o.write("WAVE", 4);
+    o.write("fmt ", 4);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(8000);
+    u32(8000);
+    u16(1);
+    u16(8);
+    o.write("data", 4);
+    u32(8000);
     std::string data(8000, '\x80');
     o.write(data.data(), data.size());
   }
@@ -162,16 +171,21 @@ TEST_F(MediaPlayerTest, PlaysOnTheClockAndStopsAtTheEnd) {
 // keeps as written (an angle inside 0..360, a time inside the sound).
 TPropertyValue OtherValue(const TComponent& c, const TProperty& p, const TPropertyValue& now) {
   switch (p.type) {
-    case TPropertyType::Bool: return !std::get<bool>(now);
-    case TPropertyType::Int: return std::get<int>(now) + 1;
+    case TPropertyType::Bool:
+      return !std::get<bool>(now);
+    case TPropertyType::Int:
+      return std::get<int>(now) + 1;
     case TPropertyType::Int64: {
       const auto& player = static_cast<const TMediaPlayer&>(c);
       return std::get<int64_t>(now) == player.Duration() / 2 ? player.Duration() / 3
-                                                              : player.Duration() / 2;
+                                                             : player.Duration() / 2;
     }
-    case TPropertyType::Color: return std::get<uint32_t>(now) ^ 0xFFu;
-    case TPropertyType::Float: return std::get<float>(now) == 1.5f ? 2.5f : 1.5f;
-    case TPropertyType::Text: return std::get<std::string>(now) + " and more";
+    case TPropertyType::Color:
+      return std::get<uint32_t>(now) ^ 0xFFu;
+    case TPropertyType::Float:
+      return std::get<float>(now) == 1.5f ? 2.5f : 1.5f;
+    case TPropertyType::Text:
+      return std::get<std::string>(now) + " and more";
   }
   return now;
 }
@@ -201,7 +215,8 @@ TEST_F(PropertyTables, WritesReachTheComponentsOwnMembers) {
     std::function<TPropertyValue()> member;
   } cases[] = {
       {&form->building8, "Position.Z", -12.5f, [&] { return form->building8.Position.Z; }},
-      {&form->scooterBody, "RotationAngle.Y", 30.0f, [&] { return form->scooterBody.RotationAngle.Y(); }},
+      {&form->scooterBody, "RotationAngle.Y", 30.0f,
+       [&] { return form->scooterBody.RotationAngle.Y(); }},
       {&form->keiCar, "Height", 3.0f, [&] { return form->keiCar.Height; }},
       {&form->headlightBeam, "Visible", false, [&] { return form->headlightBeam.Visible; }},
       {&form->startScreen, "Visible", false, [&] { return form->startScreen.Visible; }},
@@ -211,10 +226,12 @@ TEST_F(PropertyTables, WritesReachTheComponentsOwnMembers) {
       {&form->missionGroup, "Text", std::string("M"), [&] { return form->missionGroup.Text; }},
       {&form->compassCard, "RotationAngle", 45.0f, [&] { return form->compassCard.RotationAngle; }},
       {&form->speedNeedle, "Position.X", 7.0f, [&] { return form->speedNeedle.Position.X; }},
-      {&form->missionRealDrive, "IsChecked", true, [&] { return form->missionRealDrive.IsChecked; }},
+      {&form->missionRealDrive, "IsChecked", true,
+       [&] { return form->missionRealDrive.IsChecked; }},
       {&form->missionThird, "Enabled", true, [&] { return form->missionThird.Enabled; }},
       {&form->tickTimer, "Enabled", true, [&] { return form->tickTimer.Enabled; }},
-      {&form->hornPlayer, "CurrentTime", int64_t{1'000'000}, [&] { return form->hornPlayer.CurrentTime(); }},
+      {&form->hornPlayer, "CurrentTime", int64_t{1'000'000},
+       [&] { return form->hornPlayer.CurrentTime(); }},
       {form.get(), "Caption", std::string("title"), [&] { return form->Caption; }},
   };
   for (const auto& c : cases) {

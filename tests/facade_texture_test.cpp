@@ -30,9 +30,10 @@ TEST(FacadeTexture, EveryKindOfFaceIsOpaqueAndSizedByItsUnits) {
     bool tiles, lowerWood, railings;
     const char* sign;
   };
-  const Case cases[] = {{"windows", false, false, false, ""}, {"house", false, true, false, ""},
-                        {"apartment", true, false, true, ""}, {"shop", false, false, false, "喫茶"},
-                        {"mart", false, false, false, "マート"}, {"shop", false, false, false, ""}};
+  const Case cases[] = {
+      {"windows", false, false, false, ""},    {"house", false, true, false, ""},
+      {"apartment", true, false, true, ""},    {"shop", false, false, false, "喫茶"},
+      {"mart", false, false, false, "マート"}, {"shop", false, false, false, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ground);
     auto face = Face(QString::fromLatin1(c.ground), 8.56, 6.2);
@@ -104,9 +105,10 @@ TEST(FacadeTexture, TheSceneGetsOneOpaqueTextureAfterTheLastPropertyIsSet) {
   EXPECT_EQ(face->size(), QSize(120, 168));
   EXPECT_EQ(face->textureData().size(), 120 * 168 * 4);
   // Texture data runs from the bottom row up: the painting goes in with its foot first.
-  const QImage painted = face->Paint().convertToFormat(QImage::Format_RGBA8888).mirrored(false, true);
-  EXPECT_EQ(face->textureData(), QByteArray(reinterpret_cast<const char*>(painted.constBits()),
-                                            painted.sizeInBytes()));
+  const QImage painted =
+      face->Paint().convertToFormat(QImage::Format_RGBA8888).mirrored(false, true);
+  EXPECT_EQ(face->textureData(),
+            QByteArray(reinterpret_cast<const char*>(painted.constBits()), painted.sizeInBytes()));
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ class TVirtualPad {
   // 0 at rest, 1 fully pulled. A trigger on a virtual joystick spans the axis's whole range.
   void Trigger(SDL_GameControllerAxis axis, double travel) {
     if (joystick_)
-      SDL_JoystickSetVirtualAxis(joystick_, axis, static_cast<Sint16>(std::lround(-32768 + travel * 65535)));
+      SDL_JoystickSetVirtualAxis(joystick_, axis,
+                                 static_cast<Sint16>(std::lround(-32768 + travel * 65535)));
   }
   void Stick(double x) {
     if (joystick_)

@@ -45,12 +45,12 @@ TEST(SteeringTarget, StickMapsToTheHandleWithADeadZone) {
     int current;
     int expected;
   } cases[] = {
-      {0.0, 35, 35},   {0.1, 35, 35},   {-0.14, 35, 35},  // the dead zone is straight ahead
-      {1.0, 35, 80},   {-1.0, 35, 0},                     // the ends of the stick: the handle's
-      {0.575, 35, 58},                                    // half way: 35 + 22.5 steps
-      {-0.575, 35, 18},                                   // half way left: 35 - 17.5 steps
-      {0.575, 58, 58}, {0.596, 58, 58},                   // jitter within the margin (58.6)
-      {0.62, 58, 60},                                     // beyond it
+      {0.0, 35, 35},    {0.1, 35, 35},   {-0.14, 35, 35},  // the dead zone is straight ahead
+      {1.0, 35, 80},    {-1.0, 35, 0},                     // the ends of the stick: the handle's
+      {0.575, 35, 58},                                     // half way: 35 + 22.5 steps
+      {-0.575, 35, 18},                                    // half way left: 35 - 17.5 steps
+      {0.575, 58, 58},  {0.596, 58, 58},                   // jitter within the margin (58.6)
+      {0.62, 58, 60},                                      // beyond it
   };
   for (const auto& c : cases)
     EXPECT_EQ(SteeringTarget(c.stick, c.current), c.expected)
@@ -67,8 +67,7 @@ class PadMapperTest : public FormFixture {
     return presses;
   }
   void PollUntilQuiet(const TPadState& pad) {
-    for (int i = 0; i < 100 && !Poll(pad).empty(); ++i) {
-    }
+    for (int i = 0; i < 100 && !Poll(pad).empty(); ++i) {}
   }
 
   TPadMapper mapper;
@@ -96,12 +95,18 @@ TEST_F(PadMapperTest, AButtonPressesItsKeyOncePerPress) {
     TPadButton button;
     TKeyPress key;
   } buttons[] = {
-      {TPadButton::A, {0, U'i'}},           {TPadButton::B, {0, U'h'}},
-      {TPadButton::X, {0, U'l'}},           {TPadButton::Y, {0, U'c'}},
-      {TPadButton::LeftShoulder, {0, U's'}}, {TPadButton::RightShoulder, {0, U'x'}},
-      {TPadButton::DpadLeft, {0, U'1'}},    {TPadButton::DpadRight, {0, U'2'}},
-      {TPadButton::DpadUp, {0, U't'}},      {TPadButton::DpadDown, {kMissionKeyCode, 0}},
-      {TPadButton::Back, {0, U'v'}},        {TPadButton::Start, {kPauseKeyCode, 0}},
+      {TPadButton::A, {0, U'i'}},
+      {TPadButton::B, {0, U'h'}},
+      {TPadButton::X, {0, U'l'}},
+      {TPadButton::Y, {0, U'c'}},
+      {TPadButton::LeftShoulder, {0, U's'}},
+      {TPadButton::RightShoulder, {0, U'x'}},
+      {TPadButton::DpadLeft, {0, U'1'}},
+      {TPadButton::DpadRight, {0, U'2'}},
+      {TPadButton::DpadUp, {0, U't'}},
+      {TPadButton::DpadDown, {kMissionKeyCode, 0}},
+      {TPadButton::Back, {0, U'v'}},
+      {TPadButton::Start, {kPauseKeyCode, 0}},
   };
   for (const auto& b : buttons) {
     TPadState down;

@@ -14,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kSounds[] = {"idling.wav", "running1.wav", "running2.wav",
-                               "winker2.wav", "break2.wav", "horn2.wav"};
+const char* const kSounds[] = {"idling.wav",  "running1.wav", "running2.wav",
+                               "winker2.wav", "break2.wav",   "horn2.wav"};
 
 // What a place holds.
 enum class THolds { All, NoSoundFolder, AllButRunning1, AllButHorn, SoundIsAFile, IdlingIsAFolder };
@@ -59,10 +59,10 @@ const TLookupCase kCases[] = {
     {"AStrayIncompleteSoundFolder", THolds::AllButRunning1, THolds::All, TFrom::Installed},
     {"SoundIsAFileHere", THolds::SoundIsAFile, THolds::All, TFrom::Installed},
     {"ARecordingIsAFolderHere", THolds::IdlingIsAFolder, THolds::All, TFrom::Installed},
-    {"NeitherHasAny", THolds::NoSoundFolder, THolds::NoSoundFolder, TFrom::Neither,
-     "idling.wav", "idling.wav"},
-    {"BothIncomplete", THolds::AllButRunning1, THolds::AllButHorn, TFrom::Neither,
-     "running1.wav", "horn2.wav"},
+    {"NeitherHasAny", THolds::NoSoundFolder, THolds::NoSoundFolder, TFrom::Neither, "idling.wav",
+     "idling.wav"},
+    {"BothIncomplete", THolds::AllButRunning1, THolds::AllButHorn, TFrom::Neither, "running1.wav",
+     "horn2.wav"},
     {"InstalledOneIncomplete", THolds::NoSoundFolder, THolds::AllButHorn, TFrom::Neither,
      "idling.wav", "horn2.wav"},
 };
@@ -103,9 +103,11 @@ TEST_P(SoundLookup, WorkingFolderThenInstalledCopyElseBothNamed) {
       const std::string here = working + "/sound/" + c.missingHere;
       const std::string there = installed + "/sound/" + c.missingInstalled;
       EXPECT_NE(found.error.find(here), std::string::npos)
-          << "the message must name " << here << "; it says:\n" << found.error;
+          << "the message must name " << here << "; it says:\n"
+          << found.error;
       EXPECT_NE(found.error.find(there), std::string::npos)
-          << "the message must name " << there << "; it says:\n" << found.error;
+          << "the message must name " << there << "; it says:\n"
+          << found.error;
       break;
     }
   }

@@ -31,7 +31,7 @@ struct TRun {
 };
 
 TRun RunTool(const QString& program, const QStringList& args, const QString& folder = {},
-         const QByteArray& input = {}, int timeoutMs = 300000) {
+             const QByteArray& input = {}, int timeoutMs = 300000) {
   QProcess p;
   if (!folder.isEmpty()) p.setWorkingDirectory(folder);
   p.start(program, args);
@@ -57,16 +57,19 @@ QStringList MenuCommand(const QString& desktopFile) {
   QFile file(desktopFile);
   if (!file.open(QIODevice::ReadOnly)) return {};
   for (const QByteArray& line : file.readAll().split('\n'))
-    if (line.startsWith("Exec=")) return QString::fromUtf8(line.mid(5)).split(' ', Qt::SkipEmptyParts);
+    if (line.startsWith("Exec="))
+      return QString::fromUtf8(line.mid(5)).split(' ', Qt::SkipEmptyParts);
   return {};
 }
 
 // Starts a menu entry as a desktop does: its program looked up in `path`, in the home folder.
-void StartFromMenu(TProgramRun& run, const QString& desktopFile, const QString& path, const QString& home) {
+void StartFromMenu(TProgramRun& run, const QString& desktopFile, const QString& path,
+                   const QString& home) {
   const QStringList command = MenuCommand(desktopFile);
   ASSERT_FALSE(command.isEmpty()) << "no Exec line in " << desktopFile.toStdString();
   const QString program = QStandardPaths::findExecutable(command.first(), {path});
-  ASSERT_FALSE(program.isEmpty()) << command.first().toStdString() << " is not in " << path.toStdString();
+  ASSERT_FALSE(program.isEmpty()) << command.first().toStdString() << " is not in "
+                                  << path.toStdString();
   QProcessEnvironment env = DesktopEnvironment();
   env.insert("HOME", home);
   env.remove("XDG_DATA_HOME");  // the user's data folder is then ~/.local/share, in that home
@@ -87,7 +90,8 @@ void RideAndQuit(TProgramRun& run, const QString& window) {
   ASSERT_FALSE(question.isEmpty()) << "no quit question showed";
   ASSERT_TRUE(AnswerUntilTheProgramEnds(run, question, {"alt+y"}))
       << "the program did not end after Yes to the quit question";
-  EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << "crashed:\n" << run.Err().toStdString();
+  EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << "crashed:\n"
+                                                            << run.Err().toStdString();
   EXPECT_EQ(run.process.exitCode(), 0) << run.Err().toStdString();
   for (const QString& name : SoundFileNames())
     EXPECT_EQ(run.LinesWith(name), 0) << name.toStdString() << " was not played; standard error:\n"
@@ -99,7 +103,8 @@ class Installed : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     prefix_ = std::make_unique<QTemporaryDir>();
-    const TRun r = RunTool(CMAKE_COMMAND, {"--install", TORVELIN_BUILD_DIR, "--prefix", prefix_->path()});
+    const TRun r =
+        RunTool(CMAKE_COMMAND, {"--install", TORVELIN_BUILD_DIR, "--prefix", prefix_->path()});
     installLog_ = r.out + r.err;
     installed_ = r.exitCode == 0;
   }
@@ -119,11 +124,13 @@ QByteArray Installed::installLog_;
 bool Installed::installed_ = false;
 
 TEST_F(Installed, EveryFileInItsStandardPlace) {
-  QStringList expected = {"bin/torvelin", "bin/torvelin-trace",
+  QStringList expected = {"bin/torvelin",
+                          "bin/torvelin-trace",
                           "share/applications/" + kAppId + ".desktop",
                           "share/metainfo/" + kAppId + ".metainfo.xml",
                           "share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
-                          "share/man/man6/torvelin.6.gz", "share/man/man1/torvelin-trace.1.gz"};
+                          "share/man/man6/torvelin.6.gz",
+                          "share/man/man1/torvelin-trace.1.gz"};
   for (const QString& name : SoundFileNames()) expected << "share/torvelin/sound/" + name;
   for (const QString& size : QString(TORVELIN_ICON_SIZES).split(' ', Qt::SkipEmptyParts))
     expected << QString("share/icons/hicolor/%1x%1/apps/%2.png").arg(size, kAppId);
@@ -139,7 +146,8 @@ TEST_F(Installed, EveryFileInItsStandardPlace) {
     const QString file = QDir(prefix_->path()).relativeFilePath(it.next());
     if (!expected.contains(file)) extra << file;
   }
-  EXPECT_TRUE(extra.isEmpty()) << "installed but not meant to be: " << extra.join(", ").toStdString();
+  EXPECT_TRUE(extra.isEmpty()) << "installed but not meant to be: "
+                               << extra.join(", ").toStdString();
 }
 
 TEST_F(Installed, IconsAreTheirNamedSize) {
@@ -149,7 +157,8 @@ TEST_F(Installed, IconsAreTheirNamedSize) {
     ASSERT_FALSE(icon.isNull()) << file.toStdString() << " is not a picture";
     EXPECT_EQ(icon.size(), QSize(size.toInt(), size.toInt())) << file.toStdString();
     EXPECT_TRUE(icon.hasAlphaChannel()) << "icons need transparent corners: " << file.toStdString();
-    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "the corner of " << file.toStdString() << " is not clear";
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0)
+        << "the corner of " << file.toStdString() << " is not clear";
     EXPECT_EQ(qAlpha(icon.pixel(icon.width() / 2, icon.height() / 2)), 255)
         << "the middle of " << file.toStdString() << " is not drawn";
   }
@@ -164,7 +173,8 @@ TEST_F(Installed, MenuEntryAndMetainfoPassTheirValidators) {
 
   const QString metainfo = Path("share/metainfo/" + kAppId + ".metainfo.xml");
   const TRun meta = RunTool("appstreamcli", {"validate", "--no-net", metainfo});
-  EXPECT_EQ(meta.exitCode, 0) << "appstreamcli validate (appstream):\n" << (meta.out + meta.err).toStdString();
+  EXPECT_EQ(meta.exitCode, 0) << "appstreamcli validate (appstream):\n"
+                              << (meta.out + meta.err).toStdString();
 
   // The pieces name each other: the entry's icon is installed, the metainfo launches the entry,
   // shows both screenshots and its newest release is this version.
@@ -177,8 +187,10 @@ TEST_F(Installed, MenuEntryAndMetainfoPassTheirValidators) {
   QStringList screenshots;
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-    if (xml.name() == u"launchable") launchable = xml.readElementText();
-    else if (xml.name() == u"image") screenshots << QFileInfo(xml.readElementText()).fileName();
+    if (xml.name() == u"launchable")
+      launchable = xml.readElementText();
+    else if (xml.name() == u"image")
+      screenshots << QFileInfo(xml.readElementText()).fileName();
     else if (xml.name() == u"release" && firstRelease.isEmpty())
       firstRelease = xml.attributes().value("version").toString();
   }
@@ -186,15 +198,17 @@ TEST_F(Installed, MenuEntryAndMetainfoPassTheirValidators) {
   EXPECT_EQ(launchable, kAppId + ".desktop");
   EXPECT_EQ(screenshots, (QStringList{"start-screen.png", "ride.png"}))
       << "the metainfo must show the README's screenshots";
-  EXPECT_EQ(firstRelease, TORVELIN_VERSION)
-      << "add the new version's <release> to packaging/" << kAppId.toStdString() << ".metainfo.xml.in";
+  EXPECT_EQ(firstRelease, TORVELIN_VERSION) << "add the new version's <release> to packaging/"
+                                            << kAppId.toStdString() << ".metainfo.xml.in";
 }
 
 TEST_F(Installed, ManualPagesRenderWithoutWarnings) {
-  for (const QString page : {"share/man/man6/torvelin.6.gz", "share/man/man1/torvelin-trace.1.gz"}) {
+  for (const QString page :
+       {"share/man/man6/torvelin.6.gz", "share/man/man1/torvelin-trace.1.gz"}) {
     const TRun r = RunTool("man", {"--warnings", "-E", "UTF-8", "-l", Path(page)});
     EXPECT_EQ(r.exitCode, 0) << page.toStdString() << ":\n" << r.err.toStdString();
-    EXPECT_TRUE(r.err.isEmpty()) << page.toStdString() << " has troff warnings:\n" << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << page.toStdString() << " has troff warnings:\n"
+                                 << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("OPTIONS")) << page.toStdString() << " rendered empty";
   }
 }
@@ -210,8 +224,11 @@ TEST_F(Installed, StartsFromTheMenuInAnEmptyHomeWithTheInstalledSounds) {
   ASSERT_FALSE(window.isEmpty()) << "the installed program's window did not show; standard error:\n"
                                  << run.Err().toStdString();
   RideAndQuit(run, window);
-  EXPECT_FALSE(QDir(home.path() + "/sound").exists()) << "the program made a sound folder in the home";
-  EXPECT_EQ(QDir(home.path() + "/.local/share/torvelin/rides").entryList({"*.ride"}, QDir::Files).size(), 1)
+  EXPECT_FALSE(QDir(home.path() + "/sound").exists())
+      << "the program made a sound folder in the home";
+  EXPECT_EQ(
+      QDir(home.path() + "/.local/share/torvelin/rides").entryList({"*.ride"}, QDir::Files).size(),
+      1)
       << "the ride must be recorded in the user's data folder";
 }
 
@@ -227,7 +244,8 @@ TEST_F(Installed, WithoutSoundsAnywhereNamesBothPlaces) {
   const QString there = QFileInfo(Path("share/torvelin")).canonicalFilePath() + "/sound/horn2.wav";
   EXPECT_TRUE(run.WaitForError(there.toUtf8(), 30000) && run.Err().contains(here.toUtf8()))
       << "standard error must name " << here.toStdString() << " and " << there.toStdString()
-      << "; it says:\n" << run.Err().toStdString();
+      << "; it says:\n"
+      << run.Err().toStdString();
   const QString box = run.WaitForWindow("^Torvelin$", 30000);
   EXPECT_FALSE(box.isEmpty()) << "no message box with the error; standard error:\n"
                               << run.Err().toStdString();
@@ -241,15 +259,18 @@ TEST_F(Installed, WithoutSoundsAnywhereNamesBothPlaces) {
 // in the build folder, to the byte.
 TEST_F(Installed, TraceToolRunsFromTheInstalledDataFolder) {
   const QByteArray script = "key a\nkey i\nkey up 6\ntick 52\ndump\n";
-  const TRun built = RunTool(TORVELIN_BUILD_DIR "/torvelin-trace", {"--text1", "0"}, TORVELIN_BUILD_DIR, script);
-  const TRun installed = RunTool(Path("bin/torvelin-trace"), {"--text1", "0"}, Path("share/torvelin"), script);
+  const TRun built =
+      RunTool(TORVELIN_BUILD_DIR "/torvelin-trace", {"--text1", "0"}, TORVELIN_BUILD_DIR, script);
+  const TRun installed =
+      RunTool(Path("bin/torvelin-trace"), {"--text1", "0"}, Path("share/torvelin"), script);
   ASSERT_EQ(built.exitCode, 0) << built.err.toStdString();
   EXPECT_EQ(installed.exitCode, 0) << installed.err.toStdString();
   // The state names the sound files, under the folder each ran in.
   QByteArray fromBuild = built.out, fromInstalled = installed.out;
   fromBuild.replace(QByteArray(TORVELIN_BUILD_DIR "/sound/"), "FOLDER/sound/");
   fromInstalled.replace(Path("share/torvelin/sound/").toUtf8(), "FOLDER/sound/");
-  ASSERT_TRUE(fromBuild.contains("FOLDER/sound/idling.wav")) << "the dump no longer names the sounds";
+  ASSERT_TRUE(fromBuild.contains("FOLDER/sound/idling.wav"))
+      << "the dump no longer names the sounds";
   EXPECT_EQ(fromInstalled.toStdString(), fromBuild.toStdString())
       << "the installed trace tool drives a different ride";
 }
@@ -264,13 +285,15 @@ QStringList PackageFiles() {
 }
 
 bool PackageInstalled() {
-  return RunTool("dpkg-query", {"-W", "-f=${Status}", "torvelin"}).out.contains("install ok installed");
+  return RunTool("dpkg-query", {"-W", "-f=${Status}", "torvelin"})
+      .out.contains("install ok installed");
 }
 
 TEST(SystemInstall, DebInstallsStartsFromTheMenuAndRemovesCleanly) {
   if (qgetenv("TORVELIN_SYSTEM_INSTALL_TEST") != "1")
     GTEST_SKIP() << "installs system-wide: set TORVELIN_SYSTEM_INSTALL_TEST=1 to run (CI does)";
-  ASSERT_FALSE(PackageInstalled()) << "torvelin is installed already; this test installs and removes it";
+  ASSERT_FALSE(PackageInstalled())
+      << "torvelin is installed already; this test installs and removes it";
   const QStringList debs = QDir(TORVELIN_DEB_DIR).entryList({"torvelin_*.deb"}, QDir::Files);
   ASSERT_EQ(debs.size(), 1) << "install_deb_tests leaves one package in " TORVELIN_DEB_DIR;
   const QString deb = QString(TORVELIN_DEB_DIR) + "/" + debs.first();
@@ -288,8 +311,9 @@ TEST(SystemInstall, DebInstallsStartsFromTheMenuAndRemovesCleanly) {
     TProgramRun run;
     StartFromMenu(run, "/usr/share/applications/" + kAppId + ".desktop", "/usr/bin", home.path());
     const QString window = run.WaitForWindow("^Torvelin_V130", 30000);
-    EXPECT_FALSE(window.isEmpty()) << "the installed program's window did not show; standard error:\n"
-                                   << run.Err().toStdString();
+    EXPECT_FALSE(window.isEmpty())
+        << "the installed program's window did not show; standard error:\n"
+        << run.Err().toStdString();
     if (!window.isEmpty()) RideAndQuit(run, window);
   }
 
@@ -301,7 +325,8 @@ TEST(SystemInstall, DebInstallsStartsFromTheMenuAndRemovesCleanly) {
     if (QFileInfo::exists(file)) left << file;
   EXPECT_TRUE(left.isEmpty()) << "left behind after removal: " << left.join(", ").toStdString();
   EXPECT_FALSE(QFileInfo::exists("/usr/share/torvelin")) << "/usr/share/torvelin left behind";
-  EXPECT_FALSE(QFileInfo::exists("/usr/share/doc/torvelin")) << "/usr/share/doc/torvelin left behind";
+  EXPECT_FALSE(QFileInfo::exists("/usr/share/doc/torvelin"))
+      << "/usr/share/doc/torvelin left behind";
 }
 
 }  // namespace

@@ -127,22 +127,37 @@ TEST_P(CameraModes, PlaceTheCameraByModeAndHeading) {
 INSTANTIATE_TEST_SUITE_P(
     ByHeading, CameraModes,
     ::testing::Values(
-        CameraCase{"StandardAt0", View::Standard, 0, {0, -6.8, -20}, {340, 0, 0},
-                   {0, kSin20, kCos20}},
-        CameraCase{"StandardAt90", View::Standard, 90, {-15 * kSin90, -6.8, -5 - 15 * kCos90},
-                   {340, 90, 0}, {kCos20, kSin20, 0}},
+        CameraCase{
+            "StandardAt0", View::Standard, 0, {0, -6.8, -20}, {340, 0, 0}, {0, kSin20, kCos20}},
+        CameraCase{"StandardAt90",
+                   View::Standard,
+                   90,
+                   {-15 * kSin90, -6.8, -5 - 15 * kCos90},
+                   {340, 90, 0},
+                   {kCos20, kSin20, 0}},
         CameraCase{"LineOfSightAt0", View::LineOfSight, 0, {0, -1.6, -6}, {0, 0, 0}, {0, 0, 1}},
-        CameraCase{"LineOfSightAt90", View::LineOfSight, 90, {-kSin90, -1.6, -5 - kCos90},
-                   {0, 90, 0}, {1, 0, 0}},
+        CameraCase{"LineOfSightAt90",
+                   View::LineOfSight,
+                   90,
+                   {-kSin90, -1.6, -5 - kCos90},
+                   {0, 90, 0},
+                   {1, 0, 0}},
         // mirrors look backwards; the 0.5 offset stays along the scene's X axis
-        CameraCase{"LeftMirrorAt0", View::LeftMirror, 0, {0.5, -1.6, -6}, {0, 180, 0},
-                   {0, 0, -1}},
-        CameraCase{"LeftMirrorAt90", View::LeftMirror, 90, {0.5 - kSin90, -1.6, -5 - kCos90},
-                   {0, 270, 0}, {-1, 0, 0}},
-        CameraCase{"RightMirrorAt0", View::RightMirror, 0, {-0.5, -1.6, -6}, {0, 180, 0},
-                   {0, 0, -1}},
-        CameraCase{"RightMirrorAt90", View::RightMirror, 90, {-0.5 - kSin90, -1.6, -5 - kCos90},
-                   {0, 270, 0}, {-1, 0, 0}}),
+        CameraCase{"LeftMirrorAt0", View::LeftMirror, 0, {0.5, -1.6, -6}, {0, 180, 0}, {0, 0, -1}},
+        CameraCase{"LeftMirrorAt90",
+                   View::LeftMirror,
+                   90,
+                   {0.5 - kSin90, -1.6, -5 - kCos90},
+                   {0, 270, 0},
+                   {-1, 0, 0}},
+        CameraCase{
+            "RightMirrorAt0", View::RightMirror, 0, {-0.5, -1.6, -6}, {0, 180, 0}, {0, 0, -1}},
+        CameraCase{"RightMirrorAt90",
+                   View::RightMirror,
+                   90,
+                   {-0.5 - kSin90, -1.6, -5 - kCos90},
+                   {0, 270, 0},
+                   {-1, 0, 0}}),
     [](const ::testing::TestParamInfo<CameraCase>& info) { return std::string(info.param.name); });
 
 TEST_F(InstrumentsTest, AtStartTheTickKeepsTheStandardViewOfTheLayout) {
@@ -261,8 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
     ByView, SkyAndLight,
     ::testing::Values(
         SkyCase{"StandardAt0", View::Standard, 0, 0, 495, 0, 0},
-        SkyCase{"LineOfSightAt90", View::LineOfSight, 90, 500 * kSin90, -5 + 500 * kCos90, 270,
-                90},
+        SkyCase{"LineOfSightAt90", View::LineOfSight, 90, 500 * kSin90, -5 + 500 * kCos90, 270, 90},
         // 500 x sin(-3.14) and 500 x cos(-3.14): just off the line behind the scooter
         SkyCase{"LeftMirrorAt0", View::LeftMirror, 0, -0.796326458, -504.999365864, 180, 180},
         SkyCase{"RightMirrorAt0", View::RightMirror, 0, -0.796326458, -504.999365864, 180, 180},

@@ -67,7 +67,8 @@ class JudgeTest : public FormFixture {
   void TurnRight() {
     const double from = Heading();
     Steer(8);
-    ASSERT_TRUE(RideUntil([&] { return TurnedFrom(from) >= 85; }, 300)) << "the turn never came round";
+    ASSERT_TRUE(RideUntil([&] { return TurnedFrom(from) >= 85; }, 300))
+        << "the turn never came round";
     Steer(-8);
   }
   int Count(TRule rule) const {
@@ -92,7 +93,13 @@ struct TDriveCase {
 
 TEST_F(JudgeTest, EachRuleIsBrokenAndKeptByADriveOfItsOwn) {
   const TDriveCase cases[] = {
-      {"40 km/h for 10 s", 0, [](JudgeTest& t) { t.Throttle(4); t.Ride(100); t.Throttle(2); t.Ride(50); },
+      {"40 km/h for 10 s", 0,
+       [](JudgeTest& t) {
+         t.Throttle(4);
+         t.Ride(100);
+         t.Throttle(2);
+         t.Ride(50);
+       },
        TRule::Speeding, 1},
       {"twice above the limit", 0,
        [](JudgeTest& t) {
@@ -105,7 +112,12 @@ TEST_F(JudgeTest, EachRuleIsBrokenAndKeptByADriveOfItsOwn) {
          t.Ride(60);
        },
        TRule::Speeding, 2},
-      {"30 km/h", 1, [](JudgeTest& t) { t.Throttle(3); t.Ride(150); }, TRule::Speeding, 0},
+      {"30 km/h", 1,
+       [](JudgeTest& t) {
+         t.Throttle(3);
+         t.Ride(150);
+       },
+       TRule::Speeding, 0},
 
       {"through the junction at 20 km/h", 0,
        [](JudgeTest& t) {
@@ -132,7 +144,13 @@ TEST_F(JudgeTest, EachRuleIsBrokenAndKeptByADriveOfItsOwn) {
        TRule::NoStop, 0},
 
       {"a right turn without a signal", 0,
-       [](JudgeTest& t) { t.Throttle(2); t.Ride(30); t.TurnRight(); t.Ride(30); }, TRule::NoSignal, 1},
+       [](JudgeTest& t) {
+         t.Throttle(2);
+         t.Ride(30);
+         t.TurnRight();
+         t.Ride(30);
+       },
+       TRule::NoSignal, 1},
       {"a right turn signalled for 3.5 s", 0,
        [](JudgeTest& t) {
          t.Throttle(2);
@@ -155,7 +173,12 @@ TEST_F(JudgeTest, EachRuleIsBrokenAndKeptByADriveOfItsOwn) {
        TRule::NoSignal, 1},
 
       {"the signal on for 16 s riding straight", 0,
-       [](JudgeTest& t) { t.Throttle(1); t.Press(U's'); t.Ride(160); }, TRule::SignalLeftOn, 1},
+       [](JudgeTest& t) {
+         t.Throttle(1);
+         t.Press(U's');
+         t.Ride(160);
+       },
+       TRule::SignalLeftOn, 1},
       {"the signal on 11 s after its turn", 0,
        [](JudgeTest& t) {
          t.Throttle(2);
@@ -178,15 +201,44 @@ TEST_F(JudgeTest, EachRuleIsBrokenAndKeptByADriveOfItsOwn) {
        TRule::SignalLeftOn, 0},
 
       {"into the buildings on the left (Test Drive: rides on through)", 0,
-       [](JudgeTest& t) { t.Throttle(2); t.Ride(10); t.Steer(-6); t.Ride(150); }, TRule::Collision, -1},
+       [](JudgeTest& t) {
+         t.Throttle(2);
+         t.Ride(10);
+         t.Steer(-6);
+         t.Ride(150);
+       },
+       TRule::Collision, -1},
       {"into the buildings on the left (Real Drive: the drive ends)", 1,
-       [](JudgeTest& t) { t.Throttle(1); t.Ride(10); t.Steer(-6); t.Ride(300); }, TRule::Collision, 1},
-      {"straight on at 10 km/h", 0, [](JudgeTest& t) { t.Throttle(1); t.Ride(150); }, TRule::Collision, 0},
+       [](JudgeTest& t) {
+         t.Throttle(1);
+         t.Ride(10);
+         t.Steer(-6);
+         t.Ride(300);
+       },
+       TRule::Collision, 1},
+      {"straight on at 10 km/h", 0,
+       [](JudgeTest& t) {
+         t.Throttle(1);
+         t.Ride(150);
+       },
+       TRule::Collision, 0},
 
       {"a sharp turn at speed (Real Drive)", 1,
-       [](JudgeTest& t) { t.Throttle(6); t.Ride(60); t.Steer(30); t.Ride(20); }, TRule::Fall, 1},
+       [](JudgeTest& t) {
+         t.Throttle(6);
+         t.Ride(60);
+         t.Steer(30);
+         t.Ride(20);
+       },
+       TRule::Fall, 1},
       {"the same in a Test Drive, held at the lean limit", 0,
-       [](JudgeTest& t) { t.Throttle(6); t.Ride(60); t.Steer(30); t.Ride(20); }, TRule::Fall, 0},
+       [](JudgeTest& t) {
+         t.Throttle(6);
+         t.Ride(60);
+         t.Steer(30);
+         t.Ride(20);
+       },
+       TRule::Fall, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,13 +263,26 @@ TEST_F(JudgeTest, TheJudgeChangesNothingOfTheRide) {
     auto step = [&](bool tick) {
       if (watched) judge.Observe(*form, tick);
     };
-    Char('a'); step(false);
-    Char('i'); step(false);
-    Char('z'); step(false);
-    for (int i = 0; i < 4; ++i) { Key(vkUp); step(false); }
-    for (int i = 0; i < 80; ++i) { Tick(); step(true); }
-    Key(vkRight); step(false);
-    for (int i = 0; i < 40; ++i) { Tick(); step(true); }
+    Char('a');
+    step(false);
+    Char('i');
+    step(false);
+    Char('z');
+    step(false);
+    for (int i = 0; i < 4; ++i) {
+      Key(vkUp);
+      step(false);
+    }
+    for (int i = 0; i < 80; ++i) {
+      Tick();
+      step(true);
+    }
+    Key(vkRight);
+    step(false);
+    for (int i = 0; i < 40; ++i) {
+      Tick();
+      step(true);
+    }
     return Snapshot(*form);
   };
   EXPECT_EQ(drive(true), drive(false));
@@ -229,7 +294,8 @@ TEST_F(JudgeTest, ADriveRunsFromEngineStartToItsEndAndTheNextIsANewOne) {
   Throttle(4);
   Ride(50);
   ASSERT_TRUE(judge.Current()->findings.empty()) << "the stretch goes on";
-  EXPECT_EQ(Count(TRule::Speeding), 1) << "a stretch still going on counts in the report of the moment";
+  EXPECT_EQ(Count(TRule::Speeding), 1)
+      << "a stretch still going on counts in the report of the moment";
   Throttle(0);
   for (int i = 0; i < 3; ++i) Press(U'a');
   ASSERT_TRUE(RideUntil([&] { return form->gdAcceleration == 0; }));
@@ -256,10 +322,12 @@ TEST(TraceReport, PrintsTheDriveOfTheMomentAsOneLineOfJson) {
     std::vector<std::string> contains;
   } cases[] = {
       {"report\n", "0", {"\"ticks\":0,", "\"score\":100,\"grade\":\"A\"", "\"findings\":[]"}},
-      {"key a\nkey i\nkey z\nkey up 4\ntick 80\nreport\n", "0",
+      {"key a\nkey i\nkey z\nkey up 4\ntick 80\nreport\n",
+       "0",
        {"\"ticks\":80,", "\"ended\":false", "\"rule\":\"speeding\"", "\"text\":\"top 40 km/h for",
         "\"score\":90,\"grade\":\"A\""}},
-      {"key a\nkey i\nkey z\nkey up 4\ntick 80\nkey a 3\ntick 60\nkey i\nreport\n", "1",
+      {"key a\nkey i\nkey z\nkey up 4\ntick 80\nkey a 3\ntick 60\nkey i\nreport\n",
+       "1",
        {"\"ended\":true", "\"rule\":\"speeding\"", "最高 時速40km", "原付（50cc以下）"}},
   };
   for (const auto& c : cases) {
@@ -307,11 +375,13 @@ TEST(DriveReport, ScoreGradeAndJsonInBothLanguages) {
     EXPECT_EQ(r.Grade(), c.grade);
   }
   r.findings = {{TRule::Speeding, 12, "top 42 km/h for 3.0 s", "最高 時速42km、3.0秒間"}};
-  EXPECT_EQ(r.Json(true),
-            "{\"ticks\":600,\"seconds\":60.0,\"distance_m\":250.5,\"top_kmh\":42.0,\"mean_kmh\":15.0,"
-            "\"score\":90,\"grade\":\"A\",\"mission\":\"real\",\"ended\":true,\"findings\":[{\"rule\":"
-            "\"speeding\",\"tick\":12,\"seconds\":1.2,\"deduction\":10,\"text\":\"top 42 km/h for 3.0 s\","
-            "\"explanation\":\"" + Explanation(TRule::Speeding, true) + "\"}]}");
+  EXPECT_EQ(
+      r.Json(true),
+      "{\"ticks\":600,\"seconds\":60.0,\"distance_m\":250.5,\"top_kmh\":42.0,\"mean_kmh\":15.0,"
+      "\"score\":90,\"grade\":\"A\",\"mission\":\"real\",\"ended\":true,\"findings\":[{\"rule\":"
+      "\"speeding\",\"tick\":12,\"seconds\":1.2,\"deduction\":10,\"text\":\"top 42 km/h for 3.0 s\","
+      "\"explanation\":\"" +
+          Explanation(TRule::Speeding, true) + "\"}]}");
   EXPECT_NE(r.Json(false).find("最高 時速42km"), std::string::npos);
   EXPECT_NE(r.Json(false).find(Explanation(TRule::Speeding, false)), std::string::npos);
   r.findings = {{TRule::Collision, 1, "a \"quoted\" detail\n", "x"}};

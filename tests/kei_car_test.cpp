@@ -23,7 +23,6 @@ struct BrakeCase {
 };
 void PrintTo(const BrakeCase& c, std::ostream* os) { *os << c.name; }
 
-
 class KeiCarUpdate : public KeiCar, public ::testing::WithParamInterface<BrakeCase> {};
 
 TEST_P(KeiCarUpdate, SetsTheBrakeAndWrapsByGapLeadAndLane) {

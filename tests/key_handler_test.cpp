@@ -55,19 +55,20 @@ bool HornFromTheStart(TForm1& f) {
 
 const DispatchCase kCases[] = {
     {"engine start without brake is refused with a message", [](TForm1&) {}, 0, U'i',
-     "Please brake at engine start", [](TForm1& f) { return !f.gbIgnition && !f.tickTimer.Enabled; }},
+     "Please brake at engine start",
+     [](TForm1& f) { return !f.gbIgnition && !f.tickTimer.Enabled; }},
     {"engine start with the brake", [](TForm1& f) { f.giBrake = 1; }, 0, U'i', "Engine start...",
      [](TForm1& f) {
        return f.gbIgnition && f.tickTimer.Enabled && !f.startScreen.Visible &&
-              f.ignitionKey.RotationAngle == 210 && f.tailLampLit.Visible && !f.rearLampDark.Visible &&
-              f.MissionMode == 0;
+              f.ignitionKey.RotationAngle == 210 && f.tailLampLit.Visible &&
+              !f.rearLampDark.Visible && f.MissionMode == 0;
      }},
     {"capital I does nothing", [](TForm1& f) { f.giBrake = 1; }, 0, U'I', nullptr, Always},
     {"i while moving does nothing", Moving, 0, U'i', nullptr, Always},
     {"engine stop at standstill", Running, 0, U'i', "Please press the 'i' key to start the engine",
      [](TForm1& f) {
-       return !f.gbIgnition && !f.tickTimer.Enabled && f.rearLampDark.Visible && !f.tailLampLit.Visible &&
-              f.ignitionKey.RotationAngle == 90;
+       return !f.gbIgnition && !f.tickTimer.Enabled && f.rearLampDark.Visible &&
+              !f.tailLampLit.Visible && f.ignitionKey.RotationAngle == 90;
      }},
     {"left arrow at standstill does nothing", Running, vkLeft, 0, nullptr, Always},
     {"left arrow while moving steers", Moving, vkLeft, 0, "Left steering wheel operation",
@@ -75,49 +76,99 @@ const DispatchCase kCases[] = {
     {"right arrow while moving steers", Moving, vkRight, 0, "Right steering wheel operation",
      [](TForm1& f) { return f.giHandle == 36; }},
     {"left arrow at the end stop writes no status",
-     [](TForm1& f) { Moving(f); f.giHandle = 0; f.statusLine.Text = "before"; }, vkLeft, 0, "before",
-     [](TForm1& f) { return f.giHandle == 0; }},
+     [](TForm1& f) {
+       Moving(f);
+       f.giHandle = 0;
+       f.statusLine.Text = "before";
+     },
+     vkLeft, 0, "before", [](TForm1& f) { return f.giHandle == 0; }},
     {"right arrow at the end stop writes no status",
-     [](TForm1& f) { Moving(f); f.giHandle = 80; f.statusLine.Text = "before"; }, vkRight, 0, "before",
-     [](TForm1& f) { return f.giHandle == 80; }},
+     [](TForm1& f) {
+       Moving(f);
+       f.giHandle = 80;
+       f.statusLine.Text = "before";
+     },
+     vkRight, 0, "before", [](TForm1& f) { return f.giHandle == 80; }},
     {"test drive at the lean limit in a left turn refuses a step further left",
-     [](TForm1& f) { Moving(f); f.giHandle = 30; f.giRequiredLean = 36; f.giMaxLean = 36; },
+     [](TForm1& f) {
+       Moving(f);
+       f.giHandle = 30;
+       f.giRequiredLean = 36;
+       f.giMaxLean = 36;
+     },
      vkLeft, 0, "Left steering wheel operation", [](TForm1& f) { return f.giHandle == 30; }},
     {"...but takes a step back out of the turn",
-     [](TForm1& f) { Moving(f); f.giHandle = 30; f.giRequiredLean = 36; f.giMaxLean = 36; },
+     [](TForm1& f) {
+       Moving(f);
+       f.giHandle = 30;
+       f.giRequiredLean = 36;
+       f.giMaxLean = 36;
+     },
      vkRight, 0, "Right steering wheel operation", [](TForm1& f) { return f.giHandle == 31; }},
     {"test drive right after moving off: no lean limit yet, steering refused",
-     [](TForm1& f) { Moving(f); f.giMaxLean = 0; }, vkRight, 0, "Right steering wheel operation",
-     [](TForm1& f) { return f.giHandle == 35; }},
+     [](TForm1& f) {
+       Moving(f);
+       f.giMaxLean = 0;
+     },
+     vkRight, 0, "Right steering wheel operation", [](TForm1& f) { return f.giHandle == 35; }},
     {"real drive steers past the limit",
-     [](TForm1& f) { Moving(f); f.MissionMode = 1; f.giHandle = 30; f.giRequiredLean = 36;
-                     f.giMaxLean = 36; },
+     [](TForm1& f) {
+       Moving(f);
+       f.MissionMode = 1;
+       f.giHandle = 30;
+       f.giRequiredLean = 36;
+       f.giMaxLean = 36;
+     },
      vkLeft, 0, "Left steering wheel operation", [](TForm1& f) { return f.giHandle == 29; }},
     {"throttle up releases the brake", Running, vkUp, 0, "Accelerator(＋)",
      [](TForm1& f) { return f.giAcceleration == 1 && f.giBrake == 0; }},
-    {"throttle up at 6 does nothing", [](TForm1& f) { Running(f); f.giAcceleration = 6; }, vkUp,
-     0, nullptr, Always},
+    {"throttle up at 6 does nothing",
+     [](TForm1& f) {
+       Running(f);
+       f.giAcceleration = 6;
+     },
+     vkUp, 0, nullptr, Always},
     {"throttle down at 0 does nothing", Running, vkDown, 0, nullptr, Always},
     {"throttle down keeps the brake",
-     [](TForm1& f) { Running(f); f.giAcceleration = 3; f.giBrake = 2; }, vkDown, 0,
-     "Accelerator(－)", [](TForm1& f) { return f.giAcceleration == 2 && f.giBrake == 2; }},
+     [](TForm1& f) {
+       Running(f);
+       f.giAcceleration = 3;
+       f.giBrake = 2;
+     },
+     vkDown, 0, "Accelerator(－)",
+     [](TForm1& f) { return f.giAcceleration == 2 && f.giBrake == 2; }},
     {"throttle with the engine off does nothing", [](TForm1&) {}, vkUp, 0, nullptr, Always},
-    {"brake up closes the throttle", [](TForm1& f) { Running(f); f.giAcceleration = 4; }, 0, U'a',
-     "Brake(＋)", [](TForm1& f) { return f.giBrake == 2 && f.giAcceleration == 0; }},
+    {"brake up closes the throttle",
+     [](TForm1& f) {
+       Running(f);
+       f.giAcceleration = 4;
+     },
+     0, U'a', "Brake(＋)", [](TForm1& f) { return f.giBrake == 2 && f.giAcceleration == 0; }},
     {"brake up at 3 does nothing", [](TForm1& f) { f.giBrake = 3; }, 0, U'a', nullptr, Always},
     {"brake down at 0 does nothing", [](TForm1&) {}, 0, U'z', nullptr, Always},
     {"brake down keeps the throttle",
-     [](TForm1& f) { f.giBrake = 2; f.giAcceleration = 1; }, 0, U'z', "Brake(－)",
-     [](TForm1& f) { return f.giBrake == 1 && f.giAcceleration == 1; }},
+     [](TForm1& f) {
+       f.giBrake = 2;
+       f.giAcceleration = 1;
+     },
+     0, U'z', "Brake(－)", [](TForm1& f) { return f.giBrake == 1 && f.giAcceleration == 1; }},
     {"line-of-sight camera", Running, 0, U'c', "Line of sight camera",
      [](TForm1& f) {
        return f.gbFrontView && !f.mirrorMask.Visible && f.mirrorSideStrip.Position.X == -100 &&
               f.viewport.Position.X == 100;
      }},
-    {"c again gives the standard camera", [](TForm1& f) { Running(f); f.FormKeyDown(0, U'c'); },
+    {"c again gives the standard camera",
+     [](TForm1& f) {
+       Running(f);
+       f.FormKeyDown(0, U'c');
+     },
      0, U'c', "Standard camera", [](TForm1& f) { return !f.gbFrontView; }},
     {"c from a mirror view goes to line of sight",
-     [](TForm1& f) { Running(f); f.FormKeyDown(0, U'1'); }, 0, U'c', "Line of sight camera",
+     [](TForm1& f) {
+       Running(f);
+       f.FormKeyDown(0, U'1');
+     },
+     0, U'c', "Line of sight camera",
      [](TForm1& f) { return f.gbFrontView && !f.gbSideViewL && !f.mirrorMask.Visible; }},
     {"left mirror view", Running, 0, U'1', "Left Side mirror",
      [](TForm1& f) {
@@ -126,7 +177,11 @@ const DispatchCase kCases[] = {
               f.viewport.Width == 600 && f.mirrorSideStrip.Position.X == 0 &&
               f.mirrorSideStrip.Bitmap == "PngImage_mask_l2";
      }},
-    {"right mirror view from the left one", [](TForm1& f) { Running(f); f.FormKeyDown(0, U'1'); },
+    {"right mirror view from the left one",
+     [](TForm1& f) {
+       Running(f);
+       f.FormKeyDown(0, U'1');
+     },
      0, U'2', "Right Side mirror",
      [](TForm1& f) {
        return f.gbSideViewR && !f.gbSideViewL && f.mirrorMask.Bitmap == "PngImage_mask_r" &&
@@ -135,10 +190,16 @@ const DispatchCase kCases[] = {
     {"camera keys with the engine off do nothing", [](TForm1&) {}, 0, U'1', nullptr, Always},
     {"high beam", Running, 0, U'l', "Light up",
      [](TForm1& f) { return f.gbHeadLightH && f.headlightIndicator.Bitmap == "PngImage_light_h"; }},
-    {"low beam", [](TForm1& f) { Running(f); f.FormKeyDown(0, U'l'); }, 0, U'l', "Light downward",
-     [](TForm1& f) { return !f.gbHeadLightH && f.headlightIndicator.Bitmap == "PngImage_light_l"; }},
-    {"lamp test on with the engine off", [](TForm1&) {}, 0, U't',
-     "Warning light ON During testing",
+    {"low beam",
+     [](TForm1& f) {
+       Running(f);
+       f.FormKeyDown(0, U'l');
+     },
+     0, U'l', "Light downward",
+     [](TForm1& f) {
+       return !f.gbHeadLightH && f.headlightIndicator.Bitmap == "PngImage_light_l";
+     }},
+    {"lamp test on with the engine off", [](TForm1&) {}, 0, U't', "Warning light ON During testing",
      [](TForm1& f) {
        return f.gbLightTest && f.headlightIndicator.Bitmap == "PngImage_light_h" &&
               f.speedWarningLamp.Bitmap == "PngImage_speed_h" && f.ignitionKey.RotationAngle == 180;
@@ -146,25 +207,48 @@ const DispatchCase kCases[] = {
     {"lamp test off", [](TForm1& f) { f.FormKeyDown(0, U't'); }, 0, U't',
      "Warning light ON Test end",
      [](TForm1& f) {
-       return !f.gbLightTest && f.speedWarningLamp.Bitmap == "PngImage_speed_l" && f.ignitionKey.RotationAngle == 90;
+       return !f.gbLightTest && f.speedWarningLamp.Bitmap == "PngImage_speed_l" &&
+              f.ignitionKey.RotationAngle == 90;
      }},
     {"lamp test with the engine running does nothing", Running, 0, U't', nullptr, Always},
     {"left signal on", Running, 0, U's', "Left turn signal ON",
-     [](TForm1& f) { return f.gbWinkerL && f.turnIndicatorLeft.Visible && !f.turnIndicatorRight.Visible; }},
-    {"s while the right signal blinks switches sides in one press",
-     [](TForm1& f) { Running(f); f.FormKeyDown(0, U'x'); }, 0, U's', "Left turn signal ON",
-     [](TForm1& f) { return f.gbWinkerL && !f.gbWinkerR && f.turnIndicatorLeft.Visible && !f.turnIndicatorRight.Visible; }},
-    // The click is caught halfway through: switching off must stop it and send it back to 0.
-    {"left signal off", [](TForm1& f) { Running(f); ClickingHalfway(f, U's'); }, 0, U's',
-     "Left turn signal OFF",
      [](TForm1& f) {
-       return !f.gbWinkerL && !f.turnIndicatorLeft.Visible && !f.turnIndicatorRight.Visible && ClickStoppedAtZero(f);
+       return f.gbWinkerL && f.turnIndicatorLeft.Visible && !f.turnIndicatorRight.Visible;
+     }},
+    {"s while the right signal blinks switches sides in one press",
+     [](TForm1& f) {
+       Running(f);
+       f.FormKeyDown(0, U'x');
+     },
+     0, U's', "Left turn signal ON",
+     [](TForm1& f) {
+       return f.gbWinkerL && !f.gbWinkerR && f.turnIndicatorLeft.Visible &&
+              !f.turnIndicatorRight.Visible;
+     }},
+    // The click is caught halfway through: switching off must stop it and send it back to 0.
+    {"left signal off",
+     [](TForm1& f) {
+       Running(f);
+       ClickingHalfway(f, U's');
+     },
+     0, U's', "Left turn signal OFF",
+     [](TForm1& f) {
+       return !f.gbWinkerL && !f.turnIndicatorLeft.Visible && !f.turnIndicatorRight.Visible &&
+              ClickStoppedAtZero(f);
      }},
     {"right signal on", Running, 0, U'x', "Right turn signal ON",
-     [](TForm1& f) { return f.gbWinkerR && f.turnIndicatorRight.Visible && !f.turnIndicatorLeft.Visible; }},
-    {"right signal off", [](TForm1& f) { Running(f); ClickingHalfway(f, U'x'); }, 0, U'x',
-     "Right turn signal OFF",
-     [](TForm1& f) { return !f.gbWinkerR && !f.turnIndicatorRight.Visible && ClickStoppedAtZero(f); }},
+     [](TForm1& f) {
+       return f.gbWinkerR && f.turnIndicatorRight.Visible && !f.turnIndicatorLeft.Visible;
+     }},
+    {"right signal off",
+     [](TForm1& f) {
+       Running(f);
+       ClickingHalfway(f, U'x');
+     },
+     0, U'x', "Right turn signal OFF",
+     [](TForm1& f) {
+       return !f.gbWinkerR && !f.turnIndicatorRight.Visible && ClickStoppedAtZero(f);
+     }},
     {"sound on works with the engine off", [](TForm1&) {}, 0, U'v', "Sound ON",
      [](TForm1& f) { return f.gbSound; }},
     {"sound off", [](TForm1& f) { f.gbSound = true; }, 0, U'v', "Sound OFF",
@@ -173,11 +257,17 @@ const DispatchCase kCases[] = {
     // The horn is caught halfway through, or after it has played out: either way a press
     // sounds it from the beginning.
     {"horn pressed while it sounds starts it again",
-     [](TForm1& f) { Running(f); HornAt(f, f.hornPlayer.Duration() / 2); }, 0, U'h', "Horn",
-     HornFromTheStart},
+     [](TForm1& f) {
+       Running(f);
+       HornAt(f, f.hornPlayer.Duration() / 2);
+     },
+     0, U'h', "Horn", HornFromTheStart},
     {"horn pressed after it has played out sounds again",
-     [](TForm1& f) { Running(f); HornAt(f, f.hornPlayer.Duration()); }, 0, U'h', "Horn",
-     HornFromTheStart},
+     [](TForm1& f) {
+       Running(f);
+       HornAt(f, f.hornPlayer.Duration());
+     },
+     0, U'h', "Horn", HornFromTheStart},
     {"an unknown key does nothing", Running, 0, U'w', nullptr, Always},
     {"a function key other than F1/F2 does nothing", Running, 114, 0, nullptr, Always},
 };
@@ -242,7 +332,8 @@ TEST_F(KeyHandler, LampTestSurvivesAnEngineStartAndEndsAfterTheNextStop) {
   Char('a');
   Char('i');
   EXPECT_TRUE(form->gbLightTest);
-  EXPECT_EQ(form->headlightIndicator.Bitmap, "PngImage_light_l") << "engine start shows the low beam";
+  EXPECT_EQ(form->headlightIndicator.Bitmap, "PngImage_light_l")
+      << "engine start shows the low beam";
   Char('i');
   Char('t');
   EXPECT_EQ(form->statusLine.Text, "Warning light ON Test end");

@@ -62,9 +62,10 @@ std::vector<TTick> Ticks(const QByteArray& err) {
 // key names, as xdotool takes them.
 const std::vector<const char*>& StormKeys() {
   static const std::vector<const char*> keys = {
-      "Up", "Up", "Up", "Down", "Left", "Left", "Right", "Right", "a", "z", "c", "1", "2", "l",
-      "s", "x", "v", "h", "t", "I", "A", "Z", "b", "d", "k", "m", "u", "7", "9", "space",
-      "Return", "Home", "End", "F4", "F9", "Shift_L", "Control_L", "Tab"};
+      "Up",     "Up",   "Up",  "Down", "Left", "Left",    "Right",     "Right", "a", "z",
+      "c",      "1",    "2",   "l",    "s",    "x",       "v",         "h",     "t", "I",
+      "A",      "Z",    "b",   "d",    "k",    "m",       "u",         "7",     "9", "space",
+      "Return", "Home", "End", "F4",   "F9",   "Shift_L", "Control_L", "Tab"};
   return keys;
 }
 
@@ -128,16 +129,18 @@ TEST(KeyStorm, ThousandKeysASecondNeitherCrashNorStallTheTick) {
   while (last > first && ticks[last - 1].presses == ticks.back().presses) --last;
   const TRhythm storm = Rhythm(ticks, first, last);
   const double span = (ticks[last].ms - ticks[first].ms) / 1000;
-  std::printf("storm: %d keys in %.2f s, %lld presses received; %zu ticks in %.2f s: mean %.1f ms, "
-              "95th percentile %.1f ms, longest %.1f ms (calm ride: mean %.1f, 95th percentile "
-              "%.1f, longest %.1f)\n",
-              sent, sendSeconds, received, storm.ticks, span, storm.mean, storm.p95,
-              storm.longest, calmRhythm.mean, calmRhythm.p95, calmRhythm.longest);
+  std::printf(
+      "storm: %d keys in %.2f s, %lld presses received; %zu ticks in %.2f s: mean %.1f ms, "
+      "95th percentile %.1f ms, longest %.1f ms (calm ride: mean %.1f, 95th percentile "
+      "%.1f, longest %.1f)\n",
+      sent, sendSeconds, received, storm.ticks, span, storm.mean, storm.p95, storm.longest,
+      calmRhythm.mean, calmRhythm.p95, calmRhythm.longest);
 
   EXPECT_LT(storm.longest, 1000) << "the tick stalled under the storm for " << storm.longest
                                  << " ms";
-  EXPECT_NEAR(storm.mean, 100, 10) << "the tick lost its 100 ms rhythm under the storm: "
-                                   << storm.ticks << " ticks in " << span << " s";
+  EXPECT_NEAR(storm.mean, 100, 10)
+      << "the tick lost its 100 ms rhythm under the storm: " << storm.ticks << " ticks in " << span
+      << " s";
   EXPECT_GE(ticks.size() - 1 - last, 10u) << "no ticks after the storm: the program stalled";
 }
 

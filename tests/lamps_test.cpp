@@ -110,7 +110,8 @@ TEST_F(LampsTest, TurnSignalsBlinkInFiveTickPhasesAcrossASwitchFromRightToLeft) 
     if (s.tick == 13) SignalLeftOn();
     ASSERT_TRUE(Tick());
     const std::string at = "after tick " + std::to_string(s.tick);
-    EXPECT_EQ(form->giWinkerCount, s.count) << at << ": one shared counter, reset only at a phase end";
+    EXPECT_EQ(form->giWinkerCount, s.count)
+        << at << ": one shared counter, reset only at a phase end";
     EXPECT_EQ(form->turnIndicatorLeft.Visible, s.leftArrow) << at << ": left arrow";
     EXPECT_EQ(form->turnIndicatorRight.Visible, s.rightArrow) << at << ": right arrow";
     EXPECT_EQ(s.leftLamp ? LeftLampLit() : LeftLampDark(), true)
@@ -167,7 +168,8 @@ TEST_F(LampsTest, SignalKeyBlinksScooterAndPanelAtOneHertzWithTheRelayClick) {
   }
   Char('s');
   ASSERT_TRUE(Tick());
-  EXPECT_TRUE(LeftLampDark()) << "switching the signal off should put the lamp out on the next tick";
+  EXPECT_TRUE(LeftLampDark())
+      << "switching the signal off should put the lamp out on the next tick";
   EXPECT_FALSE(form->winkerPlayer.Playing()) << "the tick must not restart a click the key stopped";
 }
 
@@ -222,14 +224,13 @@ TEST_P(EngineSoundChoice, FollowsThePreviousTicksSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, EngineSoundChoice,
-    ::testing::Values(
-        SoundChoice{"standing with the engine on idles", 0, true, "1"},
-        SoundChoice{"standing with the engine off is silent", 0, false, ""},
-        SoundChoice{"any speed above 0 is running1", 0.0001, true, "2"},
-        SoundChoice{"0.45 still belongs to running1", 0.45, true, "2"},
-        SoundChoice{"the gap between the bounds starts nothing", 0.455, true, ""},
-        SoundChoice{"0.46 is running2", 0.46, true, "3"},
-        SoundChoice{"top speed is running2", 1.8, true, "3"}),
+    ::testing::Values(SoundChoice{"standing with the engine on idles", 0, true, "1"},
+                      SoundChoice{"standing with the engine off is silent", 0, false, ""},
+                      SoundChoice{"any speed above 0 is running1", 0.0001, true, "2"},
+                      SoundChoice{"0.45 still belongs to running1", 0.45, true, "2"},
+                      SoundChoice{"the gap between the bounds starts nothing", 0.455, true, ""},
+                      SoundChoice{"0.46 is running2", 0.46, true, "3"},
+                      SoundChoice{"top speed is running2", 1.8, true, "3"}),
     [](const ::testing::TestParamInfo<SoundChoice>& info) {
       return "Case" + std::to_string(info.index);
     });
@@ -251,8 +252,8 @@ TEST_F(EngineSoundTest, RidingUpThroughTheSpeedsHandsOverFromSoundToSound) {
   const struct {
     double speed;
     const char* playing;
-  } ride[] = {{0, "1"}, {0.1, "2"}, {0.45, "2"}, {0.455, "2"}, {0.46, "3"}, {1.8, "3"},
-              {0.3, "2"}, {0, "1"}};
+  } ride[] = {{0, "1"},    {0.1, "2"}, {0.45, "2"}, {0.455, "2"},
+              {0.46, "3"}, {1.8, "3"}, {0.3, "2"},  {0, "1"}};
   SoundOn(0);
   for (const auto& step : ride) {
     form->gdAcceleration = step.speed;
@@ -322,18 +323,13 @@ TEST_P(EngineSoundRewind, JumpsBackToOneSecondInsideTheWindowBothEndsIncluded) {
 
 INSTANTIATE_TEST_SUITE_P(
     WindowEdges, EngineSoundRewind,
-    ::testing::Values(RewindCase{1, 0, 268'999'999, 268'999'999},
-                      RewindCase{1, 0, 269'000'000, kSecond},
-                      RewindCase{1, 0, 271'000'000, kSecond},
-                      RewindCase{1, 0, 271'000'001, 271'000'001},
-                      RewindCase{2, 0.2, 137'999'999, 137'999'999},
-                      RewindCase{2, 0.2, 138'000'000, kSecond},
-                      RewindCase{2, 0.2, 141'000'000, kSecond},
-                      RewindCase{2, 0.2, 141'000'001, 141'000'001},
-                      RewindCase{3, 1.0, 78'999'999, 78'999'999},
-                      RewindCase{3, 1.0, 79'000'000, kSecond},
-                      RewindCase{3, 1.0, 81'000'000, kSecond},
-                      RewindCase{3, 1.0, 81'000'001, 81'000'001}),
+    ::testing::Values(
+        RewindCase{1, 0, 268'999'999, 268'999'999}, RewindCase{1, 0, 269'000'000, kSecond},
+        RewindCase{1, 0, 271'000'000, kSecond}, RewindCase{1, 0, 271'000'001, 271'000'001},
+        RewindCase{2, 0.2, 137'999'999, 137'999'999}, RewindCase{2, 0.2, 138'000'000, kSecond},
+        RewindCase{2, 0.2, 141'000'000, kSecond}, RewindCase{2, 0.2, 141'000'001, 141'000'001},
+        RewindCase{3, 1.0, 78'999'999, 78'999'999}, RewindCase{3, 1.0, 79'000'000, kSecond},
+        RewindCase{3, 1.0, 81'000'000, kSecond}, RewindCase{3, 1.0, 81'000'001, 81'000'001}),
     [](const ::testing::TestParamInfo<RewindCase>& info) {
       return "Player" + std::to_string(info.param.player) + "At" +
              std::to_string(info.param.position);

@@ -25,12 +25,15 @@ struct PictureCase {
 };
 
 constexpr PictureCase kPictures[] = {
-    {"PngImage_speed_l", 100, 100},      {"PngImage_speed_h", 100, 100},  {"PngImage_light_l", 100, 100},
-    {"PngImage_light_h", 100, 100},      {"PngImage_horizontal", 100, 100}, {"PngImage_speed", 100, 100},
-    {"PngImage_compass", 100, 100},      {"PngImage_ignition", 100, 100}, {"PngImage_winker_l", 50, 50},
-    {"PngImage_winker_r", 50, 50},       {"PngImage_Torvelin", 32, 32},   {"PngImage_road_condition", 50, 50},
-    {"PngImage_crush", 50, 50},          {"PngImage_mask_l", 599, 449},   {"PngImage_mask_r", 599, 449},
-    {"PngImage_mask_l2", 100, 450},      {"StartBackground", 600, 100},   {"StopMarking", 520, 400},
+    {"PngImage_speed_l", 100, 100},    {"PngImage_speed_h", 100, 100},
+    {"PngImage_light_l", 100, 100},    {"PngImage_light_h", 100, 100},
+    {"PngImage_horizontal", 100, 100}, {"PngImage_speed", 100, 100},
+    {"PngImage_compass", 100, 100},    {"PngImage_ignition", 100, 100},
+    {"PngImage_winker_l", 50, 50},     {"PngImage_winker_r", 50, 50},
+    {"PngImage_Torvelin", 32, 32},     {"PngImage_road_condition", 50, 50},
+    {"PngImage_crush", 50, 50},        {"PngImage_mask_l", 599, 449},
+    {"PngImage_mask_r", 599, 449},     {"PngImage_mask_l2", 100, 450},
+    {"StartBackground", 600, 100},     {"StopMarking", 520, 400},
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
@@ -44,16 +47,26 @@ using ColourTest = std::function<bool(const QColor&)>;
 
 bool Opaque(const QColor& c) { return c.alpha() > 200; }
 bool Clear(const QColor& c) { return c.alpha() < 10; }
-bool Green(const QColor& c) { return Opaque(c) && c.green() > 140 && c.green() > c.red() + 50 && c.green() > c.blue() + 50; }
-bool Red(const QColor& c) { return Opaque(c) && c.red() > 150 && c.red() > c.green() + 80 && c.red() > c.blue() + 80; }
+bool Green(const QColor& c) {
+  return Opaque(c) && c.green() > 140 && c.green() > c.red() + 50 && c.green() > c.blue() + 50;
+}
+bool Red(const QColor& c) {
+  return Opaque(c) && c.red() > 150 && c.red() > c.green() + 80 && c.red() > c.blue() + 80;
+}
 bool SkyBlue(const QColor& c) { return Opaque(c) && c.blue() > 150 && c.blue() > c.red() + 40; }
 bool Brown(const QColor& c) {
-  return Opaque(c) && c.red() >= 60 && c.red() <= 200 && c.red() > c.green() + 15 && c.green() > c.blue() + 5 && c.blue() < 110;
+  return Opaque(c) && c.red() >= 60 && c.red() <= 200 && c.red() > c.green() + 15 &&
+         c.green() > c.blue() + 5 && c.blue() < 110;
 }
-bool White(const QColor& c) { return Opaque(c) && c.red() > 220 && c.green() > 220 && c.blue() > 220; }
-bool Yellow(const QColor& c) { return Opaque(c) && c.red() > 200 && c.green() > 150 && c.blue() < 120; }
+bool White(const QColor& c) {
+  return Opaque(c) && c.red() > 220 && c.green() > 220 && c.blue() > 220;
+}
+bool Yellow(const QColor& c) {
+  return Opaque(c) && c.red() > 200 && c.green() > 150 && c.blue() < 120;
+}
 bool Grey(const QColor& c) {
-  return Opaque(c) && std::abs(c.red() - c.blue()) < 25 && std::abs(c.red() - c.green()) < 25 && c.red() > 50 && c.red() < 180;
+  return Opaque(c) && std::abs(c.red() - c.blue()) < 25 && std::abs(c.red() - c.green()) < 25 &&
+         c.red() > 50 && c.red() < 180;
 }
 
 // Share of the pixels in `area` that pass `test`.
@@ -78,7 +91,8 @@ QPoint AtAngle(QPointF pivot, double degrees, double radius) {
 bool Near(const QImage& image, QPoint p, const ColourTest& test) {
   for (int dy = -2; dy <= 2; ++dy) {
     for (int dx = -2; dx <= 2; ++dx) {
-      if (image.valid(p.x() + dx, p.y() + dy) && test(image.pixelColor(p.x() + dx, p.y() + dy))) return true;
+      if (image.valid(p.x() + dx, p.y() + dy) && test(image.pixelColor(p.x() + dx, p.y() + dy)))
+        return true;
     }
   }
   return false;
@@ -88,14 +102,16 @@ class BuiltInPicture : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(BuiltInPicture, OpensFromTheLinkedLibraryAtItsExactSize) {
   const QImage image = Load(GetParam().name);
-  ASSERT_FALSE(image.isNull()) << "not in :/pictures: missing from the resources, or the static library's "
-                                  "resources were not linked in";
+  ASSERT_FALSE(image.isNull())
+      << "not in :/pictures: missing from the resources, or the static library's "
+         "resources were not linked in";
   EXPECT_EQ(image.width(), GetParam().width) << "the SVG's width attribute is off";
   EXPECT_EQ(image.height(), GetParam().height) << "the SVG's height attribute is off";
 }
 
 TEST_P(BuiltInPicture, IsFoundByItsNameWithoutRegardToCase) {
-  const QString expected = QStringLiteral(":/pictures/%1.png").arg(QString::fromLatin1(GetParam().name));
+  const QString expected =
+      QStringLiteral(":/pictures/%1.png").arg(QString::fromLatin1(GetParam().name));
   EXPECT_EQ(torvelin::BuiltInPicturePath(QString::fromLatin1(GetParam().name)), expected);
   EXPECT_EQ(torvelin::BuiltInPicturePath(QString::fromLatin1(GetParam().name).toLower()), expected);
   EXPECT_EQ(torvelin::BuiltInPicturePath(QString::fromLatin1(GetParam().name).toUpper()), expected);
@@ -123,7 +139,9 @@ TEST_P(MirrorMask, OneHalfLetsTheViewThroughTheOtherIsOpaqueBlack) {
   const QImage image = Load(GetParam().name);
   ASSERT_FALSE(image.isNull());
   const QRect left(0, 0, 290, image.height()), right(310, 0, image.width() - 310, image.height());
-  auto black = [](const QColor& c) { return c.alpha() == 255 && c.red() < 8 && c.green() < 8 && c.blue() < 8; };
+  auto black = [](const QColor& c) {
+    return c.alpha() == 255 && c.red() < 8 && c.green() < 8 && c.blue() < 8;
+  };
   const QRect clearHalf = GetParam().leftClear ? left : right;
   const QRect blackHalf = GetParam().leftClear ? right : left;
   EXPECT_EQ(Share(image, clearHalf, Clear), 1.0) << "the see-through half is not fully transparent";
@@ -131,14 +149,16 @@ TEST_P(MirrorMask, OneHalfLetsTheViewThroughTheOtherIsOpaqueBlack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, MirrorMask,
-                         ::testing::Values(MaskCase{"PngImage_mask_l", true}, MaskCase{"PngImage_mask_r", false}),
+                         ::testing::Values(MaskCase{"PngImage_mask_l", true},
+                                           MaskCase{"PngImage_mask_r", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MirrorMask, SideStripIsPlainOpaqueGray181) {
   const QImage image = Load("PngImage_mask_l2");
   ASSERT_FALSE(image.isNull());
   auto gray = [](const QColor& c) {
-    return c.alpha() == 255 && std::abs(c.red() - 181) <= 1 && std::abs(c.green() - 181) <= 1 && std::abs(c.blue() - 181) <= 1;
+    return c.alpha() == 255 && std::abs(c.red() - 181) <= 1 && std::abs(c.green() - 181) <= 1 &&
+           std::abs(c.blue() - 181) <= 1;
   };
   EXPECT_EQ(Share(image, image.rect(), gray), 1.0);
 }
@@ -148,10 +168,12 @@ TEST(HorizonDisc, SkyBlueAboveBrownBelowAndNoCornersToShowWhenTurned) {
   ASSERT_FALSE(image.isNull());
   EXPECT_GT(Share(image, QRect(25, 18, 50, 14), SkyBlue), 0.8) << "upper half is not sky blue";
   EXPECT_GT(Share(image, QRect(25, 66, 50, 16), Brown), 0.8) << "lower half is not brown";
-  EXPECT_LT(Share(image, QRect(25, 66, 50, 16), SkyBlue), 0.05) << "sky below the horizon: picture upside down?";
+  EXPECT_LT(Share(image, QRect(25, 66, 50, 16), SkyBlue), 0.05)
+      << "sky below the horizon: picture upside down?";
   for (QPoint corner : {QPoint(1, 1), QPoint(98, 1), QPoint(1, 98), QPoint(98, 98)}) {
-    EXPECT_TRUE(Clear(image.pixelColor(corner))) << "corner " << corner.x() << "," << corner.y()
-                                                  << " is painted: it would swing into view as the disc turns";
+    EXPECT_TRUE(Clear(image.pixelColor(corner)))
+        << "corner " << corner.x() << "," << corner.y()
+        << " is painted: it would swing into view as the disc turns";
   }
 }
 
@@ -181,7 +203,8 @@ TEST_P(WinkerArrow, IsGreenAndPointsItsWay) {
   ASSERT_GT(painted, 0);
   EXPECT_GT(static_cast<double>(green) / painted, 0.6) << "the arrow is not mostly green";
   // The head is the tallest part of an arrow and sits on the side it points to.
-  const int head = static_cast<int>(std::max_element(columnHeight.begin(), columnHeight.end()) - columnHeight.begin());
+  const int head = static_cast<int>(std::max_element(columnHeight.begin(), columnHeight.end()) -
+                                    columnHeight.begin());
   if (GetParam().pointsLeft) {
     EXPECT_LT(head, image.width() / 2) << "the head is on the right: arrow points the wrong way";
   } else {
@@ -193,7 +216,8 @@ TEST_P(WinkerArrow, IsGreenAndPointsItsWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, WinkerArrow,
-                         ::testing::Values(ArrowCase{"PngImage_winker_l", true}, ArrowCase{"PngImage_winker_r", false}),
+                         ::testing::Values(ArrowCase{"PngImage_winker_l", true},
+                                           ArrowCase{"PngImage_winker_r", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 double MeanLightness(const QImage& image, const QRect& area) {
@@ -213,7 +237,9 @@ TEST(SpeedWarningLamp, LitLampIsABrighterRedThanTheUnlitOne) {
   ASSERT_FALSE(dim.isNull());
   ASSERT_FALSE(lit.isNull());
   const QRect lens(20, 20, 60, 16);  // above the lettering
-  auto reddish = [](const QColor& c) { return Opaque(c) && c.red() > c.green() + 30 && c.red() > c.blue() + 30; };
+  auto reddish = [](const QColor& c) {
+    return Opaque(c) && c.red() > c.green() + 30 && c.red() > c.blue() + 30;
+  };
   EXPECT_GT(Share(dim, lens, reddish), 0.9) << "unlit lamp is not red";
   EXPECT_GT(Share(lit, lens, Red), 0.8) << "lit lamp is not a bright red";
   EXPECT_GT(MeanLightness(lit, lens), 1.8 * MeanLightness(dim, lens)) << "lit and unlit look alike";
@@ -246,7 +272,8 @@ TEST(HeadlightIndicator, LowBeamsSlantDownHighBeamsRunLevel) {
   const QImage low = Load("PngImage_light_l"), high = Load("PngImage_light_h");
   ASSERT_FALSE(low.isNull());
   ASSERT_FALSE(high.isNull());
-  EXPECT_GT(whiteCentre(low, 27) - whiteCentre(low, 41), 3.0) << "dipped beams do not slant down away from the lamp";
+  EXPECT_GT(whiteCentre(low, 27) - whiteCentre(low, 41), 3.0)
+      << "dipped beams do not slant down away from the lamp";
   EXPECT_NEAR(whiteCentre(high, 27), whiteCentre(high, 41), 1.0) << "main beams are not level";
 }
 
@@ -256,11 +283,13 @@ TEST(Speedometer, ScaleMarksSitWhereTheNeedleReadsZeroThirtyAndSixty) {
   const QPointF pivot(50, 50);
   // The needle is 40 long: the big marks at 0, 30 and 60 km/h sit just beyond its tip.
   for (double angle : {0.0, 90.0, 180.0}) {
-    EXPECT_TRUE(Near(image, AtAngle(pivot, angle, 38), White)) << "no major mark at " << angle << " degrees";
+    EXPECT_TRUE(Near(image, AtAngle(pivot, angle, 38), White))
+        << "no major mark at " << angle << " degrees";
   }
   // Nothing of the scale below the pivot's horizontal.
   for (double angle : {225.0, 315.0}) {
-    EXPECT_FALSE(Near(image, AtAngle(pivot, angle, 39), White)) << "a scale mark at " << angle << " degrees";
+    EXPECT_FALSE(Near(image, AtAngle(pivot, angle, 39), White))
+        << "a scale mark at " << angle << " degrees";
   }
 }
 
@@ -269,12 +298,16 @@ TEST(Speedometer, LeverArcIsRedOnTheBrakeSideAndGreenOnTheThrottleSide) {
   ASSERT_FALSE(image.isNull());
   const QPointF pivot(50, 67);
   for (double brake : {300.0, 330.0, 355.0}) {
-    EXPECT_TRUE(Near(image, AtAngle(pivot, brake, 22), Red)) << "no red arc at brake angle " << brake;
-    EXPECT_FALSE(Near(image, AtAngle(pivot, brake, 22), Green)) << "green on the brake side at " << brake;
+    EXPECT_TRUE(Near(image, AtAngle(pivot, brake, 22), Red))
+        << "no red arc at brake angle " << brake;
+    EXPECT_FALSE(Near(image, AtAngle(pivot, brake, 22), Green))
+        << "green on the brake side at " << brake;
   }
   for (double throttle : {185.0, 225.0, 255.0}) {
-    EXPECT_TRUE(Near(image, AtAngle(pivot, throttle, 22), Green)) << "no green arc at throttle angle " << throttle;
-    EXPECT_FALSE(Near(image, AtAngle(pivot, throttle, 22), Red)) << "red on the throttle side at " << throttle;
+    EXPECT_TRUE(Near(image, AtAngle(pivot, throttle, 22), Green))
+        << "no green arc at throttle angle " << throttle;
+    EXPECT_FALSE(Near(image, AtAngle(pivot, throttle, 22), Red))
+        << "red on the throttle side at " << throttle;
   }
 }
 
@@ -286,7 +319,8 @@ TEST(CompassCard, NorthIsMarkedInRedAtTheTopAndTheCardHasNoCorners) {
     EXPECT_LT(Share(image, other, Red), 0.01) << "red away from north";
   }
   for (QPoint corner : {QPoint(1, 1), QPoint(98, 1), QPoint(1, 98), QPoint(98, 98)}) {
-    EXPECT_TRUE(Clear(image.pixelColor(corner))) << "a corner would swing into view as the card turns";
+    EXPECT_TRUE(Clear(image.pixelColor(corner)))
+        << "a corner would swing into view as the card turns";
   }
 }
 
@@ -298,14 +332,21 @@ TEST(IgnitionPlate, MarksOnlyOffAndOnWithTheOnZoneReachingTheRunningPosition) {
   EXPECT_TRUE(Near(image, AtAngle(pivot, 90, 33), White)) << "no OFF mark at the top";
   EXPECT_TRUE(Near(image, AtAngle(pivot, 180, 33), White)) << "no ON mark at the right";
   // While the engine runs the key rests at 210: that is still ON, not a START of its own.
-  auto onGreen = [](const QColor& c) { return Opaque(c) && c.green() > 170 && c.green() > c.red() + 60 && c.green() > c.blue() + 40; };
+  auto onGreen = [](const QColor& c) {
+    return Opaque(c) && c.green() > 170 && c.green() > c.red() + 60 && c.green() > c.blue() + 40;
+  };
   for (double angle : {190.0, 200.0, 210.0})
-    EXPECT_TRUE(Near(image, AtAngle(pivot, angle, 34), onGreen)) << "the ON zone does not reach " << angle << " degrees";
-  auto orange = [](const QColor& c) { return Opaque(c) && c.red() > 200 && c.green() > 90 && c.green() < 180 && c.blue() < 80; };
-  EXPECT_EQ(Share(image, image.rect(), orange), 0.0) << "an orange START mark is still on the plate";
+    EXPECT_TRUE(Near(image, AtAngle(pivot, angle, 34), onGreen))
+        << "the ON zone does not reach " << angle << " degrees";
+  auto orange = [](const QColor& c) {
+    return Opaque(c) && c.red() > 200 && c.green() > 90 && c.green() < 180 && c.blue() < 80;
+  };
+  EXPECT_EQ(Share(image, image.rect(), orange), 0.0)
+      << "an orange START mark is still on the plate";
   // No lettering below the ON zone, where START stood: the plate's lower right is plain.
   auto lettering = [](const QColor& c) { return Opaque(c) && c.value() > 150; };
-  EXPECT_EQ(Share(image, QRect(54, 72, 30, 16), lettering), 0.0) << "lettering beyond the key's running position";
+  EXPECT_EQ(Share(image, QRect(54, 72, 30, 16), lettering), 0.0)
+      << "lettering beyond the key's running position";
   EXPECT_FALSE(Near(image, AtAngle(pivot, 270, 33), White)) << "a mark where the key never goes";
 }
 
@@ -348,7 +389,8 @@ std::vector<DialNumber> DialNumbers(const QImage& image, QPointF pivot) {
       numbers.push_back({box, angle});
     }
   }
-  std::sort(numbers.begin(), numbers.end(), [](const DialNumber& a, const DialNumber& b) { return a.angle < b.angle; });
+  std::sort(numbers.begin(), numbers.end(),
+            [](const DialNumber& a, const DialNumber& b) { return a.angle < b.angle; });
   return numbers;
 }
 
@@ -361,31 +403,36 @@ TEST(Speedometer, NumbersStandApartAndClearOfTheNeedleAtRest) {
   for (const DialNumber& n : numbers)
     found += " (" + std::to_string(n.box.x()) + "," + std::to_string(n.box.y()) + " " +
              std::to_string(n.box.width()) + "x" + std::to_string(n.box.height()) + ")";
-  ASSERT_EQ(numbers.size(), 7u) << "expected 0 to 60 in steps of 10 as seven separate numbers (two that "
-                                   "touch count as one); found" << found;
+  ASSERT_EQ(numbers.size(), 7u)
+      << "expected 0 to 60 in steps of 10 as seven separate numbers (two that "
+         "touch count as one); found"
+      << found;
   for (size_t i = 0; i < numbers.size(); ++i) {
     // Each number beside its own mark (10 km/h every 30 degrees), 0 and 60 a little below theirs.
-    EXPECT_NEAR(numbers[i].angle, 30.0 * i, 20.0) << "the number for " << 10 * i << " km/h is not by its mark";
+    EXPECT_NEAR(numbers[i].angle, 30.0 * i, 20.0)
+        << "the number for " << 10 * i << " km/h is not by its mark";
     // Five pixels of dark face between any two numbers (the crowded top of the old dial had three):
     // each reads on its own at 100 px.
     for (size_t j = i + 1; j < numbers.size(); ++j) {
       const QRect a = numbers[i].box, b = numbers[j].box;
       const int gapX = std::max(b.left() - a.right(), a.left() - b.right()) - 1;
       const int gapY = std::max(b.top() - a.bottom(), a.top() - b.bottom()) - 1;
-      EXPECT_GE(std::max(gapX, gapY), 5) << "the numbers for " << 10 * i << " and " << 10 * j
-                                         << " km/h crowd each other";
+      EXPECT_GE(std::max(gapX, gapY), 5)
+          << "the numbers for " << 10 * i << " and " << 10 * j << " km/h crowd each other";
     }
   }
   // At rest the needle (40 long, 2 thick) lies along the 0 mark and must hide no number.
   const QRect restingNeedle(10, 48, 37, 5);
   for (const DialNumber& n : numbers)
-    EXPECT_FALSE(n.box.intersects(restingNeedle)) << "a number at " << n.angle << " degrees lies under the needle at rest";
+    EXPECT_FALSE(n.box.intersects(restingNeedle))
+        << "a number at " << n.angle << " degrees lies under the needle at rest";
 }
 
 TEST(StartBackground, SkyBlueBandsGettingLighterTowardTheBottom) {
   const QImage image = Load("StartBackground");
   ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(Share(image, image.rect(), Opaque), 1.0) << "the background must cover the start screen";
+  EXPECT_EQ(Share(image, image.rect(), Opaque), 1.0)
+      << "the background must cover the start screen";
   EXPECT_GT(Share(image, QRect(0, 0, 600, 30), SkyBlue), 0.95);
   double previous = 0;
   for (int y = 5; y < 100; y += 15) {
@@ -400,7 +447,8 @@ TEST(StartBackground, SkyBlueBandsGettingLighterTowardTheBottom) {
 TEST(StopMarking, WhiteLettersOnClearGroundEachLongAlongTheRoad) {
   const QImage image = Load("StopMarking");
   ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(Share(image, QRect(0, 0, image.width(), 8), Clear), 1.0) << "the ground around the paint is not clear";
+  EXPECT_EQ(Share(image, QRect(0, 0, image.width(), 8), Clear), 1.0)
+      << "the ground around the paint is not clear";
   int paint = 0, whitePaint = 0;
   // Columns holding paint, grouped into runs: one run per character.
   std::vector<std::pair<int, int>> runs;  // first, last column

@@ -47,13 +47,20 @@ struct TStep {
 std::string Describe(const TStep& s) {
   std::ostringstream o;
   switch (s.kind) {
-    case TStep::Tick: o << "tick"; break;
-    case TStep::Radio: o << "check RadioButton" << s.radio; break;
-    case TStep::Quit: o << "quit confirmed: fresh form"; break;
+    case TStep::Tick:
+      o << "tick";
+      break;
+    case TStep::Radio:
+      o << "check RadioButton" << s.radio;
+      break;
+    case TStep::Quit:
+      o << "quit confirmed: fresh form";
+      break;
     case TStep::Press:
       o << "key code " << s.code << " char U+" << std::hex << static_cast<uint32_t>(s.character)
         << std::dec;
-      if (s.character >= 0x20 && s.character < 0x7f) o << " '" << static_cast<char>(s.character) << "'";
+      if (s.character >= 0x20 && s.character < 0x7f)
+        o << " '" << static_cast<char>(s.character) << "'";
       if (s.answerYes) o << " (Yes to a question)";
       break;
   }
@@ -75,21 +82,27 @@ class TKeySource {
       static constexpr std::array<char32_t, 13> kChars = {U'a', U'z', U'c', U'1', U'2', U'i', U'l',
                                                           U't', U's', U'x', U'v', U'h', U'q'};
       const int pick = Uniform(0, 99);
-      if (pick < 14) s.code = vkLeft;
-      else if (pick < 28) s.code = vkRight;
-      else if (pick < 40) s.code = vkUp;
-      else if (pick < 46) s.code = vkDown;
-      else if (pick < 48) s.code = kCodes[Uniform(4, 5)];
-      else s.character = kChars[Uniform(0, static_cast<int>(kChars.size()) - 1)];
+      if (pick < 14)
+        s.code = vkLeft;
+      else if (pick < 28)
+        s.code = vkRight;
+      else if (pick < 40)
+        s.code = vkUp;
+      else if (pick < 46)
+        s.code = vkDown;
+      else if (pick < 48)
+        s.code = kCodes[Uniform(4, 5)];
+      else
+        s.character = kChars[Uniform(0, static_cast<int>(kChars.size()) - 1)];
     } else if (family < 82) {
       // Shift or Caps Lock on a command letter, and Shift on the mirror digits.
-      static constexpr std::array<char32_t, 15> kShifted = {U'I', U'A', U'I', U'A', U'Z', U'C',
-                                                            U'L', U'T', U'S', U'X', U'V', U'H',
-                                                            U'Q', U'!', U'@'};
+      static constexpr std::array<char32_t, 15> kShifted = {
+          U'I', U'A', U'I', U'A', U'Z', U'C', U'L', U'T', U'S', U'X', U'V', U'H', U'Q', U'!', U'@'};
       s.character = kShifted[Uniform(0, static_cast<int>(kShifted.size()) - 1)];
     } else if (family < 91) {
       // Any other printable character, now and then one from beyond ASCII.
-      static constexpr std::array<char32_t, 6> kWide = {U'あ', U'ｉ', U'Ｉ', U'é', U'\u00a0', U'\u3000'};
+      static constexpr std::array<char32_t, 6> kWide = {U'あ', U'ｉ',     U'Ｉ',
+                                                        U'é',  U'\u00a0', U'\u3000'};
       s.character = Uniform(0, 9) == 0 ? kWide[Uniform(0, static_cast<int>(kWide.size()) - 1)]
                                        : static_cast<char32_t>(Uniform(0x20, 0x7e));
     } else if (family < 97) {
@@ -145,7 +158,8 @@ class TInvariants {
       bad << "speed " << f.gdAcceleration << " outside 0..1.8; ";
     if (f.giRequiredLean < -82 || f.giRequiredLean > 80)
       bad << "required lean " << f.giRequiredLean << " outside -82..80; ";
-    if (f.giMaxLean < 0 || f.giMaxLean > 82) bad << "lean limit " << f.giMaxLean << " outside 0..82; ";
+    if (f.giMaxLean < 0 || f.giMaxLean > 82)
+      bad << "lean limit " << f.giMaxLean << " outside 0..82; ";
     if (f.giWinkerCount < 0 || f.giWinkerCount > 4)
       bad << "turn-signal counter " << f.giWinkerCount << " outside 0..4; ";
     if (f.MissionMode < 0 || f.MissionMode > 2) bad << "mission " << f.MissionMode << "; ";
@@ -163,7 +177,7 @@ class TInvariants {
     for (const auto& [name, value] : doubles_)
       if (!std::isfinite(*value)) bad << name << " is " << *value << "; ";
     for (const TObject3D* o : objects_) {
-      const float v[] = {o->Position.X,       o->Position.Y,       o->Position.Z,
+      const float v[] = {o->Position.X,        o->Position.Y,        o->Position.Z,
                          o->RotationAngle.X(), o->RotationAngle.Y(), o->RotationAngle.Z()};
       for (float x : v)
         if (!std::isfinite(x)) bad << o->Name << " has a position or angle " << x << "; ";
@@ -175,8 +189,9 @@ class TInvariants {
           !std::isfinite(k->RotationAngle))
         bad << k->Name << " has a position, width or angle that is not a number; ";
 
-    for (TModel3D* m : {&f.scooterBody, &f.rearLampDark, &f.tailLampLit, &f.brakeLampLit, &f.turnLampLeftDark,
-                        &f.turnLampLeftLit, &f.turnLampRightDark, &f.turnLampRightLit})
+    for (TModel3D* m :
+         {&f.scooterBody, &f.rearLampDark, &f.tailLampLit, &f.brakeLampLit, &f.turnLampLeftDark,
+          &f.turnLampLeftLit, &f.turnLampRightDark, &f.turnLampRightLit})
       if (m->Position.X != 0 || m->Position.Z != -5)
         bad << m->Name << " moved to X " << m->Position.X << " Z " << m->Position.Z << "; ";
 
@@ -313,7 +328,8 @@ class TRandomRide {
         break;
       }
       case TStep::Radio:
-        for (TRadioButton* b : {&form_->missionTestDrive, &form_->missionRealDrive, &form_->missionThird})
+        for (TRadioButton* b :
+             {&form_->missionTestDrive, &form_->missionRealDrive, &form_->missionThird})
           b->IsChecked = false;
         (s.radio == 1   ? form_->missionTestDrive
          : s.radio == 2 ? form_->missionRealDrive
@@ -339,7 +355,8 @@ class TRandomRide {
         }
         break;
       }
-      case TStep::Quit: break;
+      case TStep::Quit:
+        break;
     }
   }
 
@@ -377,11 +394,11 @@ TEST(RandomRide, KeepsEveryPromiseThroughAMillionRandomSteps) {
   ASSERT_TRUE(broken.empty()) << broken;
 
   const TCoverage& c = ride.Coverage();
-  std::cout << "seed " << seed << ", " << steps << " steps: ticks " << c.ticks[0] << " Test Drive / "
-            << c.ticks[1] << " Real Drive / " << c.ticks[2] << " third choice, " << c.movingTicks
-            << " moving; " << c.falls << " falls, " << c.collisions << " collisions, "
-            << c.freshForms << " forms (" << c.englishForms << " English, " << c.japaneseForms
-            << " Japanese), " << c.dialogs << " dialogs, " << c.missionChanges
+  std::cout << "seed " << seed << ", " << steps << " steps: ticks " << c.ticks[0]
+            << " Test Drive / " << c.ticks[1] << " Real Drive / " << c.ticks[2] << " third choice, "
+            << c.movingTicks << " moving; " << c.falls << " falls, " << c.collisions
+            << " collisions, " << c.freshForms << " forms (" << c.englishForms << " English, "
+            << c.japaneseForms << " Japanese), " << c.dialogs << " dialogs, " << c.missionChanges
             << " mission changes\n";
   // A ride that never got somewhere proves little: with the default step count it must have
   // ridden both missions, fallen, hit something and started over.

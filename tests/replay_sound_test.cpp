@@ -50,8 +50,10 @@ TEST(ReplaySound, TheRideIsHeardAtOneTimesAndNotWhenPausedOrFaster) {
   const TSignal sound = recorder.Stop();
 
   const double heard = MedianWindowRms(sound, recorder.At(playing - 1.0), recorder.At(playing));
-  const double whilePaused = MedianWindowRms(sound, recorder.At(paused + 0.5), recorder.At(paused + 2.0));
-  const double atTwice = MedianWindowRms(sound, recorder.At(faster + 0.5), recorder.At(faster + 2.0));
+  const double whilePaused =
+      MedianWindowRms(sound, recorder.At(paused + 0.5), recorder.At(paused + 2.0));
+  const double atTwice =
+      MedianWindowRms(sound, recorder.At(faster + 0.5), recorder.At(faster + 2.0));
   ::testing::Test::RecordProperty("rms_playing", std::to_string(heard));
   ::testing::Test::RecordProperty("rms_paused", std::to_string(whilePaused));
   ::testing::Test::RecordProperty("rms_twice", std::to_string(atTwice));

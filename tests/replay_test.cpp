@@ -29,9 +29,10 @@ const std::string kHeader =
     "# mission: test \n";
 
 // 30 s: off down the street, a bend to the left, then to the right.
-const std::string kRide = kHeader +
-                          "key a\nkey i\n# drive 1 starts at tick 0: mission test\nkey z\nkey up 4\n"
-                          "tick 60\nkey left 4\ntick 60\nkey right 8\ntick 60\nkey right 4\ntick 120\n";
+const std::string kRide =
+    kHeader +
+    "key a\nkey i\n# drive 1 starts at tick 0: mission test\nkey z\nkey up 4\n"
+    "tick 60\nkey left 4\ntick 60\nkey right 8\ntick 60\nkey right 4\ntick 120\n";
 
 // Mean difference of two pictures of the same size, 0 to 255 over all three channels.
 double MeanDifference(const QImage& a, const QImage& b) {
@@ -40,7 +41,8 @@ double MeanDifference(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) {
       const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+             std::abs(qBlue(p) - qBlue(q));
     }
   return sum / (3.0 * a.width() * a.height());
 }
@@ -142,13 +144,13 @@ TEST_F(Replay, KeysSeekTenSecondsPauseAndDoubleOrHalveTheSpeedWithinBounds) {
     long long position;
     double speed;
   } steps[] = {
-      {Qt::Key_Right, 100, 1},  {Qt::Key_Right, 200, 1},   {Qt::Key_Left, 100, 1},
-      {Qt::Key_Right, 200, 1},  {Qt::Key_Right, 300, 1},   {Qt::Key_Right, 300, 1},  // the end holds
-      {Qt::Key_Home, 0, 1},     {Qt::Key_Left, 0, 1},      // the start holds
-      {Qt::Key_Up, 0, 2},       {Qt::Key_Up, 0, 4},        {Qt::Key_Up, 0, 8},
-      {Qt::Key_Up, 0, 8},       // 8 times is the fastest
-      {Qt::Key_Down, 0, 4},     {Qt::Key_Down, 0, 2},      {Qt::Key_Down, 0, 1},
-      {Qt::Key_Down, 0, 0.5},   {Qt::Key_Down, 0, 0.25},   {Qt::Key_Down, 0, 0.25},  // the slowest
+      {Qt::Key_Right, 100, 1}, {Qt::Key_Right, 200, 1}, {Qt::Key_Left, 100, 1},
+      {Qt::Key_Right, 200, 1}, {Qt::Key_Right, 300, 1}, {Qt::Key_Right, 300, 1},  // the end holds
+      {Qt::Key_Home, 0, 1},    {Qt::Key_Left, 0, 1},                              // the start holds
+      {Qt::Key_Up, 0, 2},      {Qt::Key_Up, 0, 4},      {Qt::Key_Up, 0, 8},
+      {Qt::Key_Up, 0, 8},  // 8 times is the fastest
+      {Qt::Key_Down, 0, 4},    {Qt::Key_Down, 0, 2},    {Qt::Key_Down, 0, 1},
+      {Qt::Key_Down, 0, 0.5},  {Qt::Key_Down, 0, 0.25}, {Qt::Key_Down, 0, 0.25},  // the slowest
   };
   for (const TStep& s : steps) {
     Key(s.key);
@@ -161,7 +163,8 @@ TEST_F(Replay, KeysSeekTenSecondsPauseAndDoubleOrHalveTheSpeedWithinBounds) {
   Key(Qt::Key_Up);  // 2x
   Key(Qt::Key_Space);
   EXPECT_FALSE(replay->Paused());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return replay->Position() >= 5; }, 10000)) << "no play after Space";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replay->Position() >= 5; }, 10000))
+      << "no play after Space";
   Key(Qt::Key_Space);
   const long long paused = replay->Position();
   QTest::qWait(500);
@@ -189,8 +192,8 @@ TEST_F(Replay, CameraKeysChangeTheViewButNotTheRide) {
   std::ostringstream traced, err;
   ASSERT_EQ(RunTrace(script, traced, err, {}), 0) << err.str();
   TForm1& f = replay->Form();
-  for (const char* piece : {"\"gdAcceleration\":", "\"giHandle\":", "\"Model3D1\":", "\"Model3D8\":",
-                            "\"Label1\":", "\"Model3D_kei10\":"}) {
+  for (const char* piece : {"\"gdAcceleration\":", "\"giHandle\":", "\"Model3D1\":",
+                            "\"Model3D8\":", "\"Label1\":", "\"Model3D_kei10\":"}) {
     const std::string mine = DumpState(f, 0, {}, false), theirs = traced.str();
     const auto at = [&](const std::string& s) {
       const size_t p = s.find(piece);
@@ -214,9 +217,11 @@ TEST(ReplayFile, ADamagedOrForeignFileIsRefusedNamingItsLine) {
       {"a plain trace script", "key a\ntick 3\n", "line 1: not a ride file"},
       {"a picture", "\x89PNG\r\n\x1a\n", "line 1: not a ride file"},
       {"a bad line in the ride", kHeader + "key a\nkey i\ntick x\n", "line 8: not a number: 'x'"},
-      {"a newer program's ride", "# torvelin-trace ride\n# version: 2.0\n# language: en\n", "line 2: "},
+      {"a newer program's ride", "# torvelin-trace ride\n# version: 2.0\n# language: en\n",
+       "line 2: "},
       {"a drive mark the ride does not reach",
-       kHeader + "key a\nkey i\n# drive 1 starts at tick 4: mission test\n", "line 8: the ride went otherwise"},
+       kHeader + "key a\nkey i\n# drive 1 starts at tick 4: mission test\n",
+       "line 8: the ride went otherwise"},
   };
   for (const TCase& c : cases) {
     const std::string path = dir.filePath("bad.ride").toStdString();
@@ -226,7 +231,8 @@ TEST(ReplayFile, ADamagedOrForeignFileIsRefusedNamingItsLine) {
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.what << ": " << error;
     std::string arg0 = "torvelin", arg1 = "--replay";
     char* argv[] = {arg0.data(), arg1.data(), const_cast<char*>(path.c_str()), nullptr};
-    EXPECT_EQ(RunProgram(3, argv), 2) << c.what << ": the exit status of a file that cannot be replayed";
+    EXPECT_EQ(RunProgram(3, argv), 2)
+        << c.what << ": the exit status of a file that cannot be replayed";
   }
 }
 

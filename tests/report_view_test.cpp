@@ -112,7 +112,8 @@ TEST(ReportFile, ADamagedFileIsSkippedWithItsNameAndWhy) {
       {"array", "[1,2,3]"},
       {"foreign", R"({"format":"something else"})"},
       {"newer", QByteArray(whole).replace("\"version\":1", "\"version\":9")},
-      {"unknown-rule", QByteArray(whole).replace("\"rule\":\"speeding\"", "\"rule\":\"jaywalking\"")},
+      {"unknown-rule",
+       QByteArray(whole).replace("\"rule\":\"speeding\"", "\"rule\":\"jaywalking\"")},
       {"short-row", QByteArray(whole).replace("[1,", "[1,\"x\",")},
       {"no-date", QByteArray(whole).replace("\"started\":\"", "\"started\":\"x")},
   };
@@ -127,8 +128,9 @@ TEST(ReportFile, ADamagedFileIsSkippedWithItsNameAndWhy) {
   ASSERT_EQ(history.skipped.size(), std::size(damaged));
   for (const auto& d : damaged) {
     const QString name = QStringLiteral("%1-drive1.report.json: ").arg(d.name);
-    EXPECT_TRUE(std::any_of(history.skipped.begin(), history.skipped.end(),
-                            [&](const QString& s) { return s.startsWith(name) && s.size() > name.size(); }))
+    EXPECT_TRUE(
+        std::any_of(history.skipped.begin(), history.skipped.end(),
+                    [&](const QString& s) { return s.startsWith(name) && s.size() > name.size(); }))
         << d.name << " is not named with why it was skipped";
   }
 }
@@ -142,8 +144,9 @@ TEST(ReportModel, ListsTheFindingsInOrderInTheLanguageAsked) {
   r.distanceMetres = 1520;
   r.topKmh = 41.2;
   r.meanKmh = 22.6;
-  r.findings = {{TRule::Speeding, 75, "top 41 km/h for 6.0 s", "最高 時速41km、6.0秒間"},
-                {TRule::NoStop, 612, "crossed at 25 km/h without stopping", "止まらずに時速25kmで通過"}};
+  r.findings = {
+      {TRule::Speeding, 75, "top 41 km/h for 6.0 s", "最高 時速41km、6.0秒間"},
+      {TRule::NoStop, 612, "crossed at 25 km/h without stopping", "止まらずに時速25kmで通過"}};
   const struct {
     bool english;
     const char* title;
@@ -153,8 +156,10 @@ TEST(ReportModel, ListsTheFindingsInOrderInTheLanguageAsked) {
     const char* distanceLabel;
     const char* keysWatch;
   } cases[] = {
-      {true, "Ride report", "Real Drive", "Speeding", "top 41 km/h for 6.0 s", "Distance", "W watch"},
-      {false, "走行レポート", "実走", "速度超過", "最高 時速41km、6.0秒間", "距離", "W 5秒前から再生"},
+      {true, "Ride report", "Real Drive", "Speeding", "top 41 km/h for 6.0 s", "Distance",
+       "W watch"},
+      {false, "走行レポート", "実走", "速度超過", "最高 時速41km、6.0秒間", "距離",
+       "W 5秒前から再生"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.english ? "English" : "Japanese");
@@ -182,12 +187,14 @@ TEST(ReportModel, ListsTheFindingsInOrderInTheLanguageAsked) {
 }
 
 TEST(ReportModel, TheHistoryListsTheNewestFirstAndNamesWhatWasSkipped) {
-  const std::vector<THistoryEntry> entries = {{"1 Jan", 0, 61, 480, 100, 'A'}, {"2 Jan", 1, 200, 2500, 55, 'D'}};
+  const std::vector<THistoryEntry> entries = {{"1 Jan", 0, 61, 480, 100, 'A'},
+                                              {"2 Jan", 1, 200, 2500, 55, 'D'}};
   for (const bool english : {true, false}) {
     SCOPED_TRACE(english ? "English" : "Japanese");
     const THistoryText t = HistoryText(entries, {"bad.report.json: cut"}, english);
     ASSERT_EQ(t.rows.size(), 2u);
-    EXPECT_EQ(t.rows[0], (std::vector<std::string>{"2 Jan", MissionText(1, english), "3:20", "2.50 km", "55  D"}));
+    EXPECT_EQ(t.rows[0], (std::vector<std::string>{"2 Jan", MissionText(1, english), "3:20",
+                                                   "2.50 km", "55  D"}));
     EXPECT_EQ(t.rows[1][0], "1 Jan");
     EXPECT_EQ(t.columns.size(), 5u);
     EXPECT_EQ(t.columns[0], english ? "Date" : "日時");
@@ -244,7 +251,8 @@ class ReportWindow : public ::testing::Test {
   }
   void RideOn(int n) {
     const int until = ticks + n;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= until; }, 30000)) << "the ticks stopped at " << ticks;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= until; }, 30000))
+        << "the ticks stopped at " << ticks;
   }
   // Brake, engine, brake off and `throttle` up.
   void RideOff(int throttle) {
@@ -257,7 +265,8 @@ class ReportWindow : public ::testing::Test {
   void StopAndSwitchOff() {
     for (int i = 0; i < 6; ++i) Press(Qt::Key_Down);
     for (int i = 0; i < 3; ++i) Press(Qt::Key_A, "a");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->gdAcceleration == 0; }, 30000)) << "it never stopped";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->gdAcceleration == 0; }, 30000))
+        << "it never stopped";
     Press(Qt::Key_I, "i");
   }
   QVariantMap Text(const char* view) {
@@ -296,7 +305,8 @@ TEST_F(ReportWindow, ADrivesEndShowsItsReportAndEnterGivesTheKeysBack) {
   EXPECT_EQ(text["score"].toString().toStdString(), "90") << "one speeding stretch";
   ASSERT_EQ(text["findings"].toList().size(), 1);
   EXPECT_EQ(text["findings"].toList()[0].toMap()["title"].toString().toStdString(), "Speeding");
-  EXPECT_TRUE(QFile::exists(ReportPathFor(session->RecordingPath(), 1))) << "the report is kept beside the ride";
+  EXPECT_TRUE(QFile::exists(ReportPathFor(session->RecordingPath(), 1)))
+      << "the report is kept beside the ride";
 
   // Open, the view takes its own keys: Up chooses a finding, and the throttle stays shut.
   Press(Qt::Key_Up);
@@ -349,7 +359,8 @@ TEST_F(ReportWindow, RGivesTheStartScreenAndAFreshTown) {
   TForm1 fresh(other.Platform(), BuildSoundPaths(GetCurrentDir()));
   fresh.languageSwitch.Text = "0";
   fresh.FormCreate();
-  EXPECT_EQ(DumpState(*form, 0, {}, false), DumpState(fresh, 0, {}, false)) << "the town as at program start";
+  EXPECT_EQ(DumpState(*form, 0, {}, false), DumpState(fresh, 0, {}, false))
+      << "the town as at program start";
   EXPECT_TRUE(RideFile().contains("restart\n# drive 1 ends at tick ")) << RideFile().toStdString();
   // And the ride goes on from there as from the start.
   RideOff(2);
@@ -373,9 +384,11 @@ TEST_F(ReportWindow, F4ListsTheKeptReportsSkipsADamagedOneAndOpensAny) {
   EXPECT_TRUE(Shown("historyView"));
   const QVariantMap text = Text("historyView");
   ASSERT_EQ(text["rows"].toList().size(), 1) << "the damaged report is not listed";
-  EXPECT_EQ(text["rows"].toList()[0].toMap()["cells"].toList()[1].toString().toStdString(), "Test Drive");
+  EXPECT_EQ(text["rows"].toList()[0].toMap()["cells"].toList()[1].toString().toStdString(),
+            "Test Drive");
   ASSERT_EQ(text["notes"].toList().size(), 1);
-  EXPECT_NE(text["notes"].toList()[0].toString().indexOf("2020-01-01_00-00-00-drive1.report.json"), -1);
+  EXPECT_NE(text["notes"].toList()[0].toString().indexOf("2020-01-01_00-00-00-drive1.report.json"),
+            -1);
 
   Press(Qt::Key_Return);
   ASSERT_TRUE(desk->ReportOpen()) << "Enter opens the chosen drive's report";
@@ -412,7 +425,8 @@ TEST_F(ReportWindow, WOpensTheReplayFiveSecondsBeforeTheFinding) {
   std::string error;
   std::optional<TReplayScript> script = LoadReplayScript(options.replay, GetCurrentDir(), error);
   ASSERT_TRUE(script) << error;
-  const long long position = ReplayPositionOf(script->drives, options.replayDrive, options.replaySeconds);
+  const long long position =
+      ReplayPositionOf(script->drives, options.replayDrive, options.replaySeconds);
   TReplay replay(std::move(*script));
   replay.SeekTo(position);
   const TTelemetry& then = desk->Shown()->report.telemetry[tick - 50 - 1];

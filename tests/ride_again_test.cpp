@@ -33,22 +33,26 @@ TEST(RideAgain, TheRestartedFormIsTheFormOfANewWindow) {
     std::string script;
   } cases[] = {
       // Turned, signalled, the world moved on: every pose and lamp goes back.
-      {"after an engine stop", "key a 3\nkey i\nkey z 3\nkey up 4\ntick 60\nkey right 6\nkey s\ntick 40\n"
-                               "key down 4\nkey a 3\ntick 80\nkey i\nrestart\n"},
+      {"after an engine stop",
+       "key a 3\nkey i\nkey z 3\nkey up 4\ntick 60\nkey right 6\nkey s\ntick 40\n"
+       "key down 4\nkey a 3\ntick 80\nkey i\nrestart\n"},
       {"in the middle of a drive", "key a\nkey i\nkey z\nkey up 6\nkey x\ntick 50\nrestart\n"},
       // The fall leaves the ticks stopped with the engine running: the one way on.
       {"after a fall", "key a\nkey i\nkey z\nkey up 6\ntick 30\nkey right 20\ntick 60\nrestart\n"},
-      {"with the second mission chosen", "check RadioButton2\nkey a\nkey i\nkey z\nkey up 3\ntick 20\nrestart\n"},
+      {"with the second mission chosen",
+       "check RadioButton2\nkey a\nkey i\nkey z\nkey up 3\ntick 20\nrestart\n"},
   };
   for (const char* text1 : {"0", "1"}) {
     const std::string fresh = StateAfter(text1, "");
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.why) + ", Text1 " + text1);
-      EXPECT_EQ(StateAfter(text1, c.script), fresh) << "the restart left something of the ride behind";
+      EXPECT_EQ(StateAfter(text1, c.script), fresh)
+          << "the restart left something of the ride behind";
     }
   }
   // And the ride before it did change the form: otherwise the comparison shows nothing.
-  EXPECT_NE(StateAfter("0", cases[0].script.substr(0, cases[0].script.size() - 8)), StateAfter("0", ""));
+  EXPECT_NE(StateAfter("0", cases[0].script.substr(0, cases[0].script.size() - 8)),
+            StateAfter("0", ""));
 }
 
 // The recorder writes a restart; the trace tool runs the file to the end state of the form,
@@ -93,14 +97,16 @@ TEST(RideAgain, ARecordedRestartRunsThroughTheTraceToolWithItsMarks) {
   ASSERT_EQ(recorder.Error(), "");
 
   const std::string script = scratch.Text();
-  EXPECT_NE(script.find("restart\n# drive 1 ends at tick 25: ride again\n"), std::string::npos) << script;
+  EXPECT_NE(script.find("restart\n# drive 1 ends at tick 25: ride again\n"), std::string::npos)
+      << script;
   EXPECT_NE(script.find("# drive 2 starts at tick 25: mission real"), std::string::npos) << script;
 
   std::istringstream in(script);
   std::ostringstream out, err;
   ASSERT_EQ(RunTrace(in, out, err, {}), 0) << err.str() << "\n" << script;
   EXPECT_EQ(out.str(), DumpState(form, ticks, headless.Dialogs.Shown, false) + "\n")
-      << "the ride file does not end where the form ended:\n" << script;
+      << "the ride file does not end where the form ended:\n"
+      << script;
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ class RideFile : public ::testing::Test {
   void WaitForRide(const std::function<bool(const QString&)>& done, const char* what) {
     ASSERT_TRUE(run.WaitUntil([&] { return done(Ride()); }, 60000))
         << "the ride file never showed " << what << "; it holds:\n"
-        << Ride().toStdString() << "\nstandard error:\n" << run.Err().toStdString();
+        << Ride().toStdString() << "\nstandard error:\n"
+        << run.Err().toStdString();
   }
   void WaitForTicks(long long n) {
     WaitForRide([n](const QString& r) { return TicksIn(r) >= n; }, "enough ticks");
@@ -100,10 +101,11 @@ class RideFile : public ::testing::Test {
       run.Keys(question, {answer});
       const bool gone = run.WaitUntil(
           [&] {
-            return answer == "alt+y" ? !run.Running()
-                                     : XdoTool({"search", "--onlyvisible", "--name", "^Torvelin_V130"})
-                                               .split('\n')
-                                               .size() == 1;
+            return answer == "alt+y"
+                       ? !run.Running()
+                       : XdoTool({"search", "--onlyvisible", "--name", "^Torvelin_V130"})
+                                 .split('\n')
+                                 .size() == 1;
           },
           3000);
       if (gone) return;
@@ -118,18 +120,20 @@ class RideFile : public ::testing::Test {
     EXPECT_EQ(run.process.exitCode(), 0) << run.Err().toStdString();
     const QString ride = Ride();
     ASSERT_FALSE(ride.isEmpty()) << "no single ride file in " << RidesFolder().toStdString();
-    EXPECT_TRUE(ride.startsWith("# torvelin-trace ride\n# version: "
-                                TORVELIN_VERSION_TEXT "\n# date: "))
+    EXPECT_TRUE(
+        ride.startsWith("# torvelin-trace ride\n# version: " TORVELIN_VERSION_TEXT "\n# date: "))
         << ride.toStdString();
     EXPECT_TRUE(ride.contains("\n# language: en\n")) << ride.toStdString();
-    EXPECT_TRUE(ride.contains(QStringLiteral("\n# mission: %1").arg(mission))) << ride.toStdString();
+    EXPECT_TRUE(ride.contains(QStringLiteral("\n# mission: %1").arg(mission)))
+        << ride.toStdString();
     EXPECT_TRUE(ride.endsWith("dump\n")) << "a finished ride ends by printing its state:\n"
-                                          << ride.toStdString();
+                                         << ride.toStdString();
 
     const QByteArray programEnd = ReadText(DumpPath()).toUtf8();
     ASSERT_FALSE(programEnd.isEmpty()) << "--dump-on-exit wrote nothing";
     const TTraceResult trace = RunTrace(folder.Path(), ride.toUtf8());
-    ASSERT_EQ(trace.status, 0) << "the trace tool refused the ride file: " << trace.err.toStdString();
+    ASSERT_EQ(trace.status, 0) << "the trace tool refused the ride file: "
+                               << trace.err.toStdString();
     EXPECT_EQ(trace.out.toStdString(), programEnd.toStdString())
         << "the ride file does not end where the program ended (a key, a reply or a tick missing "
            "or out of order)";
@@ -148,11 +152,13 @@ class RideFile : public ::testing::Test {
 TEST_F(RideFile, RealDriveWithAFallAndAQuitAnsweredNoReplaysToTheProgramsEnd) {
   Start(TORVELIN_PROGRAM);
   if (HasFatalFailure()) return;
-  XdoTool({"mousemove", "--window", window, QString::number(kRealDriveX), QString::number(kRealDriveY)});
+  XdoTool({"mousemove", "--window", window, QString::number(kRealDriveX),
+           QString::number(kRealDriveY)});
   XdoTool({"click", "1"});
   run.Keys(window, {"a", "i"});
-  WaitForRide([](const QString& r) { return r.contains("# drive 1 starts at tick 0: mission real"); },
-              "the Real Drive starting");
+  WaitForRide(
+      [](const QString& r) { return r.contains("# drive 1 starts at tick 0: mission real"); },
+      "the Real Drive starting");
   run.Keys(window, {"Up", "Up", "Up", "Up", "Up", "Up"});
   WaitForTicks(15);
   run.Keys(window, {"c", "1", "2"});
@@ -160,8 +166,11 @@ TEST_F(RideFile, RealDriveWithAFallAndAQuitAnsweredNoReplaysToTheProgramsEnd) {
   run.Keys(window, {"c", "s"});
   WaitForTicks(25);
   run.Keys(window, QStringList(12, "Right"));
-  WaitForRide([](const QString& r) { return r.contains(QRegularExpression("# drive 1 ends at tick \\d+: fall")); },
-              "the fall");
+  WaitForRide(
+      [](const QString& r) {
+        return r.contains(QRegularExpression("# drive 1 ends at tick \\d+: fall"));
+      },
+      "the fall");
   Quit("alt+n");
   ASSERT_TRUE(run.Running()) << "No to the quit question must not end the program";
   run.Keys(window, {"h", "Left"});  // after the fall: keys that change nothing but the status line
@@ -186,7 +195,8 @@ TEST_F(RideFile, TestDriveWithTwoDrivesReplaysToTheProgramsEnd) {
   // From a third of the top speed the full brake stops the scooter within 40 ticks.
   WaitForTicks(TicksIn(Ride()) + 60);
   run.Keys(window, {"i"});
-  WaitForRide([](const QString& r) { return r.contains("# drive 1 ends at tick"); }, "the engine stop");
+  WaitForRide([](const QString& r) { return r.contains("# drive 1 ends at tick"); },
+              "the engine stop");
   run.Keys(window, {"a", "i", "c"});
   WaitForRide([](const QString& r) { return r.contains("# drive 2 starts"); }, "the second drive");
   WaitForTicks(TicksIn(Ride()) + 5);
@@ -226,7 +236,8 @@ TEST_F(RideFile, AKilledProgramLeavesARideFileUpToItsLastSecond) {
   const TTraceResult trace = RunTrace(folder.Path(), ride.toUtf8() + "dump\n");
   ASSERT_EQ(trace.status, 0) << "the cut-off ride file does not run: " << trace.err.toStdString();
   EXPECT_TRUE(trace.out.startsWith("{\"ticks\":" + QByteArray::number(fileTicks) + ","))
-      << "every timer event of the file is a tick of the drive: " << trace.out.left(40).toStdString();
+      << "every timer event of the file is a tick of the drive: "
+      << trace.out.left(40).toStdString();
 
   // The replay viewer takes it too; Esc ends the replay.
   TProgramRun replay;

@@ -73,10 +73,10 @@ TEST_P(RideRecorder, ARecordedSessionRunsToTheSameEndState) {
     int code;
     char32_t c;
   };
-  const std::vector<TKey> keys = {{0, U'a'}, {0, U'z'}, {0, U'i'}, {vkUp, 0},   {vkDown, 0},
+  const std::vector<TKey> keys = {{0, U'a'},   {0, U'z'},    {0, U'i'}, {vkUp, 0}, {vkDown, 0},
                                   {vkLeft, 0}, {vkRight, 0}, {0, U'c'}, {0, U'1'}, {0, U'2'},
-                                  {0, U's'}, {0, U'x'}, {0, U'l'}, {0, U'v'},   {0, U'h'},
-                                  {0, U't'}, {0, U'q'}, {vkF1, 0}, {0, U'#'},   {0, U' '}};
+                                  {0, U's'},   {0, U'x'},    {0, U'l'}, {0, U'v'}, {0, U'h'},
+                                  {0, U't'},   {0, U'q'},    {vkF1, 0}, {0, U'#'}, {0, U' '}};
   long long ticks = 0;
   for (int step = 0; step < 400; ++step) {
     // The start screen's few keys, a throttle opened wide: the drive gets going on most seeds.
@@ -99,7 +99,8 @@ TEST_P(RideRecorder, ARecordedSessionRunsToTheSameEndState) {
   const TTraceRun run = Trace(script);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, DumpState(form, ticks, dialogs.shown, headless.Application.Terminated) + "\n")
-      << "the ride file does not end where the form ended; it reads:\n" << script;
+      << "the ride file does not end where the form ended; it reads:\n"
+      << script;
   EXPECT_GT(ticks, 0) << "the random ride never drove: a poor seed";
 }
 
@@ -107,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RideRecorder, ::testing::Values(1u, 2u, 3u, 17u,
 
 // Ride files through the trace tool: what the header and the marks do, and what is refused.
 TEST(RideFileInTheTraceTool, HeaderAndMarksAreReadCheckedAndRefusedWhenWrong) {
-  const std::string head = "# torvelin-trace ride\n# version: 1.3.0\n# date: 2026-01-01T00:00:00Z\n";
+  const std::string head =
+      "# torvelin-trace ride\n# version: 1.3.0\n# date: 2026-01-01T00:00:00Z\n";
   struct TCase {
     const char* what;
     std::string script;
@@ -117,11 +119,12 @@ TEST(RideFileInTheTraceTool, HeaderAndMarksAreReadCheckedAndRefusedWhenWrong) {
   } cases[] = {
       {"the header's language picks English", head + "# language: en\n# mission: none \ndump\n",
        std::nullopt, 0, "\"Caption\":\"Torvelin_V130E\""},
-      {"--text1 still wins over the header", head + "# language: en\n# mission: none \ndump\n", "1", 0,
-       "\"Caption\":\"Torvelin_V130J\""},
+      {"--text1 still wins over the header", head + "# language: en\n# mission: none \ndump\n", "1",
+       0, "\"Caption\":\"Torvelin_V130J\""},
       {"marks that agree with the drive pass",
-       head + "# language: ja\n# mission: test \nkey a\nkey i\n# drive 1 starts at tick 0: mission test\n"
-              "tick 3\n# drive 1 ends at tick 3: end of session\ndump\n",
+       head +
+           "# language: ja\n# mission: test \nkey a\nkey i\n# drive 1 starts at tick 0: mission test\n"
+           "tick 3\n# drive 1 ends at tick 3: end of session\ndump\n",
        std::nullopt, 0, "\"ticks\":3,"},
       {"a ride from a newer program is refused at its version line",
        "# torvelin-trace ride\n# version: 1.10.0\n# language: en\ndump\n", std::nullopt, 2,

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14;  // the program's own
+constexpr double kPi = 3.14;    // the program's own
 constexpr double kKmh30 = 0.9;  // units a tick
 
 // ---- speed --------------------------------------------------------------------------------------
@@ -38,7 +38,8 @@ TEST(SpeedRule, OneTickFromLeversAndSpeed) {
       {"the loss never makes the speed negative", 0.005, 0, 0, 0},
       {"at a standstill nothing moves", 0, 0, 3, 0},
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(NextSpeed(c.speed, c.throttle, c.brake), c.next) << c.what;
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(NextSpeed(c.speed, c.throttle, c.brake), c.next) << c.what;
 }
 
 TEST(SpeedRule, FullThrottleRisesSteadilyToSixtyAndNoFurther) {
@@ -64,9 +65,9 @@ TEST(SpeedRule, LeverNeedleTheBrakeFirst) {
     int brake, throttle;
     std::optional<float> angle;
   } const cases[] = {
-      {0, 0, 270}, {1, 0, 300}, {3, 0, 360}, {0, 1, 255}, {0, 6, 180},
-      {2, 3, 330},           // both levers: the brake shows
-      {0, 7, std::nullopt},  // no row: the needle stays
+      {0, 0, 270},          {1, 0, 300}, {3, 0, 360},
+      {0, 1, 255},          {0, 6, 180}, {2, 3, 330},  // both levers: the brake shows
+      {0, 7, std::nullopt},                            // no row: the needle stays
   };
   for (const Case& c : cases)
     EXPECT_EQ(LeverNeedleAngle(c.brake, c.throttle), c.angle)
@@ -135,11 +136,11 @@ TEST(SteeringRule, ExtraHeadingWhileRolledAtAStep) {
     double speed;
     std::optional<float> change;
   } const cases[] = {
-      {10, 0, 0.1, 1.0f},  {70, 0, 0.1, 8.0f},    {350, 0, 0.1, -1.0f},
-      {10, 3, 0, std::nullopt},                    // moving is what counts on the right side
-      {330, 1, 0, -3.0f},                          // the throttle on the left side
-      {330, 0, 0.5, std::nullopt},                 // moving is not enough there
-      {15, 1, 0.5, std::nullopt},                  // between steps
+      {10, 0, 0.1, 1.0f},          {70, 0, 0.1, 8.0f}, {350, 0, 0.1, -1.0f},
+      {10, 3, 0, std::nullopt},     // moving is what counts on the right side
+      {330, 1, 0, -3.0f},           // the throttle on the left side
+      {330, 0, 0.5, std::nullopt},  // moving is not enough there
+      {15, 1, 0.5, std::nullopt},   // between steps
   };
   for (const Case& c : cases)
     EXPECT_EQ(ExtraHeadingChange(c.roll, c.throttle, c.speed), c.change) << "roll " << c.roll;
@@ -150,12 +151,11 @@ TEST(SteeringRule, StepsOfTheHandleInATestDriveStopAtTheLimitExceptOutOfTheTurn)
     int mission, lean, limit, sign;
     bool allowed;
   } const cases[] = {
-      {1, 60, 30, +1, true},   // the Real Drive never holds the handle back
-      {0, 20, 30, +1, true},   // within the limit
-      {0, 30, 30, -1, false},  // at the limit, further into the turn
-      {0, 30, 30, +1, true},   // at the limit, out of the turn
-      {0, -30, 30, -1, true},
-      {0, 31, 30, +1, false},  // beyond it nothing moves
+      {1, 60, 30, +1, true},                           // the Real Drive never holds the handle back
+      {0, 20, 30, +1, true},                           // within the limit
+      {0, 30, 30, -1, false},                          // at the limit, further into the turn
+      {0, 30, 30, +1, true},                           // at the limit, out of the turn
+      {0, -30, 30, -1, true}, {0, 31, 30, +1, false},  // beyond it nothing moves
   };
   for (const Case& c : cases)
     EXPECT_EQ(SteeringStepAllowed(c.mission, c.lean, c.limit, c.sign), c.allowed)
@@ -188,10 +188,10 @@ TEST(LampRule, TheEngineRecordingFitsTheSpeed) {
     bool ignition, sound;
     S chosen;
   } const cases[] = {
-      {0, true, true, S::Idling},       {0.1, true, true, S::Running1},
-      {0.45, true, true, S::Running1},  {0.455, true, true, S::Unchanged},  // between the bounds
-      {0.46, true, true, S::Running2},  {1.8, true, false, S::Unchanged},   // sound off
-      {0, false, true, S::Unchanged},   // engine off at a standstill
+      {0, true, true, S::Idling},      {0.1, true, true, S::Running1},
+      {0.45, true, true, S::Running1}, {0.455, true, true, S::Unchanged},  // between the bounds
+      {0.46, true, true, S::Running2}, {1.8, true, false, S::Unchanged},   // sound off
+      {0, false, true, S::Unchanged},  // engine off at a standstill
   };
   for (const Case& c : cases)
     EXPECT_EQ(ChosenEngineSound(c.speed, c.ignition, c.sound), c.chosen) << "speed " << c.speed;
@@ -279,7 +279,8 @@ TEST(KeiCarRule, TheLaneIsSharedWhenASideEdgeOfTheScooterIsWithinTheCar) {
       // Both edges outside the car: no edge lies within it.
       {"a scooter wider than the car", 0, 4, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(SameLane(c.scooterX, c.scooterWidth, 0, 2), c.same) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(SameLane(c.scooterX, c.scooterWidth, 0, 2), c.same) << c.what;
 }
 
 TEST(KeiCarRule, TheCarBrakesForTheScooterAheadAndDrivesOffAgain) {

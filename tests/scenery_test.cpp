@@ -45,7 +45,6 @@ struct TieCase {
 };
 void PrintTo(const TieCase& c, std::ostream* os) { *os << c.name; }
 
-
 class CrossStreetTie : public Scenery, public ::testing::WithParamInterface<TieCase> {};
 
 TEST_P(CrossStreetTie, FollowsBuildingEightOnlyFortyOrMoreAway) {
@@ -121,7 +120,6 @@ struct WrapCase {
   float expected;
 };
 void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
-
 
 class Wrap : public Scenery, public ::testing::WithParamInterface<WrapCase> {};
 

@@ -53,7 +53,8 @@ TEST(Program, HelpVersionAndBadOptionsWorkWithoutADisplay) {
     p.setWorkingDirectory(TORVELIN_BUILD_DIR);
     p.start(TORVELIN_PROGRAM, c.args);
     ASSERT_TRUE(p.waitForFinished(20000)) << "hangs with " << c.args.join(' ').toStdString();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "crashed with " << c.args.join(' ').toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit)
+        << "crashed with " << c.args.join(' ').toStdString();
     EXPECT_EQ(p.exitCode(), c.exitCode) << c.args.join(' ').toStdString();
     const QByteArray text = c.exitCode == 0 ? p.readAllStandardOutput() : p.readAllStandardError();
     EXPECT_TRUE(text.contains(c.output))

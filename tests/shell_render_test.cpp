@@ -174,13 +174,14 @@ TEST_F(Window, FixedSizeCaptionAndNoMaximizeButton) {
 
 TEST_F(Window, StartScreenCoversTheWholeView) {
   const QImage image = Grab();
-  EXPECT_LT(Share(image, kView, ViewGray), 0.001) << "the view's gray shows beside the start screen";
+  EXPECT_LT(Share(image, kView, ViewGray), 0.001)
+      << "the view's gray shows beside the start screen";
   EXPECT_GT(Share(image, QRect(2, 300, 60, 100), WindowGray), 0.95)
       << "the window background must be the opaque gray 181";
   // The sky-blue bands fill the layer: its corners are blue, not the 3-D scene.
   for (const QRect corner : {QRect(690, 2, 8, 8), QRect(690, 440, 8, 8), QRect(102, 440, 8, 8)})
-    EXPECT_GT(Share(image, corner, Sky), 0.9) << "no sky-blue start screen at corner " << corner.x()
-                                              << "," << corner.y();
+    EXPECT_GT(Share(image, corner, Sky), 0.9)
+        << "no sky-blue start screen at corner " << corner.x() << "," << corner.y();
 }
 
 TEST_F(Window, SceneShowsRoadAheadBuildingsBesideAndSkyAbove) {
@@ -192,7 +193,8 @@ TEST_F(Window, SceneShowsRoadAheadBuildingsBesideAndSkyAbove) {
   const auto building = [](QColor c) { return !Grass(c) && !Sky(c) && !ViewGray(c); };
   EXPECT_GT(Share(image, QRect(110, 60, 80, 120), building), 0.7) << "no building on the left";
   EXPECT_GT(Share(image, QRect(610, 40, 80, 60), building), 0.7) << "no building on the right";
-  EXPECT_GT(Share(image, QRect(385, 0, 30, 8), Sky), 0.7) << "no sky above the far end of the street";
+  EXPECT_GT(Share(image, QRect(385, 0, 30, 8), Sky), 0.7)
+      << "no sky above the far end of the street";
   EXPECT_GT(Share(image, QRect(450, 350, 100, 80), Grass), 0.5) << "no grass beside the road";
 }
 
@@ -218,8 +220,8 @@ TEST_F(Window, HeadingRightSwingsTheStreetToTheLeft) {
   form->viewCamera.RotationAngle.SetY(15);
   form->viewCamera.RotationAngle.SetX(340);
   const double turned = MeanX(Grab(), farRoad, Asphalt);
-  EXPECT_LT(turned, straight - 30) << "turning right must swing the street to the left; "
-                                   << straight << " -> " << turned;
+  EXPECT_LT(turned, straight - 30)
+      << "turning right must swing the street to the left; " << straight << " -> " << turned;
 }
 
 TEST_F(Window, RightLeanTiltsTheScooterRight) {
@@ -304,7 +306,8 @@ ReadingCheck CompareWithPicture(const QImage& window, QObject* view, QPointF vie
                                 const QImage& picture, std::pair<double, double> rows,
                                 const std::function<QVector3D(double, double)>& at) {
   const QImage pic = picture.convertToFormat(QImage::Format_ARGB32);
-  const int top = int(rows.first * pic.height()), bottom = std::max(top + 1, int(rows.second * pic.height()));
+  const int top = int(rows.first * pic.height()),
+            bottom = std::max(top + 1, int(rows.second * pic.height()));
   const int stepX = std::max(1, pic.width() / 160), stepY = std::max(1, (bottom - top) / 80);
   const auto lightness = [](QColor c) { return c.alpha() / 255.0 * c.lightnessF(); };
   std::vector<double> shown, painted, mirrored, upsideDown, turned;
@@ -343,7 +346,8 @@ QImage VerticalSignPicture(const QString& text, const QColor& background, const 
   const double line = QFontMetricsF(font).height();
   const double top = 70 - line * text.size() / 2.0;
   for (int i = 0; i < text.size(); ++i)
-    p.drawText(QRectF(0, top + i * line, 48, line), Qt::AlignHCenter | Qt::AlignTop, text.mid(i, 1));
+    p.drawText(QRectF(0, top + i * line, 48, line), Qt::AlignHCenter | Qt::AlignTop,
+               text.mid(i, 1));
   return image;
 }
 
@@ -394,12 +398,15 @@ TEST_F(Window, LetteringInTheTownReadsTheRightWayRoundFromWhereARiderSeesIt) {
     bool leftRight = true, upDown = true;  // which ways round it is judged
   };
   std::vector<Seen> seen;
-  const auto look = [&](const std::string& what, const QImage& picture, std::pair<double, double> rows,
+  const auto look = [&](const std::string& what, const QImage& picture,
+                        std::pair<double, double> rows,
                         const std::function<QVector3D(double, double)>& at, bool leftRight = true,
                         bool upDown = true) {
     const QImage image = GrabScene();
-    const QPointF origin(Item("Viewport3D1")->property("x").toDouble(), Item("Viewport3D1")->property("y").toDouble());
-    seen.push_back({what, CompareWithPicture(image, view, origin, picture, rows, at), leftRight, upDown});
+    const QPointF origin(Item("Viewport3D1")->property("x").toDouble(),
+                         Item("Viewport3D1")->property("y").toDouble());
+    seen.push_back(
+        {what, CompareWithPicture(image, view, origin, picture, rows, at), leftRight, upDown});
   };
 
   // Every building of the town with lettering: a shop sign painted over its shop front, a
@@ -418,7 +425,8 @@ TEST_F(Window, LetteringInTheTownReadsTheRightWayRoundFromWhereARiderSeesIt) {
     ASSERT_TRUE(face && painting) << shop->Name << " has no painted street face";
     const double s = building->property("s").toDouble();
     const double faceX = building->property("streetFaceX").toDouble();
-    const double wallH = building->property("wallH").toDouble(), floorH = v["floorHeight"].toDouble();
+    const double wallH = building->property("wallH").toDouble(),
+                 floorH = v["floorHeight"].toDouble();
     // The street face 3.5 from the middle of the street, 20 ahead, seen from across the street.
     shop->Position = {float(-s * 3.5 - faceX), 0, 20};
     showOnly(shop);
@@ -430,7 +438,8 @@ TEST_F(Window, LetteringInTheTownReadsTheRightWayRoundFromWhereARiderSeesIt) {
     const auto at = [&](double u, double vv) {
       return ToScene(face, QVector3D(float(-50 + 100 * u), float(50 - 100 * vv), 0));
     };
-    const std::string name = shop->Name + " shop sign (" + v["flatSign"].toString().toStdString() + ")";
+    const std::string name =
+        shop->Name + " shop sign (" + v["flatSign"].toString().toStdString() + ")";
     look(name, picture, {bandTop, bandBottom}, at, true, false);
     look(name + " over its shop front", picture, {bandTop, 1.0}, at, false, true);
   }
@@ -454,8 +463,8 @@ TEST_F(Window, LetteringInTheTownReadsTheRightWayRoundFromWhereARiderSeesIt) {
       look(shop->Name + " vertical sign (" + v["sign"].toString().toStdString() + ") from " +
                (side > 0 ? "ahead" : "behind"),
            picture, {0, 1}, [&, side](double u, double vv) {
-             const QVector3D corner(float(side * (-50 + 100 * u) * 0.0085), float((50 - 100 * vv) * 0.0255),
-                                    side * 0.075f);
+             const QVector3D corner(float(side * (-50 + 100 * u) * 0.0085),
+                                    float((50 - 100 * vv) * 0.0255), side * 0.075f);
              return ToScene(building, signAt + corner);
            });
     }
@@ -478,7 +487,8 @@ TEST_F(Window, LetteringInTheTownReadsTheRightWayRoundFromWhereARiderSeesIt) {
       aimAt(centre + QVector3D(side > 0 ? 0 : -street * 1.5f, 0, side * 4.0f), centre);
       look(mart->Name + " pole box from " + (side > 0 ? "ahead" : "behind"), PoleSignPicture(),
            {62.0 / 128, 92.0 / 128}, [&, side](double u, double vv) {
-             return ToScene(box, QVector3D(float(side * (-50 + 100 * u)), float(50 - 100 * vv), side * 50.0f));
+             return ToScene(
+                 box, QVector3D(float(side * (-50 + 100 * u)), float(50 - 100 * vv), side * 50.0f));
            });
     }
   }
@@ -497,18 +507,22 @@ TEST_F(Window, LetteringInTheTownReadsTheRightWayRoundFromWhereARiderSeesIt) {
     const QVector3D middle = ToScene(paint, QVector3D(0, 0, 0));
     aim(middle + QVector3D(0, 2.5f, 6), 0, 340);
     look("stop marking on the road", QImage(QStringLiteral(":/pictures/StopMarking.png")), {0, 1},
-         [&](double u, double vv) { return ToScene(paint, QVector3D(float(-50 + 100 * u), float(50 - 100 * vv), 0)); });
+         [&](double u, double vv) {
+           return ToScene(paint, QVector3D(float(-50 + 100 * u), float(50 - 100 * vv), 0));
+         });
   }
 
   for (const Seen& s : seen) {
     const ReadingCheck& c = s.check;
     EXPECT_GT(c.asPainted, 0.4) << s.what << ": the window does not show its picture (correlation "
                                 << c.asPainted << ")";
-    const double otherWay = std::max({s.leftRight ? c.mirrored : -1.0, s.upDown ? c.upsideDown : -1.0,
-                                      s.leftRight && s.upDown ? c.turned : -1.0});
+    const double otherWay =
+        std::max({s.leftRight ? c.mirrored : -1.0, s.upDown ? c.upsideDown : -1.0,
+                  s.leftRight && s.upDown ? c.turned : -1.0});
     EXPECT_GT(c.asPainted, otherWay + 0.05)
         << s.what << " does not read the right way round: it matches its picture " << c.asPainted
-        << ", mirrored " << c.mirrored << ", upside down " << c.upsideDown << ", turned half round " << c.turned;
+        << ", mirrored " << c.mirrored << ", upside down " << c.upsideDown << ", turned half round "
+        << c.turned;
   }
 }
 
@@ -517,16 +531,18 @@ TEST_F(Window, LetteringInTheTownReadsTheRightWayRoundFromWhereARiderSeesIt) {
 // pixels that differ being that scenery. Its skyline must rise and fall in several peaks and saddles
 // (a ball or a cone gives one smooth arc each), and its slopes must be shaded, not a few flat fills.
 struct Skyline {
-  int peaks = 0;             // tops standing at least 3 px above the saddles on either side
-  int columns = 0;           // columns the scenery shows in
-  double commonest = 1;      // share of the slopes' pixels in their commonest colour
-  int lightnessSpread = 0;   // between the 10th and the 90th percentile of the slopes' lightness
+  int peaks = 0;            // tops standing at least 3 px above the saddles on either side
+  int columns = 0;          // columns the scenery shows in
+  double commonest = 1;     // share of the slopes' pixels in their commonest colour
+  int lightnessSpread = 0;  // between the 10th and the 90th percentile of the slopes' lightness
 };
 
 Skyline SkylineOf(const QImage& with, const QImage& without, const QRect& area) {
   const auto differs = [&](int x, int y) {
     const QColor a = with.pixelColor(x, y), b = without.pixelColor(x, y);
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 12;
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) >
+           12;
   };
   Skyline s;
   std::vector<int> top(area.width(), -1);
@@ -556,8 +572,10 @@ Skyline SkylineOf(const QImage& with, const QImage& without, const QRect& area) 
     while (end + 1 < n && skyline[end + 1] == skyline[i]) ++end;
     if (end + 1 < n && skyline[end + 1] < skyline[i]) continue;  // still rising: no top
     int leftDrop = 0, rightDrop = 0;
-    for (int j = i - 1; j >= 0 && skyline[j] >= skyline[i]; --j) leftDrop = std::max(leftDrop, skyline[j] - skyline[i]);
-    for (int j = end + 1; j < n && skyline[j] >= skyline[i]; ++j) rightDrop = std::max(rightDrop, skyline[j] - skyline[i]);
+    for (int j = i - 1; j >= 0 && skyline[j] >= skyline[i]; --j)
+      leftDrop = std::max(leftDrop, skyline[j] - skyline[i]);
+    for (int j = end + 1; j < n && skyline[j] >= skyline[i]; ++j)
+      rightDrop = std::max(rightDrop, skyline[j] - skyline[i]);
     if (std::min(leftDrop, rightDrop) >= 3) ++s.peaks;
   }
   if (!lightness.empty()) {
@@ -605,7 +623,8 @@ TEST_F(Window, FarHillsAreShadedAndRiseAndFallAlongTheSkylineAtEveryHeading) {
                           << " tops: smooth arcs of balls and cones, not hills";
     EXPECT_LT(s.commonest, 0.2) << c.what << ": " << s.commonest * 100
                                 << " % of the slopes in one colour: flat fills, not shaded hills";
-    EXPECT_GE(s.lightnessSpread, 10) << c.what << ": the slopes' lightness spans only " << s.lightnessSpread;
+    EXPECT_GE(s.lightnessSpread, 10)
+        << c.what << ": the slopes' lightness spans only " << s.lightnessSpread;
   }
 }
 
@@ -616,7 +635,9 @@ TEST_F(Window, SoundSymbolShowsOnOffNoDeviceAndTheHorn) {
   const auto dark = [](QColor c) { return c.value() < 70; };
   const auto green = [](QColor c) { return c.green() > c.red() + 40 && c.green() > c.blue() + 20; };
   const auto red = [](QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
-  const auto amber = [](QColor c) { return c.red() > 200 && c.green() > 100 && c.green() < 190 && c.blue() < 80; };
+  const auto amber = [](QColor c) {
+    return c.red() > 200 && c.green() > 100 && c.green() < 190 && c.blue() < 80;
+  };
   bool device = true;
   viewOptions.soundDeviceAnswers = [&device] { return device; };
   struct Case {
@@ -626,11 +647,16 @@ TEST_F(Window, SoundSymbolShowsOnOffNoDeviceAndTheHorn) {
     bool body, waves, crossed, horn;
   } const cases[] = {
       // what                    device keys                                        body   waves  crossed horn
-      {"sound off (at start)",   true,  {},                                         true,  false, true,  false},
-      {"sound on",               true,  {{Qt::Key_V, "v"}},                         true,  true,  false, false},
-      {"sound on, no device",    false, {{Qt::Key_V, "v"}},                         false, false, true,  false},
-      {"horn sounding",          true,  {{Qt::Key_A, "a"}, {Qt::Key_I, "i"}, {Qt::Key_V, "v"}, {Qt::Key_H, "h"}},
-                                                                                    true,  false, false, true},
+      {"sound off (at start)", true, {}, true, false, true, false},
+      {"sound on", true, {{Qt::Key_V, "v"}}, true, true, false, false},
+      {"sound on, no device", false, {{Qt::Key_V, "v"}}, false, false, true, false},
+      {"horn sounding",
+       true,
+       {{Qt::Key_A, "a"}, {Qt::Key_I, "i"}, {Qt::Key_V, "v"}, {Qt::Key_H, "h"}},
+       true,
+       false,
+       false,
+       true},
   };
   for (const Case& c : cases) {
     device = c.device;
@@ -639,11 +665,17 @@ TEST_F(Window, SoundSymbolShowsOnOffNoDeviceAndTheHorn) {
     Grab();
     QTest::qWait(300);  // the symbol paints itself with the next frame
     const QImage image = Grab();
-    EXPECT_EQ(Share(image, kSoundSymbol, dark) > 0.08, c.body) << c.what << ": the speaker's solid body";
+    EXPECT_EQ(Share(image, kSoundSymbol, dark) > 0.08, c.body)
+        << c.what << ": the speaker's solid body";
     EXPECT_EQ(Share(image, kSoundSymbol, green) > 0.02, c.waves) << c.what << ": green sound waves";
-    EXPECT_EQ(Share(image, kSoundSymbol, red) > 0.02, c.crossed) << c.what << ": the red cross or stroke";
-    EXPECT_EQ(Share(image, kSoundSymbol, amber) > 0.02, c.horn) << c.what << ": the horn's amber waves";
-    const QString tip = Item("Image10") ? window->rootObject()->findChild<QObject*>("soundSymbol")->property("tip").toString() : "";
+    EXPECT_EQ(Share(image, kSoundSymbol, red) > 0.02, c.crossed)
+        << c.what << ": the red cross or stroke";
+    EXPECT_EQ(Share(image, kSoundSymbol, amber) > 0.02, c.horn)
+        << c.what << ": the horn's amber waves";
+    const QString tip =
+        Item("Image10")
+            ? window->rootObject()->findChild<QObject*>("soundSymbol")->property("tip").toString()
+            : "";
     EXPECT_EQ(tip.contains("Horn"), c.horn) << c.what << ": the tooltip says " << tip.toStdString();
   }
 }
@@ -669,14 +701,16 @@ TEST_F(Window, StartLineAndTooltipsSpeakTheLanguageOfTheMoment) {
     QObject* hint = window->rootObject()->findChild<QObject*>("newcomerHint");
     ASSERT_TRUE(hint) << "no newcomer line on the start screen";
     EXPECT_EQ(hint->property("text").toString().toStdString(), NewcomerHint(english));
-    EXPECT_FALSE(hint->property("truncated").toBool()) << "the newcomer line does not fit its box: "
-                                                        << NewcomerHint(english);
+    EXPECT_FALSE(hint->property("truncated").toBool())
+        << "the newcomer line does not fit its box: " << NewcomerHint(english);
     const QImage start = Grab();
     const auto ink = [](QColor c) { return c.blue() > c.red() + 30 && c.value() < 110; };
-    EXPECT_GT(Share(start, QRect(130, 322, 540, 20), ink), 0.05) << "the newcomer line does not show";
+    EXPECT_GT(Share(start, QRect(130, 322, 540, 20), ink), 0.05)
+        << "the newcomer line does not show";
     for (const Case& c : instruments) {
-      QObject* item = c.name == std::string("soundSymbol") ? window->rootObject()->findChild<QObject*>(c.name)
-                                                            : Item(c.name);
+      QObject* item = c.name == std::string("soundSymbol")
+                          ? window->rootObject()->findChild<QObject*>(c.name)
+                          : Item(c.name);
       ASSERT_TRUE(item) << c.name;
       const std::string expected = english ? c.english : c.japanese;
       const std::string tip = item->property("tip").toString().toStdString();
@@ -708,8 +742,8 @@ TEST_F(Window, NeedlesPointWhereTheirAngleSays) {
     float angle;
     QPoint direction;
     const char* name;
-  } const cases[] = {{0, {-1, 0}, "left"}, {90, {0, -1}, "up"}, {180, {1, 0}, "right"},
-                     {270, {0, 1}, "down"}};
+  } const cases[] = {
+      {0, {-1, 0}, "left"}, {90, {0, -1}, "up"}, {180, {1, 0}, "right"}, {270, {0, 1}, "down"}};
   for (const Case& c : cases) {
     form->speedNeedle.RotationAngle = c.angle;
     const QImage image = Grab();
@@ -818,13 +852,20 @@ std::string Text(const QVariant& v) {
   }
   if (v.typeId() == QMetaType::QQuaternion) {
     const QQuaternion q = v.value<QQuaternion>();
-    return QStringLiteral("(%1; %2, %3, %4)").arg(q.scalar()).arg(q.x()).arg(q.y()).arg(q.z()).toStdString();
+    return QStringLiteral("(%1; %2, %3, %4)")
+        .arg(q.scalar())
+        .arg(q.x())
+        .arg(q.y())
+        .arg(q.z())
+        .toStdString();
   }
   return v.toString().toStdString();
 }
 
 // The form's state as the view must show it: Qt's scene has Y up and looks along -Z.
-QVariant QtPosition(const TObject3D& o) { return QVector3D(o.Position.X, -o.Position.Y, -o.Position.Z); }
+QVariant QtPosition(const TObject3D& o) {
+  return QVector3D(o.Position.X, -o.Position.Y, -o.Position.Z);
+}
 QVariant QtRotation(const TObject3D& o) {
   const TQuaternion& q = o.RotationAngle.Orientation();
   return QQuaternion(float(q.W), float(q.X), float(-q.Y), float(-q.Z));
@@ -997,12 +1038,12 @@ TEST_F(Window, AnErrorInAHandlerShowsABoxPausesTheTicksAndTheRideGoesOn) {
   });
   Press(Qt::Key_L, "l");  // returns when the box is answered
   ASSERT_EQ(boxes.size(), 1u) << "the error must show in exactly one box";
-  EXPECT_TRUE(seen.text.contains("PngImage_light_h")) << "the box must say what went wrong; it says "
-                                                      << seen.text.toStdString();
+  EXPECT_TRUE(seen.text.contains("PngImage_light_h"))
+      << "the box must say what went wrong; it says " << seen.text.toStdString();
   EXPECT_EQ(seen.buttons, QMessageBox::Ok);
   EXPECT_TRUE(seen.modal);
-  EXPECT_EQ(ticksWhileOpen, 0) << "the ride ticked on behind the error box (" << timerEventsWhileOpen
-                               << " timer events while it was open)";
+  EXPECT_EQ(ticksWhileOpen, 0) << "the ride ticked on behind the error box ("
+                               << timerEventsWhileOpen << " timer events while it was open)";
 
   // After OK the ride goes on where it was.
   const float buildingZ = form->building2.Position.Z;

@@ -28,7 +28,7 @@ struct OptionCase {
 
 TEST(Options, ReadsLanguageHelpVersionAndRefusesTheRest) {
   const OptionCase cases[] = {
-      {{}, "1", false, false, false},                  // shipped default: Japanese
+      {{}, "1", false, false, false},  // shipped default: Japanese
       {{"--lang", "en"}, "0", false, false, false},
       {{"--lang=ja"}, "1", false, false, false},
       {{"--lang", "en", "--lang", "ja"}, "1", false, false, false},  // the last one wins
@@ -36,8 +36,8 @@ TEST(Options, ReadsLanguageHelpVersionAndRefusesTheRest) {
       {{"-h"}, "1", true, false, false},
       {{"--version"}, "1", false, true, false},
       {{"--lang", "de"}, "1", false, false, true},
-      {{"--lang"}, "1", false, false, true},           // value missing
-      {{"--help=yes"}, "1", false, false, true},       // a switch takes no value
+      {{"--lang"}, "1", false, false, true},      // value missing
+      {{"--help=yes"}, "1", false, false, true},  // a switch takes no value
       {{"--speed", "3"}, "1", false, false, true},
   };
   for (const auto& c : cases) {
@@ -56,36 +56,38 @@ TEST(Options, ReadsLanguageHelpVersionAndRefusesTheRest) {
 
 TEST(Options, UsageListsEveryOption) {
   const std::string usage = UsageText("torvelin");
-  for (const char* name : {"--lang", "--help", "--version", "--data-dir", "--no-record",
-                           "--dump-on-exit", "--replay"})
+  for (const char* name :
+       {"--lang", "--help", "--version", "--data-dir", "--no-record", "--dump-on-exit", "--replay"})
     EXPECT_NE(usage.find(name), std::string::npos) << name << " missing from the usage text";
 }
 
 // Every option on one line, in both spellings of a value, and the switches' short names.
 TEST(Options, ReadsEveryOptionInEitherSpellingOfItsValue) {
-  const TOptions o = ParseOptions({"--lang=en", "--no-smoothing", "--frame-stats=2.5:10",
-                                   "--frame-log", "-frames.log", "--plain-engine-sound",
-                                   "--audio-stats", "-v", "-h"});
+  const TOptions o =
+      ParseOptions({"--lang=en", "--no-smoothing", "--frame-stats=2.5:10", "--frame-log",
+                    "-frames.log", "--plain-engine-sound", "--audio-stats", "-v", "-h"});
   ASSERT_EQ(o.error, "") << "a line of valid options was refused";
   EXPECT_EQ(o.text1, "0");
   EXPECT_FALSE(o.smoothing);
   EXPECT_TRUE(o.frameStats);
   EXPECT_EQ(o.frameStatsFrom, 2.5);
   EXPECT_EQ(o.frameStatsTo, 10);
-  EXPECT_EQ(o.frameLog, "-frames.log") << "the value after --frame-log is taken whatever it looks like";
+  EXPECT_EQ(o.frameLog, "-frames.log")
+      << "the value after --frame-log is taken whatever it looks like";
   EXPECT_TRUE(o.plainEngineSound);
   EXPECT_TRUE(o.audioStats);
   EXPECT_TRUE(o.help);
   EXPECT_TRUE(o.version);
 
-  const TOptions bare = ParseOptions({"--frame-stats", "--frame-log=a.log", "--frame-log", "b.log"});
+  const TOptions bare =
+      ParseOptions({"--frame-stats", "--frame-log=a.log", "--frame-log", "b.log"});
   ASSERT_EQ(bare.error, "");
   EXPECT_TRUE(bare.frameStats);
   EXPECT_EQ(bare.frameStatsTo, -1) << "--frame-stats without '=' covers the whole ride";
   EXPECT_EQ(bare.frameLog, "b.log") << "the last --frame-log wins";
 
-  const TOptions rides = ParseOptions({"--data-dir", "-d", "--no-record", "--dump-on-exit=end.json",
-                                       "--replay", "a ride.ride"});
+  const TOptions rides = ParseOptions(
+      {"--data-dir", "-d", "--no-record", "--dump-on-exit=end.json", "--replay", "a ride.ride"});
   ASSERT_EQ(rides.error, "");
   EXPECT_EQ(rides.dataDir, "-d");
   EXPECT_FALSE(rides.record);
@@ -154,7 +156,7 @@ TEST(KeyTranslation, ArrowsAndFunctionKeysByCodeEverythingElseByCharacter) {
       {Qt::Key_F1, "", TKeyPress{112, 0}},
       {Qt::Key_F2, "", TKeyPress{113, 0}},
       {Qt::Key_I, "i", TKeyPress{0, U'i'}},
-      {Qt::Key_I, "I", TKeyPress{0, U'I'}},   // Shift or Caps Lock: the handler must see 'I'
+      {Qt::Key_I, "I", TKeyPress{0, U'I'}},  // Shift or Caps Lock: the handler must see 'I'
       {Qt::Key_1, "1", TKeyPress{0, U'1'}},
       {Qt::Key_Exclam, "!", TKeyPress{0, U'!'}},
       {Qt::Key_A, QString::fromUtf8("あ"), TKeyPress{0, U'あ'}},  // an input method's character
@@ -180,7 +182,8 @@ void ExpectNear(const QVector3D& got, const QVector3D& want, const char* what) {
 }
 
 TEST(Coordinates, PositionsFlipYAndZ) {
-  ExpectNear(ToQtPosition({0, -0.6f, -5}), {0, 0.6f, 5}, "scooter: above the road, behind the origin");
+  ExpectNear(ToQtPosition({0, -0.6f, -5}), {0, 0.6f, 5},
+             "scooter: above the road, behind the origin");
   ExpectNear(ToQtPosition({-11.7f, 0, 150}), {-11.7f, 0, -150}, "building 8: ahead is Qt -Z");
 }
 
@@ -259,7 +262,8 @@ TEST(KeyMap, TheDefaultsAreTheRidesOwnKeysAndEachKeyIsOneCommand) {
     const auto command = static_cast<TCommand>(i);
     const TKey& key = keys.Key(command);
     EXPECT_EQ(keys.CommandFor(key), command) << InfoOf(command).id;
-    EXPECT_EQ(KeyNamed(KeyName(key)), key) << InfoOf(command).id << ": named " << KeyName(key).toStdString();
+    EXPECT_EQ(KeyNamed(KeyName(key)), key)
+        << InfoOf(command).id << ": named " << KeyName(key).toStdString();
     // A ride command presses what its default key always pressed; the window's press nothing.
     const auto press = RidePress(command);
     if (command < TCommand::Pause) {
@@ -287,12 +291,12 @@ TEST(KeyMap, KeysAreKnownByTheirCharacterElseByTheirCode) {
     std::optional<TCommand> command;  // with the defaults
   } cases[] = {
       {Qt::Key_A, "a", {0, "a"}, TCommand::BrakeUp},
-      {Qt::Key_A, "A", {0, "A"}, std::nullopt},            // Shift: another key, as the form had it
+      {Qt::Key_A, "A", {0, "A"}, std::nullopt},  // Shift: another key, as the form had it
       {Qt::Key_A, QString(QChar(1)), {Qt::Key_A, {}}, std::nullopt},  // Ctrl+A
       {Qt::Key_Up, "", {Qt::Key_Up, {}}, TCommand::ThrottleUp},
       {Qt::Key_F11, "", {Qt::Key_F11, {}}, TCommand::FullScreen},
       {Qt::Key_Space, " ", {Qt::Key_Space, {}}, std::nullopt},
-      {Qt::Key_Shift, "", {}, std::nullopt},               // a modifier alone is no key
+      {Qt::Key_Shift, "", {}, std::nullopt},  // a modifier alone is no key
   };
   const TKeyMap keys;
   for (const auto& c : cases) {
@@ -380,7 +384,8 @@ TEST(PanelNotes, SoundSymbolFollowsTheSoundSwitchTheDeviceAndTheHorn) {
   EXPECT_FALSE(SoundState(form, true).horn);
   for (char32_t c : {U'a', U'i', U'h'}) form.FormKeyDown(0, c);
   EXPECT_TRUE(SoundState(form, true).horn) << "the horn sounds after h with the ignition on";
-  EXPECT_EQ(SoundNote(SoundState(form, true), true), "Sound: on (v switches it off)\nHorn sounding");
+  EXPECT_EQ(SoundNote(SoundState(form, true), true),
+            "Sound: on (v switches it off)\nHorn sounding");
   // The horn plays out as the media clock runs on; then the symbol shows it no more.
   for (int i = 0; i < 100 && SoundState(form, true).horn; ++i) {
     platform.Media.Advance(1'000'000);
@@ -395,13 +400,16 @@ TEST(ViewUse, EveryPropertyOfTheCoreIsShownPlacedOrKnownToBeFixed) {
       const TViewUse use = ViewUse(kind, p.name);
       EXPECT_NE(use, TViewUse::Unknown)
           << KindName(kind) << '.' << p.name << ": the view must be told how it shows it";
-      EXPECT_EQ(ItemBinding(kind, p.name) != nullptr, use == TViewUse::Item) << KindName(kind) << '.' << p.name;
+      EXPECT_EQ(ItemBinding(kind, p.name) != nullptr, use == TViewUse::Item)
+          << KindName(kind) << '.' << p.name;
     }
-  EXPECT_EQ(ViewUse(TComponentKind::Label, "Bitmap"), TViewUse::Unknown) << "a label has no picture";
+  EXPECT_EQ(ViewUse(TComponentKind::Label, "Bitmap"), TViewUse::Unknown)
+      << "a label has no picture";
   // Qt's own names where they differ from the core's.
   EXPECT_STREQ(ItemBinding(TComponentKind::GroupBox, "Text")->itemProperty, "title");
   EXPECT_STREQ(ItemBinding(TComponentKind::RadioButton, "IsChecked")->itemProperty, "checked");
-  EXPECT_EQ(ItemBinding(TComponentKind::Label, "FontSize")->convert(TPropertyValue(15.5f)), QVariant(15.5));
+  EXPECT_EQ(ItemBinding(TComponentKind::Label, "FontSize")->convert(TPropertyValue(15.5f)),
+            QVariant(15.5));
 }
 
 }  // namespace

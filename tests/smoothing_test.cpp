@@ -42,7 +42,8 @@ TEST(Interpolation, SlerpTurnsAtAnEvenRateAlongTheShorterArc) {
   EXPECT_NEAR(AngleBetween(from, to), 20, 1e-9);
   for (double t : {0.25, 0.5, 0.75}) {
     const TQuaternion q = Slerp(from, to, t);
-    EXPECT_NEAR(AngleBetween(from, q), 20 * t, 1e-6) << "at " << t << ": not the short way or uneven";
+    EXPECT_NEAR(AngleBetween(from, q), 20 * t, 1e-6)
+        << "at " << t << ": not the short way or uneven";
     EXPECT_NEAR(q.W * q.W + q.X * q.X + q.Y * q.Y + q.Z * q.Z, 1, 1e-12) << "not a unit quaternion";
   }
   // The same orientation written as -q must not send the object the long way round.
@@ -161,7 +162,8 @@ TEST_F(Smoother, ACameraModeChangeCutsToTheNewView) {
   Tick(10.2, mirror, 0, /*cut=*/true);
   for (double t : {10.2, 10.25}) {
     const TPose shown = smoother.PoseAt(pose, t);
-    EXPECT_FLOAT_EQ(shown.position.X, 0.5f) << "at " << t << ": the camera glided aside instead of cutting";
+    EXPECT_FLOAT_EQ(shown.position.X, 0.5f)
+        << "at " << t << ": the camera glided aside instead of cutting";
     EXPECT_NEAR(AngleBetween(shown.rotation, backwards), 0, 1e-9)
         << "at " << t << ": the view swung round instead of cutting to the mirror";
   }
@@ -236,9 +238,10 @@ TEST(FrameStats, TheReportNamesEachFigure) {
   recorder.RideStopped(2.0);
   recorder.FirstFrame(0.75);
   const std::string report = recorder.Report(0, -1, 3.0);
-  for (const char* line : {"frame-stats: frames 60\n", "frame-stats: fps-median 60.0\n",
-                           "frame-stats: frame-ms-median 16.67\n", "frame-stats: frame-ms-p95 16.67\n",
-                           "frame-stats: first-frame-seconds 0.750\n"})
+  for (const char* line :
+       {"frame-stats: frames 60\n", "frame-stats: fps-median 60.0\n",
+        "frame-stats: frame-ms-median 16.67\n", "frame-stats: frame-ms-p95 16.67\n",
+        "frame-stats: first-frame-seconds 0.750\n"})
     EXPECT_NE(report.find(line), std::string::npos) << "missing '" << line << "' in:\n" << report;
 }
 

@@ -138,7 +138,7 @@ TEST_F(GlidingWindow, BuildingsMoveBetweenTicksAtMostOneTickBehind) {
     const size_t latest = k - 1;
     const float z0 = tickZ[latest - 2], z1 = tickZ[latest - 1], z2 = tickZ[latest];
     if (std::abs(z1 - z2) > 10 || std::abs(z0 - z1) > 10) continue;  // a wrap: not a motion
-    const double step = z1 - z2;  // the town moves to -Z
+    const double step = z1 - z2;                                     // the town moves to -Z
     if (step < 0.2) continue;
     // A glide starts where the view stood when its tick came, and lasts one tick. After even
     // ticks that is one tick behind; a tick that comes early starts it further back, but even a
@@ -158,10 +158,11 @@ TEST_F(GlidingWindow, BuildingsMoveBetweenTicksAtMostOneTickBehind) {
     const double into = (f.time - ride.tickStarts[latest]) / 0.1;
     if (into > 0.25 && into < 0.75) {
       ++between;
-      const double apart = even ? std::min(std::abs(f.z - z1), std::abs(f.z - z2)) : std::abs(f.z - z2);
-      EXPECT_GT(apart, 0.01 * step) << "a frame " << into * 100
-                                    << " % into a tick shows where a tick left the building: "
-                                    << "no motion between the ticks";
+      const double apart =
+          even ? std::min(std::abs(f.z - z1), std::abs(f.z - z2)) : std::abs(f.z - z2);
+      EXPECT_GT(apart, 0.01 * step)
+          << "a frame " << into * 100 << " % into a tick shows where a tick left the building: "
+          << "no motion between the ticks";
     }
   }
   ASSERT_GE(judged, 10) << "too few frames drawn during the ride to judge the glide";

@@ -162,9 +162,7 @@ TEST(LargestStep, AVoiceCutOffIsAClickAndOnlyTheStretchAskedForCounts) {
 // ---- onsets ---------------------------------------------------------------------------------------
 
 TEST(Onset, SoundAfterSilenceIsTimedToTheMillisecond) {
-  const struct {
-    double at, fadeIn;
-  } cases[] = {{0.300, 0}, {0.7371, 0}, {0.300, 0.005}};
+  const struct { double at, fadeIn; } cases[] = {{0.300, 0}, {0.7371, 0}, {0.300, 0.005}};
   for (const auto& c : cases) {
     TSignal s{std::vector<float>(kRate), kRate};
     TSignal tone = Tone(0.2, 440, 0.3);

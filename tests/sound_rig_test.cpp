@@ -128,7 +128,8 @@ class TRecordedRide {
   // Every key press and where it fell in the recording, for messages.
   std::string Timeline() const {
     std::ostringstream out;
-    for (const auto& [label, t] : pressed_) out << "  " << label << " at " << Seconds(Rec(t)) << "\n";
+    for (const auto& [label, t] : pressed_)
+      out << "  " << label << " at " << Seconds(Rec(t)) << "\n";
     return out.str();
   }
 
@@ -171,7 +172,8 @@ TDelay DelayOf(const TSignal& recording, const TSignal& sound, double moment, do
 
 // Lines of standard error that speak of sound, but for the statistics asked for.
 int SoundLines(const QByteArray& err) {
-  static const QRegularExpression sound("sound|audio|pulse", QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression sound("sound|audio|pulse",
+                                        QRegularExpression::CaseInsensitiveOption);
   int n = 0;
   for (const QByteArray& line : err.split('\n'))
     if (!line.startsWith("audio-stats:") && sound.match(QString::fromUtf8(line)).hasMatch()) ++n;
@@ -222,7 +224,8 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
   // length of the street). Harder steering circles through the cross streets and may miss them
   // for good; riding straight on, the kei car ahead would be hit a few seconds later. The crash
   // picture shows from the first crash on; the rider watches for it.
-  const QByteArray noCrash = GrabWindowRegion(ride.window, kCrashX, kCrashY, kCrashSize, kCrashSize);
+  const QByteArray noCrash =
+      GrabWindowRegion(ride.window, kCrashX, kCrashY, kCrashSize, kCrashSize);
   ASSERT_FALSE(noCrash.isEmpty()) << "cannot read the window's pixels from the X server";
   const double steer = ride.Press({"Left"}, "Left (into the buildings)");
   double lastClear = steer, crashSeen = 0;
@@ -243,8 +246,8 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
                                   << ride.run.Err().toStdString();
   const double quit = ride.Quit();
   EXPECT_TRUE(ride.ended) << "the program did not end on SIGTERM";
-  EXPECT_EQ(ride.run.process.exitStatus(), QProcess::NormalExit)
-      << "crashed:\n" << ride.run.Err().toStdString();
+  EXPECT_EQ(ride.run.process.exitStatus(), QProcess::NormalExit) << "crashed:\n"
+                                                                 << ride.run.Err().toStdString();
   EXPECT_EQ(ride.run.process.exitCode(), 0) << ride.run.Err().toStdString();
   EXPECT_EQ(SoundLines(ride.run.Err()), 0)
       << "with a sound server that answers the program has nothing to say about sound:\n"
@@ -261,8 +264,10 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
       << ride.recorder.Errors().toStdString();
   // The ride covered every loop point (waits that came out short would skip one).
   ASSERT_GE(firstStep - engineOn, 27.4) << "the ride left idling before its loop point";
-  ASSERT_GE(topThrottle - firstStep, 14.4) << "the ride left the first running sound before its loop point";
-  ASSERT_GE(horn - topThrottle, 9.0) << "the ride left the second running sound before its loop point";
+  ASSERT_GE(topThrottle - firstStep, 14.4)
+      << "the ride left the first running sound before its loop point";
+  ASSERT_GE(horn - topThrottle, 9.0)
+      << "the ride left the second running sound before its loop point";
 
   // The six recordings as the program reads them.
   const TSignal idling = ride.Sound(kIdling), running1 = ride.Sound(kRunning1),
@@ -295,13 +300,15 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
     const double inFile = MedianWindowRms(p.file, kLoopStart, p.sound.loopEnd);
     ASSERT_GT(heard, kAudible) << p.name << " is not heard (median level " << heard
                                << "): the program plays nothing into the sound server, or at no "
-                                  "volume\n" << timeline;
+                                  "volume\n"
+                               << timeline;
     const double gain = heard / inFile;
     const double fileLimit = CrossfadedStepLimit(p.file, 0, p.sound.loopEnd, kFastestEngine, kFade);
     const double fileQuietest = QuietestWindowRms(p.file, kLoopStart, p.sound.loopEnd);
-    std::printf("%-9s level %.4f in the ride, %.4f in the file: gain %.3f; steps up to %.4f "
-                "when played; quietest 20 ms %.4f in the file\n",
-                p.name, heard, inFile, gain, fileLimit, fileQuietest);
+    std::printf(
+        "%-9s level %.4f in the ride, %.4f in the file: gain %.3f; steps up to %.4f "
+        "when played; quietest 20 ms %.4f in the file\n",
+        p.name, heard, inFile, gain, fileLimit, fileQuietest);
     limit[i] = gain * fileLimit * kGainMargin;
     quietest = std::min(quietest, gain * fileQuietest);
     // The longest the recording itself stays within 16-bit silence at this gain.
@@ -321,7 +328,8 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
   EXPECT_GE(engineDelay, -0.05) << "engine sound before the key: the rig's clock is off";
   EXPECT_LE(engineDelay, kLatestSound)
       << "the engine is heard " << engineDelay << " s after 'i': the output stream's buffer is "
-      << "too deep, or the mixer starts a voice only at a later tick\n" << timeline;
+      << "too deep, or the mixer starts a voice only at a later tick\n"
+      << timeline;
 
   // No dropout from the engine start to the end. Two signs of one:
   // - a 20 ms stretch quieter than a tenth of the engine's median, or than half the quietest
@@ -341,7 +349,8 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
   std::vector<double> stalls;
   for (const double t : gServer->Underruns(TReferenceStream::Name())) stalls.push_back(at(t));
   auto inStall = [&](double t) {
-    return std::any_of(stalls.begin(), stalls.end(), [t](double s) { return std::abs(t - s) < 0.3; });
+    return std::any_of(stalls.begin(), stalls.end(),
+                       [t](double s) { return std::abs(t - s) < 0.3; });
   };
   auto programs = [&](std::vector<TStretch> found) {
     std::erase_if(found, [&](const TStretch& s) { return inStall(s.from) || inStall(s.to); });
@@ -350,7 +359,8 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
   std::ostringstream stallList;
   for (const double t : stalls)
     if (t > engine.from && t < engine.to) stallList << " " << Seconds(t);
-  std::printf("the machine stalled (the reference stream ran dry) at:%s\n", stallList.str().c_str());
+  std::printf("the machine stalled (the reference stream ran dry) at:%s\n",
+              stallList.str().c_str());
   // What the server saw: the moments the program's stream ran dry while the engine ran.
   std::ostringstream underruns;
   int serverUnderruns = 0;
@@ -358,9 +368,10 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
     if (at(t) > engine.from && at(t) < engine.to && !inStall(at(t))) {
       underruns << (serverUnderruns++ ? ", " : "") << Seconds(at(t));
     }
-  std::printf("the server found the program's stream run dry %d times while the engine ran, "
-              "outside the machine's stalls%s%s\n",
-              serverUnderruns, serverUnderruns ? ": " : "", underruns.str().c_str());
+  std::printf(
+      "the server found the program's stream run dry %d times while the engine ran, "
+      "outside the machine's stalls%s%s\n",
+      serverUnderruns, serverUnderruns ? ": " : "", underruns.str().c_str());
   // Up to two underruns of at most 30 ms in a minute's ride are let pass, and said: on the shared
   // virtual machines this runs on, the program's sound thread is now and then held up for 40 ms
   // or more while the reference stream is not (in 5 rides of 60 s with a queue of a fixed 50 ms:
@@ -372,8 +383,8 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
   if (serverUnderruns > 0 && serverUnderruns <= kLetPass) {
     for (const double t : gServer->Underruns("Scooter")) {
       if (at(t) <= engine.from || at(t) >= engine.to || inStall(at(t))) continue;
-      const std::vector<TStretch> silence =
-          SilentRuns(rec, std::max(engine.from, at(t) - 0.3), std::min(engine.to, at(t) + 0.3), 0.002);
+      const std::vector<TStretch> silence = SilentRuns(rec, std::max(engine.from, at(t) - 0.3),
+                                                       std::min(engine.to, at(t) + 0.3), 0.002);
       const bool isShort = std::all_of(silence.begin(), silence.end(), [](const TStretch& r) {
         return r.Length() <= kShortUnderrun;
       });
@@ -401,8 +412,8 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
       programs(SilentRuns(rec, engine.from, engine.to, std::max(0.002, 2 * restsOnZero)));
   EXPECT_TRUE(cuts.empty()) << cuts.size() << " moments of silence while the engine runs: the "
                             << "output stream ran dry (an underrun: the buffer too small for this "
-                            << "machine, or the sound thread held up):\n" << list(cuts)
-                            << serverSaw << timeline;
+                            << "machine, or the sound thread held up):\n"
+                            << list(cuts) << serverSaw << timeline;
 
   // No click while only the engine plays (engine start to horn: three loop points, two switches
   // of sounds, voices started and stopped): a jump of position or a voice cut off without a
@@ -451,43 +462,53 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
   // The horn, the relay click and the crash, each found by its own waveform over the engine.
   const TDelay hornDelay = DelayOf(rec, hornSound, at(horn), at(horn) - 0.2, at(horn) + 1.5);
   EXPECT_TRUE(hornDelay.match.Found() && hornDelay.seconds <= kLatestSound)
-      << "horn: " << (hornDelay.match.Found() ? "heard " + Seconds(hornDelay.seconds) + " after 'h'"
-                                              : "not heard (best likeness " +
-                                                    std::to_string(hornDelay.match.score) + ")")
-      << "\n" << timeline;
+      << "horn: "
+      << (hornDelay.match.Found()
+              ? "heard " + Seconds(hornDelay.seconds) + " after 'h'"
+              : "not heard (best likeness " + std::to_string(hornDelay.match.score) + ")")
+      << "\n"
+      << timeline;
   std::printf("horn: heard %.3f s after the key (likeness %.2f)\n", hornDelay.seconds,
               hornDelay.match.score);
 
   const TDelay click = DelayOf(rec, winker, at(signalOn), at(signalOn) - 0.2, at(signalOn) + 1.5);
   EXPECT_TRUE(click.match.Found() && click.seconds <= kLatestSound)
-      << "turn signal click: " << (click.match.Found() ? "heard " + Seconds(click.seconds) + " after 's'"
-                                                      : "not heard (best likeness " +
-                                                            std::to_string(click.match.score) + ")")
-      << "\n" << timeline;
+      << "turn signal click: "
+      << (click.match.Found()
+              ? "heard " + Seconds(click.seconds) + " after 's'"
+              : "not heard (best likeness " + std::to_string(click.match.score) + ")")
+      << "\n"
+      << timeline;
   std::printf("turn signal: first click %.3f s after the key (likeness %.2f)\n", click.seconds,
               click.match.score);
   // It repeats while the signal is on, and stops with it.
   const TDelay repeat = DelayOf(rec, winker, at(signalOn), at(signalOn) + 1.0, at(signalOff));
   EXPECT_TRUE(repeat.match.Found())
       << "the relay click does not repeat while the signal is on (best likeness "
-      << repeat.match.score << ")\n" << timeline;
+      << repeat.match.score << ")\n"
+      << timeline;
   const TDelay after = DelayOf(rec, winker, at(signalOff), at(signalOff) + 0.3, at(steer));
-  EXPECT_FALSE(after.match.Found()) << "the relay click goes on " << after.seconds
-                                    << " s after the signal was switched off\n" << timeline;
+  EXPECT_FALSE(after.match.Found())
+      << "the relay click goes on " << after.seconds << " s after the signal was switched off\n"
+      << timeline;
 
   ASSERT_GT(crashSeen, 0) << "no crash within 6 s of steering into the buildings (the crash "
-                             "picture never showed)\n" << timeline;
+                             "picture never showed)\n"
+                          << timeline;
   // The crash came between the last look without the picture (less a frame or two: the picture
   // shows with the next frame) and the first look with it.
-  const TDelay crashDelay = DelayOf(rec, crash, at(lastClear), at(lastClear) - 0.2, at(crashSeen) + 1.5);
+  const TDelay crashDelay =
+      DelayOf(rec, crash, at(lastClear), at(lastClear) - 0.2, at(crashSeen) + 1.5);
   std::printf("crash: picture seen between %.3f and %.3f s, sound at %.3f s (likeness %.2f)\n",
               at(lastClear), at(crashSeen), crashDelay.match.at, crashDelay.match.score);
-  EXPECT_TRUE(crashDelay.match.Found()) << "crash: not heard (best likeness "
-                                        << crashDelay.match.score << ")\n" << timeline;
+  EXPECT_TRUE(crashDelay.match.Found())
+      << "crash: not heard (best likeness " << crashDelay.match.score << ")\n"
+      << timeline;
   if (crashDelay.match.Found()) {
     EXPECT_GE(crashDelay.seconds, -0.15) << "crash sound before the crash showed";
     EXPECT_LE(crashDelay.seconds, crashSeen - lastClear + kLatestSound)
-        << "the crash is heard " << crashDelay.seconds << " s after it happened\n" << timeline;
+        << "the crash is heard " << crashDelay.seconds << " s after it happened\n"
+        << timeline;
   }
 }
 
@@ -527,11 +548,13 @@ TEST(SoundRide, WithoutAnySoundServerTheRideGoesOnWithOneMessage) {
                              << run.Err().toStdString();
   run.process.terminate();
   ASSERT_TRUE(run.WaitForEnd(15000)) << "the program did not end on SIGTERM";
-  EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << "crashed:\n" << run.Err().toStdString();
+  EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << "crashed:\n"
+                                                            << run.Err().toStdString();
   EXPECT_EQ(run.process.exitCode(), 0) << run.Err().toStdString();
   EXPECT_EQ(SoundLines(run.Err()), 1)
       << "without a sound server the program says so once (not once per sound or per retry); "
-         "standard error:\n" << run.Err().toStdString();
+         "standard error:\n"
+      << run.Err().toStdString();
 }
 
 // ---- the server goes away and comes back ----------------------------------------------------------
@@ -569,7 +592,8 @@ TEST(SoundRide, ASoundServerKilledMidRideIsFoundAgainWhenItReturns) {
   ASSERT_TRUE(ride.run.Running()) << ride.run.Err().toStdString();
   EXPECT_TRUE(back == back) << "no sound within " << deadline
                             << " s of a new server at the same socket: the program does not "
-                               "reconnect; standard error:\n" << ride.run.Err().toStdString();
+                               "reconnect; standard error:\n"
+                            << ride.run.Err().toStdString();
   if (back == back)
     std::printf("sound back %.2f s after the new server answered\n", back - again.At(restarted));
   ride.run.process.terminate();

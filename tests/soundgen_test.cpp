@@ -46,7 +46,8 @@ Wav LoadWav(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   unsigned char header[8];
   in.read(reinterpret_cast<char*>(header), 8);
-  const uint64_t riffSize = header[4] | header[5] << 8 | header[6] << 16 | static_cast<uint64_t>(header[7]) << 24;
+  const uint64_t riffSize =
+      header[4] | header[5] << 8 | header[6] << 16 | static_cast<uint64_t>(header[7]) << 24;
   std::error_code ec;
   if (riffSize + 8 != std::filesystem::file_size(path, ec))
     wav.error = "RIFF size does not match the file size";
@@ -184,7 +185,8 @@ std::vector<double> LowBand(const S& s, long from, long to, double hz, double ra
 double FiringRate(const Wav& wav, double fromSeconds, double toSeconds, double loHz, double hiHz) {
   const long hop = wav.At(0.001), width = wav.At(0.004);
   std::vector<double> envelope;
-  for (long i = wav.At(fromSeconds); i + width <= wav.At(toSeconds); i += hop) envelope.push_back(Rms(wav.samples, i, i + width));
+  for (long i = wav.At(fromSeconds); i + width <= wav.At(toSeconds); i += hop)
+    envelope.push_back(Rms(wav.samples, i, i + width));
   const double mean = Mean(envelope, 0, static_cast<long>(envelope.size()));
   for (double& v : envelope) v -= mean;
   const double envelopeRate = static_cast<double>(wav.rate) / hop;
@@ -235,12 +237,10 @@ struct FileCase {
   double maxSeconds;
 };
 constexpr FileCase kAllFiles[] = {
-    {"idling.wav", 27.1 + 0.3, 40.0},   // runs on past its window
-    {"running1.wav", 14.1 + 0.3, 30.0},
-    {"running2.wav", 8.1 + 0.3, 20.0},
-    {"winker2.wav", 0.3, 0.5},          // a short relay click pair, restarted by the player
-    {"break2.wav", 1.5, 2.5},
-    {"horn2.wav", 0.8, 1.2},
+    {"idling.wav", 27.1 + 0.3, 40.0},  // runs on past its window
+    {"running1.wav", 14.1 + 0.3, 30.0}, {"running2.wav", 8.1 + 0.3, 20.0},
+    {"winker2.wav", 0.3, 0.5},  // a short relay click pair, restarted by the player
+    {"break2.wav", 1.5, 2.5},           {"horn2.wav", 0.8, 1.2},
 };
 
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
@@ -249,12 +249,14 @@ class SoundFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(SoundFile, IsSixteenBitMonoPcmOfItsLength) {
   const Wav& wav = Sound(GetParam().name);
-  ASSERT_EQ(wav.error, "") << "the build did not write sound/" << GetParam().name << " (torvelin_sounds)";
+  ASSERT_EQ(wav.error, "") << "the build did not write sound/" << GetParam().name
+                           << " (torvelin_sounds)";
   EXPECT_EQ(wav.format, 1) << "not plain PCM";
   EXPECT_EQ(wav.channels, 1);
   EXPECT_EQ(wav.bits, 16);
   EXPECT_TRUE(wav.rate == 22050 || wav.rate == 44100) << wav.rate;
-  EXPECT_GE(wav.Seconds(), GetParam().minSeconds) << "too short: the simulator would never reach its rewind window";
+  EXPECT_GE(wav.Seconds(), GetParam().minSeconds)
+      << "too short: the simulator would never reach its rewind window";
   EXPECT_LE(wav.Seconds(), GetParam().maxSeconds);
 }
 
@@ -272,11 +274,10 @@ TEST_P(SoundFile, IsAudibleNeverClipsAndStartsAndEndsWithoutAClick) {
   EXPECT_LE(std::abs(wav.samples[1] - wav.samples[0]), 256) << "starts with a step";
 }
 
-INSTANTIATE_TEST_SUITE_P(All, SoundFile, ::testing::ValuesIn(kAllFiles),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           return n.substr(0, n.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(All, SoundFile, ::testing::ValuesIn(kAllFiles), [](const auto& info) {
+  std::string n = info.param.name;
+  return n.substr(0, n.find('.'));
+});
 
 void PrintTo(const EngineFile& f, std::ostream* os) { *os << f.name; }
 
@@ -294,14 +295,18 @@ TEST_P(EngineLoop, KeepsOneLevelAndToneFromOneSecondToPastItsWindow) {
   for (long at = begin; at + block <= end; at += block / 2) {
     const double seconds = static_cast<double>(at) / wav.rate;
     const double level = Rms(wav.samples, at, at + block) / loopRms;
-    EXPECT_GE(level, 0.85) << "the half second from " << seconds << " s is quieter than the rest of the loop: "
-                           << "the start-up has not settled by 1.0 s, or the engine wanders too far";
-    EXPECT_LE(level, 1.15) << "the half second from " << seconds << " s is louder than the rest of the loop";
+    EXPECT_GE(level, 0.85)
+        << "the half second from " << seconds << " s is quieter than the rest of the loop: "
+        << "the start-up has not settled by 1.0 s, or the engine wanders too far";
+    EXPECT_LE(level, 1.15) << "the half second from " << seconds
+                           << " s is louder than the rest of the loop";
     centroids.emplace_back(at, SpectralCentroid(wav.samples, at, at + block, wav.rate));
   }
-  const double landing = Rms(wav.samples, begin, begin + block), leaving = Rms(wav.samples, end - block, end);
-  EXPECT_NEAR(landing / leaving, 1.0, 0.15) << "the half second after 1.0 s and the one through the window differ in "
-                                            << "level: every jump would step in loudness";
+  const double landing = Rms(wav.samples, begin, begin + block),
+               leaving = Rms(wav.samples, end - block, end);
+  EXPECT_NEAR(landing / leaving, 1.0, 0.15)
+      << "the half second after 1.0 s and the one through the window differ in "
+      << "level: every jump would step in loudness";
   ASSERT_GE(centroids.size(), 4u);
   std::vector<double> sorted;
   for (const auto& c : centroids) sorted.push_back(c.second);
@@ -309,8 +314,9 @@ TEST_P(EngineLoop, KeepsOneLevelAndToneFromOneSecondToPastItsWindow) {
   const double median = sorted[sorted.size() / 2];
   for (const auto& [at, centroid] : centroids) {
     EXPECT_NEAR(centroid / median, 1.0, 0.2)
-        << "the half second from " << static_cast<double>(at) / wav.rate << " s has its spectral centroid at "
-        << centroid << " Hz against " << median << " Hz for the loop: a different engine note there";
+        << "the half second from " << static_cast<double>(at) / wav.rate
+        << " s has its spectral centroid at " << centroid << " Hz against " << median
+        << " Hz for the loop: a different engine note there";
   }
 }
 
@@ -324,8 +330,9 @@ TEST_P(EngineLoop, HoldsItsRevsFromOneSecondToPastItsWindow) {
   ASSERT_GT(rate, 0.0) << "no firing rate found";
   for (double at = 1.0; at + 0.5 <= GetParam().windowEnd + 0.25; at += 0.25) {
     const double here = FiringRate(wav, at, at + 0.5, 0.8 * rate, 1.25 * rate);
-    EXPECT_NEAR(here / rate, 1.0, 0.06) << "fires at " << here << " Hz in the half second from " << at << " s against "
-                                        << rate << " Hz over the loop: the revs are not settled by 1.0 s, or drift";
+    EXPECT_NEAR(here / rate, 1.0, 0.06)
+        << "fires at " << here << " Hz in the half second from " << at << " s against " << rate
+        << " Hz over the loop: the revs are not settled by 1.0 s, or drift";
   }
 }
 
@@ -345,9 +352,10 @@ TEST_P(EngineLoop, NeverDropsNearSilentBetweenFirings) {
       quietestAt = at;
     }
   }
-  EXPECT_GE(quietest, 0.25 * loopRms) << "20 ms from " << static_cast<double>(quietestAt) / wav.rate
-                                       << " s fall to " << quietest / loopRms
-                                       << " of the loop's level: a gap between firings, the floor noise is too weak";
+  EXPECT_GE(quietest, 0.25 * loopRms)
+      << "20 ms from " << static_cast<double>(quietestAt) / wav.rate << " s fall to "
+      << quietest / loopRms
+      << " of the loop's level: a gap between firings, the floor noise is too weak";
 }
 
 TEST_P(EngineLoop, FiringsDifferFromCycleToCycle) {
@@ -361,15 +369,21 @@ TEST_P(EngineLoop, FiringsDifferFromCycleToCycle) {
   ASSERT_GT(rate, 0.0) << "no firing rate found";
   const long length = wav.At(2.0), firstLag = wav.At(0.85 / rate), lastLag = wav.At(1.15 / rate);
   for (const long from : {LoopBegin(wav), wav.At(GetParam().windowEnd) - length - lastLag}) {
-    const std::vector<double> low = LowBand(wav.samples, from, from + length + lastLag + 1, 250.0, wav.rate);
+    const std::vector<double> low =
+        LowBand(wav.samples, from, from + length + lastLag + 1, 250.0, wav.rate);
     double alike = -1;
-    for (long lag = firstLag; lag <= lastLag; ++lag) alike = std::max(alike, Correlation(low, 0, length, lag));
-    EXPECT_LT(alike, 0.85) << "from " << static_cast<double>(from) / wav.rate << " s the exhaust one firing later"
-                           << " correlates " << alike << " with itself: the firings do not vary from cycle to cycle";
+    for (long lag = firstLag; lag <= lastLag; ++lag)
+      alike = std::max(alike, Correlation(low, 0, length, lag));
+    EXPECT_LT(alike, 0.85) << "from " << static_cast<double>(from) / wav.rate
+                           << " s the exhaust one firing later"
+                           << " correlates " << alike
+                           << " with itself: the firings do not vary from cycle to cycle";
     double repeats = -1;
-    for (long lag = wav.At(0.098); lag <= wav.At(0.102); ++lag) repeats = std::max(repeats, Correlation(wav.samples, from, length, lag));
-    EXPECT_LT(repeats, 0.8) << "from " << static_cast<double>(from) / wav.rate << " s the sound 0.1 s later correlates "
-                            << repeats << " with itself: it repeats a 0.1 s pattern";
+    for (long lag = wav.At(0.098); lag <= wav.At(0.102); ++lag)
+      repeats = std::max(repeats, Correlation(wav.samples, from, length, lag));
+    EXPECT_LT(repeats, 0.8) << "from " << static_cast<double>(from) / wav.rate
+                            << " s the sound 0.1 s later correlates " << repeats
+                            << " with itself: it repeats a 0.1 s pattern";
   }
 }
 
@@ -381,10 +395,12 @@ TEST_P(EngineLoop, CrossfadedJumpFromAnywhereInTheWindowIsAsSmoothAsTheLoop) {
   const Wav& wav = Sound(GetParam().name);
   ASSERT_EQ(wav.error, "");
   const auto& s = wav.samples;
-  const long begin = LoopBegin(wav), end = LoopEnd(wav, GetParam()), fade = wav.At(0.005), half = wav.At(0.01);
+  const long begin = LoopBegin(wav), end = LoopEnd(wav, GetParam()), fade = wav.At(0.005),
+             half = wav.At(0.01);
   const double loopRms = Rms(s, begin, end);
   double largestStep = 0;
-  for (long i = begin; i + 1 < end; ++i) largestStep = std::max(largestStep, std::abs(static_cast<double>(s[i + 1]) - s[i]));
+  for (long i = begin; i + 1 < end; ++i)
+    largestStep = std::max(largestStep, std::abs(static_cast<double>(s[i + 1]) - s[i]));
 
   double worstStep = 0, quietest = loopRms;
   long worstAt = 0, quietestAt = 0;
@@ -410,11 +426,13 @@ TEST_P(EngineLoop, CrossfadedJumpFromAnywhereInTheWindowIsAsSmoothAsTheLoop) {
       quietestAt = p;
     }
   }
-  EXPECT_LE(worstStep, largestStep) << "the jump from " << static_cast<double>(worstAt) / wav.rate
-                                    << " s steps by " << worstStep << " against at most " << largestStep
-                                    << " inside the loop: the two ends of the jump do not match";
-  EXPECT_GE(quietest, 0.25 * loopRms) << "the jump from " << static_cast<double>(quietestAt) / wav.rate
-                                       << " s dips to " << quietest / loopRms << " of the loop's level";
+  EXPECT_LE(worstStep, largestStep)
+      << "the jump from " << static_cast<double>(worstAt) / wav.rate << " s steps by " << worstStep
+      << " against at most " << largestStep
+      << " inside the loop: the two ends of the jump do not match";
+  EXPECT_GE(quietest, 0.25 * loopRms)
+      << "the jump from " << static_cast<double>(quietestAt) / wav.rate << " s dips to "
+      << quietest / loopRms << " of the loop's level";
 }
 
 TEST_P(EngineLoop, LoopHasNoDcOffsetAndCarriesSound) {
@@ -422,7 +440,8 @@ TEST_P(EngineLoop, LoopHasNoDcOffsetAndCarriesSound) {
   ASSERT_EQ(wav.error, "");
   const long begin = LoopBegin(wav), end = LoopEnd(wav, GetParam());
   EXPECT_LT(std::abs(Mean(wav.samples, begin, end)), 0.002 * kFullScale) << "DC offset in the loop";
-  EXPECT_GT(Rms(wav.samples, begin, begin + wav.At(0.1)), 0.03 * kFullScale) << "the loop is next to silent where it starts";
+  EXPECT_GT(Rms(wav.samples, begin, begin + wav.At(0.1)), 0.03 * kFullScale)
+      << "the loop is next to silent where it starts";
 }
 
 TEST_P(EngineLoop, FirstSecondIsTheStartUpNotTheLoop) {
@@ -436,13 +455,16 @@ TEST_P(EngineLoop, FirstSecondIsTheStartUpNotTheLoop) {
   const double loopCentroid = SpectralCentroid(wav.samples, begin, end, wav.rate);
   auto distance = [&](long from) {
     return std::max(std::abs(std::log(Rms(wav.samples, from, from + block) / loopRms)),
-                    std::abs(std::log(SpectralCentroid(wav.samples, from, from + block, wav.rate) / loopCentroid)));
+                    std::abs(std::log(SpectralCentroid(wav.samples, from, from + block, wav.rate) /
+                                      loopCentroid)));
   };
   double loopSpread = 0;
-  for (long at = begin; at + block <= end; at += block / 2) loopSpread = std::max(loopSpread, distance(at));
+  for (long at = begin; at + block <= end; at += block / 2)
+    loopSpread = std::max(loopSpread, distance(at));
   const double opening = distance(wav.At(0.02));
-  EXPECT_GT(opening, 1.5 * loopSpread) << "the first half second sounds like the loop (" << opening
-                                       << " against up to " << loopSpread << " within it): the start-up is missing";
+  EXPECT_GT(opening, 1.5 * loopSpread)
+      << "the first half second sounds like the loop (" << opening << " against up to "
+      << loopSpread << " within it): the start-up is missing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, EngineLoop, ::testing::ValuesIn(kEngineFiles),
@@ -458,13 +480,15 @@ TEST(EngineSound, FiringRateRisesFromIdlingToRunning1ToRunning2) {
     ASSERT_EQ(wav.error, "");
     rates[i] = LoopFiringRate(wav);
     // Once every two revolutions: rpm = 120 * firings per second.
-    EXPECT_GE(120 * rates[i], kEngineFiles[i].minRpm) << kEngineFiles[i].name << " fires at " << rates[i]
-                                                      << " Hz: revs too low for its speed band";
-    EXPECT_LE(120 * rates[i], kEngineFiles[i].maxRpm) << kEngineFiles[i].name << " fires at " << rates[i]
-                                                      << " Hz: revs too high for its speed band";
+    EXPECT_GE(120 * rates[i], kEngineFiles[i].minRpm)
+        << kEngineFiles[i].name << " fires at " << rates[i]
+        << " Hz: revs too low for its speed band";
+    EXPECT_LE(120 * rates[i], kEngineFiles[i].maxRpm)
+        << kEngineFiles[i].name << " fires at " << rates[i]
+        << " Hz: revs too high for its speed band";
   }
-  SCOPED_TRACE(::testing::Message() << "firing rates: idling " << rates[0] << " Hz, running1 " << rates[1]
-                                    << " Hz, running2 " << rates[2] << " Hz");
+  SCOPED_TRACE(::testing::Message() << "firing rates: idling " << rates[0] << " Hz, running1 "
+                                    << rates[1] << " Hz, running2 " << rates[2] << " Hz");
   EXPECT_LT(rates[0], rates[1]) << "running1 does not rev above idling";
   EXPECT_LT(rates[1], rates[2]) << "running2 does not rev above running1";
 }
@@ -478,11 +502,12 @@ TEST(EngineSound, LoopGetsLouderFromIdlingToRunning1ToRunning2WithoutClipping) {
     levels[i] = Rms(wav.samples, LoopBegin(wav), LoopEnd(wav, kEngineFiles[i])) / kFullScale;
     double peak = 0;
     for (const auto v : wav.samples) peak = std::max(peak, std::abs(static_cast<double>(v)));
-    EXPECT_LT(peak / kFullScale, 0.9) << kEngineFiles[i].name << " peaks at " << peak / kFullScale
-                                      << " of full scale: set too hot, it will clip once mixed or sped up";
+    EXPECT_LT(peak / kFullScale, 0.9)
+        << kEngineFiles[i].name << " peaks at " << peak / kFullScale
+        << " of full scale: set too hot, it will clip once mixed or sped up";
   }
-  SCOPED_TRACE(::testing::Message() << "loop RMS (of full scale): idling " << levels[0] << ", running1 " << levels[1]
-                                    << ", running2 " << levels[2]);
+  SCOPED_TRACE(::testing::Message() << "loop RMS (of full scale): idling " << levels[0]
+                                    << ", running1 " << levels[1] << ", running2 " << levels[2]);
   EXPECT_GE(levels[0], 0.05) << "idling is hard to hear";
   EXPECT_GE(levels[1], 1.4 * levels[0]) << "pulling away from idle does not sound like more engine";
   EXPECT_GE(levels[2], 1.25 * levels[1]) << "running2 is not louder than running1";
@@ -493,16 +518,19 @@ TEST(ShortSounds, HornSoundsTwoDetunedTonesBetween400And500Hz) {
   ASSERT_EQ(wav.error, "");
   const long from = wav.At(0.1), to = wav.At(0.85);
   std::vector<std::pair<double, double>> spectrum;  // (Hz, power)
-  for (double f = 300; f <= 700; f += 1) spectrum.emplace_back(f, Power(wav.samples, from, to, f, wav.rate));
+  for (double f = 300; f <= 700; f += 1)
+    spectrum.emplace_back(f, Power(wav.samples, from, to, f, wav.rate));
   std::vector<std::pair<double, double>> peaks;
   for (size_t i = 1; i + 1 < spectrum.size(); ++i) {
-    if (spectrum[i].second > spectrum[i - 1].second && spectrum[i].second >= spectrum[i + 1].second) {
+    if (spectrum[i].second > spectrum[i - 1].second &&
+        spectrum[i].second >= spectrum[i + 1].second) {
       peaks.push_back(spectrum[i]);
     }
   }
   std::sort(peaks.begin(), peaks.end(), [](auto a, auto b) { return a.second > b.second; });
   ASSERT_GE(peaks.size(), 2u);
-  SCOPED_TRACE(::testing::Message() << "strongest peaks at " << peaks[0].first << " and " << peaks[1].first << " Hz");
+  SCOPED_TRACE(::testing::Message()
+               << "strongest peaks at " << peaks[0].first << " and " << peaks[1].first << " Hz");
   for (int i = 0; i < 2; ++i) {
     EXPECT_GE(peaks[i].first, 400.0) << "horn pitch too low";
     EXPECT_LE(peaks[i].first, 500.0) << "horn pitch too high";

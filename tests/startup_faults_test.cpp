@@ -11,7 +11,6 @@
 #include <functional>
 #include <random>
 
-
 #include "support/startup_faults.h"
 
 namespace {
@@ -50,12 +49,15 @@ auto Missing(const QString& name) {
   return [name](TStartFolder& f, QProcessEnvironment&) { QFile::remove(f.Sound(name)); };
 }
 auto GarbageIn(const QString& name) {
-  return [name](TStartFolder& f, QProcessEnvironment&) { Overwrite(f.Sound(name), Garbage(48000)); };
+  return
+      [name](TStartFolder& f, QProcessEnvironment&) { Overwrite(f.Sound(name), Garbage(48000)); };
 }
 
 const TFaultCase kFaults[] = {
-    {"NoSoundFolder", [](TStartFolder& f, QProcessEnvironment&) { RemoveSoundFolder(f); },
-     TOutcome::StopsNamingTheFile, {"idling.wav"}},
+    {"NoSoundFolder",
+     [](TStartFolder& f, QProcessEnvironment&) { RemoveSoundFolder(f); },
+     TOutcome::StopsNamingTheFile,
+     {"idling.wav"}},
     {"MissingIdling", Missing("idling.wav"), TOutcome::StopsNamingTheFile, {"idling.wav"}},
     {"MissingRunning1", Missing("running1.wav"), TOutcome::StopsNamingTheFile, {"running1.wav"}},
     {"MissingRunning2", Missing("running2.wav"), TOutcome::StopsNamingTheFile, {"running2.wav"}},
@@ -67,7 +69,8 @@ const TFaultCase kFaults[] = {
        RemoveSoundFolder(f);
        Overwrite(f.Path() + "/sound", "not a folder\n");
      },
-     TOutcome::StopsNamingTheFile, {"idling.wav"}},
+     TOutcome::StopsNamingTheFile,
+     {"idling.wav"}},
     // Damaged recordings: the idling sound plays first in the ride below, the crash sound last.
     {"GarbageIdling", GarbageIn("idling.wav"), TOutcome::RunsWarningOnce, {"idling.wav"}},
     {"GarbageEmptyAndTruncated",
@@ -80,7 +83,8 @@ const TFaultCase kFaults[] = {
        in.close();
        Overwrite(f.Sound("running2.wav"), head);
      },
-     TOutcome::RunsWarningOnce, {"break2.wav", "horn2.wav", "running2.wav"}},
+     TOutcome::RunsWarningOnce,
+     {"break2.wav", "horn2.wav", "running2.wav"}},
     // No sound server and no sound card to be found: the program rides on in silence.
     {"NoAudioDevice",
      [](TStartFolder& f, QProcessEnvironment& env) {
@@ -90,14 +94,16 @@ const TFaultCase kFaults[] = {
        Overwrite(f.Path() + "/no-cards.conf", "");
        env.insert("ALSA_CONFIG_PATH", f.Path() + "/no-cards.conf");
      },
-     TOutcome::RunsQuietly, {}},
+     TOutcome::RunsQuietly,
+     {}},
     {"NoDisplayWithXcb",
      [](TStartFolder&, QProcessEnvironment& env) {
        env.remove("DISPLAY");
        env.remove("WAYLAND_DISPLAY");
        env.insert("QT_QPA_PLATFORM", "xcb");
      },
-     TOutcome::ExitsWithoutDisplay, {}},
+     TOutcome::ExitsWithoutDisplay,
+     {}},
     // A DISPLAY left over from another session names a server that is not there.
     {"DisplayWithoutServer",
      [](TStartFolder&, QProcessEnvironment& env) {
@@ -106,7 +112,8 @@ const TFaultCase kFaults[] = {
        env.insert("DISPLAY", QString(":%1").arg(n));
        env.remove("WAYLAND_DISPLAY");
      },
-     TOutcome::ExitsWithoutDisplay, {}},
+     TOutcome::ExitsWithoutDisplay,
+     {}},
 };
 
 // What the program's frame log (--frame-log) says of a ride: each tick, and where each frame drew
@@ -193,7 +200,8 @@ TEST_P(StartupFault, NeverCrashesOrHangs) {
       ASSERT_TRUE(AnswerUntilTheProgramEnds(run, box, {"Return"}))
           << "the program did not end after the message's OK";
       run.WaitForEnd(0);  // reads the rest of standard error
-      EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << "crashed: " << run.Err().toStdString();
+      EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit)
+          << "crashed: " << run.Err().toStdString();
       EXPECT_NE(run.process.exitCode(), 0) << "a failed start-up must exit non-zero";
       break;
     }
@@ -213,7 +221,8 @@ TEST_P(StartupFault, NeverCrashesOrHangs) {
       ASSERT_TRUE(AnswerUntilTheProgramEnds(run, question, {"alt+y"}))
           << "the program did not end after Yes to the quit question";
       run.WaitForEnd(0);  // reads the rest of standard error
-      EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << "crashed: " << run.Err().toStdString();
+      EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit)
+          << "crashed: " << run.Err().toStdString();
       EXPECT_EQ(run.process.exitCode(), 0);
       // The whole log, now that the program has closed it: the ride really went down the street.
       const TRideLog ride = ReadRideLog(FrameLog());
@@ -225,7 +234,8 @@ TEST_P(StartupFault, NeverCrashesOrHangs) {
             << name.toStdString()
             << (warnings ? " is damaged: exactly one warning must name it"
                          : " is fine: no warning may name it")
-            << "; standard error:\n" << run.Err().toStdString();
+            << "; standard error:\n"
+            << run.Err().toStdString();
       }
       break;
     }

@@ -31,7 +31,7 @@ TEST_F(Steering, LeanLimitFollowsTheSpeedBelowWalkingPace) {
   const struct {
     double v;
     int limit;
-  } cases[] = {{0.0, 0},  {0.01, 4},  {0.02, 17}, {0.03, 35}, {0.04, 52}, {0.05, 63},
+  } cases[] = {{0.0, 0},   {0.01, 4},  {0.02, 17}, {0.03, 35}, {0.04, 52}, {0.05, 63},
                {0.06, 71}, {0.07, 75}, {0.08, 79}, {0.09, 81}, {0.3, 36},  {1.8, 36}};
   for (const auto& c : cases) {
     LeanPhases(c.v, 35, 0);
@@ -72,11 +72,9 @@ TEST_F(Steering, RequiredLeanFallsOrIsHeldByMission) {
       {1.8, 29, 0, 36, false},   // ...and is held at the limit in a Test Drive
       {1.8, 29, 2, 80, true},    // the third choice falls like a Real Drive
       {1.8, 40, 1, -36, false},  // right lean 36
-      {1.8, 41, 1, -80, true},
-      {1.8, 41, 0, -36, false},
-      {0.3, 4, 1, 80, true},     // first falling positions at 0.3
-      {0.3, 5, 1, 35, false},
-      {0.3, 66, 1, -80, true},
+      {1.8, 41, 1, -80, true},  {1.8, 41, 0, -36, false},
+      {0.3, 4, 1, 80, true},  // first falling positions at 0.3
+      {0.3, 5, 1, 35, false},   {0.3, 66, 1, -80, true},
       {0.3, 65, 1, -36, false},
   };
   for (const auto& c : cases) {

@@ -26,7 +26,8 @@ TEST(Trace, DumpRightAfterStartShowsTheJapaneseStartState) {
   const TraceRun r = RunScript("dump\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("\"Caption\":\"Torvelin_V130J\""), std::string::npos);
-  EXPECT_NE(r.out.find("\"Label1\":{\"Text\":\"「i」キーを押してエンジン始動して下さい\""), std::string::npos);
+  EXPECT_NE(r.out.find("\"Label1\":{\"Text\":\"「i」キーを押してエンジン始動して下さい\""),
+            std::string::npos);
   EXPECT_NE(r.out.find("\"giHandle\":35"), std::string::npos);
   EXPECT_NE(r.out.find("\"gdTargetSpeed\":[0,3,6,9,12,15,18]"), std::string::npos);
   EXPECT_NE(r.out.find("\"Timer1\":{\"Enabled\":false}"), std::string::npos);
@@ -97,8 +98,10 @@ TEST(Trace, ConstantsAndReadOnlyPropertiesAreRefusedByName) {
   } cases[] = {
       {"dump\nset gdPi 3\n", "torvelin-trace: line 2: gdPi is a constant\n"},
       {"set gdTargetSpeed 1\n", "torvelin-trace: line 1: gdTargetSpeed is a constant table\n"},
-      {"set gdBrakeDecel 0 # all of it\n", "torvelin-trace: line 1: gdBrakeDecel is a constant table\n"},
-      {"set MediaPlayer1.Duration 5\n", "torvelin-trace: line 1: MediaPlayer1.Duration is read-only\n"},
+      {"set gdBrakeDecel 0 # all of it\n",
+       "torvelin-trace: line 1: gdBrakeDecel is a constant table\n"},
+      {"set MediaPlayer1.Duration 5\n",
+       "torvelin-trace: line 1: MediaPlayer1.Duration is read-only\n"},
       {"set Label1.Position.Y 5\n", "torvelin-trace: line 1: Label1.Position.Y is read-only\n"},
       {"set Image1.Bitmap speed\n", "torvelin-trace: line 1: Image1.Bitmap is read-only\n"},
       {"set Label1.Bitmap speed\n", "torvelin-trace: line 1: unknown property 'Label1.Bitmap'\n"},
@@ -130,7 +133,8 @@ TEST(Trace, SetReachesEveryWritableVariableAndProperty) {
           using P = decltype(p);
           if constexpr (std::is_same_v<P, bool*>) {
             const bool value = !*p;
-            session.Run(std::string("set ") + g.name + (value ? " true" : " false") + " # flip", out);
+            session.Run(std::string("set ") + g.name + (value ? " true" : " false") + " # flip",
+                        out);
             EXPECT_EQ(*p, value) << g.name;
           } else if constexpr (std::is_same_v<P, std::string*>) {
             session.Run(std::string("set ") + g.name + " a # b ", out);

@@ -27,7 +27,6 @@ struct HeadingStep {
 };
 void PrintTo(const HeadingStep& s, std::ostream* os) { *os << "heading " << s.heading; }
 
-
 class WorldMotionByHeading : public WorldMotion,
                              public ::testing::WithParamInterface<HeadingStep> {};
 

@@ -8,7 +8,8 @@ namespace torvelin {
 QString BuiltInPicturePath(const QString& name) {
   const QDir folder(QStringLiteral(":/pictures"));
   for (const QString& file : folder.entryList(QDir::Files)) {
-    if (QFileInfo(file).completeBaseName().compare(name, Qt::CaseInsensitive) == 0) return folder.filePath(file);
+    if (QFileInfo(file).completeBaseName().compare(name, Qt::CaseInsensitive) == 0)
+      return folder.filePath(file);
   }
   return {};
 }

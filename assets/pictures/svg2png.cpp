@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   image.fill(Qt::transparent);
   {
     QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
     svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
   }
   // Straight alpha in the file, as every PNG reader expects.

@@ -28,7 +28,8 @@ Samples FinishEffect(std::vector<double> y, double peak, double fadeIn, double f
   Samples out(y.size());
   for (size_t i = 0; i < y.size(); ++i) {
     const double t = Seconds(static_cast<long>(i));
-    const double fade = CosineRamp(0.0, fadeIn, t) * (1.0 - CosineRamp(seconds - fadeOut, seconds, t));
+    const double fade =
+        CosineRamp(0.0, fadeIn, t) * (1.0 - CosineRamp(seconds - fadeOut, seconds, t));
     out[i] = static_cast<int16_t>(std::lround(32767.0 * peak * fade * y[i] / top));
   }
   return out;
@@ -50,9 +51,10 @@ Samples MakeWinker() {
   Noise noise(0x771CCull);
   std::vector<double> y(total, 0.0);
   for (const Click& click : clicks) {
-    std::array<Resonator, 5> modes{Resonator(1100 * click.pitch, 0.010), Resonator(2300 * click.pitch, 0.006),
-                                   Resonator(3700 * click.pitch, 0.004), Resonator(5900 * click.pitch, 0.0025),
-                                   Resonator(210 * click.pitch, 0.014)};
+    std::array<Resonator, 5> modes{
+        Resonator(1100 * click.pitch, 0.010), Resonator(2300 * click.pitch, 0.006),
+        Resonator(3700 * click.pitch, 0.004), Resonator(5900 * click.pitch, 0.0025),
+        Resonator(210 * click.pitch, 0.014)};
     const std::array<double, 5> gains{0.5, 1.0, 0.8, 0.5, 1.2};
     Biquad snap = Biquad::HighPass(2000, 0.7);
     const long strike = SampleAt(click.at);
@@ -94,7 +96,8 @@ Samples MakeCrash() {
   double thudPhase = 0;
 
   // The slide: noise through narrow metal resonances, its roughness from a slow random wobble.
-  Biquad scrape1 = Biquad::BandPass(1850, 8), scrape2 = Biquad::BandPass(3150, 8), scrape3 = Biquad::BandPass(4700, 6);
+  Biquad scrape1 = Biquad::BandPass(1850, 8), scrape2 = Biquad::BandPass(3150, 8),
+         scrape3 = Biquad::BandPass(4700, 6);
   Biquad grit = Biquad::HighPass(5000, 0.7);
   Biquad wobble = Biquad::LowPass(30, 0.7);
   Biquad wander = Biquad::LowPass(6, 0.7);
@@ -142,8 +145,9 @@ Samples MakeCrash() {
     const double slide = SmoothStep(0.09, 0.16, t) * (1.0 - SmoothStep(0.6, 1.55, t));
     const double rough = 0.5 + 5.0 * std::abs(wobble.Process(noise.Bipolar()));
     const double n0 = noise.Bipolar();
-    v += slide * rough * (0.35 * scrape1.Process(n0) + 0.3 * scrape2.Process(n0) + 0.25 * scrape3.Process(n0) +
-                          0.05 * grit.Process(n0));
+    v += slide * rough *
+         (0.35 * scrape1.Process(n0) + 0.3 * scrape2.Process(n0) + 0.25 * scrape3.Process(n0) +
+          0.05 * grit.Process(n0));
     const double drift = wander.Process(noise.Bipolar());
     squealPhase += (2450.0 + 4000.0 * drift - 300.0 * t) / kSampleRate;
     const double squealGate = SmoothStep(0.2, 0.35, t) * (1.0 - SmoothStep(0.9, 1.3, t));

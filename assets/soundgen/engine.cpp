@@ -36,7 +36,7 @@ struct EngineControls {
   bool ignition = true;             // off while the starter turns the engine over before it catches
   double starterLevel = 0;          // how loud the starter motor is
   double starterRevsPerSecond = 0;  // starter armature speed
-  double whinePerRev = 0;           // final-drive gear whine, cycles per crank revolution (0: wheel stands)
+  double whinePerRev = 0;  // final-drive gear whine, cycles per crank revolution (0: wheel stands)
 };
 
 class EngineVoice {
@@ -59,7 +59,8 @@ class EngineVoice {
   // 0 away from top dead centre, rising to 1 at the end of the compression stroke: how hard the
   // piston pushes back against a starter.
   double CompressionLoad() const {
-    const double d = Cycle() >= 1.0 ? Cycle() - 2.0 : Cycle();  // revolutions from firing TDC, signed
+    const double d =
+        Cycle() >= 1.0 ? Cycle() - 2.0 : Cycle();  // revolutions from firing TDC, signed
     const double width = d < 0 ? 0.16 : 0.05;
     return std::exp(-(d / width) * (d / width));
   }
@@ -133,7 +134,8 @@ class EngineVoice {
     const double ticks = tick1_.Process() + 0.6 * tick2_.Process() + slap_.Process();
     const double clatter = head1_.Process() + 0.7 * head2_.Process() + 0.4 * head3_.Process();
     // The engine shaking on its mounts: a low rumble that follows the firing.
-    const double rumble = 0.35 * (0.6 + 0.4 * c.revsPerSecond / 60.0) * rumbleBand_.Process(mechanicalNoise_.Bipolar()) *
+    const double rumble = 0.35 * (0.6 + 0.4 * c.revsPerSecond / 60.0) *
+                          rumbleBand_.Process(mechanicalNoise_.Bipolar()) *
                           (0.7 + 0.3 * std::cos(kPi * stroke));
 
     // The cooling fan on the crank and the drive belt: a whoosh with a faint blade tone, and,
@@ -157,21 +159,22 @@ class EngineVoice {
       starterPhase_ += c.starterRevsPerSecond * kDt;
       starterPhase_ -= std::floor(starterPhase_);
       double buzz = 0;
-      for (int h = 1; h <= 8; ++h) buzz += std::sin(2 * kPi * h * starterPhase_) * (h % 2 ? 1.0 : 0.55) / h;
+      for (int h = 1; h <= 8; ++h)
+        buzz += std::sin(2 * kPi * h * starterPhase_) * (h % 2 ? 1.0 : 0.55) / h;
       buzz += 0.35 * std::sin(2 * kPi * 10 * starterPhase_);  // commutator
       const double brushes = brushBand_.Process(brushNoise_.Bipolar());
       starter = c.starterLevel * (0.55 + 0.45 * CompressionLoad()) * (0.22 * buzz + 0.12 * brushes);
     }
     starter = starterTone_.Process(starter);
 
-    const double mix = 0.35 * pipe + chambers + boom + gas + intake + rattle + ticks + clatter + rumble + fan +
-                       whine + starter;
+    const double mix = 0.35 * pipe + chambers + boom + gas + intake + rattle + ticks + clatter +
+                       rumble + fan + whine + starter;
     return dcBlock_.Process(tone_.Process(mix));
   }
 
  private:
   struct Pulse {
-    double start;       // sample time of the exhaust valve opening, with its fraction
+    double start;  // sample time of the exhaust valve opening, with its fraction
     double amplitude;
     double width;       // samples to the pressure peak
     double noise;       // strength of the gas rush
@@ -232,10 +235,12 @@ class EngineVoice {
       for (double d : lastDraws_) recent += d / lastDraws_.size();
       std::rotate(lastDraws_.rbegin(), lastDraws_.rbegin() + 1, lastDraws_.rend());
       lastDraws_[0] = draw;
-      const double strength = std::max(0.5, 1.0 + (0.11 - 0.05 * c.load) * (draw - 0.8 * recent) / std::sqrt(1.16));
+      const double strength =
+          std::max(0.5, 1.0 + (0.11 - 0.05 * c.load) * (draw - 0.8 * recent) / std::sqrt(1.16));
       const double late = std::max(0.0, 0.03 + 0.025 * chance_.Gaussian()) * 2.0 * samplesPerRev;
       cycleSpeed_ = 1.0 + 0.25 * (strength - 1.0) * std::min(1.0, 30.0 / rps);
-      p.start = when + late + 0.35 * samplesPerRev;  // the exhaust valve opens late in the power stroke
+      p.start =
+          when + late + 0.35 * samplesPerRev;  // the exhaust valve opens late in the power stroke
       p.amplitude = (0.5 + 0.7 * c.load) * strength;
       p.width = 0.0008 * scale * kSampleRate * std::max(0.6, 1.0 + 0.08 * chance_.Gaussian());
       p.noise = (0.17 + 0.15 * c.load) * strength * std::max(0.5, 1.0 + 0.1 * chance_.Gaussian());
@@ -298,11 +303,11 @@ class EngineVoice {
 
 // A recording: the script of the controls over time and how it is finished.
 struct EngineRecording {
-  double seconds;    // file length
-  double warmUp;     // simulated before the file starts, so a file can begin mid-idle
+  double seconds;  // file length
+  double warmUp;   // simulated before the file starts, so a file can begin mid-idle
   uint64_t seed;
   double startRevolutions;
-  double loopRms;    // of full scale, over the loop part
+  double loopRms;  // of full scale, over the loop part
   std::function<EngineControls(double t, const EngineVoice& voice)> controls;
 };
 
@@ -324,13 +329,16 @@ Samples Finish(std::vector<double> y, double loopRms) {
   mean /= static_cast<double>(total - kLoopStartSample);
   for (double& v : y) v -= mean;
   for (long n = kLoopStartSample; n < total; ++n) power += y[n] * y[n];
-  const double gain = loopRms / std::sqrt(power / static_cast<double>(total - kLoopStartSample) + 1e-30);
+  const double gain =
+      loopRms / std::sqrt(power / static_cast<double>(total - kLoopStartSample) + 1e-30);
 
   const double seconds = static_cast<double>(total) / kSampleRate;
   Samples out(y.size());
   for (long n = 0; n < total; ++n) {
     double v = gain * y[n];
-    if (std::abs(v) > kKnee) v = std::copysign(kKnee + (kCeiling - kKnee) * std::tanh((std::abs(v) - kKnee) / (kCeiling - kKnee)), v);
+    if (std::abs(v) > kKnee)
+      v = std::copysign(
+          kKnee + (kCeiling - kKnee) * std::tanh((std::abs(v) - kKnee) / (kCeiling - kKnee)), v);
     const double t = static_cast<double>(n) / kSampleRate;
     const double fade = CosineRamp(0.0, 0.015, t) * (1.0 - CosineRamp(seconds - 0.1, seconds, t));
     out[n] = static_cast<int16_t>(std::lround(32767.0 * fade * v));
@@ -369,66 +377,70 @@ Samples MakeIdling() {
     double starterAtCatch = 0;
   };
   auto start = std::make_shared<Start>();
-  EngineRecording r{28.0, 0.0, 0x1D1E5EEDull, 0.55, 0.10, [start](double t, const EngineVoice& v) {
-    Start& s = *start;
-    EngineControls c;
-    if (!s.caught && v.FiredLastSample()) {
-      s.caught = true;
-      s.caughtAt = t;
-      s.revsAtCatch = s.lastRevs;
-      s.starterAtCatch = SmoothStep(0.02, 0.07, t);
-    }
-    if (!s.caught) {
-      const double spin = t > 0.03 ? 11.0 * (1.0 - std::exp(-(t - 0.03) / 0.05)) : 0.0;
-      c.revsPerSecond = spin * (1.0 - 0.6 * v.CompressionLoad());
-      c.load = 0.6;
-      c.ignition = t >= 0.30;
-      c.starterLevel = SmoothStep(0.02, 0.07, t);
-      c.starterRevsPerSecond = 14.0 * c.revsPerSecond;
-    } else {
-      const double d = t - s.caughtAt;
-      if (d < 0.08) {
-        c.revsPerSecond = s.revsAtCatch + (31.0 - s.revsAtCatch) * SmoothStep(0.0, 0.08, d);
-      } else if (d < 0.22) {
-        c.revsPerSecond = 31.0 + (22.5 - 31.0) * SmoothStep(0.08, 0.22, d);
-      } else {
-        c.revsPerSecond = 22.5 + (kIdleRps - 22.5) * SmoothStep(0.22, 0.36, d);
-      }
-      c.load = 0.25 + 0.55 * (1.0 - SmoothStep(0.0, 0.3, d));
-      // The starter's freewheel lets go; the armature runs down on its own.
-      c.starterLevel = s.starterAtCatch * (1.0 - SmoothStep(0.01, 0.12, d));
-      c.starterRevsPerSecond = 14.0 * s.revsAtCatch * std::exp(-d / 0.08);
-    }
-    s.lastRevs = c.revsPerSecond;
-    return c;
-  }};
+  EngineRecording r{
+      28.0, 0.0, 0x1D1E5EEDull, 0.55, 0.10, [start](double t, const EngineVoice& v) {
+        Start& s = *start;
+        EngineControls c;
+        if (!s.caught && v.FiredLastSample()) {
+          s.caught = true;
+          s.caughtAt = t;
+          s.revsAtCatch = s.lastRevs;
+          s.starterAtCatch = SmoothStep(0.02, 0.07, t);
+        }
+        if (!s.caught) {
+          const double spin = t > 0.03 ? 11.0 * (1.0 - std::exp(-(t - 0.03) / 0.05)) : 0.0;
+          c.revsPerSecond = spin * (1.0 - 0.6 * v.CompressionLoad());
+          c.load = 0.6;
+          c.ignition = t >= 0.30;
+          c.starterLevel = SmoothStep(0.02, 0.07, t);
+          c.starterRevsPerSecond = 14.0 * c.revsPerSecond;
+        } else {
+          const double d = t - s.caughtAt;
+          if (d < 0.08) {
+            c.revsPerSecond = s.revsAtCatch + (31.0 - s.revsAtCatch) * SmoothStep(0.0, 0.08, d);
+          } else if (d < 0.22) {
+            c.revsPerSecond = 31.0 + (22.5 - 31.0) * SmoothStep(0.08, 0.22, d);
+          } else {
+            c.revsPerSecond = 22.5 + (kIdleRps - 22.5) * SmoothStep(0.22, 0.36, d);
+          }
+          c.load = 0.25 + 0.55 * (1.0 - SmoothStep(0.0, 0.3, d));
+          // The starter's freewheel lets go; the armature runs down on its own.
+          c.starterLevel = s.starterAtCatch * (1.0 - SmoothStep(0.01, 0.12, d));
+          c.starterRevsPerSecond = 14.0 * s.revsAtCatch * std::exp(-d / 0.08);
+        }
+        s.lastRevs = c.revsPerSecond;
+        return c;
+      }};
   Samples out = RenderEngine(r);
-  if (!start->caught || start->caughtAt > 0.6) throw std::logic_error("idling: the engine did not catch in time to settle");
+  if (!start->caught || start->caughtAt > 0.6)
+    throw std::logic_error("idling: the engine did not catch in time to settle");
   return out;
 }
 
 Samples MakeRunning1() {
   // Pulls away from idle: the throttle opens, the clutch bites, and the revs climb to 3,500 rpm,
   // where the variator holds them.
-  EngineRecording r{15.0, 0.5, 0x3600ABCDull, 0.0, 0.155, [](double t, const EngineVoice&) {
-    EngineControls c;
-    c.revsPerSecond = kIdleRps + (kRunning1Rps - kIdleRps) * EaseOut((t - 0.08) / 0.62);
-    c.load = 0.25 + 0.75 * SmoothStep(0.04, 0.12, t) - 0.3 * SmoothStep(0.45, 0.75, t);
-    c.whinePerRev = 5.0 * SmoothStep(0.1, 0.7, t);
-    return c;
-  }};
+  EngineRecording r{
+      15.0, 0.5, 0x3600ABCDull, 0.0, 0.155, [](double t, const EngineVoice&) {
+        EngineControls c;
+        c.revsPerSecond = kIdleRps + (kRunning1Rps - kIdleRps) * EaseOut((t - 0.08) / 0.62);
+        c.load = 0.25 + 0.75 * SmoothStep(0.04, 0.12, t) - 0.3 * SmoothStep(0.45, 0.75, t);
+        c.whinePerRev = 5.0 * SmoothStep(0.1, 0.7, t);
+        return c;
+      }};
   return RenderEngine(r);
 }
 
 Samples MakeRunning2() {
   // Picks up where running1 holds and climbs to 6,000 rpm, the variator shifting up as it goes.
-  EngineRecording r{9.0, 0.5, 0x6000F00Dull, 0.0, 0.21, [](double t, const EngineVoice&) {
-    EngineControls c;
-    c.revsPerSecond = kRunning1Rps + (kRunning2Rps - kRunning1Rps) * EaseOut((t - 0.06) / 0.62);
-    c.load = 0.7 + 0.3 * SmoothStep(0.03, 0.10, t) - 0.15 * SmoothStep(0.45, 0.75, t);
-    c.whinePerRev = 5.0 + 6.0 * SmoothStep(0.06, 0.7, t);
-    return c;
-  }};
+  EngineRecording r{
+      9.0, 0.5, 0x6000F00Dull, 0.0, 0.21, [](double t, const EngineVoice&) {
+        EngineControls c;
+        c.revsPerSecond = kRunning1Rps + (kRunning2Rps - kRunning1Rps) * EaseOut((t - 0.06) / 0.62);
+        c.load = 0.7 + 0.3 * SmoothStep(0.03, 0.10, t) - 0.15 * SmoothStep(0.45, 0.75, t);
+        c.whinePerRev = 5.0 + 6.0 * SmoothStep(0.06, 0.7, t);
+        return c;
+      }};
   return RenderEngine(r);
 }
 

@@ -21,13 +21,13 @@ bool WriteWav(const std::filesystem::path& path, const Samples& samples, int sam
   PutLE(out, 36 + dataBytes, 4);
   out.write("WAVE", 4);
   out.write("fmt ", 4);
-  PutLE(out, 16, 4);                          // size of the PCM format block
-  PutLE(out, 1, 2);                           // PCM
-  PutLE(out, 1, 2);                           // mono
+  PutLE(out, 16, 4);  // size of the PCM format block
+  PutLE(out, 1, 2);   // PCM
+  PutLE(out, 1, 2);   // mono
   PutLE(out, static_cast<uint32_t>(sampleRate), 4);
   PutLE(out, static_cast<uint32_t>(sampleRate) * 2, 4);  // bytes per second
-  PutLE(out, 2, 2);                           // bytes per frame
-  PutLE(out, 16, 2);                          // bits per sample
+  PutLE(out, 2, 2);                                      // bytes per frame
+  PutLE(out, 16, 2);                                     // bits per sample
   out.write("data", 4);
   PutLE(out, dataBytes, 4);
   for (int16_t s : samples) PutLE(out, static_cast<uint16_t>(s), 2);

@@ -23,9 +23,24 @@ TSoundPaths BuildSoundPaths(const std::string& currentDir);
 
 // Index of each object of the moving world, in the order the world move takes them.
 enum TWorldIndex : int {
-  wiBuilding2, wiBuilding3, wiBuilding4, wiBuilding5, wiBuilding6, wiBuilding7, wiBuilding8,
-  wiBuilding9, wiKeiCar, wiConifer1, wiConifer2, wiBroadleaf1, wiBroadleaf2, wiRoad,
-  wiStopMarking, wiCrossStreet, wiGround, wiCount
+  wiBuilding2,
+  wiBuilding3,
+  wiBuilding4,
+  wiBuilding5,
+  wiBuilding6,
+  wiBuilding7,
+  wiBuilding8,
+  wiBuilding9,
+  wiKeiCar,
+  wiConifer1,
+  wiConifer2,
+  wiBroadleaf1,
+  wiBroadleaf2,
+  wiRoad,
+  wiStopMarking,
+  wiCrossStreet,
+  wiGround,
+  wiCount
 };
 
 // Positions right after the world move, in double precision, for the intersection placement.
@@ -39,8 +54,8 @@ struct TSavedPos {
 // the variable holds; a pointer to const marks a constant of the rules (a single value or a
 // table), which tools may read but never write.
 struct TGlobalRef {
-  using TPointer = std::variant<bool*, int*, double*, std::string*, const double*,
-                                std::span<const double>>;
+  using TPointer =
+      std::variant<bool*, int*, double*, std::string*, const double*, std::span<const double>>;
   const char* name;
   TPointer value;
 
@@ -101,18 +116,18 @@ class TForm1 : public TForm {
   TImage turnIndicatorLeft{"Image2"}, turnIndicatorRight{"Image3"};
   TImage roadConditionPicture{"Image12"}, crashPicture{"Image13"};
   TImage speedWarningLamp{"Image9"}, headlightIndicator{"Image8"};
-  TImage rollDisc{"Image6"};          // the horizon disc, turned with the body's roll
+  TImage rollDisc{"Image6"};  // the horizon disc, turned with the body's roll
   TLine rollUprightMark{"Line3"};
   TImage speedometerDial{"Image10"};
   TLine speedNeedle{"Line5"}, leverNeedle{"Line6"};
-  TImage compassCard{"Image5"};       // turned with the heading
+  TImage compassCard{"Image5"};  // turned with the heading
   TLine compassHeadingMark{"Line2"};
   TImage ignitionPlate{"Image7"};
-  TLine ignitionKey{"Line4"};          // 90 off, 180 lamp test, 210 engine running
+  TLine ignitionKey{"Line4"};  // 90 off, 180 lamp test, 210 engine running
   // Hidden diagnostic read-outs of the turn.
-  TLabel readoutLeanLimit{"Label2"}, readoutMinTurnRadius{"Label3"},
-      readoutTurnRadius{"Label4"}, readoutRequiredLean{"Label5"}, readoutHandle{"Label6"},
-      readoutRoll{"Label7"}, readoutRunning2Position{"Label8"}, readoutUnused{"Label9"};
+  TLabel readoutLeanLimit{"Label2"}, readoutMinTurnRadius{"Label3"}, readoutTurnRadius{"Label4"},
+      readoutRequiredLean{"Label5"}, readoutHandle{"Label6"}, readoutRoll{"Label7"},
+      readoutRunning2Position{"Label8"}, readoutUnused{"Label9"};
 
   // The scooter and its lamps (one model for each state a lamp shows).
   TModel3D scooterBody{"Model3D1"};
@@ -140,8 +155,7 @@ class TForm1 : public TForm {
   TLight fillLight{"Light3"};
   TCamera viewCamera{"Camera1"};
   TTimer tickTimer{"Timer1"};
-  TMediaPlayer idlingPlayer, running1Player, running2Player, winkerPlayer, crashPlayer,
-      hornPlayer;
+  TMediaPlayer idlingPlayer, running1Player, running2Player, winkerPlayer, crashPlayer, hornPlayer;
 
   // ---- driving state ----------------------------------------------------------------------------
   // Sound files, fixed at program start.
@@ -178,31 +192,31 @@ class TForm1 : public TForm {
   TSavedPos gaSavedPos;
 
   // ---- tick phases, in the order `Timer1Timer` runs them ----------------------------------------
-  void ResetTurnRadius();          // 1
-  void ComputeLeanLimit();         // 2
-  void ComputeTurn();              // 3
-  void FallOrClampLean();          // 4
-  void UpdateBrakeLamp();          // 5
-  void BlinkTurnSignals();         // 6
-  void UpdateEngineSound();        // 7
-  void RewindWinkerSound();        // 8
-  void UpdateLeverGauge();         // 9
-  void PlaceCamera();              // 10
-  void PlaceHeadlight();           // 11
-  void ShowTurnRadius();           // 12
-  void ApplyHeadingAndRoll();      // 13
-  void ApplyExtraHeading();        // 14
-  void TurnCompassAndHorizon();    // 15
-  void UpdateSpeed();              // 16
-  void MoveWorld();                // 17
-  void UpdateSpeedometer();        // 18
-  void PlaceSkyAndLight();         // 19
-  void SavePositions();            // 20
-  void PlaceIntersection();        // 21
-  void TestCollisions();           // 22
-  void WrapScenery();              // 23
-  void UpdateKeiCar();             // 24
-  void EndOfTick();                // 25
+  void ResetTurnRadius();        // 1
+  void ComputeLeanLimit();       // 2
+  void ComputeTurn();            // 3
+  void FallOrClampLean();        // 4
+  void UpdateBrakeLamp();        // 5
+  void BlinkTurnSignals();       // 6
+  void UpdateEngineSound();      // 7
+  void RewindWinkerSound();      // 8
+  void UpdateLeverGauge();       // 9
+  void PlaceCamera();            // 10
+  void PlaceHeadlight();         // 11
+  void ShowTurnRadius();         // 12
+  void ApplyHeadingAndRoll();    // 13
+  void ApplyExtraHeading();      // 14
+  void TurnCompassAndHorizon();  // 15
+  void UpdateSpeed();            // 16
+  void MoveWorld();              // 17
+  void UpdateSpeedometer();      // 18
+  void PlaceSkyAndLight();       // 19
+  void SavePositions();          // 20
+  void PlaceIntersection();      // 21
+  void TestCollisions();         // 22
+  void WrapScenery();            // 23
+  void UpdateKeiCar();           // 24
+  void EndOfTick();              // 25
 
   // The seventeen objects of the moving world, in table order (see TWorldIndex).
   std::array<TModel3D*, wiCount> WorldObjects();

@@ -39,12 +39,14 @@ void CopyComponent(const TComponent& from, TComponent& to) {
     t.Height = f->Height;
     t.Visible = f->Visible;
     t.RotationAngle = f->RotationAngle;
-    if (const auto* v = dynamic_cast<const TViewport3D*>(f)) dynamic_cast<TViewport3D&>(to).Color = v->Color;
+    if (const auto* v = dynamic_cast<const TViewport3D*>(f))
+      dynamic_cast<TViewport3D&>(to).Color = v->Color;
     if (const auto* l = dynamic_cast<const TLabel*>(f)) {
       dynamic_cast<TLabel&>(to).Text = l->Text;
       dynamic_cast<TLabel&>(to).FontSize = l->FontSize;
     }
-    if (const auto* g = dynamic_cast<const TGroupBox*>(f)) dynamic_cast<TGroupBox&>(to).Text = g->Text;
+    if (const auto* g = dynamic_cast<const TGroupBox*>(f))
+      dynamic_cast<TGroupBox&>(to).Text = g->Text;
     if (const auto* r = dynamic_cast<const TRadioButton*>(f)) {
       auto& tr = dynamic_cast<TRadioButton&>(to);
       tr.Text = r->Text;
@@ -77,9 +79,9 @@ void CopyComponent(const TComponent& from, TComponent& to) {
 void RestartForm(TForm1& form) {
   // A new window's values, taken from a window made just for that; it never plays a sound.
   THeadlessPlatform quiet;
-  TForm1 fresh(quiet.Platform(), TSoundPaths{form.gsSoundIdling, form.gsSoundRunning1,
-                                             form.gsSoundRunning2, form.gsSoundWinker,
-                                             form.gsSoundBrake, form.gsSoundHorn});
+  TForm1 fresh(quiet.Platform(),
+               TSoundPaths{form.gsSoundIdling, form.gsSoundRunning1, form.gsSoundRunning2,
+                           form.gsSoundWinker, form.gsSoundBrake, form.gsSoundHorn});
   const std::string language = form.languageSwitch.Text;
   const auto& from = fresh.Components();
   const auto& to = form.Components();
@@ -97,9 +99,12 @@ void RestartForm(TForm1& form) {
   for (size_t i = 0; i < first.size() && i < now.size(); ++i) {
     const TGlobalRef::TPointer& value = now[i].value;
     const TGlobalRef::TPointer& initial = first[i].value;
-    if (auto* b = std::get_if<bool*>(&value)) reset(*b, std::get<bool*>(initial));
-    else if (auto* n = std::get_if<int*>(&value)) reset(*n, std::get<int*>(initial));
-    else if (auto* d = std::get_if<double*>(&value)) reset(*d, std::get<double*>(initial));
+    if (auto* b = std::get_if<bool*>(&value))
+      reset(*b, std::get<bool*>(initial));
+    else if (auto* n = std::get_if<int*>(&value))
+      reset(*n, std::get<int*>(initial));
+    else if (auto* d = std::get_if<double*>(&value))
+      reset(*d, std::get<double*>(initial));
     // The constants and the sound paths never change.
   }
   form.gaSavedPos = TSavedPos{};

@@ -8,7 +8,7 @@
 bool ExtentsMeet(double centreA, double halfA, double centreB, double halfB);
 
 struct TFootprint {
-  double x, z;             // centre
+  double x, z;  // centre
   double halfWidth, halfDepth;
 };
 // X first, Z only when X meets.

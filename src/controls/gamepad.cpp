@@ -18,10 +18,18 @@ constexpr double kSteerMargin = 0.75;
 
 const TButtonPresses& DefaultButtonPresses() {
   static const TButtonPresses presses = {{
-      {0, U'i'}, {0, U'h'}, {0, U'l'}, {0, U'c'},  // A, B, X, Y
-      {0, U's'}, {0, U'x'},                        // shoulders
-      {0, U'1'}, {0, U'2'}, {0, U't'}, {kMissionKeyCode, 0},  // d-pad left, right, up, down
-      {0, U'v'}, {kPauseKeyCode, 0},               // Back, Start
+      {0, U'i'},
+      {0, U'h'},
+      {0, U'l'},
+      {0, U'c'},  // A, B, X, Y
+      {0, U's'},
+      {0, U'x'},  // shoulders
+      {0, U'1'},
+      {0, U'2'},
+      {0, U't'},
+      {kMissionKeyCode, 0},  // d-pad left, right, up, down
+      {0, U'v'},
+      {kPauseKeyCode, 0},  // Back, Start
   }};
   return presses;
 }
@@ -39,7 +47,8 @@ int LeverLevel(double travel, int current, int levels) {
 int SteeringTarget(double stick, int current) {
   stick = std::clamp(stick, -1.0, 1.0);
   const double beyond = std::max(0.0, std::abs(stick) - kStickDeadZone) / (1.0 - kStickDeadZone);
-  const double reach = stick < 0 ? kHandleStraight - kHandleLeftmost : kHandleRightmost - kHandleStraight;
+  const double reach =
+      stick < 0 ? kHandleStraight - kHandleLeftmost : kHandleRightmost - kHandleStraight;
   const double position = kHandleStraight + std::copysign(beyond * reach, stick);
   if (std::abs(position - current) <= kSteerMargin) return current;
   return static_cast<int>(std::lround(position));

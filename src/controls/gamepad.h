@@ -16,7 +16,18 @@
 
 // The buttons, by their place on the pad (SDL's game-controller layout: A at the bottom of the four).
 enum class TPadButton {
-  A, B, X, Y, LeftShoulder, RightShoulder, DpadLeft, DpadRight, DpadUp, DpadDown, Back, Start,
+  A,
+  B,
+  X,
+  Y,
+  LeftShoulder,
+  RightShoulder,
+  DpadLeft,
+  DpadRight,
+  DpadUp,
+  DpadDown,
+  Back,
+  Start,
   Count
 };
 constexpr size_t kPadButtonCount = static_cast<size_t>(TPadButton::Count);
@@ -34,7 +45,6 @@ struct TPadState {
   bool& operator[](TPadButton b) { return buttons[static_cast<size_t>(b)]; }
   bool operator[](TPadButton b) const { return buttons[static_cast<size_t>(b)]; }
 };
-
 
 // The ride's levers as they stand, read from the form before each poll.
 struct TLevers {

@@ -2,6 +2,4 @@
 // other key reaches it as code 0 and the character typed.
 #pragma once
 
-enum TKeyCode : int {
-  vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40, vkF1 = 112, vkF2 = 113
-};
+enum TKeyCode : int { vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40, vkF1 = 112, vkF2 = 113 };

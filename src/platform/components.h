@@ -62,8 +62,20 @@ class TRotationAngle {
 
 // ---------------------------------------------------------------------------------------------
 enum class TComponentKind {
-  Model3D, Camera, Light, Layer3D, Viewport3D,
-  Label, Image, Line, Text, RadioButton, GroupBox, Timer, MediaPlayer, Form
+  Model3D,
+  Camera,
+  Light,
+  Layer3D,
+  Viewport3D,
+  Label,
+  Image,
+  Line,
+  Text,
+  RadioButton,
+  GroupBox,
+  Timer,
+  MediaPlayer,
+  Form
 };
 
 class TComponent {

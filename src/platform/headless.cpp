@@ -44,9 +44,9 @@ bool THeadlessDialogs::ConfirmYesNo(const std::string& text) {
 
 const std::vector<std::string>& BuiltInPictureNames() {
   static const std::vector<std::string> names = {
-      "PngImage_speed_l",   "PngImage_speed_h",   "PngImage_light_l",        "PngImage_light_h",
-      "PngImage_horizontal", "PngImage_speed",    "PngImage_compass",        "PngImage_ignition",
-      "PngImage_winker_l",  "PngImage_winker_r",  "PngImage_Torvelin",       "PngImage_road_condition",
-      "PngImage_crush",     "PngImage_mask_l",    "PngImage_mask_r",         "PngImage_mask_l2"};
+      "PngImage_speed_l",    "PngImage_speed_h",  "PngImage_light_l",  "PngImage_light_h",
+      "PngImage_horizontal", "PngImage_speed",    "PngImage_compass",  "PngImage_ignition",
+      "PngImage_winker_l",   "PngImage_winker_r", "PngImage_Torvelin", "PngImage_road_condition",
+      "PngImage_crush",      "PngImage_mask_l",   "PngImage_mask_r",   "PngImage_mask_l2"};
   return names;
 }

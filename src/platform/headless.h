@@ -42,8 +42,8 @@ class THeadlessDialogs : public IDialogs {
  public:
   void ShowMessage(const std::string& text) override { Shown.push_back(text); }
   bool ConfirmYesNo(const std::string& text) override;
-  std::deque<bool> Answers;         // replies for the next confirmations; empty means No
-  std::vector<std::string> Shown;   // texts of every dialog shown, in order
+  std::deque<bool> Answers;        // replies for the next confirmations; empty means No
+  std::vector<std::string> Shown;  // texts of every dialog shown, in order
 };
 
 class THeadlessApplication : public IApplication {

@@ -7,12 +7,18 @@ namespace {
 
 template <class T>
 constexpr TPropertyType TypeOf() {
-  if constexpr (std::is_same_v<T, bool>) return TPropertyType::Bool;
-  else if constexpr (std::is_same_v<T, int>) return TPropertyType::Int;
-  else if constexpr (std::is_same_v<T, int64_t>) return TPropertyType::Int64;
-  else if constexpr (std::is_same_v<T, uint32_t>) return TPropertyType::Color;
-  else if constexpr (std::is_same_v<T, float>) return TPropertyType::Float;
-  else return TPropertyType::Text;
+  if constexpr (std::is_same_v<T, bool>)
+    return TPropertyType::Bool;
+  else if constexpr (std::is_same_v<T, int>)
+    return TPropertyType::Int;
+  else if constexpr (std::is_same_v<T, int64_t>)
+    return TPropertyType::Int64;
+  else if constexpr (std::is_same_v<T, uint32_t>)
+    return TPropertyType::Color;
+  else if constexpr (std::is_same_v<T, float>)
+    return TPropertyType::Float;
+  else
+    return TPropertyType::Text;
 }
 
 constexpr bool kDumped = true;
@@ -21,12 +27,15 @@ constexpr bool kNotDumped = false;
 // One entry: the getter and setter see the component as its own class C, which every entry of
 // a kind's table is (the tables are looked up by the component's own Kind()).
 template <class C, class T>
-TProperty Prop(std::string_view name, bool dumped, T (*get)(const C&), void (*set)(C&, T) = nullptr) {
+TProperty Prop(std::string_view name, bool dumped, T (*get)(const C&),
+               void (*set)(C&, T) = nullptr) {
   static_assert(TypeOf<T>() == static_cast<TPropertyType>(TPropertyValue(T{}).index()));
   TProperty p{name, TypeOf<T>(), dumped, nullptr, nullptr};
   p.get = [get](const TComponent& c) { return TPropertyValue(get(static_cast<const C&>(c))); };
   if (set)
-    p.set = [set](TComponent& c, const TPropertyValue& v) { set(static_cast<C&>(c), std::get<T>(v)); };
+    p.set = [set](TComponent& c, const TPropertyValue& v) {
+      set(static_cast<C&>(c), std::get<T>(v));
+    };
   return p;
 }
 
@@ -41,27 +50,35 @@ Table Object3D(bool dumpPlacement) {
   using O = TObject3D;
   const bool placed = dumpPlacement;
   return {
-      Prop<O, float>("Position.X", placed, [](const O& o) { return o.Position.X; },
-                     [](O& o, float v) { o.Position.X = v; }),
-      Prop<O, float>("Position.Y", placed, [](const O& o) { return o.Position.Y; },
-                     [](O& o, float v) { o.Position.Y = v; }),
-      Prop<O, float>("Position.Z", placed, [](const O& o) { return o.Position.Z; },
-                     [](O& o, float v) { o.Position.Z = v; }),
+      Prop<O, float>(
+          "Position.X", placed, [](const O& o) { return o.Position.X; },
+          [](O& o, float v) { o.Position.X = v; }),
+      Prop<O, float>(
+          "Position.Y", placed, [](const O& o) { return o.Position.Y; },
+          [](O& o, float v) { o.Position.Y = v; }),
+      Prop<O, float>(
+          "Position.Z", placed, [](const O& o) { return o.Position.Z; },
+          [](O& o, float v) { o.Position.Z = v; }),
       // Written through the angle's own setters, which also turn the object.
-      Prop<O, float>("RotationAngle.X", placed, [](const O& o) { return o.RotationAngle.X(); },
-                     [](O& o, float v) { o.RotationAngle.SetX(v); }),
-      Prop<O, float>("RotationAngle.Y", placed, [](const O& o) { return o.RotationAngle.Y(); },
-                     [](O& o, float v) { o.RotationAngle.SetY(v); }),
-      Prop<O, float>("RotationAngle.Z", placed, [](const O& o) { return o.RotationAngle.Z(); },
-                     [](O& o, float v) { o.RotationAngle.SetZ(v); }),
-      Prop<O, bool>("Visible", kDumped, [](const O& o) { return o.Visible; },
-                    [](O& o, bool v) { o.Visible = v; }),
-      Prop<O, float>("Width", placed, [](const O& o) { return o.Width; },
-                     [](O& o, float v) { o.Width = v; }),
-      Prop<O, float>("Depth", placed, [](const O& o) { return o.Depth; },
-                     [](O& o, float v) { o.Depth = v; }),
-      Prop<O, float>("Height", kNotDumped, [](const O& o) { return o.Height; },
-                     [](O& o, float v) { o.Height = v; }),
+      Prop<O, float>(
+          "RotationAngle.X", placed, [](const O& o) { return o.RotationAngle.X(); },
+          [](O& o, float v) { o.RotationAngle.SetX(v); }),
+      Prop<O, float>(
+          "RotationAngle.Y", placed, [](const O& o) { return o.RotationAngle.Y(); },
+          [](O& o, float v) { o.RotationAngle.SetY(v); }),
+      Prop<O, float>(
+          "RotationAngle.Z", placed, [](const O& o) { return o.RotationAngle.Z(); },
+          [](O& o, float v) { o.RotationAngle.SetZ(v); }),
+      Prop<O, bool>(
+          "Visible", kDumped, [](const O& o) { return o.Visible; },
+          [](O& o, bool v) { o.Visible = v; }),
+      Prop<O, float>(
+          "Width", placed, [](const O& o) { return o.Width; }, [](O& o, float v) { o.Width = v; }),
+      Prop<O, float>(
+          "Depth", placed, [](const O& o) { return o.Depth; }, [](O& o, float v) { o.Depth = v; }),
+      Prop<O, float>(
+          "Height", kNotDumped, [](const O& o) { return o.Height; },
+          [](O& o, float v) { o.Height = v; }),
       Prop<O, float>("Scale.X", kNotDumped, [](const O& o) { return o.Scale.X; }),
       Prop<O, float>("Scale.Y", kNotDumped, [](const O& o) { return o.Scale.Y; }),
       Prop<O, float>("Scale.Z", kNotDumped, [](const O& o) { return o.Scale.Z; }),
@@ -75,9 +92,12 @@ Table Light() {
              Prop<L, std::string>("LightType", kNotDumped,
                                   [](const L& l) -> std::string {
                                     switch (l.LightType) {
-                                      case TLightType::Directional: return "Directional";
-                                      case TLightType::Point: return "Point";
-                                      case TLightType::Spot: return "Spot";
+                                      case TLightType::Directional:
+                                        return "Directional";
+                                      case TLightType::Point:
+                                        return "Point";
+                                      case TLightType::Spot:
+                                        return "Spot";
                                     }
                                     return "";
                                   }),
@@ -96,61 +116,93 @@ struct TControlParts {
   TProperty positionX, positionY, width, height, visible, rotation;
 };
 
-TControlParts ControlParts(bool dumpPositionX, bool dumpWidth, bool dumpVisible, bool dumpRotation) {
+TControlParts ControlParts(bool dumpPositionX, bool dumpWidth, bool dumpVisible,
+                           bool dumpRotation) {
   using K = TControl;
   return {
-      Prop<K, float>("Position.X", dumpPositionX, [](const K& k) { return k.Position.X; },
-                     [](K& k, float v) { k.Position.X = v; }),
+      Prop<K, float>(
+          "Position.X", dumpPositionX, [](const K& k) { return k.Position.X; },
+          [](K& k, float v) { k.Position.X = v; }),
       Prop<K, float>("Position.Y", kNotDumped, [](const K& k) { return k.Position.Y; }),
-      Prop<K, float>("Width", dumpWidth, [](const K& k) { return k.Width; },
-                     [](K& k, float v) { k.Width = v; }),
+      Prop<K, float>(
+          "Width", dumpWidth, [](const K& k) { return k.Width; },
+          [](K& k, float v) { k.Width = v; }),
       Prop<K, float>("Height", kNotDumped, [](const K& k) { return k.Height; }),
-      Prop<K, bool>("Visible", dumpVisible, [](const K& k) { return k.Visible; },
-                    [](K& k, bool v) { k.Visible = v; }),
-      Prop<K, float>("RotationAngle", dumpRotation, [](const K& k) { return k.RotationAngle; },
-                     [](K& k, float v) { k.RotationAngle = v; }),
+      Prop<K, bool>(
+          "Visible", dumpVisible, [](const K& k) { return k.Visible; },
+          [](K& k, bool v) { k.Visible = v; }),
+      Prop<K, float>(
+          "RotationAngle", dumpRotation, [](const K& k) { return k.RotationAngle; },
+          [](K& k, float v) { k.RotationAngle = v; }),
   };
 }
 
 // A control with a text that tools may write; `C` is the control's own class.
 template <class C>
 TProperty TextOf(bool dumped) {
-  return Prop<C, std::string>("Text", dumped, [](const C& c) { return c.Text; },
-                              [](C& c, std::string v) { c.Text = std::move(v); });
+  return Prop<C, std::string>(
+      "Text", dumped, [](const C& c) { return c.Text; },
+      [](C& c, std::string v) { c.Text = std::move(v); });
 }
 
 Table Viewport3D() {
   const TControlParts p = ControlParts(kDumped, kDumped, kNotDumped, kNotDumped);
-  return {p.positionX, p.width, p.positionY, p.height, p.visible, p.rotation,
-          Prop<TViewport3D, uint32_t>("Color", kNotDumped, [](const TViewport3D& v) { return v.Color; })};
+  return {p.positionX,
+          p.width,
+          p.positionY,
+          p.height,
+          p.visible,
+          p.rotation,
+          Prop<TViewport3D, uint32_t>("Color", kNotDumped,
+                                      [](const TViewport3D& v) { return v.Color; })};
 }
 
 Table Label() {
   const TControlParts p = ControlParts(kNotDumped, kNotDumped, kDumped, kNotDumped);
-  return {TextOf<TLabel>(kDumped), p.visible, p.positionX, p.positionY, p.width, p.height, p.rotation,
+  return {TextOf<TLabel>(kDumped),
+          p.visible,
+          p.positionX,
+          p.positionY,
+          p.width,
+          p.height,
+          p.rotation,
           Prop<TLabel, float>("FontSize", kNotDumped, [](const TLabel& l) { return l.FontSize; })};
 }
 
 Table Text() {
   const TControlParts p = ControlParts(kNotDumped, kNotDumped, kDumped, kNotDumped);
-  return {TextOf<TText>(kDumped), p.visible, p.positionX, p.positionY, p.width, p.height, p.rotation};
+  return {
+      TextOf<TText>(kDumped), p.visible, p.positionX, p.positionY, p.width, p.height, p.rotation};
 }
 
 Table GroupBox() {
   const TControlParts p = ControlParts(kNotDumped, kNotDumped, kNotDumped, kNotDumped);
-  return {TextOf<TGroupBox>(kDumped), p.positionX, p.positionY, p.width, p.height, p.visible, p.rotation};
+  return {TextOf<TGroupBox>(kDumped),
+          p.positionX,
+          p.positionY,
+          p.width,
+          p.height,
+          p.visible,
+          p.rotation};
 }
 
 Table RadioButton() {
   using R = TRadioButton;
   const TControlParts p = ControlParts(kNotDumped, kNotDumped, kNotDumped, kNotDumped);
   return {TextOf<R>(kDumped),
-          Prop<R, bool>("IsChecked", kDumped, [](const R& r) { return r.IsChecked; },
-                        [](R& r, bool v) { r.IsChecked = v; }),
-          Prop<R, bool>("Enabled", kDumped, [](const R& r) { return r.Enabled; },
-                        [](R& r, bool v) { r.Enabled = v; }),
+          Prop<R, bool>(
+              "IsChecked", kDumped, [](const R& r) { return r.IsChecked; },
+              [](R& r, bool v) { r.IsChecked = v; }),
+          Prop<R, bool>(
+              "Enabled", kDumped, [](const R& r) { return r.Enabled; },
+              [](R& r, bool v) { r.Enabled = v; }),
           Prop<R, std::string>("GroupName", kNotDumped, [](const R& r) { return r.GroupName; }),
-          p.positionX, p.positionY, p.width, p.height, p.visible, p.rotation};
+          p.positionX,
+          p.positionY,
+          p.width,
+          p.height,
+          p.visible,
+          p.rotation};
 }
 
 Table Line() {
@@ -163,15 +215,21 @@ Table Image() {
   const TControlParts p = ControlParts(kDumped, kNotDumped, kDumped, kDumped);
   // The picture is chosen by loading a resource, which checks its name; tools only read it.
   return {Prop<I, std::string>("Bitmap", kDumped, [](const I& i) { return i.Bitmap; }),
-          p.visible, p.rotation, p.positionX, p.positionY, p.width, p.height,
+          p.visible,
+          p.rotation,
+          p.positionX,
+          p.positionY,
+          p.width,
+          p.height,
           Prop<I, float>("BitmapScale", kNotDumped, [](const I& i) { return i.BitmapScale; })};
 }
 
 // ---- the rest --------------------------------------------------------------------------------
 Table Timer() {
   using T = TTimer;
-  return {Prop<T, bool>("Enabled", kDumped, [](const T& t) { return t.Enabled; },
-                        [](T& t, bool v) { t.Enabled = v; }),
+  return {Prop<T, bool>(
+              "Enabled", kDumped, [](const T& t) { return t.Enabled; },
+              [](T& t, bool v) { t.Enabled = v; }),
           Prop<T, int>("Interval", kNotDumped, [](const T& t) { return t.Interval; })};
 }
 
@@ -181,40 +239,55 @@ Table MediaPlayer() {
   // the file; only the position may be moved from outside.
   return {Prop<M, std::string>("FileName", kDumped, [](const M& m) { return m.FileName(); }),
           Prop<M, bool>("Playing", kDumped, [](const M& m) { return m.Playing(); }),
-          Prop<M, int64_t>("CurrentTime", kDumped, [](const M& m) { return m.CurrentTime(); },
-                           [](M& m, int64_t v) { m.SetCurrentTime(v); }),
+          Prop<M, int64_t>(
+              "CurrentTime", kDumped, [](const M& m) { return m.CurrentTime(); },
+              [](M& m, int64_t v) { m.SetCurrentTime(v); }),
           Prop<M, int64_t>("Duration", kDumped, [](const M& m) { return m.Duration(); })};
 }
 
 Table Form() {
   using F = TForm;
-  return {Prop<F, std::string>("Caption", kDumped, [](const F& f) { return f.Caption; },
-                               [](F& f, std::string v) { f.Caption = std::move(v); })};
+  return {Prop<F, std::string>(
+      "Caption", kDumped, [](const F& f) { return f.Caption; },
+      [](F& f, std::string v) { f.Caption = std::move(v); })};
 }
 
 constexpr std::array kKinds = {
-    TComponentKind::Model3D,  TComponentKind::Camera,      TComponentKind::Light,
-    TComponentKind::Layer3D,  TComponentKind::Viewport3D,  TComponentKind::Label,
-    TComponentKind::Image,    TComponentKind::Line,        TComponentKind::Text,
-    TComponentKind::RadioButton, TComponentKind::GroupBox, TComponentKind::Timer,
+    TComponentKind::Model3D,     TComponentKind::Camera,     TComponentKind::Light,
+    TComponentKind::Layer3D,     TComponentKind::Viewport3D, TComponentKind::Label,
+    TComponentKind::Image,       TComponentKind::Line,       TComponentKind::Text,
+    TComponentKind::RadioButton, TComponentKind::GroupBox,   TComponentKind::Timer,
     TComponentKind::MediaPlayer, TComponentKind::Form};
 
 Table Build(TComponentKind kind) {
   switch (kind) {
     case TComponentKind::Model3D:
-    case TComponentKind::Camera: return Object3D(true);
-    case TComponentKind::Light: return Light();
-    case TComponentKind::Layer3D: return Object3D(false);
-    case TComponentKind::Viewport3D: return Viewport3D();
-    case TComponentKind::Label: return Label();
-    case TComponentKind::Image: return Image();
-    case TComponentKind::Line: return Line();
-    case TComponentKind::Text: return Text();
-    case TComponentKind::RadioButton: return RadioButton();
-    case TComponentKind::GroupBox: return GroupBox();
-    case TComponentKind::Timer: return Timer();
-    case TComponentKind::MediaPlayer: return MediaPlayer();
-    case TComponentKind::Form: return Form();
+    case TComponentKind::Camera:
+      return Object3D(true);
+    case TComponentKind::Light:
+      return Light();
+    case TComponentKind::Layer3D:
+      return Object3D(false);
+    case TComponentKind::Viewport3D:
+      return Viewport3D();
+    case TComponentKind::Label:
+      return Label();
+    case TComponentKind::Image:
+      return Image();
+    case TComponentKind::Line:
+      return Line();
+    case TComponentKind::Text:
+      return Text();
+    case TComponentKind::RadioButton:
+      return RadioButton();
+    case TComponentKind::GroupBox:
+      return GroupBox();
+    case TComponentKind::Timer:
+      return Timer();
+    case TComponentKind::MediaPlayer:
+      return MediaPlayer();
+    case TComponentKind::Form:
+      return Form();
   }
   return {};
 }
@@ -239,20 +312,34 @@ const TProperty* FindProperty(TComponentKind kind, std::string_view name) {
 
 const char* KindName(TComponentKind kind) {
   switch (kind) {
-    case TComponentKind::Model3D: return "Model3D";
-    case TComponentKind::Camera: return "Camera";
-    case TComponentKind::Light: return "Light";
-    case TComponentKind::Layer3D: return "Layer3D";
-    case TComponentKind::Viewport3D: return "Viewport3D";
-    case TComponentKind::Label: return "Label";
-    case TComponentKind::Image: return "Image";
-    case TComponentKind::Line: return "Line";
-    case TComponentKind::Text: return "Text";
-    case TComponentKind::RadioButton: return "RadioButton";
-    case TComponentKind::GroupBox: return "GroupBox";
-    case TComponentKind::Timer: return "Timer";
-    case TComponentKind::MediaPlayer: return "MediaPlayer";
-    case TComponentKind::Form: return "Form";
+    case TComponentKind::Model3D:
+      return "Model3D";
+    case TComponentKind::Camera:
+      return "Camera";
+    case TComponentKind::Light:
+      return "Light";
+    case TComponentKind::Layer3D:
+      return "Layer3D";
+    case TComponentKind::Viewport3D:
+      return "Viewport3D";
+    case TComponentKind::Label:
+      return "Label";
+    case TComponentKind::Image:
+      return "Image";
+    case TComponentKind::Line:
+      return "Line";
+    case TComponentKind::Text:
+      return "Text";
+    case TComponentKind::RadioButton:
+      return "RadioButton";
+    case TComponentKind::GroupBox:
+      return "GroupBox";
+    case TComponentKind::Timer:
+      return "Timer";
+    case TComponentKind::MediaPlayer:
+      return "MediaPlayer";
+    case TComponentKind::Form:
+      return "Form";
   }
   return "?";
 }

@@ -11,18 +11,18 @@
 
 namespace {
 
-constexpr double kKmhPerUnit = 60.0 / 1.8;      // gdAcceleration 1.8 is 60 km/h
+constexpr double kKmhPerUnit = 60.0 / 1.8;  // gdAcceleration 1.8 is 60 km/h
 constexpr double kMetresPerUnit = 0.926;
-constexpr double kSpeedLimitKmh = 31;           // 30 km/h, and 1 for the speedometer
-constexpr double kStopWithin = 15;              // units before the marking
-constexpr double kScooterZ = -5;                // the scooter never leaves it
-constexpr double kMainStreetHalfWidth = 1.5;    // the road is 3 wide
-constexpr int kTurnWindow = 80;                 // 8 s
+constexpr double kSpeedLimitKmh = 31;         // 30 km/h, and 1 for the speedometer
+constexpr double kStopWithin = 15;            // units before the marking
+constexpr double kScooterZ = -5;              // the scooter never leaves it
+constexpr double kMainStreetHalfWidth = 1.5;  // the road is 3 wide
+constexpr int kTurnWindow = 80;               // 8 s
 constexpr double kTurnDegrees = 60;
-constexpr int kSignalBefore = 30;               // 3 s
-constexpr int kSignalAfterTurn = 100;           // 10 s
-constexpr int kSignalWithoutTurn = 150;         // 15 s
-constexpr int kTurnEndsAfter = 10;              // 1 s without turning on
+constexpr int kSignalBefore = 30;        // 3 s
+constexpr int kSignalAfterTurn = 100;    // 10 s
+constexpr int kSignalWithoutTurn = 150;  // 15 s
+constexpr int kTurnEndsAfter = 10;       // 1 s without turning on
 
 std::string Format(const char* format, double a, double b = 0) {
   char text[160];
@@ -51,24 +51,36 @@ void AppendJsonString(std::string& out, const std::string& s) {
 
 const char* RuleId(TRule rule) {
   switch (rule) {
-    case TRule::Speeding: return "speeding";
-    case TRule::NoStop: return "no_stop";
-    case TRule::NoSignal: return "no_signal";
-    case TRule::SignalLeftOn: return "signal_left_on";
-    case TRule::Collision: return "collision";
-    case TRule::Fall: return "fall";
+    case TRule::Speeding:
+      return "speeding";
+    case TRule::NoStop:
+      return "no_stop";
+    case TRule::NoSignal:
+      return "no_signal";
+    case TRule::SignalLeftOn:
+      return "signal_left_on";
+    case TRule::Collision:
+      return "collision";
+    case TRule::Fall:
+      return "fall";
   }
   return "";
 }
 
 int Deduction(TRule rule) {
   switch (rule) {
-    case TRule::Speeding: return 10;
-    case TRule::NoStop: return 20;
-    case TRule::NoSignal: return 10;
-    case TRule::SignalLeftOn: return 5;
-    case TRule::Collision: return 30;
-    case TRule::Fall: return 40;
+    case TRule::Speeding:
+      return 10;
+    case TRule::NoStop:
+      return 20;
+    case TRule::NoSignal:
+      return 10;
+    case TRule::SignalLeftOn:
+      return 5;
+    case TRule::Collision:
+      return 30;
+    case TRule::Fall:
+      return 40;
   }
   return 0;
 }
@@ -76,35 +88,40 @@ int Deduction(TRule rule) {
 std::string Explanation(TRule rule, bool english) {
   switch (rule) {
     case TRule::Speeding:
-      return english ? "A moped (up to 50 cc) may never ride faster than 30 km/h, even where a higher "
-                       "limit is posted. The faster you ride, the longer you need to stop, and others "
-                       "misjudge how fast you come."
-                     : "原付（50cc以下）の最高速度は、標識でより高い制限が示されていても時速30kmです。"
-                       "速度が上がるほど止まるまでの距離が伸び、周りの人も近づく速さを見誤ります。";
+      return english
+                 ? "A moped (up to 50 cc) may never ride faster than 30 km/h, even where a higher "
+                   "limit is posted. The faster you ride, the longer you need to stop, and others "
+                   "misjudge how fast you come."
+                 : "原付（50cc以下）の最高速度は、標識でより高い制限が示されていても時速30kmです。"
+                   "速度が上がるほど止まるまでの距離が伸び、周りの人も近づく速さを見誤ります。";
     case TRule::NoStop:
       return english ? "At a stop marking, come to a full stop before the line and look both ways. "
                        "Rolling through leaves no time to see traffic on the cross street."
                      : "一時停止の標示がある所では、停止線の手前で完全に止まり、左右を確かめます。"
                        "止まらずに進むと、交差する道の車に気づく時間がありません。";
     case TRule::NoSignal:
-      return english ? "Signal a turn for 3 seconds (about 30 m) before you begin it, so that everyone "
-                       "around knows which way you will go."
-                     : "曲がるときは、曲がり始める3秒前（約30m手前）から合図を出し、"
-                       "進む方向を周りに知らせます。";
+      return english
+                 ? "Signal a turn for 3 seconds (about 30 m) before you begin it, so that everyone "
+                   "around knows which way you will go."
+                 : "曲がるときは、曲がり始める3秒前（約30m手前）から合図を出し、"
+                   "進む方向を周りに知らせます。";
     case TRule::SignalLeftOn:
-      return english ? "Switch the turn signal off once the turn is done. A signal left on tells others "
-                       "you are about to turn when you are not."
-                     : "曲がり終えたら合図を止めます。出したままの合図は、曲がらないのに曲がると"
-                       "周りに思わせます。";
+      return english
+                 ? "Switch the turn signal off once the turn is done. A signal left on tells others "
+                   "you are about to turn when you are not."
+                 : "曲がり終えたら合図を止めます。出したままの合図は、曲がらないのに曲がると"
+                   "周りに思わせます。";
     case TRule::Collision:
-      return english ? "You hit something. Keep a safe distance from buildings, trees and vehicles, and "
-                       "slow down where the way is narrow."
-                     : "物にぶつかりました。建物や木、車とは十分な間隔をとり、狭い所では速度を落とします。";
+      return english
+                 ? "You hit something. Keep a safe distance from buildings, trees and vehicles, and "
+                   "slow down where the way is narrow."
+                 : "物にぶつかりました。建物や木、車とは十分な間隔をとり、狭い所では速度を落とします。";
     case TRule::Fall:
-      return english ? "The scooter fell: it leaned further than the tyres can hold. Slow down before a "
-                       "bend instead of turning sharply at speed."
-                     : "スクータが転倒しました。タイヤが支えられる以上に傾きました。"
-                       "速いまま急に曲がらず、曲がる前に減速します。";
+      return english
+                 ? "The scooter fell: it leaned further than the tyres can hold. Slow down before a "
+                   "bend instead of turning sharply at speed."
+                 : "スクータが転倒しました。タイヤが支えられる以上に傾きました。"
+                   "速いまま急に曲がらず、曲がる前に減速します。";
   }
   return {};
 }
@@ -327,9 +344,11 @@ void TDriveJudge::JudgeTurns(const TForm1& form) {
       TSignalWatch& s = signals_[sign > 0];
       // That side's signal on through the 3 s before the turn began.
       bool signalled = began >= kSignalBefore;
-      for (int i = std::max(0, began - kSignalBefore); i < began && signalled; ++i) signalled = s.on[i];
+      for (int i = std::max(0, began - kSignalBefore); i < began && signalled; ++i)
+        signalled = s.on[i];
       if (!signalled)
-        Add(TRule::NoSignal, began, sign > 0 ? "right turn without the right signal" : "left turn without the left signal",
+        Add(TRule::NoSignal, began,
+            sign > 0 ? "right turn without the right signal" : "left turn without the left signal",
             sign > 0 ? "右折に右の合図なし" : "左折に左の合図なし");
       if (s.onFrom >= 0) s.used = true;
     }

@@ -59,7 +59,7 @@ struct TDriveReport {
   };
   std::vector<TTurn> turns;
 
-  int Score() const;  // 100 minus the deductions, not below 0
+  int Score() const;   // 100 minus the deductions, not below 0
   char Grade() const;  // A from 90, B from 75, C from 60, D from 40, E below
   // One line of JSON: ticks, seconds, distance_m, top_kmh, mean_kmh, score, grade, mission, ended
   // and the findings (rule, tick, text in the language asked for).

@@ -24,8 +24,10 @@ std::vector<long long> VersionNumbers(const std::string& v) {
   size_t pos = 0;
   while (true) {
     const size_t dot = v.find('.', pos);
-    const std::string part = v.substr(pos, dot == std::string::npos ? std::string::npos : dot - pos);
-    if (part.empty() || part.size() > 9 || part.find_first_not_of("0123456789") != std::string::npos)
+    const std::string part =
+        v.substr(pos, dot == std::string::npos ? std::string::npos : dot - pos);
+    if (part.empty() || part.size() > 9 ||
+        part.find_first_not_of("0123456789") != std::string::npos)
       throw std::runtime_error("not a version number: '" + v + "'");
     numbers.push_back(std::stoll(part));
     if (dot == std::string::npos) return numbers;
@@ -64,7 +66,8 @@ bool ReadRideHeaderLine(const std::string& line, TRideHeader& header) {
   } else if (name == "date") {
     header.date = value;
   } else if (name == "language") {
-    if (value != "en" && value != "ja") throw std::runtime_error("language is en or ja, not '" + value + "'");
+    if (value != "en" && value != "ja")
+      throw std::runtime_error("language is en or ja, not '" + value + "'");
     header.language = value;
   } else if (name == "mission") {
     if (value != "none" && value != "test" && value != "real" && value != "third")
@@ -90,10 +93,14 @@ std::string LanguageOfText1(const std::string& text1) { return text1 == "0" ? "e
 
 std::string MissionName(int missionMode) {
   switch (missionMode) {
-    case 0: return "test";
-    case 1: return "real";
-    case 2: return "third";
-    default: return "none";
+    case 0:
+      return "test";
+    case 1:
+      return "real";
+    case 2:
+      return "third";
+    default:
+      return "none";
   }
 }
 
@@ -107,12 +114,16 @@ std::optional<TDriveMark> ReadDriveMark(const std::string& line) {
   TDriveMark m;
   std::istringstream in(line.substr(8));
   std::string verb, at, tick, ticks;
-  const auto bad = [&] { return std::runtime_error("a drive mark reads '# drive N starts|ends at tick T: DETAIL'"); };
-  if (!(in >> m.drive >> verb >> at >> tick >> ticks) || m.drive < 1 || at != "at" || tick != "tick" ||
-      (verb != "starts" && verb != "ends") || ticks.empty() || ticks.back() != ':')
+  const auto bad = [&] {
+    return std::runtime_error("a drive mark reads '# drive N starts|ends at tick T: DETAIL'");
+  };
+  if (!(in >> m.drive >> verb >> at >> tick >> ticks) || m.drive < 1 || at != "at" ||
+      tick != "tick" || (verb != "starts" && verb != "ends") || ticks.empty() ||
+      ticks.back() != ':')
     throw bad();
   ticks.pop_back();
-  if (ticks.empty() || ticks.find_first_not_of("0123456789") != std::string::npos || ticks.size() > 18)
+  if (ticks.empty() || ticks.find_first_not_of("0123456789") != std::string::npos ||
+      ticks.size() > 18)
     throw bad();
   m.start = verb == "starts";
   m.ticks = std::stoll(ticks);
@@ -124,14 +135,22 @@ std::optional<TDriveMark> ReadDriveMark(const std::string& line) {
 
 std::string KeyWord(int keyCode, char32_t c) {
   switch (keyCode) {
-    case vkLeft: return "left";
-    case vkRight: return "right";
-    case vkUp: return "up";
-    case vkDown: return "down";
-    case vkF1: return "f1";
-    case vkF2: return "f2";
-    case 0: break;
-    default: return "";
+    case vkLeft:
+      return "left";
+    case vkRight:
+      return "right";
+    case vkUp:
+      return "up";
+    case vkDown:
+      return "down";
+    case vkF1:
+      return "f1";
+    case vkF2:
+      return "f2";
+    case 0:
+      break;
+    default:
+      return "";
   }
   if (c <= 0x20 || c == 0x7F || c == U'#' || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ||
       (c >= 0x80 && c < 0xA0))

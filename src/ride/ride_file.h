@@ -43,9 +43,9 @@ std::string MissionName(int missionMode);
 // Drive marks.
 struct TDriveMark {
   bool start = true;
-  int drive = 0;          // 1 for the session's first drive
-  long long ticks = 0;    // timer events that had run the tick when the drive started or ended
-  std::string detail;     // start: the mission; end: why it ended
+  int drive = 0;        // 1 for the session's first drive
+  long long ticks = 0;  // timer events that had run the tick when the drive started or ended
+  std::string detail;   // start: the mission; end: why it ended
 };
 std::string DriveMarkLine(const TDriveMark& mark);  // with its '\n'
 // The mark a comment line holds, if it is one. Throws std::runtime_error for a line that starts

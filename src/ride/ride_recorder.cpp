@@ -25,7 +25,8 @@ void TRideRecorder::Write(const std::string& text) {
 
 void TRideRecorder::WriteHeldBack() {
   if (heldKeyCount_ > 0) {
-    Write("key " + heldKey_ + (heldKeyCount_ > 1 ? " " + std::to_string(heldKeyCount_) : "") + "\n");
+    Write("key " + heldKey_ + (heldKeyCount_ > 1 ? " " + std::to_string(heldKeyCount_) : "") +
+          "\n");
     heldKeyCount_ = 0;
   }
   if (heldTicks_ > 0) {
@@ -67,7 +68,7 @@ void TRideRecorder::FollowDrive() {
     }
   } else {
     mark.drive = drives_;
-    mark.detail = !form_.gbIgnition                  ? "engine stop"
+    mark.detail = !form_.gbIgnition                    ? "engine stop"
                   : form_.gbGameOver && !fallenBefore_ ? "fall"
                                                        : "collision";
   }

@@ -53,14 +53,14 @@ class TRideRecorder {
   long missionOffset_ = -1;
   std::string error_;
 
-  std::string checked_;           // the mission choice last written (the radio button's name)
-  std::vector<bool> answers_;     // replies given inside the key handler now running
-  std::string heldKey_;           // a key written as one line with its repeats
+  std::string checked_;        // the mission choice last written (the radio button's name)
+  std::vector<bool> answers_;  // replies given inside the key handler now running
+  std::string heldKey_;        // a key written as one line with its repeats
   long long heldKeyCount_ = 0;
   long long heldTicks_ = 0;
-  long long ticks_ = 0;           // timer events that ran the tick
+  long long ticks_ = 0;  // timer events that ran the tick
   bool driving_ = false;
   int drives_ = 0;
-  bool fallenBefore_ = false;     // gbGameOver when the drive began
-  bool dirty_ = false;            // written since the last flush to disk
+  bool fallenBefore_ = false;  // gbGameOver when the drive began
+  bool dirty_ = false;         // written since the last flush to disk
 };

@@ -28,7 +28,8 @@ T ParseNumber(const std::string& s) {
   const char* e = b + s.size();
   if (!s.empty() && *b == '+') ++b;
   auto r = std::from_chars(b, e, v);
-  if (s.empty() || r.ec != std::errc() || r.ptr != e) throw TTraceLineError("not a number: '" + s + "'");
+  if (s.empty() || r.ec != std::errc() || r.ptr != e)
+    throw TTraceLineError("not a number: '" + s + "'");
   return v;
 }
 
@@ -44,7 +45,8 @@ char32_t ParseChar(const std::string& s) {
   const size_t n = s.size();
   if (n == 1 && p[0] < 0x80) return p[0];
   size_t len = p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC0 ? 2 : 0;
-  if (n == 0 || len == 0 || len != n || p[0] >= 0xF8) throw TTraceLineError("unknown key '" + s + "'");
+  if (n == 0 || len == 0 || len != n || p[0] >= 0xF8)
+    throw TTraceLineError("unknown key '" + s + "'");
   char32_t c = p[0] & (0x7F >> len);
   for (size_t i = 1; i < len; ++i) {
     if ((p[i] & 0xC0) != 0x80) throw TTraceLineError("unknown key '" + s + "'");
@@ -78,7 +80,8 @@ std::string RestAfter(const std::string& line, int n) {
 
 TTraceSession::TTraceSession(const TTraceOptions& options)
     : options_(options),
-      form_(platform_.Platform(), BuildSoundPaths(options.soundBase ? *options.soundBase : GetCurrentDir())) {}
+      form_(platform_.Platform(),
+            BuildSoundPaths(options.soundBase ? *options.soundBase : GetCurrentDir())) {}
 
 void TTraceSession::Create() {
   if (options_.text1) form_.languageSwitch.Text = *options_.text1;
@@ -94,7 +97,8 @@ void TTraceSession::Run(const std::string& rawLine, std::ostream& out) {
   const std::string& cmd = words0[0];
   if (cmd == "set") {
     const auto words = Split(line);
-    if (words.size() < 2 || words[1][0] == '#') throw TTraceLineError("set needs a target and a value");
+    if (words.size() < 2 || words[1][0] == '#')
+      throw TTraceLineError("set needs a target and a value");
     Set(words[1], RestAfter(line, 2));
     return;
   }
@@ -104,13 +108,20 @@ void TTraceSession::Run(const std::string& rawLine, std::ostream& out) {
     const long long count = w.size() == 3 ? Count(w[2]) : 1;
     int code = 0;
     char32_t ch = 0;
-    if (w[1] == "left") code = vkLeft;
-    else if (w[1] == "right") code = vkRight;
-    else if (w[1] == "up") code = vkUp;
-    else if (w[1] == "down") code = vkDown;
-    else if (w[1] == "f1") code = vkF1;
-    else if (w[1] == "f2") code = vkF2;
-    else ch = ParseChar(w[1]);
+    if (w[1] == "left")
+      code = vkLeft;
+    else if (w[1] == "right")
+      code = vkRight;
+    else if (w[1] == "up")
+      code = vkUp;
+    else if (w[1] == "down")
+      code = vkDown;
+    else if (w[1] == "f1")
+      code = vkF1;
+    else if (w[1] == "f2")
+      code = vkF2;
+    else
+      ch = ParseChar(w[1]);
     for (long long i = 0; i < count; ++i) {
       Guard([&] { form_.FormKeyDown(code, ch); });
       judge_.Observe(form_, false);
@@ -135,7 +146,8 @@ void TTraceSession::Run(const std::string& rawLine, std::ostream& out) {
         r->IsChecked = false;
     radio->IsChecked = true;
   } else if (cmd == "answer") {
-    if (w.size() != 2 || (w[1] != "yes" && w[1] != "no")) throw TTraceLineError("usage: answer yes|no");
+    if (w.size() != 2 || (w[1] != "yes" && w[1] != "no"))
+      throw TTraceLineError("usage: answer yes|no");
     platform_.Dialogs.Answers.push_back(w[1] == "yes");
   } else if (cmd == "dump") {
     if (w.size() != 1) throw TTraceLineError("usage: dump");
@@ -184,7 +196,8 @@ bool TakesText(const std::string& target) {
   if (target.rfind("gsSound", 0) == 0) return true;
   for (TComponentKind kind : AllKinds())
     for (const TProperty& p : PropertiesOf(kind))
-      if (p.type == TPropertyType::Text && !p.ReadOnly() && target.ends_with("." + std::string(p.name)))
+      if (p.type == TPropertyType::Text && !p.ReadOnly() &&
+          target.ends_with("." + std::string(p.name)))
         return true;
   return false;
 }
@@ -192,12 +205,18 @@ bool TakesText(const std::string& target) {
 // The value a property's type holds, read from the script's text.
 TPropertyValue ParseValue(TPropertyType type, const std::string& text) {
   switch (type) {
-    case TPropertyType::Bool: return ParseBool(text);
-    case TPropertyType::Int: return ParseNumber<int>(text);
-    case TPropertyType::Int64: return ParseNumber<int64_t>(text);
-    case TPropertyType::Color: return ParseNumber<uint32_t>(text);
-    case TPropertyType::Float: return ParseNumber<float>(text);
-    case TPropertyType::Text: return text;
+    case TPropertyType::Bool:
+      return ParseBool(text);
+    case TPropertyType::Int:
+      return ParseNumber<int>(text);
+    case TPropertyType::Int64:
+      return ParseNumber<int64_t>(text);
+    case TPropertyType::Color:
+      return ParseNumber<uint32_t>(text);
+    case TPropertyType::Float:
+      return ParseNumber<float>(text);
+    case TPropertyType::Text:
+      return text;
   }
   throw TTraceLineError("not a value: '" + text + "'");
 }
@@ -221,9 +240,12 @@ void TTraceSession::Set(const std::string& target, const std::string& rest) {
             throw TTraceLineError(target + " is a constant table");
           else if constexpr (std::is_same_v<P, const double*>)
             throw TTraceLineError(target + " is a constant");
-          else if constexpr (std::is_same_v<P, bool*>) *p = ParseBool(value);
-          else if constexpr (std::is_same_v<P, std::string*>) *p = value;
-          else *p = ParseNumber<std::remove_pointer_t<P>>(value);
+          else if constexpr (std::is_same_v<P, bool*>)
+            *p = ParseBool(value);
+          else if constexpr (std::is_same_v<P, std::string*>)
+            *p = value;
+          else
+            *p = ParseNumber<std::remove_pointer_t<P>>(value);
         },
         g.value);
     return;
@@ -245,7 +267,6 @@ void TTraceSession::Dump(std::ostream& out) {
   out << DumpState(form_, ticks_, fresh, platform_.Application.Terminated) << '\n';
 }
 
-
 void TTraceSession::CheckDriveMark(const std::string& line) {
   std::optional<TDriveMark> mark;
   try {
@@ -258,14 +279,15 @@ void TTraceSession::CheckDriveMark(const std::string& line) {
   // ridden, and every state after this line would differ from the program's.
   const bool endOfSession = !mark->start && mark->detail == "end of session";
   if (mark->ticks != ticks_ || (!endOfSession && form_.tickTimer.Enabled != mark->start))
-    throw TTraceLineError("the ride went otherwise here: drive " + std::to_string(mark->drive) +
-                          (mark->start ? " started" : " ended") + " at tick " +
-                          std::to_string(mark->ticks) + " when it was recorded, but this run is at tick " +
-                          std::to_string(ticks_) + " with the timer " +
-                          (form_.tickTimer.Enabled ? "running" : "stopped"));
+    throw TTraceLineError(
+        "the ride went otherwise here: drive " + std::to_string(mark->drive) +
+        (mark->start ? " started" : " ended") + " at tick " + std::to_string(mark->ticks) +
+        " when it was recorded, but this run is at tick " + std::to_string(ticks_) +
+        " with the timer " + (form_.tickTimer.Enabled ? "running" : "stopped"));
 }
 
-size_t ReadRideHeader(const std::vector<std::string>& lines, TTraceOptions& options, long long& badLine) {
+size_t ReadRideHeader(const std::vector<std::string>& lines, TTraceOptions& options,
+                      long long& badLine) {
   const auto strip = [](std::string s) {
     if (!s.empty() && s.back() == '\r') s.pop_back();
     return s;
@@ -286,7 +308,8 @@ size_t ReadRideHeader(const std::vector<std::string>& lines, TTraceOptions& opti
   if (header.version.empty()) throw TTraceLineError("a ride file without its '# version:' line");
   if (CompareVersions(header.version, TORVELIN_VERSION) > 0)
     throw TTraceLineError("this ride was recorded by torvelin " + header.version +
-                          ", newer than this program (" TORVELIN_VERSION "); read it with version " +
+                          ", newer than this program (" TORVELIN_VERSION
+                          "); read it with version " +
                           header.version + " or newer");
   if (!options.text1 && !header.language.empty()) options.text1 = Text1ForLanguage(header.language);
   badLine = 0;

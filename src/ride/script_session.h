@@ -35,7 +35,8 @@ struct TTraceLineError : std::runtime_error {
 // it was set. Returns how many lines the header takes (0 for a script that is no ride file).
 // Throws TTraceLineError, with `badLine` set to the line's number, for a header that cannot be
 // read or a ride from a newer version.
-size_t ReadRideHeader(const std::vector<std::string>& lines, TTraceOptions& options, long long& badLine);
+size_t ReadRideHeader(const std::vector<std::string>& lines, TTraceOptions& options,
+                      long long& badLine);
 
 // One scripted drive, run line by line: what RunTrace does, for a caller that stops between
 // lines (the replay viewer). Keep one where it is: the form's address is the session's.

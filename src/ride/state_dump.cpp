@@ -15,11 +15,21 @@ std::string Quote(const std::string& s) {
   std::string o = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': o += "\\\""; break;
-      case '\\': o += "\\\\"; break;
-      case '\n': o += "\\n"; break;
-      case '\r': o += "\\r"; break;
-      case '\t': o += "\\t"; break;
+      case '"':
+        o += "\\\"";
+        break;
+      case '\\':
+        o += "\\\\";
+        break;
+      case '\n':
+        o += "\\n";
+        break;
+      case '\r':
+        o += "\\r";
+        break;
+      case '\t':
+        o += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -47,9 +57,12 @@ std::string ValueJson(const TPropertyValue& value) {
   return std::visit(
       [](const auto& v) -> std::string {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, bool>) return Bool(v);
-        else if constexpr (std::is_same_v<T, std::string>) return Quote(v);
-        else return Num(v);
+        if constexpr (std::is_same_v<T, bool>)
+          return Bool(v);
+        else if constexpr (std::is_same_v<T, std::string>)
+          return Quote(v);
+        else
+          return Num(v);
       },
       value);
 }

@@ -11,7 +11,9 @@ double NextSpeed(double speed, int throttle, int brake) {
   return v;
 }
 
-float SpeedometerAngle(double speed) { return static_cast<float>(speed * 0.5555555555555556 * 180); }
+float SpeedometerAngle(double speed) {
+  return static_cast<float>(speed * 0.5555555555555556 * 180);
+}
 
 bool SpeedWarningLit(float needleAngle) { return !(needleAngle < 114); }
 

@@ -46,9 +46,12 @@ TLeanOutcome JudgeLean(int requiredLean, int maxLean, int mission) {
 
 int LeanAfter(TLeanOutcome outcome, int requiredLean, int maxLean) {
   switch (outcome) {
-    case TLeanOutcome::Fall: return requiredLean > 0 ? 80 : -80;
-    case TLeanOutcome::Clamp: return requiredLean < 0 ? -maxLean : maxLean;
-    case TLeanOutcome::Keep: break;
+    case TLeanOutcome::Fall:
+      return requiredLean > 0 ? 80 : -80;
+    case TLeanOutcome::Clamp:
+      return requiredLean < 0 ? -maxLean : maxLean;
+    case TLeanOutcome::Keep:
+      break;
   }
   return requiredLean;
 }
@@ -60,10 +63,10 @@ std::optional<float> ExtraHeadingChange(float roll, int throttle, double speed) 
     float change;
   };
   static constexpr Row kRows[] = {
-      {10, false, 1},   {20, false, 2},   {30, false, 3},   {40, false, 4},
-      {50, false, 5},   {60, false, 6},   {65, false, 7},   {70, false, 8},
-      {350, false, -1}, {340, false, -2}, {330, true, -3},  {320, true, -4},
-      {310, true, -5},  {300, true, -6},  {295, true, -7},  {290, true, -8}};
+      {10, false, 1},   {20, false, 2},   {30, false, 3},  {40, false, 4},
+      {50, false, 5},   {60, false, 6},   {65, false, 7},  {70, false, 8},
+      {350, false, -1}, {340, false, -2}, {330, true, -3}, {320, true, -4},
+      {310, true, -5},  {300, true, -6},  {295, true, -7}, {290, true, -8}};
   for (const Row& row : kRows) {
     if (roll != row.roll) continue;
     const bool holds = row.needsThrottle ? throttle >= 1 : speed > 0;

@@ -31,7 +31,8 @@ inline constexpr TWrapRule kTreeRowWrap{-80, 200, 80, -200};
 inline constexpr TWrapRule kRoadWrap{-25, 175, 0, -150};
 
 // How far an object at `coordinate` along `axis` jumps this tick; nothing when it stays.
-std::optional<double> WrapJump(double coordinate, TAxis axis, double heading, const TWrapRule& rule);
+std::optional<double> WrapJump(double coordinate, TAxis axis, double heading,
+                               const TWrapRule& rule);
 
 // The ground is far larger than the town; it is only set back under the scooter (to 0) once it
 // has drifted 800 along the axis, behind the direction of travel, so that its edge could show.

@@ -39,8 +39,7 @@ size_t TSignal::Index(double seconds) const {
   return std::min(samples.size(), static_cast<size_t>(std::llround(seconds * rate)));
 }
 
-std::vector<double> WindowRms(const TSignal& s, double from, double to, double window,
-                              double hop) {
+std::vector<double> WindowRms(const TSignal& s, double from, double to, double window, double hop) {
   const size_t a = s.Index(from), b = s.Index(to);
   const size_t n = Samples(window, s.rate), step = Samples(hop, s.rate);
   std::vector<double> rms;
@@ -74,8 +73,10 @@ std::vector<TStretch> QuietStretches(const TSignal& s, double from, double to, d
   for (size_t i = 0; i < rms.size(); ++i) {
     if (rms[i] >= floor) continue;
     const TStretch piece{start + i * step, start + i * step + length};
-    if (!quiet.empty() && piece.from <= quiet.back().to) quiet.back().to = piece.to;
-    else quiet.push_back(piece);
+    if (!quiet.empty() && piece.from <= quiet.back().to)
+      quiet.back().to = piece.to;
+    else
+      quiet.push_back(piece);
   }
   return quiet;
 }
@@ -167,8 +168,8 @@ TMatch FindSound(const TSignal& recording, double from, double to, const TSignal
   const size_t lag = static_cast<size_t>(
       std::find_if(scores.begin(), scores.end(), [&](double sc) { return sc >= minScore; }) -
       scores.begin());
-  const auto best = std::max_element(scores.begin() + lag,
-                                     scores.begin() + std::min(lags, lag + n + 1));
+  const auto best =
+      std::max_element(scores.begin() + lag, scores.begin() + std::min(lags, lag + n + 1));
   match.at = static_cast<double>(first + (best - scores.begin())) / recording.rate;
   match.score = *best;
   return match;
@@ -274,7 +275,8 @@ QProcessEnvironment TPulseServer::ClientEnvironment(QProcessEnvironment base) co
 
 bool TPulseServer::Answers(int timeoutMs) const {
   QProcess pactl;
-  pactl.setProcessEnvironment(ToolEnvironment(ClientEnvironment(QProcessEnvironment::systemEnvironment())));
+  pactl.setProcessEnvironment(
+      ToolEnvironment(ClientEnvironment(QProcessEnvironment::systemEnvironment())));
   pactl.start("pactl", {"info"});
   if (!pactl.waitForFinished(timeoutMs)) {
     pactl.kill();
@@ -301,19 +303,16 @@ bool TPulseServer::Start(QString* error) {
   // so in its log and runs as it can). Its debug log, with times, says when a client's stream
   // ran dry (a few hundred lines a minute). No shared memory: with it the server logged "Cannot send
   // block reference with non-registered memfd" for every client and fell back to the socket.
-  server_->start("pulseaudio",
-                 {"-n", "--daemonize=no", "--system=no", "--exit-idle-time=-1", "--disallow-exit",
-                  "--use-pid-file=no", "--realtime=yes", "--high-priority=yes", "--no-cpu-limit",
-                  "--disable-shm=yes",
-                  "--log-target=stderr", "--log-level=debug", "--log-time=yes", "-L",
-                  QString("module-null-sink sink_name=%1 rate=%2 channels=1")
-                      .arg(SinkName())
-                      .arg(kRate),
-                  "-L",
-                  QString("module-null-sink sink_name=%1 rate=%2 channels=1")
-                      .arg(ReferenceSinkName())
-                      .arg(kRate),
-                  "-L", "module-native-protocol-unix auth-anonymous=1 auth-cookie-enabled=0"});
+  server_->start(
+      "pulseaudio",
+      {"-n", "--daemonize=no", "--system=no", "--exit-idle-time=-1", "--disallow-exit",
+       "--use-pid-file=no", "--realtime=yes", "--high-priority=yes", "--no-cpu-limit",
+       "--disable-shm=yes", "--log-target=stderr", "--log-level=debug", "--log-time=yes", "-L",
+       QString("module-null-sink sink_name=%1 rate=%2 channels=1").arg(SinkName()).arg(kRate), "-L",
+       QString("module-null-sink sink_name=%1 rate=%2 channels=1")
+           .arg(ReferenceSinkName())
+           .arg(kRate),
+       "-L", "module-native-protocol-unix auth-anonymous=1 auth-cookie-enabled=0"});
   if (!server_->waitForStarted(10000)) {
     if (error) *error = "cannot start pulseaudio: " + server_->errorString();
     return false;
@@ -332,8 +331,7 @@ bool TPulseServer::Start(QString* error) {
     }
     QThread::msleep(100);
   }
-  if (error)
-    *error = "pulseaudio did not answer; its log:\n" + QString::fromUtf8(Log());
+  if (error) *error = "pulseaudio did not answer; its log:\n" + QString::fromUtf8(Log());
   return false;
 }
 
@@ -358,9 +356,7 @@ void TPulseServer::Stop() {
   server_.reset();
 }
 
-bool TPulseServer::Running() const {
-  return server_ && server_->state() == QProcess::Running;
-}
+bool TPulseServer::Running() const { return server_ && server_->state() == QProcess::Running; }
 
 QByteArray TPulseServer::Log() const {
   QFile log(dir_.path() + "/server.log");
@@ -377,7 +373,8 @@ std::vector<double> TPulseServer::Underruns(const QString& stream) const {
     if (!line.contains(" underrun of '")) continue;
     if (!stream.isEmpty() && !line.contains(named)) continue;
     double seconds = 0;
-    if (std::sscanf(line.constData(), " (%lf|", &seconds) == 1) moments.push_back(startedAt_ + seconds);
+    if (std::sscanf(line.constData(), " (%lf|", &seconds) == 1)
+      moments.push_back(startedAt_ + seconds);
   }
   return moments;
 }
@@ -496,9 +493,15 @@ bool TReferenceStream::Start(const QProcessEnvironment& env, QString* error) {
   pacat_.setStandardErrorFile(QProcess::nullDevice());
   // The program's stream: 50 ms queued, topped up every 10 ms, its thread at nice -10 where that
   // is allowed. The same here, so that what runs this one dry would run the program's dry too.
-  const QStringList pacat = {"pacat", "--playback", "--device=" + QString(TPulseServer::ReferenceSinkName()),
-                             "--stream-name=" + QString(Name()), "--format=float32le", "--rate=44100",
-                             "--channels=1", "--latency-msec=50", "--process-time-msec=10"};
+  const QStringList pacat = {"pacat",
+                             "--playback",
+                             "--device=" + QString(TPulseServer::ReferenceSinkName()),
+                             "--stream-name=" + QString(Name()),
+                             "--format=float32le",
+                             "--rate=44100",
+                             "--channels=1",
+                             "--latency-msec=50",
+                             "--process-time-msec=10"};
   pacat_.start("nice", QStringList{"-n", "-10"} + pacat);
   if (!pacat_.waitForStarted(5000)) {
     if (error) *error = "cannot start pacat: " + pacat_.errorString();

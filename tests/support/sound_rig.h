@@ -36,8 +36,7 @@ struct TStretch {
 };
 
 // RMS of every `window`-long piece of [from, to), one starting every `hop` seconds.
-std::vector<double> WindowRms(const TSignal& s, double from, double to, double window,
-                              double hop);
+std::vector<double> WindowRms(const TSignal& s, double from, double to, double window, double hop);
 // Median and smallest of those (20 ms pieces, 1 ms apart unless told); 0 when [from, to) holds
 // not one whole piece.
 double MedianWindowRms(const TSignal& s, double from, double to, double window = 0.020);
@@ -154,8 +153,8 @@ class TPulseServer {
 
   QTemporaryDir dir_;
   std::unique_ptr<QProcess> server_;
-  double startedAt_ = 0;   // monotonic seconds, as the server's log counts from
-  qint64 logFrom_ = 0;     // where its log starts in the file (a server started again appends)
+  double startedAt_ = 0;  // monotonic seconds, as the server's log counts from
+  qint64 logFrom_ = 0;    // where its log starts in the file (a server started again appends)
 };
 
 // Records the null sink's monitor with parec into a file, raw 16-bit mono at 44100 Hz, and keeps

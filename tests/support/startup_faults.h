@@ -18,8 +18,8 @@
 
 // The six recordings the program reads from sound/ under the folder it starts in.
 inline const QStringList& SoundFileNames() {
-  static const QStringList names = {"idling.wav", "running1.wav", "running2.wav",
-                                    "winker2.wav", "break2.wav",  "horn2.wav"};
+  static const QStringList names = {"idling.wav",  "running1.wav", "running2.wav",
+                                    "winker2.wav", "break2.wav",   "horn2.wav"};
   return names;
 }
 
@@ -117,7 +117,8 @@ class TProgramRun {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs && Running()) {
-      for (const QString& found : XdoTool({"search", "--onlyvisible", "--name", pattern}).split('\n'))
+      for (const QString& found :
+           XdoTool({"search", "--onlyvisible", "--name", pattern}).split('\n'))
         if (!found.isEmpty() && found != other) return found;
       Pause(200);
     }
@@ -147,8 +148,10 @@ class TProgramRun {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < ms) {
-      if (Running()) process.waitForReadyRead(50);
-      else QThread::msleep(50);
+      if (Running())
+        process.waitForReadyRead(50);
+      else
+        QThread::msleep(50);
       Err();
     }
   }
@@ -186,7 +189,8 @@ class TProgramRun {
 
 // Presses `keys` on the box until the program ends: a box that has just mapped may not take the
 // first press yet. False (the program killed) when it still runs after the last try.
-inline bool AnswerUntilTheProgramEnds(TProgramRun& run, const QString& box, const QStringList& keys) {
+inline bool AnswerUntilTheProgramEnds(TProgramRun& run, const QString& box,
+                                      const QStringList& keys) {
   for (int attempt = 0; attempt < 5 && run.Running(); ++attempt) {
     run.Keys(box, keys);
     if (run.WaitUntil([&] { return !run.Running(); }, 3000)) return true;

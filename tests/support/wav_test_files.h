@@ -12,7 +12,8 @@
 class TFreshFolder {
  public:
   TFreshFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "torvelin-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "torvelin-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
   }
@@ -41,7 +42,9 @@ struct TWavBytes {
   static void Put(std::vector<uint8_t>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
   }
-  static void PutId(std::vector<uint8_t>& out, const std::string& id) { out.insert(out.end(), id.begin(), id.end()); }
+  static void PutId(std::vector<uint8_t>& out, const std::string& id) {
+    out.insert(out.end(), id.begin(), id.end());
+  }
 
   std::vector<uint8_t> Bytes() const {
     std::vector<uint8_t> body;
@@ -75,8 +78,9 @@ struct TWavBytes {
 
   void Write(const std::string& path) const {
     const auto bytes = Bytes();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
 };
 

@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
                                  "dir");
   QCommandLineOption fpsOpt("fps", "Measure the frame rate for this many seconds.", "seconds");
   QCommandLineOption sizeOpt("size", "Window size.", "WxH", QStringLiteral("600x450"));
-  QCommandLineOption setOpt("set", "Set a property of the scene's root (repeatable).", "name=value");
+  QCommandLineOption setOpt("set", "Set a property of the scene's root (repeatable).",
+                            "name=value");
   cli.addOptions({sceneOpt, outOpt, shotsOpt, picturesOpt, fpsOpt, sizeOpt, setOpt});
   cli.process(app);
 

@@ -91,7 +91,8 @@ void TForm1::TurnCompassAndHorizon() {
 // test goes out at the first tick of a drive.
 void TForm1::UpdateSpeedometer() {
   speedNeedle.RotationAngle = SpeedometerAngle(gdAcceleration);
-  const char* lamp = SpeedWarningLit(speedNeedle.RotationAngle) ? "PngImage_speed_h" : "PngImage_speed_l";
+  const char* lamp =
+      SpeedWarningLit(speedNeedle.RotationAngle) ? "PngImage_speed_h" : "PngImage_speed_l";
   speedWarningLamp.LoadFromResource(platform_.Resources, lamp);
 }
 

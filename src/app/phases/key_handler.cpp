@@ -13,7 +13,7 @@ void SwitchTurnSignal(TForm1& f, bool left, bool on) {
   (left ? f.turnIndicatorLeft : f.turnIndicatorRight).Visible = on;
   (left ? f.turnIndicatorRight : f.turnIndicatorLeft).Visible = false;
   f.statusLine.Text = f.Msg(left ? (on ? TMsg::LeftSignalOn : TMsg::LeftSignalOff)
-                             : (on ? TMsg::RightSignalOn : TMsg::RightSignalOff));
+                                 : (on ? TMsg::RightSignalOn : TMsg::RightSignalOff));
   if (on) {
     if (f.gbSound) f.winkerPlayer.Play();
   } else {

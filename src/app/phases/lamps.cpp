@@ -93,7 +93,8 @@ void TForm1::UpdateEngineSound() {
       RewindIntoLoop(running2Player, kRunning2Window);
       readoutRunning2Position.Text = std::to_string(running2Player.CurrentTime());
       break;
-    case TEngineSound::Unchanged: break;
+    case TEngineSound::Unchanged:
+      break;
   }
 }
 

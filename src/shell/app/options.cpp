@@ -27,9 +27,12 @@ const std::vector<TOptionRule>& Rules() {
       {"--lang", nullptr, "en|ja", false,
        "language of the texts for this run (default: as set with F5, at first the system's)",
        [](TOptions& o, const std::string& v) -> std::string {
-         if (v == "en") o.text1 = "0";
-         else if (v == "ja") o.text1 = "1";
-         else return "--lang takes en or ja, not '" + v + "'";
+         if (v == "en")
+           o.text1 = "0";
+         else if (v == "ja")
+           o.text1 = "1";
+         else
+           return "--lang takes en or ja, not '" + v + "'";
          o.languageGiven = true;
          return {};
        }},
@@ -172,18 +175,20 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
   if (options.error = CheckValuesAfterEquals(args); !options.error.empty()) return options;
 
   CLI::App app;
-  app.set_help_flag();        // --help and --version are rows of our table, with our texts
-  app.allow_extras(true);     // what CLI11 does not know is left over; we name the first of it
+  app.set_help_flag();     // --help and --version are rows of our table, with our texts
+  app.allow_extras(true);  // what CLI11 does not know is left over; we name the first of it
   std::map<const TOptionRule*, CLI::Option*> cliOptions;
   for (const auto& rule : Rules()) {
-    const std::string names = rule.shortName ? std::string(rule.shortName) + "," + rule.name : rule.name;
+    const std::string names =
+        rule.shortName ? std::string(rule.shortName) + "," + rule.name : rule.name;
     CLI::Option* option = nullptr;
     if (!rule.valueName || rule.optionalValue) {
       // A flag: its value, if any, comes after '='; a following argument is an option of its own.
       option = app.add_flag(names);
     } else {
       // Exactly one value per use, taken from the next argument whatever it looks like.
-      option = app.add_option(names)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+      option =
+          app.add_option(names)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
     cliOptions[&rule] = option;
   }
@@ -229,14 +234,19 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
 }
 
 std::string UsageText(const std::string& programName) {
-  std::string text = "Usage: " + programName + " [options]\n"
-                     "Rides a small motor scooter through an endless town.\n"
-                     "Its sounds come from sound/ in the folder it starts in, else from where it is\n"
-                     "installed.\n\nOptions:\n";
+  std::string text =
+      "Usage: " + programName +
+      " [options]\n"
+      "Rides a small motor scooter through an endless town.\n"
+      "Its sounds come from sound/ in the folder it starts in, else from where it is\n"
+      "installed.\n\nOptions:\n";
   for (const auto& s : Rules()) {
-    std::string left = std::string("  ") + (s.shortName ? std::string(s.shortName) + ", " : "") + s.name;
-    if (s.optionalValue) left += std::string("[=") + s.valueName + "]";
-    else if (s.valueName) left += std::string(" ") + s.valueName;
+    std::string left =
+        std::string("  ") + (s.shortName ? std::string(s.shortName) + ", " : "") + s.name;
+    if (s.optionalValue)
+      left += std::string("[=") + s.valueName + "]";
+    else if (s.valueName)
+      left += std::string(" ") + s.valueName;
     if (left.size() < 22) left.resize(22, ' ');
     text += left + "  " + s.help + "\n";
   }

@@ -99,15 +99,17 @@ int RunProgram(int argc, char** argv) {
   // from, as in the build folder, else the installed copy beside the program (a desktop menu
   // starts it in the home folder). When neither has them, start-up stops below, once a message
   // box can say so.
-  const TSoundFolder sounds = FindSoundFolder(GetCurrentDir(), InstalledDataDir(RunningProgramPath()));
+  const TSoundFolder sounds =
+      FindSoundFolder(GetCurrentDir(), InstalledDataDir(RunningProgramPath()));
   const TSoundPaths paths = BuildSoundPaths(sounds.folder);
   if (!options.replay.empty()) return RunReplay(options, sounds.folder);
 
   if (!DisplayAvailable()) {
-    std::fputs("torvelin: no display to open a window on (DISPLAY is not set, or no X server "
-               "answers there).\n"
-               "Start it from a desktop session, or under a virtual X server (xvfb-run).\n",
-               stderr);
+    std::fputs(
+        "torvelin: no display to open a window on (DISPLAY is not set, or no X server "
+        "answers there).\n"
+        "Start it from a desktop session, or under a virtual X server (xvfb-run).\n",
+        stderr);
     return 1;
   }
 
@@ -117,15 +119,18 @@ int RunProgram(int argc, char** argv) {
   std::string settingsProblem;
   TSettings settings = LoadSettings(*store, &settingsProblem);
   if (!settingsProblem.empty()) std::fprintf(stderr, "torvelin: %s\n", settingsProblem.c_str());
-  const std::string text1 = options.languageGiven ? options.text1 : (settings.language == "en" ? "0" : "1");
+  const std::string text1 =
+      options.languageGiven ? options.text1 : (settings.language == "en" ? "0" : "1");
   const bool fullScreen = settings.windowSize == QStringLiteral("full");
-  if (!fullScreen && settings.windowSize != QStringLiteral("1") && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+  if (!fullScreen && settings.windowSize != QStringLiteral("1") &&
+      !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
     qputenv("QT_SCALE_FACTOR", settings.windowSize.toUtf8());
 
   // Qt holds every request for a new frame back by 5 ms to gather more changes into it. The frame
   // driver asks for exactly one frame when the one before is out; waiting on top of that would cost
   // a third of a frame, every frame.
-  if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+  if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME"))
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("torvelin"));
   QApplication::setApplicationVersion(QStringLiteral(TORVELIN_VERSION));
@@ -173,7 +178,8 @@ int RunProgram(int argc, char** argv) {
     form->languageSwitch.Text = text1;
     form->FormCreate();
     // The judge sees every key and tick after the recorder has written it.
-    desk = std::make_unique<TReportDesk>(*form, &session, TRideSession::RidesFolder(options.dataDir));
+    desk =
+        std::make_unique<TReportDesk>(*form, &session, TRideSession::RidesFolder(options.dataDir));
     viewOptions.observer = desk.get();
     window = std::make_unique<TMainWindow>(*form, viewOptions);
     window->Build();
@@ -217,16 +223,20 @@ int RunProgram(int argc, char** argv) {
     // The speed each tick has left decides the engine's pitch until the next tick.
     QObject::connect(window.get(), &TMainWindow::ticked, window.get(), [&media, &form] {
       const double speed = form->gdAcceleration;
-      if (TMixerMediaEngine* running1 = media.Engine("MediaPlayer2")) running1->SetRate(Running1Rate(speed));
-      if (TMixerMediaEngine* running2 = media.Engine("MediaPlayer3")) running2->SetRate(Running2Rate(speed));
+      if (TMixerMediaEngine* running1 = media.Engine("MediaPlayer2"))
+        running1->SetRate(Running1Rate(speed));
+      if (TMixerMediaEngine* running2 = media.Engine("MediaPlayer3"))
+        running2->SetRate(Running2Rate(speed));
     });
   }
   if (options.frameStats) {
-    QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(),
-                     [&frames] { frames.FirstFrame(SecondsSinceProcessStart()); },
-                     Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+    QObject::connect(
+        window.get(), &QQuickWindow::frameSwapped, window.get(),
+        [&frames] { frames.FirstFrame(SecondsSinceProcessStart()); },
+        Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
   }
-  if (options.record) session.StartRecording(*form, TRideSession::RidesFolder(options.dataDir), text1);
+  if (options.record)
+    session.StartRecording(*form, TRideSession::RidesFolder(options.dataDir), text1);
   window->show();
   if (fullScreen) window->SetFullScreen(true);
   const int status = app.exec();
@@ -237,8 +247,9 @@ int RunProgram(int argc, char** argv) {
   if (!options.dumpOnExit.empty()) session.WriteDump(*form, options.dumpOnExit);
   if (options.audioStats) std::fputs(audio.StatsLine().c_str(), stderr);
   if (options.frameStats) {
-    std::fputs(frames.Report(options.frameStatsFrom, options.frameStatsTo, ViewClockSeconds()).c_str(),
-               stderr);
+    std::fputs(
+        frames.Report(options.frameStatsFrom, options.frameStatsTo, ViewClockSeconds()).c_str(),
+        stderr);
     std::fflush(stderr);
   }
   return status;

@@ -26,12 +26,14 @@ int RunReplay(const TOptions& options, const std::string& soundBase) {
     return 2;
   }
   if (!DisplayAvailable()) {
-    std::fputs("torvelin: no display to open a window on (DISPLAY is not set, or no X server "
-               "answers there).\n",
-               stderr);
+    std::fputs(
+        "torvelin: no display to open a window on (DISPLAY is not set, or no X server "
+        "answers there).\n",
+        stderr);
     return 1;
   }
-  if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+  if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME"))
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
   int argc = 1;
   char name[] = "torvelin";
   char* argv[] = {name, nullptr};
@@ -53,7 +55,8 @@ int RunReplay(const TOptions& options, const std::string& soundBase) {
     return 1;
   }
   replay.Attach(*window, &sound);
-  if (options.replayDrive > 0) replay.SeekTo(ReplayPositionOf(script0Drives, options.replayDrive, options.replaySeconds));
+  if (options.replayDrive > 0)
+    replay.SeekTo(ReplayPositionOf(script0Drives, options.replayDrive, options.replaySeconds));
   window->show();
   const int status = app.exec();
   window.reset();

@@ -19,7 +19,8 @@ std::string FirstMissing(const std::string& folder) {
                                   &p.gsSoundWinker, &p.gsSoundBrake, &p.gsSoundHorn}) {
     std::error_code ec;
     const auto status = std::filesystem::status(*path, ec);
-    if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return *path;
+    if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
+      return *path;
   }
   return {};
 }
@@ -35,13 +36,17 @@ TSoundFolder FindSoundFolder(const std::string& workingDir, const std::string& i
   if (missingInstalled.empty()) return {installedDir, {}};
   return {{},
           "the sounds are in neither place the program looks for them:\n"
-          "  " + missingHere + " is missing (the folder it was started from)\n"
-          "  " + missingInstalled + " is missing (the installed copy)"};
+          "  " +
+              missingHere +
+              " is missing (the folder it was started from)\n"
+              "  " +
+              missingInstalled + " is missing (the installed copy)"};
 }
 
 std::string InstalledDataDir(const std::string& programPath) {
   if (programPath.empty()) return {};
-  const std::filesystem::path dir = std::filesystem::path(programPath).parent_path() / TORVELIN_DATA_FROM_BIN;
+  const std::filesystem::path dir =
+      std::filesystem::path(programPath).parent_path() / TORVELIN_DATA_FROM_BIN;
   std::string text = dir.lexically_normal().string();
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   return text;

@@ -34,4 +34,3 @@ void ReportStartupError(const std::string& message) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()))
     QMessageBox::critical(nullptr, QStringLiteral("Torvelin"), QString::fromStdString(message));
 }
-

@@ -77,8 +77,8 @@ struct TAudioOutput::Impl {
   // Read at the end.
   std::atomic<long> writes{0};
   std::atomic<long> lateWrites{0};
-  std::atomic<long> underruns{0};       // counted by libpulse's thread
-  std::atomic<bool> ranDry{false};      // an underrun not yet answered by a larger queue
+  std::atomic<long> underruns{0};   // counted by libpulse's thread
+  std::atomic<bool> ranDry{false};  // an underrun not yet answered by a larger queue
   std::atomic<int> queuedFrames{kQueuedFrames};
   std::atomic<int64_t> mixNanoseconds{0};
   std::atomic<int64_t> maxMixNanoseconds{0};
@@ -87,9 +87,7 @@ struct TAudioOutput::Impl {
   std::atomic<int64_t> silentSinceNanoseconds{0};  // on the steady clock, while silentNow
   const Clock::time_point started = Clock::now();
 
-  static void Signal(void* self) {
-    pa_threaded_mainloop_signal(static_cast<Impl*>(self)->loop, 0);
-  }
+  static void Signal(void* self) { pa_threaded_mainloop_signal(static_cast<Impl*>(self)->loop, 0); }
   static void OnContextState(pa_context*, void* self) { Signal(self); }
   static void OnStreamState(pa_stream*, void* self) { Signal(self); }
   static void OnWritable(pa_stream*, size_t, void* self) { Signal(self); }
@@ -228,7 +226,8 @@ struct TAudioOutput::Impl {
     // Mixed without the lock, so that libpulse's thread is never held up by the mixer.
     Mix(buffer.data(), kStepFrames);
     pa_threaded_mainloop_lock(loop);
-    const bool written = pa_stream_write(stream, buffer.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) == 0;
+    const bool written =
+        pa_stream_write(stream, buffer.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) == 0;
     if (written) {
       // What is queued now tells how close the stream came to running dry.
       pa_usec_t queued = 0;
@@ -288,7 +287,8 @@ struct TAudioOutput::Impl {
         nextTry = now + kRetryEvery;
       }
       // Without a server the players still move on in time: a horn ends, the click repeats.
-      const auto due = static_cast<int64_t>(Seconds(Clock::now() - silentSince) * TMixer::kOutputRate);
+      const auto due =
+          static_cast<int64_t>(Seconds(Clock::now() - silentSince) * TMixer::kOutputRate);
       while (silentFrames < due) {
         const int n = static_cast<int>(std::min<int64_t>(due - silentFrames, kStepFrames));
         Mix(buffer.data(), n);
@@ -325,16 +325,17 @@ std::string TAudioOutput::StatsLine() const {
   const double wall = Seconds(Clock::now() - i.started);
   const double mix = i.mixNanoseconds * 1e-9;
   int64_t silent = i.silentNanoseconds;
-  if (i.silentNow) silent += Nanoseconds(Clock::now().time_since_epoch()) - i.silentSinceNanoseconds;
+  if (i.silentNow)
+    silent += Nanoseconds(Clock::now().time_since_epoch()) - i.silentSinceNanoseconds;
   const int queued = i.queuedFrames;
   char line[500];
-  std::snprintf(line, sizeof line,
-                "audio-stats: driver pulseaudio; buffer %d frames (%.1f ms) in steps of %d, %d at "
-                "the start; writes %ld; mixing %.1f ms in all, %.0f us at most, %.3f%% of one core; "
-                "late buffers %ld; underruns %ld; %.1f s without output\n",
-                queued, 1000.0 * queued / TMixer::kOutputRate, kStepFrames, kQueuedFrames,
-                i.writes.load(), mix * 1000, i.maxMixNanoseconds * 1e-3,
-                wall > 0 ? 100.0 * mix / wall : 0.0, i.lateWrites.load(), i.underruns.load(),
-                silent * 1e-9);
+  std::snprintf(
+      line, sizeof line,
+      "audio-stats: driver pulseaudio; buffer %d frames (%.1f ms) in steps of %d, %d at "
+      "the start; writes %ld; mixing %.1f ms in all, %.0f us at most, %.3f%% of one core; "
+      "late buffers %ld; underruns %ld; %.1f s without output\n",
+      queued, 1000.0 * queued / TMixer::kOutputRate, kStepFrames, kQueuedFrames, i.writes.load(),
+      mix * 1000, i.maxMixNanoseconds * 1e-3, wall > 0 ? 100.0 * mix / wall : 0.0,
+      i.lateWrites.load(), i.underruns.load(), silent * 1e-9);
   return line;
 }

@@ -13,13 +13,14 @@ constexpr int64_t kLeeway = 2'500'000;  // 250 ms
 
 }  // namespace
 
-TReplaySound::TReplaySound(const std::string& soundBase, bool plainEngine) : plainEngine_(plainEngine) {
+TReplaySound::TReplaySound(const std::string& soundBase, bool plainEngine)
+    : plainEngine_(plainEngine) {
   output_.Start();
   const TSoundPaths paths = BuildSoundPaths(soundBase);
   const std::pair<const char*, std::string> players[] = {
-      {"MediaPlayer1", paths.gsSoundIdling}, {"MediaPlayer2", paths.gsSoundRunning1},
+      {"MediaPlayer1", paths.gsSoundIdling},   {"MediaPlayer2", paths.gsSoundRunning1},
       {"MediaPlayer3", paths.gsSoundRunning2}, {"MediaPlayer4", paths.gsSoundWinker},
-      {"MediaPlayer5", paths.gsSoundBrake}, {"MediaPlayer6", paths.gsSoundHorn}};
+      {"MediaPlayer5", paths.gsSoundBrake},    {"MediaPlayer6", paths.gsSoundHorn}};
   for (const auto& [name, path] : players) {
     TVoice voice;
     voice.player = name;
@@ -50,7 +51,9 @@ void TReplaySound::Follow(TForm1& form, bool audible) {
   }
   if (!plainEngine_) {
     // As in a ride: the speed each tick leaves sets the engine's pitch until the next.
-    if (TMixerMediaEngine* e = media_.Engine("MediaPlayer2")) e->SetRate(Running1Rate(form.gdAcceleration));
-    if (TMixerMediaEngine* e = media_.Engine("MediaPlayer3")) e->SetRate(Running2Rate(form.gdAcceleration));
+    if (TMixerMediaEngine* e = media_.Engine("MediaPlayer2"))
+      e->SetRate(Running1Rate(form.gdAcceleration));
+    if (TMixerMediaEngine* e = media_.Engine("MediaPlayer3"))
+      e->SetRate(Running2Rate(form.gdAcceleration));
   }
 }

@@ -46,8 +46,14 @@ const TCommandInfo& InfoOf(TCommand command) { return kCommands[static_cast<size
 TKey KeyOf(int qtKey, const QString& text) {
   if (Printable(text)) return Char(text.toUtf8().constData());
   switch (qtKey) {
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta:
-    case Qt::Key_AltGr: case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_unknown:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_unknown:
     case 0:
       return {};
     default:
@@ -89,21 +95,23 @@ std::optional<TCommand> TKeyMap::CommandFor(const TKey& key) const {
 std::optional<std::pair<TCommand, TCommand>> TKeyMap::Clash() const {
   for (size_t i = 0; i < kCommandCount; ++i)
     for (size_t j = i + 1; j < kCommandCount; ++j)
-      if (keys_[i] == keys_[j]) return std::pair{static_cast<TCommand>(i), static_cast<TCommand>(j)};
+      if (keys_[i] == keys_[j])
+        return std::pair{static_cast<TCommand>(i), static_cast<TCommand>(j)};
   return std::nullopt;
 }
 
 const TPadCommands& DefaultPadCommands() {
   static const TPadCommands commands = {
-      TCommand::Engine,     TCommand::Horn,        TCommand::Beam,      TCommand::Camera,
+      TCommand::Engine,     TCommand::Horn,        TCommand::Beam,       TCommand::Camera,
       TCommand::SignalLeft, TCommand::SignalRight, TCommand::MirrorLeft, TCommand::MirrorRight,
-      TCommand::LampTest,   TCommand::Mission,     TCommand::Sound,     TCommand::Pause,
+      TCommand::LampTest,   TCommand::Mission,     TCommand::Sound,      TCommand::Pause,
   };
   return commands;
 }
 
 bool PadMayGive(TCommand command) {
-  return command != TCommand::Settings && command != TCommand::FullScreen && command != TCommand::Count;
+  return command != TCommand::Settings && command != TCommand::FullScreen &&
+         command != TCommand::Count;
 }
 
 const TPadButtonInfo& InfoOf(TPadButton button) {

@@ -14,9 +14,30 @@
 #include "controls/key_press.h"
 
 enum class TCommand {
-  BrakeUp, BrakeDown, Engine, ThrottleUp, ThrottleDown, SteerLeft, SteerRight, Camera, MirrorLeft,
-  MirrorRight, SignalLeft, SignalRight, Beam, Sound, Horn, LampTest, KeyList, Version, Quit,
-  Pause, Settings, FullScreen, Mission, Count
+  BrakeUp,
+  BrakeDown,
+  Engine,
+  ThrottleUp,
+  ThrottleDown,
+  SteerLeft,
+  SteerRight,
+  Camera,
+  MirrorLeft,
+  MirrorRight,
+  SignalLeft,
+  SignalRight,
+  Beam,
+  Sound,
+  Horn,
+  LampTest,
+  KeyList,
+  Version,
+  Quit,
+  Pause,
+  Settings,
+  FullScreen,
+  Mission,
+  Count
 };
 constexpr size_t kCommandCount = static_cast<size_t>(TCommand::Count);
 

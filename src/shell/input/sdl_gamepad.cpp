@@ -88,14 +88,22 @@ bool TSdlGamepads::Read(TPadState* state, bool* changed) {
   state->throttle = Trigger(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
   state->brake = Trigger(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
   state->steer = Stick(pad, SDL_CONTROLLER_AXIS_LEFTX);
-  auto button = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
+  auto button = [pad](SDL_GameControllerButton b) {
+    return SDL_GameControllerGetButton(pad, b) != 0;
+  };
   const SDL_GameControllerButton buttons[] = {
-      SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,
-      SDL_CONTROLLER_BUTTON_X,         SDL_CONTROLLER_BUTTON_Y,
-      SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-      SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
-      SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-      SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START,
+      SDL_CONTROLLER_BUTTON_A,
+      SDL_CONTROLLER_BUTTON_B,
+      SDL_CONTROLLER_BUTTON_X,
+      SDL_CONTROLLER_BUTTON_Y,
+      SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+      SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+      SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+      SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+      SDL_CONTROLLER_BUTTON_DPAD_UP,
+      SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+      SDL_CONTROLLER_BUTTON_BACK,
+      SDL_CONTROLLER_BUTTON_START,
   };
   static_assert(std::size(buttons) == kPadButtonCount);
   for (size_t i = 0; i < kPadButtonCount; ++i) state->buttons[i] = button(buttons[i]);

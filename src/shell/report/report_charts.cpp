@@ -44,7 +44,8 @@ void Mark(QPainter& p, QPointF at, int number, bool selected) {
   p.drawEllipse(at, r, r);
   p.setPen(Qt::white);
   p.setFont(Font(selected ? 11 : 9, true));
-  p.drawText(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), Qt::AlignCenter, QString::number(number));
+  p.drawText(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), Qt::AlignCenter,
+             QString::number(number));
 }
 
 void Title(QPainter& p, const QRectF& area, const QString& text) {
@@ -95,16 +96,19 @@ void TSpeedChart::paint(QPainter* painter) {
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF all(0, 0, width(), height());
   Title(p, all, Q(labels_.speedTitle));
-  Legend(p, all.right() - 4, 18,
-         {{Q(labels_.speedLegend), [](QPainter& q, QRectF r) {
-             q.setPen(QPen(kSpeed, 2.2));
-             q.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
-           }},
-          {Q(labels_.limitLegend), [](QPainter& q, QRectF r) {
-             q.setPen(QPen(kLimit, 1.6, Qt::DashLine));
-             q.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
-           }},
-          {Q(labels_.findingLegend), [](QPainter& q, QRectF r) { Mark(q, r.center(), 1, false); }}});
+  Legend(
+      p, all.right() - 4, 18,
+      {{Q(labels_.speedLegend),
+        [](QPainter& q, QRectF r) {
+          q.setPen(QPen(kSpeed, 2.2));
+          q.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+        }},
+       {Q(labels_.limitLegend),
+        [](QPainter& q, QRectF r) {
+          q.setPen(QPen(kLimit, 1.6, Qt::DashLine));
+          q.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+        }},
+       {Q(labels_.findingLegend), [](QPainter& q, QRectF r) { Mark(q, r.center(), 1, false); }}});
 
   const QRectF plot(all.left() + 40, all.top() + 46, all.width() - 58, all.height() - 46 - 36);
   const double seconds = std::max(report_.seconds, 10.0);
@@ -120,8 +124,8 @@ void TSpeedChart::paint(QPainter* painter) {
     p.setPen(QPen(kGrid, 1));
     p.drawLine(QPointF(plot.left(), Y(v)), QPointF(plot.right(), Y(v)));
     p.setPen(kAxis);
-    p.drawText(QRectF(all.left(), Y(v) - 7, plot.left() - all.left() - 5, 14), Qt::AlignRight | Qt::AlignVCenter,
-               QString::number(v, 'f', 0));
+    p.drawText(QRectF(all.left(), Y(v) - 7, plot.left() - all.left() - 5, 14),
+               Qt::AlignRight | Qt::AlignVCenter, QString::number(v, 'f', 0));
   }
   const double step = NiceStep(seconds, 6);
   for (double s = 0; s <= seconds + 1e-9; s += step) {
@@ -135,9 +139,10 @@ void TSpeedChart::paint(QPainter* painter) {
   p.drawLine(plot.bottomLeft(), plot.bottomRight());
   p.drawLine(plot.bottomLeft(), plot.topLeft());
   p.setFont(Font(10, true));
-  p.drawText(QRectF(plot.left() + 4, plot.top() - 15, 60, 14), Qt::AlignLeft | Qt::AlignVCenter, Q(labels_.speedAxis));
-  p.drawText(QRectF(plot.left(), plot.bottom() + 18, plot.width(), 14), Qt::AlignHCenter | Qt::AlignTop,
-             Q(labels_.timeAxis));
+  p.drawText(QRectF(plot.left() + 4, plot.top() - 15, 60, 14), Qt::AlignLeft | Qt::AlignVCenter,
+             Q(labels_.speedAxis));
+  p.drawText(QRectF(plot.left(), plot.bottom() + 18, plot.width(), 14),
+             Qt::AlignHCenter | Qt::AlignTop, Q(labels_.timeAxis));
 
   // Stretches above the limit, shaded.
   for (const TFinding& f : report_.findings) {
@@ -160,7 +165,8 @@ void TSpeedChart::paint(QPainter* painter) {
     p.drawText(plot, Qt::AlignCenter, Q(labels_.noData));
   } else {
     QPainterPath path(QPointF(X(0), Y(0)));
-    for (const TTelemetry& t : report_.telemetry) path.lineTo(X(t.tick / 10.0), Y(std::min(t.kmh, top)));
+    for (const TTelemetry& t : report_.telemetry)
+      path.lineTo(X(t.tick / 10.0), Y(std::min(t.kmh, top)));
     p.setPen(QPen(kSpeed, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
@@ -176,7 +182,8 @@ void TSpeedChart::paint(QPainter* painter) {
   };
   for (size_t i = 0; i < report_.findings.size(); ++i)
     if (static_cast<int>(i) != selected_) drawFinding(i);
-  if (selected_ >= 0 && selected_ < static_cast<int>(report_.findings.size())) drawFinding(selected_);
+  if (selected_ >= 0 && selected_ < static_cast<int>(report_.findings.size()))
+    drawFinding(selected_);
 }
 
 // ---- the path from above -------------------------------------------------------------------------
@@ -233,8 +240,8 @@ void TPathMap::paint(QPainter* painter) {
   p.setBrush(Qt::NoBrush);
   p.drawRect(plot);
   p.setFont(Font(10, true));
-  p.drawText(QRectF(plot.left(), plot.bottom() + 16, plot.width(), 14), Qt::AlignHCenter | Qt::AlignTop,
-             Q(labels_.mapAxis));
+  p.drawText(QRectF(plot.left(), plot.bottom() + 16, plot.width(), 14),
+             Qt::AlignHCenter | Qt::AlignTop, Q(labels_.mapAxis));
 
   p.save();
   p.setClipRect(plot);
@@ -254,7 +261,8 @@ void TPathMap::paint(QPainter* painter) {
   // Stop markings crossed: a short white bar with a dark edge across the way.
   for (int c : report_.crossings) {
     const auto [x, z] = at(c);
-    const size_t i = std::min<size_t>(static_cast<size_t>(std::max(c - 1, 0)), tel.empty() ? 0 : tel.size() - 1);
+    const size_t i =
+        std::min<size_t>(static_cast<size_t>(std::max(c - 1, 0)), tel.empty() ? 0 : tel.size() - 1);
     const double heading = tel.empty() ? 0 : tel[i].heading * M_PI / 180;
     const QPointF centre = P(x, z);
     const QPointF across(std::cos(heading) * 8, std::sin(heading) * 8);
@@ -284,28 +292,33 @@ void TPathMap::paint(QPainter* painter) {
   p.restore();
 
   // A scale bar and the legend under the map.
-  Legend(p, all.right() - 4, all.bottom() - 16,
-         {{Q(labels_.startLegend), [](QPainter& q, QRectF r) {
-             q.setPen(QPen(Qt::white, 1.5));
-             q.setBrush(kStart);
-             q.drawEllipse(r.center(), 5, 5);
-           }},
-          {Q(labels_.endLegend), [](QPainter& q, QRectF r) {
-             q.setPen(QPen(Qt::white, 1.5));
-             q.setBrush(kInk);
-             q.drawRect(QRectF(r.center().x() - 5, r.center().y() - 5, 10, 10));
-           }},
-          {Q(labels_.crossingLegend), [](QPainter& q, QRectF r) {
-             q.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::FlatCap));
-             q.drawLine(QPointF(r.left() + 2, r.center().y()), QPointF(r.right() - 2, r.center().y()));
-             q.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::FlatCap));
-             q.drawLine(QPointF(r.left() + 2, r.center().y()), QPointF(r.right() - 2, r.center().y()));
-           }},
-          {Q(labels_.turnLegend), [](QPainter& q, QRectF r) {
-             q.setPen(QPen(kTurn, 8, Qt::SolidLine, Qt::RoundCap));
-             q.drawLine(QPointF(r.left() + 3, r.center().y()), QPointF(r.right() - 3, r.center().y()));
-           }},
-          {Q(labels_.findingLegend), [](QPainter& q, QRectF r) { Mark(q, r.center(), 1, false); }}});
+  Legend(
+      p, all.right() - 4, all.bottom() - 16,
+      {{Q(labels_.startLegend),
+        [](QPainter& q, QRectF r) {
+          q.setPen(QPen(Qt::white, 1.5));
+          q.setBrush(kStart);
+          q.drawEllipse(r.center(), 5, 5);
+        }},
+       {Q(labels_.endLegend),
+        [](QPainter& q, QRectF r) {
+          q.setPen(QPen(Qt::white, 1.5));
+          q.setBrush(kInk);
+          q.drawRect(QRectF(r.center().x() - 5, r.center().y() - 5, 10, 10));
+        }},
+       {Q(labels_.crossingLegend),
+        [](QPainter& q, QRectF r) {
+          q.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::FlatCap));
+          q.drawLine(QPointF(r.left() + 2, r.center().y()), QPointF(r.right() - 2, r.center().y()));
+          q.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::FlatCap));
+          q.drawLine(QPointF(r.left() + 2, r.center().y()), QPointF(r.right() - 2, r.center().y()));
+        }},
+       {Q(labels_.turnLegend),
+        [](QPainter& q, QRectF r) {
+          q.setPen(QPen(kTurn, 8, Qt::SolidLine, Qt::RoundCap));
+          q.drawLine(QPointF(r.left() + 3, r.center().y()), QPointF(r.right() - 3, r.center().y()));
+        }},
+       {Q(labels_.findingLegend), [](QPainter& q, QRectF r) { Mark(q, r.center(), 1, false); }}});
   if (tel.empty()) {
     p.setPen(kAxis);
     p.setFont(Font(12));
@@ -338,15 +351,19 @@ void TScoreChart::paint(QPainter* painter) {
   const QRectF plot(all.left() + 40, all.top() + 40, all.width() - 56, all.height() - 40 - 36);
   const auto Y = [&](double score) { return plot.bottom() - plot.height() * score / 100; };
   const int n = static_cast<int>(scores_.size());
-  const auto X = [&](int i) { return n <= 1 ? plot.center().x() : plot.left() + 10 + (plot.width() - 20) * i / (n - 1); };
+  const auto X = [&](int i) {
+    return n <= 1 ? plot.center().x() : plot.left() + 10 + (plot.width() - 20) * i / (n - 1);
+  };
 
   // The grade bands, from E at the bottom to A at the top.
   const struct {
     int from, to;
     QColor colour;
     const char* grade;
-  } bands[] = {{90, 100, QColor(214, 240, 218), "A"}, {75, 90, QColor(232, 244, 214), "B"},
-               {60, 75, QColor(250, 244, 210), "C"},  {40, 60, QColor(252, 228, 208), "D"},
+  } bands[] = {{90, 100, QColor(214, 240, 218), "A"},
+               {75, 90, QColor(232, 244, 214), "B"},
+               {60, 75, QColor(250, 244, 210), "C"},
+               {40, 60, QColor(252, 228, 208), "D"},
                {0, 40, QColor(250, 214, 214), "E"}};
   p.setFont(Font(10, true));
   for (const auto& b : bands) {
@@ -360,24 +377,26 @@ void TScoreChart::paint(QPainter* painter) {
     p.setPen(QPen(QColor(255, 255, 255, 180), 1));
     p.drawLine(QPointF(plot.left(), Y(v)), QPointF(plot.right(), Y(v)));
     p.setPen(kAxis);
-    p.drawText(QRectF(all.left(), Y(v) - 7, plot.left() - all.left() - 5, 14), Qt::AlignRight | Qt::AlignVCenter,
-               QString::number(v));
+    p.drawText(QRectF(all.left(), Y(v) - 7, plot.left() - all.left() - 5, 14),
+               Qt::AlignRight | Qt::AlignVCenter, QString::number(v));
   }
   p.setPen(QPen(kAxis, 1.2));
   p.drawLine(plot.bottomLeft(), plot.bottomRight());
   p.drawLine(plot.bottomLeft(), plot.topLeft());
   p.setFont(Font(10, true));
-  p.drawText(QRectF(plot.left() + 4, plot.top() - 16, 80, 14), Qt::AlignLeft | Qt::AlignVCenter, Q(text_.chartAxis));
-  p.drawText(QRectF(plot.left(), plot.bottom() + 18, plot.width(), 14), Qt::AlignHCenter | Qt::AlignTop,
-             Q(text_.chartTimeAxis));
+  p.drawText(QRectF(plot.left() + 4, plot.top() - 16, 80, 14), Qt::AlignLeft | Qt::AlignVCenter,
+             Q(text_.chartAxis));
+  p.drawText(QRectF(plot.left(), plot.bottom() + 18, plot.width(), 14),
+             Qt::AlignHCenter | Qt::AlignTop, Q(text_.chartTimeAxis));
   if (n == 0) return;
   // The first and the last date under the axis.
   p.setFont(Font(10));
   p.setPen(kAxis);
-  p.drawText(QRectF(plot.left(), plot.bottom() + 3, 160, 14), Qt::AlignLeft | Qt::AlignTop, Q(dates_.front()));
+  p.drawText(QRectF(plot.left(), plot.bottom() + 3, 160, 14), Qt::AlignLeft | Qt::AlignTop,
+             Q(dates_.front()));
   if (n > 1)
-    p.drawText(QRectF(plot.right() - 160, plot.bottom() + 3, 160, 14), Qt::AlignRight | Qt::AlignTop,
-               Q(dates_.back()));
+    p.drawText(QRectF(plot.right() - 160, plot.bottom() + 3, 160, 14),
+               Qt::AlignRight | Qt::AlignTop, Q(dates_.back()));
 
   QPainterPath line(QPointF(X(0), Y(scores_[0])));
   for (int i = 1; i < n; ++i) line.lineTo(X(i), Y(scores_[i]));

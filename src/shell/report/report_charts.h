@@ -41,7 +41,8 @@ class TScoreChart : public QQuickPaintedItem {
  public:
   explicit TScoreChart(QQuickItem* parent = nullptr);
   // Oldest first.
-  void SetScores(const std::vector<int>& scores, const std::vector<std::string>& dates, const THistoryText& text);
+  void SetScores(const std::vector<int>& scores, const std::vector<std::string>& dates,
+                 const THistoryText& text);
   void SetSelected(int index);  // in `scores`
   void paint(QPainter* painter) override;
 

@@ -26,11 +26,16 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString GradeColour(char grade) {
   switch (grade) {
-    case 'A': return QStringLiteral("#2e9a4e");
-    case 'B': return QStringLiteral("#7aa629");
-    case 'C': return QStringLiteral("#d9a21b");
-    case 'D': return QStringLiteral("#e0701c");
-    default: return QStringLiteral("#c93131");
+    case 'A':
+      return QStringLiteral("#2e9a4e");
+    case 'B':
+      return QStringLiteral("#7aa629");
+    case 'C':
+      return QStringLiteral("#d9a21b");
+    case 'D':
+      return QStringLiteral("#e0701c");
+    default:
+      return QStringLiteral("#c93131");
   }
 }
 
@@ -84,7 +89,8 @@ void TReportDesk::Attach(TMainWindow& window) {
     speedChart_ = reportView_->findChild<TSpeedChart*>(QStringLiteral("speedChart"));
     pathMap_ = reportView_->findChild<TPathMap*>(QStringLiteral("pathMap"));
   }
-  if (historyView_) scoreChart_ = historyView_->findChild<TScoreChart*>(QStringLiteral("scoreChart"));
+  if (historyView_)
+    scoreChart_ = historyView_->findChild<TScoreChart*>(QStringLiteral("scoreChart"));
   window.installEventFilter(this);
 }
 
@@ -179,8 +185,10 @@ void TReportDesk::CloseHistory() {
 
 void TReportDesk::CloseTop() {
   const bool wasOpen = reportOpen_ || historyOpen_;
-  if (reportOpen_) CloseReport();
-  else if (historyOpen_) CloseHistory();
+  if (reportOpen_)
+    CloseReport();
+  else if (historyOpen_)
+    CloseHistory();
   FollowHold(wasOpen);
 }
 
@@ -189,7 +197,8 @@ void TReportDesk::ShowHistory() {
   const bool wasOpen = reportOpen_ || historyOpen_;
   history_ = ridesFolder_.isEmpty() ? TReportHistory{} : ReadHistory(ridesFolder_);
   for (const QString& skipped : history_.skipped)
-    std::fprintf(stderr, "torvelin: a ride report is skipped: %s\n", skipped.toLocal8Bit().constData());
+    std::fprintf(stderr, "torvelin: a ride report is skipped: %s\n",
+                 skipped.toLocal8Bit().constData());
   historyOpen_ = true;
   historyRow_ = history_.reports.empty() ? -1 : 0;
   WriteHistoryView();
@@ -217,10 +226,11 @@ void TReportDesk::SelectDrive(int row) {
 void TReportDesk::WriteReportView() {
   const bool english = English();
   const bool watchable = !shown_.ridePath.isEmpty() && QFileInfo::exists(shown_.ridePath);
-  const TReportText t = ReportText(shown_.report, english, shown_.drive, DateText(shown_.started).toStdString(),
-                                   watchable);
+  const TReportText t = ReportText(shown_.report, english, shown_.drive,
+                                   DateText(shown_.started).toStdString(), watchable);
   QVariantList summary;
-  for (const auto& [label, value] : t.summary) summary.push_back(QVariantMap{{"label", Q(label)}, {"value", Q(value)}});
+  for (const auto& [label, value] : t.summary)
+    summary.push_back(QVariantMap{{"label", Q(label)}, {"value", Q(value)}});
   QVariantList findings;
   for (const TReportFindingRow& f : t.findings)
     findings.push_back(QVariantMap{{"number", Q(f.number)},
@@ -293,7 +303,8 @@ void TReportDesk::WriteHistoryView() {
   historyView_->setProperty("selected", historyRow_);
   if (scoreChart_) {
     scoreChart_->SetScores(scores, dates, t);
-    scoreChart_->SetSelected(historyRow_ < 0 ? -1 : static_cast<int>(scores.size()) - 1 - historyRow_);
+    scoreChart_->SetSelected(historyRow_ < 0 ? -1
+                                             : static_cast<int>(scores.size()) - 1 - historyRow_);
   }
 }
 
@@ -317,8 +328,10 @@ void TReportDesk::RideAgain() {
   // A drive still going ends here; it is kept like any other, and not shown.
   ridingAgain_ = true;
   const auto restart = [this] { RestartForm(form_); };
-  if (window_) window_->RunHandler(restart);
-  else restart();
+  if (window_)
+    window_->RunHandler(restart);
+  else
+    restart();
   if (session_) session_->Restarted();
   Observe(false);
   ridingAgain_ = false;
@@ -372,12 +385,16 @@ bool TReportDesk::eventFilter(QObject* watched, QEvent* event) {
   }
   switch (key->key()) {
     case Qt::Key_Up:
-      if (reportOpen_) Select(selected_ - 1);
-      else SelectDrive(historyRow_ - 1);
+      if (reportOpen_)
+        Select(selected_ - 1);
+      else
+        SelectDrive(historyRow_ - 1);
       break;
     case Qt::Key_Down:
-      if (reportOpen_) Select(selected_ + 1);
-      else SelectDrive(historyRow_ + 1);
+      if (reportOpen_)
+        Select(selected_ + 1);
+      else
+        SelectDrive(historyRow_ + 1);
       break;
     case Qt::Key_W:
       if (!repeat && reportOpen_) Watch();
@@ -388,8 +405,10 @@ bool TReportDesk::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (repeat) break;
-      if (!reportOpen_ && historyRow_ >= 0) OpenReport(history_.reports[history_.reports.size() - 1 - historyRow_]);
-      else CloseTop();
+      if (!reportOpen_ && historyRow_ >= 0)
+        OpenReport(history_.reports[history_.reports.size() - 1 - historyRow_]);
+      else
+        CloseTop();
       break;
     case Qt::Key_Escape:
       if (!repeat) CloseTop();

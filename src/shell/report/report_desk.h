@@ -44,7 +44,9 @@ class TReportDesk : public QObject, public TWindowObserver {
   // How `w` starts the replay viewer: the arguments after the program's name. By default a
   // second process of this program, so that the ride and the replay each keep their own window,
   // sound and core.
-  void SetWatcher(std::function<void(const QStringList& args)> watcher) { watcher_ = std::move(watcher); }
+  void SetWatcher(std::function<void(const QStringList& args)> watcher) {
+    watcher_ = std::move(watcher);
+  }
 
   // The open view: none, the report or the history (the report may be open over the history).
   bool ReportOpen() const { return reportOpen_; }

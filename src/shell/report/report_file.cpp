@@ -17,8 +17,8 @@ constexpr int kVersion = 1;
 const QString kSuffix = QStringLiteral(".report.json");
 
 std::optional<TRule> RuleOf(const QString& id) {
-  for (TRule r : {TRule::Speeding, TRule::NoStop, TRule::NoSignal, TRule::SignalLeftOn, TRule::Collision,
-                  TRule::Fall})
+  for (TRule r : {TRule::Speeding, TRule::NoStop, TRule::NoSignal, TRule::SignalLeftOn,
+                  TRule::Collision, TRule::Fall})
     if (id == QLatin1String(RuleId(r))) return r;
   return std::nullopt;
 }
@@ -31,7 +31,8 @@ struct TBadReport {
 
 QJsonValue Need(const QJsonObject& o, const char* key, QJsonValue::Type type) {
   const QJsonValue v = o.value(QLatin1String(key));
-  if (v.type() != type) throw TBadReport{QStringLiteral("'%1' is missing or of the wrong kind").arg(key)};
+  if (v.type() != type)
+    throw TBadReport{QStringLiteral("'%1' is missing or of the wrong kind").arg(key)};
   return v;
 }
 
@@ -77,8 +78,8 @@ QByteArray ReportJson(const TSavedReport& saved) {
   // One row a tick: tick, km/h, heading, x, z (metres), lean, throttle, brake, signals (1 left, 2 right).
   QJsonArray telemetry;
   for (const TTelemetry& t : r.telemetry)
-    telemetry.append(QJsonArray{t.tick, Round(t.kmh, 0.01), Round(t.heading, 0.01), Round(t.x, 0.01),
-                                Round(t.z, 0.01), t.lean, t.throttle, t.brake,
+    telemetry.append(QJsonArray{t.tick, Round(t.kmh, 0.01), Round(t.heading, 0.01),
+                                Round(t.x, 0.01), Round(t.z, 0.01), t.lean, t.throttle, t.brake,
                                 int(t.signalLeft) + 2 * int(t.signalRight)});
   o["telemetry"] = telemetry;
   QJsonArray crossings;
@@ -111,13 +112,16 @@ std::optional<TSavedReport> ReadReport(const QString& path, QString* error) {
     if (parse.error != QJsonParseError::NoError) throw TBadReport{parse.errorString()};
     if (!doc.isObject()) throw TBadReport{QStringLiteral("no JSON object")};
     const QJsonObject o = doc.object();
-    if (o.value("format").toString() != QLatin1String(kFormat)) throw TBadReport{QStringLiteral("not a ride report")};
-    if (Number(o, "version", 1, 1e9) > kVersion) throw TBadReport{QStringLiteral("written by a newer version")};
+    if (o.value("format").toString() != QLatin1String(kFormat))
+      throw TBadReport{QStringLiteral("not a ride report")};
+    if (Number(o, "version", 1, 1e9) > kVersion)
+      throw TBadReport{QStringLiteral("written by a newer version")};
     TSavedReport s;
     s.path = path;
     s.ridePath = QFileInfo(path).dir().filePath(Need(o, "ride", QJsonValue::String).toString());
     s.drive = static_cast<int>(Number(o, "drive", 1, 1e9));
-    s.started = QDateTime::fromString(Need(o, "started", QJsonValue::String).toString(), Qt::ISODate);
+    s.started =
+        QDateTime::fromString(Need(o, "started", QJsonValue::String).toString(), Qt::ISODate);
     if (!s.started.isValid()) throw TBadReport{QStringLiteral("'started' is no date")};
     TDriveReport& r = s.report;
     r.mission = static_cast<int>(Number(o, "mission", 0, 2));
@@ -140,7 +144,8 @@ std::optional<TSavedReport> ReadReport(const QString& path, QString* error) {
       const QJsonArray a = v.toArray();
       if (a.size() != 9) throw TBadReport{QStringLiteral("a telemetry row of the wrong length")};
       for (const QJsonValue& x : a)
-        if (!x.isDouble() || !std::isfinite(x.toDouble())) throw TBadReport{QStringLiteral("a telemetry value is no number")};
+        if (!x.isDouble() || !std::isfinite(x.toDouble()))
+          throw TBadReport{QStringLiteral("a telemetry value is no number")};
       TTelemetry t;
       t.tick = a[0].toInt();
       t.kmh = a[1].toDouble();
@@ -176,10 +181,13 @@ TReportHistory ReadHistory(const QString& folder) {
       QDir(folder).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Name);
   for (const QFileInfo& info : files) {
     QString why;
-    if (std::optional<TSavedReport> r = ReadReport(info.filePath(), &why)) h.reports.push_back(std::move(*r));
-    else h.skipped.push_back(info.fileName() + QStringLiteral(": ") + why);
+    if (std::optional<TSavedReport> r = ReadReport(info.filePath(), &why))
+      h.reports.push_back(std::move(*r));
+    else
+      h.skipped.push_back(info.fileName() + QStringLiteral(": ") + why);
   }
-  std::stable_sort(h.reports.begin(), h.reports.end(),
-                   [](const TSavedReport& a, const TSavedReport& b) { return a.started < b.started; });
+  std::stable_sort(
+      h.reports.begin(), h.reports.end(),
+      [](const TSavedReport& a, const TSavedReport& b) { return a.started < b.started; });
   return h;
 }

@@ -23,11 +23,17 @@ std::string Distance(double metres, bool english) {
 
 std::string GradeWord(char grade, bool english) {
   switch (grade) {
-    case 'A': return english ? "Excellent: ride like this" : "たいへん良い運転です";
-    case 'B': return english ? "Good, with a few points to mind" : "良い運転です。いくつか注意点があります";
-    case 'C': return english ? "Fair: work on the points below" : "まずまずです。下の点を直しましょう";
-    case 'D': return english ? "Needs practice" : "もっと練習が必要です";
-    default: return english ? "Unsafe: go through every point below" : "危険な運転です。下の点をすべて見直しましょう";
+    case 'A':
+      return english ? "Excellent: ride like this" : "たいへん良い運転です";
+    case 'B':
+      return english ? "Good, with a few points to mind" : "良い運転です。いくつか注意点があります";
+    case 'C':
+      return english ? "Fair: work on the points below" : "まずまずです。下の点を直しましょう";
+    case 'D':
+      return english ? "Needs practice" : "もっと練習が必要です";
+    default:
+      return english ? "Unsafe: go through every point below"
+                     : "危険な運転です。下の点をすべて見直しましょう";
   }
 }
 
@@ -37,12 +43,18 @@ std::string Moment(int tick) { return Duration(tick / 10.0); }
 
 std::string RuleTitle(TRule rule, bool english) {
   switch (rule) {
-    case TRule::Speeding: return english ? "Speeding" : "速度超過";
-    case TRule::NoStop: return english ? "No stop at the stop marking" : "一時不停止";
-    case TRule::NoSignal: return english ? "Turn without a signal" : "合図なしの右左折";
-    case TRule::SignalLeftOn: return english ? "Signal left on" : "合図の出しっぱなし";
-    case TRule::Collision: return english ? "Collision" : "衝突";
-    case TRule::Fall: return english ? "Fall" : "転倒";
+    case TRule::Speeding:
+      return english ? "Speeding" : "速度超過";
+    case TRule::NoStop:
+      return english ? "No stop at the stop marking" : "一時不停止";
+    case TRule::NoSignal:
+      return english ? "Turn without a signal" : "合図なしの右左折";
+    case TRule::SignalLeftOn:
+      return english ? "Signal left on" : "合図の出しっぱなし";
+    case TRule::Collision:
+      return english ? "Collision" : "衝突";
+    case TRule::Fall:
+      return english ? "Fall" : "転倒";
   }
   return {};
 }
@@ -51,8 +63,8 @@ std::string MissionText(int mission, bool english) {
   return mission >= 1 ? (english ? "Real Drive" : "実走") : (english ? "Test Drive" : "試走");
 }
 
-TReportText ReportText(const TDriveReport& report, bool english, int driveNumber, const std::string& when,
-                       bool watchable) {
+TReportText ReportText(const TDriveReport& report, bool english, int driveNumber,
+                       const std::string& when, bool watchable) {
   TReportText t;
   t.title = english ? "Ride report" : "走行レポート";
   t.subtitle = (english ? "Drive " : "走行 ") + std::to_string(driveNumber) + "  ·  " +
@@ -84,7 +96,8 @@ TReportText ReportText(const TDriveReport& report, bool english, int driveNumber
     row.deduction = "\u2212" + std::to_string(Deduction(f.rule));
     t.findings.push_back(std::move(row));
   }
-  const std::string watch = watchable ? (english ? "   W watch it from 5 s before" : "   W 5秒前から再生") : "";
+  const std::string watch =
+      watchable ? (english ? "   W watch it from 5 s before" : "   W 5秒前から再生") : "";
   t.keys = english ? "\u2191\u2193 choose a finding" + watch + "   R ride again   Enter / Esc close"
                    : "\u2191\u2193 指摘を選ぶ" + watch + "   R もう一度走る   Enter / Esc 閉じる";
   return t;
@@ -108,12 +121,13 @@ TChartLabels ChartLabels(bool english) {
   return l;
 }
 
-THistoryText HistoryText(const std::vector<THistoryEntry>& entries, const std::vector<std::string>& skipped,
-                         bool english) {
+THistoryText HistoryText(const std::vector<THistoryEntry>& entries,
+                         const std::vector<std::string>& skipped, bool english) {
   THistoryText t;
   t.title = english ? "Past drives" : "走行の記録";
-  t.subtitle = english ? std::to_string(entries.size()) + (entries.size() == 1 ? " drive" : " drives")
-                       : std::to_string(entries.size()) + " 回の走行";
+  t.subtitle = english
+                   ? std::to_string(entries.size()) + (entries.size() == 1 ? " drive" : " drives")
+                   : std::to_string(entries.size()) + " 回の走行";
   t.columns = english ? std::vector<std::string>{"Date", "Mission", "Time", "Distance", "Score"}
                       : std::vector<std::string>{"日時", "ミッション", "時間", "距離", "得点"};
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)

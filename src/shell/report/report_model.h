@@ -41,8 +41,8 @@ std::string RuleTitle(TRule rule, bool english);
 std::string MissionText(int mission, bool english);
 // `when` is the drive's date and time as the caller writes it; `watchable` whether `w` can show
 // the drive (its ride file is there).
-TReportText ReportText(const TDriveReport& report, bool english, int driveNumber, const std::string& when,
-                       bool watchable);
+TReportText ReportText(const TDriveReport& report, bool english, int driveNumber,
+                       const std::string& when, bool watchable);
 TChartLabels ChartLabels(bool english);
 
 // One saved drive in the history.
@@ -66,5 +66,5 @@ struct THistoryText {
 
 // `entries` oldest first (the chart's order); the rows come newest first. `skipped` names each
 // report file that could not be read, with why.
-THistoryText HistoryText(const std::vector<THistoryEntry>& entries, const std::vector<std::string>& skipped,
-                         bool english);
+THistoryText HistoryText(const std::vector<THistoryEntry>& entries,
+                         const std::vector<std::string>& skipped, bool english);

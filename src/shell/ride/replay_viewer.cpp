@@ -55,7 +55,8 @@ std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std
     script.lines.push_back(line);
   }
   if (script.lines.empty() || script.lines[0] != kRideFirstLine) {
-    error = std::string("line 1: not a ride file (it does not begin with '") + kRideFirstLine + "')";
+    error =
+        std::string("line 1: not a ride file (it does not begin with '") + kRideFirstLine + "')";
     return std::nullopt;
   }
   script.options.soundBase = soundBase;
@@ -90,7 +91,8 @@ std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std
     script.timerEvents.push_back(TimerEventsOf(script.lines[i]));
     script.length += script.timerEvents.back();
     const bool now = check.Form().tickTimer.Enabled;
-    if (now && !driving) script.drives.push_back({script.length, script.length, check.Form().MissionMode});
+    if (now && !driving)
+      script.drives.push_back({script.length, script.length, check.Form().MissionMode});
     if (driving || now) script.drives.back().to = script.length;
     driving = now;
   }
@@ -227,8 +229,10 @@ void TReplay::SetSpeed(double speed) {
 
 void TReplay::SetPaused(bool paused) {
   paused_ = paused;
-  if (paused) timer_.stop();
-  else if (window_) timer_.start(static_cast<int>(100 / speed_));
+  if (paused)
+    timer_.stop();
+  else if (window_)
+    timer_.start(static_cast<int>(100 / speed_));
   UpdateBar();
   FollowSound();
 }
@@ -240,11 +244,21 @@ void TReplay::Press(int key) {
       if (paused_ && position_ >= script_.length) SeekTo(0);
       SetPaused(!paused_);
       break;
-    case Qt::Key_Left: SeekTo(position_ - kSeekStep); break;
-    case Qt::Key_Right: SeekTo(position_ + kSeekStep); break;
-    case Qt::Key_Up: SetSpeed(speed_ * 2); break;
-    case Qt::Key_Down: SetSpeed(speed_ / 2); break;
-    case Qt::Key_Home: SeekTo(0); break;
+    case Qt::Key_Left:
+      SeekTo(position_ - kSeekStep);
+      break;
+    case Qt::Key_Right:
+      SeekTo(position_ + kSeekStep);
+      break;
+    case Qt::Key_Up:
+      SetSpeed(speed_ * 2);
+      break;
+    case Qt::Key_Down:
+      SetSpeed(speed_ / 2);
+      break;
+    case Qt::Key_Home:
+      SeekTo(0);
+      break;
     case Qt::Key_C:
       frontView_ = camera_ == U'c' ? !frontView_ : !Form().gbFrontView;
       camera_ = U'c';
@@ -257,8 +271,11 @@ void TReplay::Press(int key) {
       ApplyCamera();
       Show(/*cut=*/true);
       break;
-    case Qt::Key_Escape: QCoreApplication::quit(); break;
-    default: break;
+    case Qt::Key_Escape:
+      QCoreApplication::quit();
+      break;
+    default:
+      break;
   }
 }
 
@@ -324,8 +341,10 @@ void TReplay::UpdateBar() {
   bar_->setProperty("driveText", text);
 }
 
-long long ReplayPositionOf(const std::vector<TReplayScript::TDrive>& drives, int drive, double seconds) {
+long long ReplayPositionOf(const std::vector<TReplayScript::TDrive>& drives, int drive,
+                           double seconds) {
   if (drives.empty()) return 0;
-  const auto& d = drives[static_cast<size_t>(std::clamp(drive, 1, static_cast<int>(drives.size())) - 1)];
+  const auto& d =
+      drives[static_cast<size_t>(std::clamp(drive, 1, static_cast<int>(drives.size())) - 1)];
   return std::clamp(d.from + static_cast<long long>(std::llround(seconds * 10)), d.from, d.to);
 }

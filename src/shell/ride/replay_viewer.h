@@ -73,9 +73,9 @@ class TReplay : public QObject {
 
   TReplayScript script_;
   std::optional<TTraceSession> session_;
-  size_t line_ = 0;          // the next line to run
+  size_t line_ = 0;           // the next line to run
   long long doneInLine_ = 0;  // timer events of that line already run
-  long long position_ = 0;   // timer events run
+  long long position_ = 0;    // timer events run
   // The camera the viewer chose (the key's character), 0 while the ride's own camera shows.
   char32_t camera_ = 0;
   bool frontView_ = false;
@@ -90,4 +90,5 @@ class TReplay : public QObject {
 
 // The position (timer events) `seconds` into drive `drive` (from 1; a number past the last is the
 // last), kept within that drive.
-long long ReplayPositionOf(const std::vector<TReplayScript::TDrive>& drives, int drive, double seconds);
+long long ReplayPositionOf(const std::vector<TReplayScript::TDrive>& drives, int drive,
+                           double seconds);

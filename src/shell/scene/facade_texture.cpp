@@ -32,7 +32,8 @@ void Fill(QPainter& p, double x, double y, double w, double h, const QColor& c) 
 }
 
 // Top to bottom through the given stops.
-void FillGradient(QPainter& p, const QRectF& r, std::initializer_list<std::pair<double, QColor>> stops) {
+void FillGradient(QPainter& p, const QRectF& r,
+                  std::initializer_list<std::pair<double, QColor>> stops) {
   if (r.width() <= 0 || r.height() <= 0) return;
   QLinearGradient g(r.topLeft(), r.bottomLeft());
   for (const auto& [at, colour] : stops) g.setColorAt(at, colour);
@@ -51,7 +52,8 @@ TFacadeTexture::TFacadeTexture(QQuick3DObject* parent) : QQuick3DTextureData(par
 void TFacadeTexture::ScheduleRepaint() {
   if (repaintPending_) return;
   repaintPending_ = true;
-  QMetaObject::invokeMethod(this, [this] { Repaint(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { Repaint(); }, Qt::QueuedConnection);
 }
 
 void TFacadeTexture::Repaint() {
@@ -108,7 +110,8 @@ QImage TFacadeTexture::Paint() const {
                  {{0.0, Lighter(glass_, 1.35)}, {0.55, glass_}, {1.0, Darker(glass_, 1.5)}});
     if (Random(seed_, n) < 0.55) {
       const double cx = Random(seed_, n + 50) < 0.5 ? x + 2 : x + w / 2;
-      Fill(p, cx, y + 2, w / 2 - 2, h - 4, WithOpacity(kCurtains[int(Random(seed_, n + 9) * 4)], 0.9));
+      Fill(p, cx, y + 2, w / 2 - 2, h - 4,
+           WithOpacity(kCurtains[int(Random(seed_, n + 9) * 4)], 0.9));
     }
     Fill(p, x + w / 2 - 1, y, 2, h, frame_);
   };
@@ -125,7 +128,8 @@ QImage TFacadeTexture::Paint() const {
       QImage rail(width, int(std::ceil(h)), QImage::Format_ARGB32_Premultiplied);
       rail.fill(QColor(0xd6, 0xda, 0xdd));
       QPainter r(&rail);
-      for (int i = 0; i < int(std::ceil(width / 6.0)); ++i) Fill(r, i * 6, 0, 1, h, QColor(0x9a, 0xa1, 0xa6));
+      for (int i = 0; i < int(std::ceil(width / 6.0)); ++i)
+        Fill(r, i * 6, 0, 1, h, QColor(0x9a, 0xa1, 0xa6));
       Fill(r, 0, 0, width, 3, QColor(0x8c, 0x93, 0x98));
       r.end();
       p.setOpacity(0.85);
@@ -172,7 +176,9 @@ QImage TFacadeTexture::Paint() const {
                                     QColor(0x6f, 0xb3, 0x6b), QColor(0xe8, 0xd3, 0x6a)};
     const int items = int(std::floor((width - 20) / 9.0));
     for (int shelf = 0; shelf < 3; ++shelf) {
-      const auto itemHeight = [&](int i) { return u(0.3) * (0.6 + Random(seed_, i + 30 * shelf) * 0.4); };
+      const auto itemHeight = [&](int i) {
+        return u(0.3) * (0.6 + Random(seed_, i + 30 * shelf) * 0.4);
+      };
       double rowHeight = 0;
       for (int i = 0; i < items; ++i) rowHeight = std::max(rowHeight, itemHeight(i));
       const double rowTop = glazing.top() + glazing.height() * (0.3 + 0.22 * shelf);
@@ -190,7 +196,8 @@ QImage TFacadeTexture::Paint() const {
     Fill(p, dx + dw / 2 - 1, dy, 2, dh, frame_);
     // The sign band over the glazing.
     const QRectF band(0, groundTop, width, u(0.55));
-    Fill(p, band.x(), band.y(), band.width(), band.height(), flatSign_.isEmpty() ? frame_ : signBg_);
+    Fill(p, band.x(), band.y(), band.width(), band.height(),
+         flatSign_.isEmpty() ? frame_ : signBg_);
     if (!flatSign_.isEmpty()) {
       QFont font(QStringLiteral("IPAGothic"));
       font.setBold(true);

@@ -8,7 +8,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kColumns = 160;  // across each hill: four or more to the shortest wave
-constexpr int kRows = 6;      // from the ridge down to the foot
+constexpr int kRows = 6;       // from the ridge down to the foot
 
 // A repeatable phase in [0, 2 pi) for wave `i` of a hill seeded with `seed`.
 float Phase(int seed, int i) {
@@ -62,7 +62,8 @@ void THillGeometry::Build(const std::vector<THill>& hills, const QColor& haze,
     const auto point = [&](int c, int r) {
       const float t = float(c) / kColumns, down = float(r) / kRows;
       const float ridge = Ridge(hill, t);
-      const float y = ridge * (1 - down) - (r == kRows ? 2.0f : 0.0f);  // the foot a little underground
+      const float y =
+          ridge * (1 - down) - (r == kRows ? 2.0f : 0.0f);  // the foot a little underground
       const float z = hill.z + hill.depth * std::sqrt(std::max(0.0f, 1 - (1 - down) * (1 - down))) *
                                    std::sqrt(std::max(0.05f, std::sin(kPi * t)));
       return QVector3D(hill.x + (t - 0.5f) * hill.width, y, z);
@@ -79,11 +80,14 @@ void THillGeometry::Build(const std::vector<THill>& hills, const QColor& haze,
         // the open sky, and the air's haze over the upper slopes.
         const float light = 0.5f + 0.45f * std::max(0.0f, QVector3D::dotProduct(normal, sun));
         const float foot = 1 - 0.12f * float(r) / kRows;
-        const float hazeShare = 0.3f * (1 - float(r) / kRows) * (p.y() / std::max(1.0f, hill.height));
-        const QVector3D colour = Mix(base * light * foot, hazeColour, std::clamp(hazeShare, 0.0f, 0.6f));
+        const float hazeShare =
+            0.3f * (1 - float(r) / kRows) * (p.y() / std::max(1.0f, hill.height));
+        const QVector3D colour =
+            Mix(base * light * foot, hazeColour, std::clamp(hazeShare, 0.0f, 0.6f));
         // Vertex colours are taken as linear light, the colours above are as seen on screen.
         const auto linear = [](float c) { return std::pow(std::clamp(c, 0.0f, 1.0f), 2.2f); };
-        vertices.push_back({p, normal, linear(colour.x()), linear(colour.y()), linear(colour.z()), 1.0f});
+        vertices.push_back(
+            {p, normal, linear(colour.x()), linear(colour.y()), linear(colour.z()), 1.0f});
       }
     const auto at = [&](int c, int r) { return first + quint32(r * (kColumns + 1) + c); };
     for (int r = 0; r < kRows; ++r)
@@ -122,7 +126,8 @@ void THillGeometry::Rebuild() {
     const QVector3D& p = vertices[i].position;
     if (i == 0) low = high = p;
     low = QVector3D(std::min(low.x(), p.x()), std::min(low.y(), p.y()), std::min(low.z(), p.z()));
-    high = QVector3D(std::max(high.x(), p.x()), std::max(high.y(), p.y()), std::max(high.z(), p.z()));
+    high =
+        QVector3D(std::max(high.x(), p.x()), std::max(high.y(), p.y()), std::max(high.z(), p.z()));
   }
   setBounds(low, high);
   update();

@@ -40,8 +40,8 @@ class THillGeometry : public QQuick3DGeometry {
     float r, g, b, a;
   };
   // The mesh of the given hills: vertices and triangles (three indices each).
-  static void Build(const std::vector<THill>& hills, const QColor& haze, std::vector<TVertex>& vertices,
-                    std::vector<quint32>& indices);
+  static void Build(const std::vector<THill>& hills, const QColor& haze,
+                    std::vector<TVertex>& vertices, std::vector<quint32>& indices);
   // Height of the ridge of `hill` at `t` across it (0 the left foot, 1 the right).
   static float Ridge(const THill& hill, float t);
 

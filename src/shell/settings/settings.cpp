@@ -15,7 +15,8 @@ int Percent(const QVariant& value) {
 }  // namespace
 
 QString SystemLanguage() {
-  return QLocale::system().language() == QLocale::Japanese ? QStringLiteral("ja") : QStringLiteral("en");
+  return QLocale::system().language() == QLocale::Japanese ? QStringLiteral("ja")
+                                                           : QStringLiteral("en");
 }
 
 const QStringList& WindowSizes() {
@@ -36,8 +37,8 @@ TSettings LoadSettings(QSettings& store, std::string* problem) {
   }
   TSettings s = defaults;
   auto bad = [&](const char* key) {
-    *problem = "the settings file " + store.fileName().toStdString() + " holds a " + key +
-               " of '" + store.value(key).toString().toStdString() + "'; the defaults are used";
+    *problem = "the settings file " + store.fileName().toStdString() + " holds a " + key + " of '" +
+               store.value(key).toString().toStdString() + "'; the defaults are used";
     return defaults;
   };
   if (store.contains("language")) {
@@ -80,7 +81,8 @@ TSettings LoadSettings(QSettings& store, std::string* problem) {
   if (const auto clash = s.keys.Clash()) {
     *problem = "the settings file " + store.fileName().toStdString() + " gives the key '" +
                KeyName(s.keys.Key(clash->first)).toStdString() + "' to both " +
-               InfoOf(clash->first).id + " and " + InfoOf(clash->second).id + "; the defaults are used";
+               InfoOf(clash->first).id + " and " + InfoOf(clash->second).id +
+               "; the defaults are used";
     return defaults;
   }
   return s;

@@ -14,7 +14,7 @@
 #include "shell/input/key_map.h"
 
 struct TSettings {
-  QString language;   // "en" or "ja"
+  QString language;         // "en" or "ja"
   int masterVolume = 100;   // percent
   int engineVolume = 100;   // the three engine sounds
   int effectsVolume = 100;  // turn signal, horn, crash

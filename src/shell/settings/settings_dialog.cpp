@@ -36,14 +36,38 @@ struct TWords {
   const char* clash;  // %1 the key, %2 and %3 the commands
 };
 
-const TWords kEnglish = {"Settings", "Language", "Volume", "Engine", "Other sounds", "Window size",
-                         "(from the next start)", "Full screen (F11)", "OK", "Cancel",
-                         "General", "Keys", "Gamepad", "Press a key…",
-                         "The key %1 is given to both %2 and %3. Give each command a key of its own."};
-const TWords kJapanese = {"設定", "言語", "音量", "エンジン音", "その他の音", "ウィンドウの大きさ",
-                          "（次回の起動から）", "全画面（F11）", "OK", "キャンセル",
-                          "全般", "キー", "ゲームパッド", "キーを押してください…",
-                          "キー %1 が「%2」と「%3」の両方に割り当てられています。それぞれに別のキーを割り当ててください。"};
+const TWords kEnglish = {
+    "Settings",
+    "Language",
+    "Volume",
+    "Engine",
+    "Other sounds",
+    "Window size",
+    "(from the next start)",
+    "Full screen (F11)",
+    "OK",
+    "Cancel",
+    "General",
+    "Keys",
+    "Gamepad",
+    "Press a key…",
+    "The key %1 is given to both %2 and %3. Give each command a key of its own."};
+const TWords kJapanese = {
+    "設定",
+    "言語",
+    "音量",
+    "エンジン音",
+    "その他の音",
+    "ウィンドウの大きさ",
+    "（次回の起動から）",
+    "全画面（F11）",
+    "OK",
+    "キャンセル",
+    "全般",
+    "キー",
+    "ゲームパッド",
+    "キーを押してください…",
+    "キー %1 が「%2」と「%3」の両方に割り当てられています。それぞれに別のキーを割り当ててください。"};
 
 // A button that shows a command's key; clicked, it takes the next key pressed (Esc leaves it as it
 // was).
@@ -84,11 +108,20 @@ class TKeyButton : public QPushButton {
   // Arrows as the key caps show them; every other key by its name.
   void Show() {
     switch (key_.qtKey) {
-      case Qt::Key_Up: setText(QStringLiteral("↑")); return;
-      case Qt::Key_Down: setText(QStringLiteral("↓")); return;
-      case Qt::Key_Left: setText(QStringLiteral("←")); return;
-      case Qt::Key_Right: setText(QStringLiteral("→")); return;
-      default: setText(KeyName(key_));
+      case Qt::Key_Up:
+        setText(QStringLiteral("↑"));
+        return;
+      case Qt::Key_Down:
+        setText(QStringLiteral("↓"));
+        return;
+      case Qt::Key_Left:
+        setText(QStringLiteral("←"));
+        return;
+      case Qt::Key_Right:
+        setText(QStringLiteral("→"));
+        return;
+      default:
+        setText(KeyName(key_));
     }
   }
   TKey key_;
@@ -131,7 +164,8 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
   size->setObjectName(QStringLiteral("windowSize"));
   for (const QString& scale : WindowSizes()) {
     const double s = scale.toDouble();
-    size->addItem(s > 0 ? QStringLiteral("%1 × %2").arg(800 * s).arg(600 * s) : QString::fromUtf8(w.fullScreen),
+    size->addItem(s > 0 ? QStringLiteral("%1 × %2").arg(800 * s).arg(600 * s)
+                        : QString::fromUtf8(w.fullScreen),
                   scale);
   }
   size->setCurrentIndex(std::max(0, size->findData(settings.windowSize)));
@@ -166,7 +200,8 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
     button->setObjectName(QStringLiteral("key_") + info.id);
     keyButtons.push_back(button);
     const int row = static_cast<int>(i) % kRows, column = 2 * (static_cast<int>(i) / kRows);
-    grid->addWidget(new QLabel(QString::fromUtf8(english ? info.english : info.japanese)), row, column);
+    grid->addWidget(new QLabel(QString::fromUtf8(english ? info.english : info.japanese)), row,
+                    column);
     grid->addWidget(button, row, column + 1);
   }
   tabs->addTab(keys, QString::fromUtf8(w.keys));
@@ -182,8 +217,9 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
     for (size_t j = 0; j < kCommandCount; ++j) {
       const auto command = static_cast<TCommand>(j);
       if (!PadMayGive(command)) continue;
-      choice->addItem(QString::fromUtf8(english ? InfoOf(command).english : InfoOf(command).japanese),
-                      static_cast<int>(j));
+      choice->addItem(
+          QString::fromUtf8(english ? InfoOf(command).english : InfoOf(command).japanese),
+          static_cast<int>(j));
     }
     choice->setCurrentIndex(choice->findData(static_cast<int>(settings.padButtons[i])));
     padChoices.push_back(choice);
@@ -208,7 +244,8 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
     s.engineVolume = engine->value();
     s.effectsVolume = effects->value();
     s.windowSize = size->currentData().toString();
-    for (size_t i = 0; i < kCommandCount; ++i) s.keys.Set(static_cast<TCommand>(i), keyButtons[i]->Key());
+    for (size_t i = 0; i < kCommandCount; ++i)
+      s.keys.Set(static_cast<TCommand>(i), keyButtons[i]->Key());
     for (size_t i = 0; i < kPadButtonCount; ++i)
       s.padButtons[i] = static_cast<TCommand>(padChoices[i]->currentData().toInt());
     return s;
@@ -221,9 +258,8 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
         return QString::fromUtf8(english ? InfoOf(c).english : InfoOf(c).japanese);
       };
       QMessageBox::warning(&box, QString::fromUtf8(w.title),
-                           QString::fromUtf8(w.clash)
-                               .arg(KeyName(s.keys.Key(clash->first)), name(clash->first),
-                                    name(clash->second)));
+                           QString::fromUtf8(w.clash).arg(KeyName(s.keys.Key(clash->first)),
+                                                          name(clash->first), name(clash->second)));
       return;
     }
     box.accept();

@@ -24,7 +24,7 @@ std::string NewcomerHint(bool english) {
 }
 
 TSoundState SoundState(const TForm1& form, bool deviceAnswers) {
-  const TSoundSymbol symbol = !form.gbSound ? TSoundSymbol::Off
+  const TSoundSymbol symbol = !form.gbSound   ? TSoundSymbol::Off
                               : deviceAnswers ? TSoundSymbol::On
                                               : TSoundSymbol::NoDevice;
   return {symbol, form.hornPlayer.Playing()};
@@ -40,7 +40,8 @@ std::string SoundNote(const TSoundState& state, bool english) {
       text = Pick(english, "Sound: off (v switches it on)", "サウンド：オフ（v でオン）");
       break;
     case TSoundSymbol::NoDevice:
-      text = Pick(english, "Sound: on, but no sound device answers", "サウンド：オン（サウンドデバイスなし）");
+      text = Pick(english, "Sound: on, but no sound device answers",
+                  "サウンド：オン（サウンドデバイスなし）");
       break;
   }
   if (state.horn) text += Pick(english, "\nHorn sounding", "\nホーン鳴動中");
@@ -52,9 +53,11 @@ std::vector<std::pair<std::string, std::string>> InstrumentNotes(const TForm1& f
   std::vector<std::pair<std::string, std::string>> notes;
 
   // 3 degrees of needle per km/h; the lever gauge shows the brake or the throttle level.
-  std::string speed = Pick(en, "Speedometer: ", "速度計：") + Whole(form.speedNeedle.RotationAngle / 3.0) + " km/h";
-  speed += Pick(en, "\nLevers: brake ", "\nレバー：ブレーキ ") + std::to_string(form.giBrake) + "/3" +
-           Pick(en, ", throttle ", "、スロットル ") + std::to_string(form.giAcceleration) + "/6";
+  std::string speed =
+      Pick(en, "Speedometer: ", "速度計：") + Whole(form.speedNeedle.RotationAngle / 3.0) + " km/h";
+  speed += Pick(en, "\nLevers: brake ", "\nレバー：ブレーキ ") + std::to_string(form.giBrake) +
+           "/3" + Pick(en, ", throttle ", "、スロットル ") + std::to_string(form.giAcceleration) +
+           "/6";
   notes.emplace_back("Image10", speed);
 
   const bool warning = form.speedWarningLamp.Bitmap == "PngImage_speed_h";
@@ -64,7 +67,8 @@ std::vector<std::pair<std::string, std::string>> InstrumentNotes(const TForm1& f
 
   const bool high = form.headlightIndicator.Bitmap == "PngImage_light_h";
   notes.emplace_back("Image8", Pick(en, "Headlight: ", "前照灯：") +
-                                   (high ? Pick(en, "high beam", "ハイビーム") : Pick(en, "low beam", "ロービーム")) +
+                                   (high ? Pick(en, "high beam", "ハイビーム")
+                                         : Pick(en, "low beam", "ロービーム")) +
                                    Pick(en, " (l switches)", "（l で切り替え）"));
 
   // The horizon disc turns against the body's roll.
@@ -83,9 +87,10 @@ std::vector<std::pair<std::string, std::string>> InstrumentNotes(const TForm1& f
   static const char* const kPointsEn[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
   static const char* const kPointsJa[] = {"北", "北東", "東", "南東", "南", "南西", "西", "北西"};
   const int point = static_cast<int>(std::lround(heading / 45.0)) % 8;
-  notes.emplace_back("Image5", Pick(en, "Compass: heading ", "方位計：") + Whole(std::fmod(std::round(heading), 360.0)) +
+  notes.emplace_back("Image5", Pick(en, "Compass: heading ", "方位計：") +
+                                   Whole(std::fmod(std::round(heading), 360.0)) +
                                    (en ? "° (" + std::string(kPointsEn[point]) + ")"
-                                                     : "°（" + std::string(kPointsJa[point]) + "）"));
+                                       : "°（" + std::string(kPointsJa[point]) + "）"));
 
   // The key: OFF at 90, ON at 180, and 210 while the engine runs.
   const double key = form.ignitionKey.RotationAngle;
@@ -96,9 +101,11 @@ std::vector<std::pair<std::string, std::string>> InstrumentNotes(const TForm1& f
     ignition += key >= 205 ? Pick(en, "ON, engine running", "ON（エンジン作動中）") : "ON";
   notes.emplace_back("Image7", ignition);
 
-  notes.emplace_back("Image2", Pick(en, "Left turn signal: ", "左ウインカー：") +
-                                   (form.gbWinkerL ? Pick(en, "flashing", "点滅中") : Pick(en, "off", "消灯")));
-  notes.emplace_back("Image3", Pick(en, "Right turn signal: ", "右ウインカー：") +
-                                   (form.gbWinkerR ? Pick(en, "flashing", "点滅中") : Pick(en, "off", "消灯")));
+  notes.emplace_back(
+      "Image2", Pick(en, "Left turn signal: ", "左ウインカー：") +
+                    (form.gbWinkerL ? Pick(en, "flashing", "点滅中") : Pick(en, "off", "消灯")));
+  notes.emplace_back(
+      "Image3", Pick(en, "Right turn signal: ", "右ウインカー：") +
+                    (form.gbWinkerR ? Pick(en, "flashing", "点滅中") : Pick(en, "off", "消灯")));
   return notes;
 }

@@ -65,8 +65,10 @@ double LerpAngle(double from, double to, double t) {
   // Half a turn has no shorter way: it turns through the angles between the written values, so
   // the lever needle swings through 270 both from 180 to 360 and back.
   double change = std::fmod(to - from, 360.0);
-  if (change > 180) change -= 360;
-  else if (change < -180) change += 360;
+  if (change > 180)
+    change -= 360;
+  else if (change < -180)
+    change += 360;
   return from + change * t;
 }
 
@@ -77,7 +79,8 @@ double LerpAngle(double from, double to, double t) {
 TPose Resumed(const TGlide<TPose>& track, const TPose& state) {
   const TPoint3D& a = track.from.position;
   const TPoint3D& b = track.to.position;
-  return {{state.position.X - (b.X - a.X), state.position.Y - (b.Y - a.Y), state.position.Z - (b.Z - a.Z)},
+  return {{state.position.X - (b.X - a.X), state.position.Y - (b.Y - a.Y),
+           state.position.Z - (b.Z - a.Z)},
           state.rotation};
 }
 double Resumed(const TGlide<double>&, double state) { return state; }

@@ -19,9 +19,7 @@ namespace {
 // Wire-frame helpers of the scene description that nothing ever shows.
 bool NeverShown(const TComponent& c) { return c.Name == "StrokeCube1" || c.Name == "StrokeCube2"; }
 
-QColor FromArgb(uint32_t argb) {
-  return QColor::fromRgba(static_cast<QRgb>(argb));
-}
+QColor FromArgb(uint32_t argb) { return QColor::fromRgba(static_cast<QRgb>(argb)); }
 
 QObject* FindNamed(QObject* root, const QString& name) {
   if (root->objectName() == name) return root;
@@ -50,10 +48,14 @@ QVariant AsIs(const TPropertyValue& value) {
   return std::visit(
       [](const auto& v) -> QVariant {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::string>) return QString::fromStdString(v);
-        else if constexpr (std::is_same_v<T, float>) return static_cast<double>(v);
-        else if constexpr (std::is_same_v<T, int64_t>) return static_cast<qlonglong>(v);
-        else return v;
+        if constexpr (std::is_same_v<T, std::string>)
+          return QString::fromStdString(v);
+        else if constexpr (std::is_same_v<T, float>)
+          return static_cast<double>(v);
+        else if constexpr (std::is_same_v<T, int64_t>)
+          return static_cast<qlonglong>(v);
+        else
+          return v;
       },
       value);
 }
@@ -95,7 +97,8 @@ const TBindingEntry kBindings[] = {
 
 // Properties the view works into an item's place, turn and size (see Write and the smoother).
 bool Placed(TComponentKind kind, std::string_view property) {
-  if (kind == TComponentKind::Form || kind == TComponentKind::Timer || kind == TComponentKind::MediaPlayer)
+  if (kind == TComponentKind::Form || kind == TComponentKind::Timer ||
+      kind == TComponentKind::MediaPlayer)
     return false;
   const bool object3d = kind == TComponentKind::Model3D || kind == TComponentKind::Camera ||
                         kind == TComponentKind::Light || kind == TComponentKind::Layer3D;
@@ -105,9 +108,11 @@ bool Placed(TComponentKind kind, std::string_view property) {
     return property == "Position.X" || property == "Position.Y" || property == "Width" ||
            property == "Height";
   // Panel controls: a box in window pixels; needles and pictures also turn.
-  if (property == "Position.X" || property == "Position.Y" || property == "Width" || property == "Height")
+  if (property == "Position.X" || property == "Position.Y" || property == "Width" ||
+      property == "Height")
     return true;
-  return property == "RotationAngle" && (kind == TComponentKind::Line || kind == TComponentKind::Image);
+  return property == "RotationAngle" &&
+         (kind == TComponentKind::Line || kind == TComponentKind::Image);
 }
 
 }  // namespace
@@ -130,10 +135,11 @@ TViewUse ViewUse(TComponentKind kind, std::string_view property) {
   }
   // What the view's description fixes, or reads once when the view is made.
   static constexpr std::string_view kFixed[] = {
-      "Width", "Height", "Depth", "Scale.X", "Scale.Y", "Scale.Z",       // a 3-D object's size
-      "LightType", "Color", "SpotCutOff", "SpotExponent",                 // a light, read once
-      "GroupName",                                                        // radio groups
-      "RotationAngle",                                                    // unturned controls
+      "Width",         "Height",  "Depth",      "Scale.X",
+      "Scale.Y",       "Scale.Z",                                // a 3-D object's size
+      "LightType",     "Color",   "SpotCutOff", "SpotExponent",  // a light, read once
+      "GroupName",                                               // radio groups
+      "RotationAngle",                                           // unturned controls
   };
   for (std::string_view f : kFixed)
     if (f == property) return TViewUse::Fixed;
@@ -153,7 +159,8 @@ double ViewClockSeconds() {
 
 // ---------------------------------------------------------------------------------------------
 bool TPropertyWriter::Set(const char* name, const QVariant& value) {
-  auto it = std::find_if(slots_.begin(), slots_.end(), [&](const TSlot& s) { return s.name == name; });
+  auto it =
+      std::find_if(slots_.begin(), slots_.end(), [&](const TSlot& s) { return s.name == name; });
   if (it == slots_.end()) {
     const int index = object_->metaObject()->indexOfProperty(name);
     if (index < 0)
@@ -271,7 +278,8 @@ bool TViewSync::ChooseNextRadio() {
   std::vector<TRadioButton*> radios;
   for (TComponent* c : form_.Components())
     if (c->Kind() == TComponentKind::RadioButton) radios.push_back(static_cast<TRadioButton*>(c));
-  const auto checked = std::find_if(radios.begin(), radios.end(), [](TRadioButton* r) { return r->IsChecked; });
+  const auto checked =
+      std::find_if(radios.begin(), radios.end(), [](TRadioButton* r) { return r->IsChecked; });
   if (checked == radios.end()) return false;
   const size_t from = static_cast<size_t>(checked - radios.begin());
   for (size_t step = 1; step < radios.size(); ++step) {
@@ -316,10 +324,12 @@ void TViewSync::EnableSmoothing(double tickSeconds) {
     ci.angleTrack = static_cast<int>(smoother_->AddAngle(degrees));
     const auto& control = static_cast<const TControl&>(*ci.component);
     ci.lastVisible = control.Visible;
-    if (control.Kind() == TComponentKind::Image) ci.lastBitmap = static_cast<const TImage&>(control).Bitmap;
+    if (control.Kind() == TComponentKind::Image)
+      ci.lastBitmap = static_cast<const TImage&>(control).Bitmap;
   }
   lastPlacements_.assign(nodes_.size(), 0);
-  for (size_t i = 0; i < nodes_.size(); ++i) lastPlacements_[i] = PlacementsOf(*nodes_[i].component);
+  for (size_t i = 0; i < nodes_.size(); ++i)
+    lastPlacements_[i] = PlacementsOf(*nodes_[i].component);
   lastCameraMode_ = form_.CameraMode();
 }
 
@@ -404,7 +414,8 @@ bool TViewSync::Write(double now) {
       }
       default: {
         auto& control = static_cast<TControl&>(*c);
-        changed |= SetGeometry(w, control.Position.X, control.Position.Y, control.Width, control.Height);
+        changed |=
+            SetGeometry(w, control.Position.X, control.Position.Y, control.Width, control.Height);
         if (c->Kind() == TComponentKind::Image) changed |= w.Set("rotation", degrees);
         break;
       }

@@ -18,7 +18,8 @@ TFrameDriver::TFrameDriver(QQuickWindow& window, std::function<bool(bool*)> writ
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &TFrameDriver::Schedule);
   // Emitted on the render thread; handled here, on the thread that owns the items.
-  connect(&window_, &QQuickWindow::frameSwapped, this, &TFrameDriver::OnSwapped, Qt::QueuedConnection);
+  connect(&window_, &QQuickWindow::frameSwapped, this, &TFrameDriver::OnSwapped,
+          Qt::QueuedConnection);
 }
 
 void TFrameDriver::Request() {

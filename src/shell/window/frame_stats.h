@@ -13,10 +13,10 @@ struct TSpan {
 };
 
 struct TFrameSummary {
-  size_t frames = 0;      // frames shown inside the window
-  double seconds = 0;     // riding time inside the window
-  double fpsMedian = 0;   // 1000 / frame-time median
-  double fpsMean = 0;     // frames / seconds
+  size_t frames = 0;     // frames shown inside the window
+  double seconds = 0;    // riding time inside the window
+  double fpsMedian = 0;  // 1000 / frame-time median
+  double fpsMean = 0;    // frames / seconds
   double medianMs = 0, p95Ms = 0, p99Ms = 0;
 };
 

@@ -21,5 +21,6 @@ void TGamepadInput::Poll() {
   const bool act = QApplication::activeModalWidget() == nullptr;
   const TLevers levers{form_.giAcceleration, form_.giBrake, form_.giHandle};
   // Paused, the window refuses the ride's presses; a lever's walk goes on after the pause.
-  for (const TKeyPress& press : mapper_.Poll(pad, levers, act)) window_.PadPress(press.code, press.character);
+  for (const TKeyPress& press : mapper_.Poll(pad, levers, act))
+    window_.PadPress(press.code, press.character);
 }

@@ -29,13 +29,14 @@ TMainWindow::TMainWindow(TForm1& form, TViewOptions options) : form_(form), opti
 
   if (options_.frames || options_.frameLog) {
     // Emitted by the render thread once the frame is on its way to the screen.
-    connect(this, &QQuickWindow::frameSwapped, this,
-            [frames = options_.frames, log = options_.frameLog] {
-              const double now = ViewClockSeconds();
-              if (frames) frames->Frame(now);
-              if (log) std::fprintf(log, "swap %.6f\n", now);
-            },
-            Qt::DirectConnection);
+    connect(
+        this, &QQuickWindow::frameSwapped, this,
+        [frames = options_.frames, log = options_.frameLog] {
+          const double now = ViewClockSeconds();
+          if (frames) frames->Frame(now);
+          if (log) std::fprintf(log, "swap %.6f\n", now);
+        },
+        Qt::DirectConnection);
   }
 }
 
@@ -59,8 +60,9 @@ void TMainWindow::Build() {
   // The first frame is the start screen alone; the 3-D view behind it (hidden by it) comes with the
   // next, so that the window shows at once and the scene's shaders are made while it is up.
   if (QObject* scene = rootObject()->findChild<QObject*>(QStringLiteral("sceneView"))) {
-    connect(this, &QQuickWindow::frameSwapped, scene, [scene] { scene->setProperty("visible", true); },
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    connect(
+        this, &QQuickWindow::frameSwapped, scene, [scene] { scene->setProperty("visible", true); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
   }
   sync_ = std::make_unique<TViewSync>(form_, rootObject(), this, [this] { RunHandler([] {}); });
   if (options_.smoothing) {
@@ -115,7 +117,8 @@ bool TMainWindow::ShowFrame(bool* changed) {
   if (std::FILE* log = options_.frameLog) {
     // What this frame shows, in Qt's frame: a building of the left row and the camera's heading.
     const QVector3D building = sync_->ItemFor("Model3D2")->property("position").value<QVector3D>();
-    const QVector3D camera = sync_->ItemFor("Camera1")->property("eulerRotation").value<QVector3D>();
+    const QVector3D camera =
+        sync_->ItemFor("Camera1")->property("eulerRotation").value<QVector3D>();
     std::fprintf(log, "frame %.6f %.4f %.4f %.3f\n", ViewClockSeconds(), building.x(), building.z(),
                  camera.y());
   }
@@ -127,7 +130,8 @@ void TMainWindow::keyPressEvent(QKeyEvent* event) {
   event->accept();
   // Esc pauses whatever key the pause has: the one key every rider tries.
   const std::optional<TCommand> command =
-      event->key() == Qt::Key_Escape ? TCommand::Pause : keys_.CommandFor(KeyOf(event->key(), event->text()));
+      event->key() == Qt::Key_Escape ? TCommand::Pause
+                                     : keys_.CommandFor(KeyOf(event->key(), event->text()));
   if (!command) return;
   switch (*command) {
     case TCommand::Pause:
@@ -146,7 +150,8 @@ void TMainWindow::keyPressEvent(QKeyEvent* event) {
       break;
   }
   // Paused, only the key list, the version and the quit question.
-  if (paused_ && *command != TCommand::KeyList && *command != TCommand::Version && *command != TCommand::Quit)
+  if (paused_ && *command != TCommand::KeyList && *command != TCommand::Version &&
+      *command != TCommand::Quit)
     return;
   const std::optional<TKeyPress> key = RidePress(*command);
   if (!key) return;
@@ -157,14 +162,18 @@ void TMainWindow::PressForm(int code, char32_t character) {
   const double start = ViewClockSeconds();
   RunHandler([&] { form_.FormKeyDown(code, character); });
   if (options_.observer) options_.observer->KeyHandled(code, character);
-  if (options_.frameLog) std::fprintf(options_.frameLog, "key %.6f %.6f\n", start, ViewClockSeconds());
+  if (options_.frameLog)
+    std::fprintf(options_.frameLog, "key %.6f %.6f\n", start, ViewClockSeconds());
 }
 
 void TMainWindow::TogglePause() {
   const bool was = Held();
   paused_ = !paused_;
-  if (QObject* overlay = rootObject() ? rootObject()->findChild<QObject*>(QStringLiteral("pauseOverlay")) : nullptr) {
-    overlay->setProperty("text", form_.English() ? QStringLiteral("Paused") : QStringLiteral("一時停止中"));
+  if (QObject* overlay = rootObject()
+                             ? rootObject()->findChild<QObject*>(QStringLiteral("pauseOverlay"))
+                             : nullptr) {
+    overlay->setProperty("text",
+                         form_.English() ? QStringLiteral("Paused") : QStringLiteral("一時停止中"));
     overlay->setProperty("visible", paused_);
   }
   FollowHold(was);
@@ -248,7 +257,8 @@ void TMainWindow::OnTimer() {
   RunHandler([this, &ran] { ran = form_.DeliverTimerEvent(); }, TSyncCause::Tick);
   if (options_.observer) options_.observer->TimerHandled(ran);
   emit ticked();
-  if (options_.frameLog) std::fprintf(options_.frameLog, "tick %.6f %.6f\n", start, ViewClockSeconds());
+  if (options_.frameLog)
+    std::fprintf(options_.frameLog, "tick %.6f %.6f\n", start, ViewClockSeconds());
 }
 
 void TMainWindow::FollowTimer1() {
