@@ -18,6 +18,8 @@ PACKAGES=(
   libsdl2-dev
   # the command line (CLI11) and the check that an X server answers (libxcb)
   libcli11-dev libxcb1-dev
+  # the lesson files' reader (JSON)
+  nlohmann-json3-dev
   # installing: the Debian package (cpack runs dpkg-shlibdeps), and the install tests' checks of
   # the menu entry, the AppStream metainfo, the manual pages and the package's programs
   dpkg-dev desktop-file-utils appstream man-db file

@@ -27,6 +27,9 @@ dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./|/|' | grep -v '/$' | sort 
   echo /usr/bin/torvelin
   echo /usr/bin/torvelin-trace
   for s in idling running1 running2 winker2 break2 horn2; do echo "/usr/share/torvelin/sound/$s.wav"; done
+  for l in crossing-car oncoming-right-turn child-behind-parked-car sudden-braking-ahead; do
+    echo "/usr/share/torvelin/lessons/$l.json"
+  done
   echo "/usr/share/applications/$appid.desktop"
   echo "/usr/share/metainfo/$appid.metainfo.xml"
   for s in $sizes; do echo "/usr/share/icons/hicolor/${s}x${s}/apps/$appid.png"; done

@@ -1,0 +1,109 @@
+// A lesson: one hazard a learner on a moped practises, as the lesson file (lessons/ID.json)
+// describes it. The file speaks in metres, seconds, km/h and m/s²; the engine converts to the
+// scene's units (0.926 m) and ticks (100 ms) through the functions below, and nowhere else.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// ---- units ----------------------------------------------------------------------------------
+inline constexpr double kMetresPerUnit = 0.926;
+inline constexpr double kTicksPerSecond = 10;
+inline constexpr double UnitsFromMetres(double metres) { return metres / kMetresPerUnit; }
+inline constexpr double MetresFromUnits(double units) { return units * kMetresPerUnit; }
+// 1.8 units a tick is 60 km/h.
+inline constexpr double UnitsPerTickFromKmh(double kmh) { return kmh * (1.8 / 60); }
+// A change of speed per second squared, as units a tick per tick.
+inline constexpr double UnitsPerTickSquaredFromMps2(double mps2) {
+  return mps2 / (kTicksPerSecond * kTicksPerSecond) / kMetresPerUnit;
+}
+
+// ---- what a lesson file holds ------------------------------------------------------------------
+enum class TActorKind { Car, Child, Ball };
+const char* ActorKindName(TActorKind kind);
+
+// Where a lesson's coordinates start from: the centre of the crossing ahead (its stop marking on
+// the main street), or the main street's centre line level with the scooter as the lesson starts.
+enum class TLessonOrigin { Crossing, Street };
+
+// Metres: x to the right of the main street's centre line, z ahead along it.
+struct TLessonPoint {
+  double x = 0, z = 0;
+};
+
+// One thing an actor does; an actor does its steps in order and then stands where it is.
+struct TMotionStep {
+  enum class TType {
+    Go,      // along `points` at `speedKmh`, then done
+    Wait,    // stands for `seconds`
+    Follow,  // rides on along its heading at `pace` times the scooter's speed, at most
+             // `speedKmh`: it stays ahead of a scooter that follows it, never done
+    Brake,   // slows by `mps2` along its heading to a stop
+    Cruise,  // drives on along its heading, gaining `mps2` (0: at once) up to `speedKmh`
+  };
+  TType type = TType::Wait;
+  std::vector<TLessonPoint> points;
+  double speedKmh = 0;
+  double pace = 1;
+  double seconds = 0;
+  double mps2 = 0;
+};
+
+struct TLessonActor {
+  std::string id;
+  TActorKind kind = TActorKind::Car;
+  TLessonPoint start;
+  double headingDegrees = 0;  // 0 along the main street ahead, 90 to the right, 180 oncoming
+  bool solid = true;          // a solid actor ends the drive when the scooter meets it
+  std::vector<TMotionStep> motion;  // from the lesson's start
+};
+
+// When a hazard (or a cue) sets in: once the scooter, at its own speed, is `seconds` or less
+// from the conflict point, or `metres` or less from it.
+struct TTrigger {
+  std::optional<double> seconds;
+  std::optional<double> metres;
+};
+
+struct TCriteria {
+  int minPoints = 3;
+  // The full stop at the crossing's marking, by the ride report's rule.
+  bool fullStop = false;
+};
+
+// Another actor set moving before a hazard's onset (the ball before the child), by a trigger of
+// its own towards the hazard's conflict point.
+struct TLessonCue {
+  std::string actor;
+  TTrigger trigger;
+  std::vector<TMotionStep> motion;
+};
+
+struct TLessonHazard {
+  std::string id;
+  std::string actor;               // whose contact and gap count
+  TTrigger trigger;
+  std::vector<TMotionStep> onset;  // what the actor does from the onset on
+  // Where the actor's way crosses the scooter's; none when it is where the actor comes to rest
+  // after its onset (a car braking ahead).
+  std::optional<TLessonPoint> conflict;
+  TCriteria criteria;
+  std::vector<TLessonCue> cues;
+};
+
+struct TBilingual {
+  std::string english, japanese;
+  const std::string& In(bool english_) const { return english_ ? english : japanese; }
+};
+
+struct TLesson {
+  std::string id;
+  TBilingual title, brief, debrief;
+  TLessonOrigin origin = TLessonOrigin::Street;
+  std::vector<TLessonActor> actors;
+  std::vector<TLessonHazard> hazards;
+
+  // The actor of that id; nullptr when there is none.
+  const TLessonActor* Actor(const std::string& actorId) const;
+};

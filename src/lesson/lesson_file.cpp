@@ -1,0 +1,340 @@
+#include "lesson/lesson_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+  throw TLessonFileError(where.empty() ? what : where + ": " + what);
+}
+
+std::string KindOf(const json& j) {
+  switch (j.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::object: return "an object";
+    case json::value_t::array: return "a list";
+    case json::value_t::string: return "a text";
+    case json::value_t::boolean: return "true or false";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+    case json::value_t::number_float: return "a number";
+    default: return "something else";
+  }
+}
+
+// One JSON object read field by field. Every field must be taken; Finish() refuses whatever is
+// left, so that a misspelt field is named instead of silently meaning its default.
+class TObject {
+ public:
+  TObject(const json& j, std::string where) : j_(j), where_(std::move(where)) {
+    if (!j_.is_object()) Fail(where_, "expected an object, found " + KindOf(j_));
+  }
+
+  bool Has(const std::string& key) const { return j_.contains(key); }
+  std::string Where(const std::string& key) const { return where_.empty() ? key : where_ + "." + key; }
+  const std::string& Path() const { return where_; }
+
+  const json& Field(const std::string& key) {
+    if (!j_.contains(key)) Fail(where_, "missing field '" + key + "'");
+    taken_.insert(key);
+    return j_.at(key);
+  }
+
+  double Number(const std::string& key) {
+    const json& v = Field(key);
+    if (!v.is_number()) Fail(Where(key), "expected a number, found " + KindOf(v));
+    return v.get<double>();
+  }
+  double Number(const std::string& key, double fallback) { return Has(key) ? Number(key) : fallback; }
+  double Positive(const std::string& key) {
+    const double v = Number(key);
+    if (!(v > 0)) Fail(Where(key), "must be more than 0");
+    return v;
+  }
+
+  int Integer(const std::string& key, int fallback, int low, int high) {
+    if (!Has(key)) return fallback;
+    const json& v = Field(key);
+    if (!v.is_number_integer()) Fail(Where(key), "expected a whole number, found " + KindOf(v));
+    const auto n = v.get<long long>();
+    if (n < low || n > high)
+      Fail(Where(key), "must be from " + std::to_string(low) + " to " + std::to_string(high));
+    return static_cast<int>(n);
+  }
+
+  bool Bool(const std::string& key, bool fallback) {
+    if (!Has(key)) return fallback;
+    const json& v = Field(key);
+    if (!v.is_boolean()) Fail(Where(key), "expected true or false, found " + KindOf(v));
+    return v.get<bool>();
+  }
+
+  std::string Text(const std::string& key) {
+    const json& v = Field(key);
+    if (!v.is_string()) Fail(Where(key), "expected a text, found " + KindOf(v));
+    std::string s = v.get<std::string>();
+    if (s.empty()) Fail(Where(key), "must not be empty");
+    return s;
+  }
+
+  const json& List(const std::string& key) {
+    const json& v = Field(key);
+    if (!v.is_array()) Fail(Where(key), "expected a list, found " + KindOf(v));
+    if (v.empty()) Fail(Where(key), "must not be empty");
+    return v;
+  }
+
+  TObject Object(const std::string& key) { return TObject(Field(key), Where(key)); }
+
+  void Finish() const {
+    for (const auto& [key, value] : j_.items())
+      if (!taken_.count(key)) Fail(where_, "unknown field '" + key + "'");
+  }
+
+ private:
+  const json& j_;
+  std::string where_;
+  std::set<std::string> taken_;
+};
+
+std::string Item(const std::string& where, size_t i) { return where + "[" + std::to_string(i) + "]"; }
+
+TBilingual ReadBilingual(TObject& parent, const std::string& key) {
+  TObject o = parent.Object(key);
+  TBilingual text{o.Text("en"), o.Text("ja")};
+  o.Finish();
+  return text;
+}
+
+TLessonPoint ReadPoint(TObject o) {
+  TLessonPoint p{o.Number("x_m"), o.Number("z_m")};
+  o.Finish();
+  return p;
+}
+
+TMotionStep ReadStep(const json& j, const std::string& where) {
+  TObject o(j, where);
+  TMotionStep s;
+  using T = TMotionStep::TType;
+  const char* kinds[] = {"go", "wait_s", "follow_kmh", "brake_mps2", "cruise_kmh"};
+  int found = 0;
+  for (const char* k : kinds) found += o.Has(k) ? 1 : 0;
+  if (found != 1)
+    Fail(where, "a step holds exactly one of go, wait_s, follow_kmh, brake_mps2, cruise_kmh");
+  if (o.Has("go")) {
+    s.type = T::Go;
+    const json& points = o.List("go");
+    for (size_t i = 0; i < points.size(); ++i)
+      s.points.push_back(ReadPoint(TObject(points[i], Item(o.Where("go"), i))));
+    s.speedKmh = o.Positive("speed_kmh");
+  } else if (o.Has("wait_s")) {
+    s.type = T::Wait;
+    s.seconds = o.Number("wait_s");
+    if (s.seconds < 0) Fail(o.Where("wait_s"), "must not be below 0");
+  } else if (o.Has("follow_kmh")) {
+    s.type = T::Follow;
+    s.speedKmh = o.Positive("follow_kmh");
+    s.pace = o.Has("pace") ? o.Positive("pace") : 1.0;
+  } else if (o.Has("brake_mps2")) {
+    s.type = T::Brake;
+    s.mps2 = o.Positive("brake_mps2");
+  } else {
+    s.type = T::Cruise;
+    s.speedKmh = o.Positive("cruise_kmh");
+    s.mps2 = o.Number("accel_mps2", 0);
+    if (s.mps2 < 0) Fail(o.Where("accel_mps2"), "must not be below 0");
+  }
+  o.Finish();
+  return s;
+}
+
+std::vector<TMotionStep> ReadSteps(TObject& parent, const std::string& key, bool required) {
+  std::vector<TMotionStep> steps;
+  if (!required && !parent.Has(key)) return steps;
+  const json& list = parent.List(key);
+  for (size_t i = 0; i < list.size(); ++i) steps.push_back(ReadStep(list[i], Item(parent.Where(key), i)));
+  return steps;
+}
+
+TTrigger ReadTrigger(TObject o) {
+  TTrigger t;
+  if (o.Has("time_s") == o.Has("distance_m"))
+    Fail(o.Path(), "a trigger holds exactly one of time_s and distance_m");
+  if (o.Has("time_s")) t.seconds = o.Positive("time_s");
+  else t.metres = o.Positive("distance_m");
+  o.Finish();
+  return t;
+}
+
+TActorKind ReadKind(TObject& o) {
+  const std::string kind = o.Text("kind");
+  if (kind == "car") return TActorKind::Car;
+  if (kind == "child") return TActorKind::Child;
+  if (kind == "ball") return TActorKind::Ball;
+  Fail(o.Where("kind"), "unknown kind '" + kind + "' (car, child or ball)");
+}
+
+void CheckId(const std::string& id, const std::string& where) {
+  const bool plain = std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  });
+  if (!plain) Fail(where, "'" + id + "' is not an id of small letters, digits and '-'");
+}
+
+// An actor comes to rest when it brakes, waits, or its last step takes it somewhere.
+bool ComesToRest(const std::vector<TMotionStep>& steps) {
+  for (const TMotionStep& s : steps)
+    if (s.type == TMotionStep::TType::Brake || s.type == TMotionStep::TType::Wait) return true;
+  return !steps.empty() && steps.back().type == TMotionStep::TType::Go;
+}
+
+TLessonHazard ReadHazard(const json& j, const std::string& where, const TLesson& lesson) {
+  TObject o(j, where);
+  TLessonHazard h;
+  h.id = o.Text("id");
+  CheckId(h.id, o.Where("id"));
+  h.actor = o.Text("actor");
+  if (!lesson.Actor(h.actor)) Fail(o.Where("actor"), "no actor '" + h.actor + "'");
+  h.trigger = ReadTrigger(o.Object("trigger"));
+  h.onset = ReadSteps(o, "onset", true);
+  const json& conflict = o.Field("conflict");
+  if (conflict.is_string()) {
+    if (conflict.get<std::string>() != "where-it-stops")
+      Fail(o.Where("conflict"), "expected a point or \"where-it-stops\"");
+    if (!ComesToRest(h.onset)) Fail(o.Where("onset"), "never comes to rest, so it has no place to stop");
+  } else {
+    h.conflict = ReadPoint(TObject(conflict, o.Where("conflict")));
+  }
+  if (o.Has("criteria")) {
+    TObject c = o.Object("criteria");
+    h.criteria.minPoints = c.Integer("min_points", 3, 0, 5);
+    h.criteria.fullStop = c.Bool("full_stop", false);
+    c.Finish();
+    if (h.criteria.fullStop && lesson.origin != TLessonOrigin::Crossing)
+      Fail(c.Where("full_stop"), "a full stop needs the crossing's marking (origin \"crossing\")");
+  }
+  if (o.Has("cues")) {
+    const json& cues = o.List("cues");
+    for (size_t i = 0; i < cues.size(); ++i) {
+      TObject c(cues[i], Item(o.Where("cues"), i));
+      TLessonCue cue;
+      cue.actor = c.Text("actor");
+      if (!lesson.Actor(cue.actor)) Fail(c.Where("actor"), "no actor '" + cue.actor + "'");
+      if (cue.actor == h.actor) Fail(c.Where("actor"), "the hazard's own actor moves at its onset");
+      cue.trigger = ReadTrigger(c.Object("trigger"));
+      cue.motion = ReadSteps(c, "motion", true);
+      c.Finish();
+      h.cues.push_back(std::move(cue));
+    }
+  }
+  o.Finish();
+  return h;
+}
+
+}  // namespace
+
+TLesson ReadLesson(const std::string& text, const std::string& expectedId) {
+  json j;
+  try {
+    j = json::parse(text);
+  } catch (const json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without its tag.
+    std::string what = e.what();
+    if (const size_t tag = what.find("] "); tag != std::string::npos) what = what.substr(tag + 2);
+    Fail("", "not JSON: " + what);
+  }
+  TObject o(j, "");
+  TLesson lesson;
+  lesson.id = o.Text("id");
+  CheckId(lesson.id, "id");
+  if (!expectedId.empty() && lesson.id != expectedId)
+    Fail("id", "'" + lesson.id + "' differs from the file's name '" + expectedId + "'");
+  lesson.title = ReadBilingual(o, "title");
+  lesson.brief = ReadBilingual(o, "brief");
+  lesson.debrief = ReadBilingual(o, "debrief");
+  const std::string origin = o.Text("origin");
+  if (origin == "crossing") lesson.origin = TLessonOrigin::Crossing;
+  else if (origin == "street") lesson.origin = TLessonOrigin::Street;
+  else Fail("origin", "unknown origin '" + origin + "' (crossing or street)");
+
+  const json& actors = o.List("actors");
+  for (size_t i = 0; i < actors.size(); ++i) {
+    TObject a(actors[i], Item("actors", i));
+    TLessonActor actor;
+    actor.id = a.Text("id");
+    CheckId(actor.id, a.Where("id"));
+    if (lesson.Actor(actor.id)) Fail(a.Where("id"), "a second actor '" + actor.id + "'");
+    actor.kind = ReadKind(a);
+    actor.start = ReadPoint(a.Object("start"));
+    actor.headingDegrees = a.Number("heading_deg", 0);
+    actor.solid = a.Bool("solid", true);
+    actor.motion = ReadSteps(a, "motion", false);
+    a.Finish();
+    lesson.actors.push_back(std::move(actor));
+  }
+  const json& hazards = o.List("hazards");
+  for (size_t i = 0; i < hazards.size(); ++i) {
+    TLessonHazard h = ReadHazard(hazards[i], Item("hazards", i), lesson);
+    for (const TLessonHazard& other : lesson.hazards)
+      if (other.id == h.id) Fail(Item("hazards", i) + ".id", "a second hazard '" + h.id + "'");
+    lesson.hazards.push_back(std::move(h));
+  }
+  o.Finish();
+  return lesson;
+}
+
+const TLesson* TLessonLibrary::Find(const std::string& id) const {
+  for (const TLesson& l : lessons)
+    if (l.id == id) return &l;
+  return nullptr;
+}
+
+const TLessonFault* TLessonLibrary::FaultOf(const std::string& id) const {
+  for (const TLessonFault& f : faults)
+    if (std::filesystem::path(f.file).filename() == id + ".json") return &f;
+  return nullptr;
+}
+
+std::string TLessonLibrary::Ids() const {
+  std::string ids;
+  for (const TLesson& l : lessons) ids += (ids.empty() ? "" : ", ") + l.id;
+  return ids;
+}
+
+TLessonLibrary ReadLessonFolder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  TLessonLibrary library;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  if (ec) {
+    library.faults.push_back({folder, "cannot read the folder (" + ec.message() + ")"});
+    return library;
+  }
+  // The order of a folder's listing is the file system's; the library's is the ids'.
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) {
+      library.faults.push_back({file.string(), "cannot be opened"});
+      continue;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+      library.lessons.push_back(ReadLesson(text.str(), file.stem().string()));
+    } catch (const TLessonFileError& e) {
+      library.faults.push_back({file.string(), e.what()});
+    }
+  }
+  return library;
+}
