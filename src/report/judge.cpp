@@ -14,7 +14,7 @@ namespace {
 constexpr double kKmhPerUnit = 60.0 / 1.8;  // gdAcceleration 1.8 is 60 km/h
 constexpr double kMetresPerUnit = 0.926;
 constexpr double kSpeedLimitKmh = 31;         // 30 km/h, and 1 for the speedometer
-constexpr double kStopWithin = 15;            // units before the marking
+constexpr double kStopWithin = kFullStopWithinUnits;  // units before the marking
 constexpr double kScooterZ = -5;              // the scooter never leaves it
 constexpr double kMainStreetHalfWidth = 1.5;  // the road is 3 wide
 constexpr int kTurnWindow = 80;               // 8 s
@@ -215,6 +215,10 @@ void TDriveJudge::EndDrive(int tick) {
   }
   d.ended = true;
   driving_ = false;
+}
+
+void TDriveJudge::AddCollision(const std::string& english, const std::string& japanese) {
+  if (!drives_.empty()) Add(TRule::Collision, tick_, english, japanese);
 }
 
 void TDriveJudge::Add(TRule rule, int tick, std::string english, std::string japanese) {

@@ -14,6 +14,9 @@
 
 class TForm1;
 
+// A full stop at a marking: the scooter stood still within this many units before it passed.
+inline constexpr double kFullStopWithinUnits = 15;
+
 enum class TRule { Speeding, NoStop, NoSignal, SignalLeftOn, Collision, Fall };
 
 struct TFinding {
@@ -76,6 +79,8 @@ class TDriveJudge {
   // The drive going on (or the last) as it would be judged if it ended now: a stretch above the
   // limit that is still going on counts. Empty before the first engine start.
   std::optional<TDriveReport> Report() const;
+  // A collision the form's own test does not see (a lesson's actor), in the tick just observed.
+  void AddCollision(const std::string& english, const std::string& japanese);
 
  private:
   void StartDrive(const TForm1& form);

@@ -1,0 +1,141 @@
+// The lesson engine: it sits beside the form like the ride report's judge, but it acts. Once a
+// lesson is chosen it places the lesson's actors on the drive's first tick, carries them with the
+// world's own move each tick, sets each hazard going when the scooter, at its own speed, comes
+// close enough to it, times the rider's reaction and tests the scooter's footprint against the
+// actors' as the collision phase does. With no lesson chosen it does nothing at all: the form,
+// the judge and every dump stay as they would be without it.
+//
+// Its caller (the trace session, the window's ride session) calls, in this order:
+//   Choose(lesson)          on the start screen, before the engine start;
+//   AfterKey(form, ms)      after every key the form handled (before the judge observes it);
+//   AfterTick(form, ms)     after every timer event that ran the tick (before the judge);
+//   OnsetShown(ms)          optionally, when the first frame that shows an onset was drawn;
+//   FormRestarted()         after the form was restarted (ride again): the lesson waits anew.
+// `ms` is the caller's clock in milliseconds: the window's real time of the key's arrival, or the
+// trace tool's tick boundary (100 ms a tick).
+//
+// A lesson rides by the Real Drive's rules: too sharp a turn falls, and a collision with the
+// town, the kei car or an actor ends the drive. So that the town's kei car does not meet the
+// scooter before the lesson's hazard does, the lesson puts it far ahead on its first tick.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lesson/actor.h"
+#include "lesson/lesson.h"
+#include "lesson/lesson_texts.h"
+
+class TForm1;
+
+enum class TLessonPhase {
+  None,     // no lesson chosen: the engine does nothing
+  Chosen,   // waiting for the engine start
+  Running,  // the lesson's drive
+  Over,     // ended (see TLessonEnd); the actors stand where they were
+};
+
+enum class TLessonEnd {
+  None,
+  Completed,      // the scooter came past every hazard's conflict point
+  Contact,        // it met an actor
+  DriveEnded,     // the form ended the drive itself: a fall, a collision with the town or kei car
+  EngineStopped,
+  LeftTheStreet,  // turned off the main street
+  StoodStill,     // stood still too long
+};
+
+// The scooter turned this far from the main street's way, or stood this far beside its centre
+// line (the building line), has left the lesson's street.
+inline constexpr double kLeftStreetDegrees = 60;
+inline constexpr double kLeftStreetUnits = 2.8;
+// Standing still this long (20 s) gives the lesson up.
+inline constexpr int kStoodStillTicks = 200;
+
+struct THazardResult {
+  std::string id;
+  std::optional<int> onsetTick;  // the lesson's tick (1 for its first) at whose end it set in
+  // From the onset to the first key after it that slowed the scooter.
+  std::optional<std::int64_t> reactionMs;
+  // The scoring window's length; none when even braking at the onset ran past the conflict point.
+  std::optional<std::int64_t> windowMs;
+  bool contact = false;
+  std::optional<double> minGapMetres;  // the closest the scooter's and the actor's footprints came
+  bool fullStop = false;               // stopped at the crossing's marking by the report's rule
+  bool behind = false;                 // the scooter has come past the conflict point
+  int points = 0;
+  bool passed = false;
+};
+
+class TLessonEngine {
+ public:
+  // Chooses a lesson; the engine keeps its own copy.
+  void Choose(const TLesson& lesson);
+  // Chooses none: the engine goes back to doing nothing.
+  void Clear();
+
+  void AfterKey(TForm1& form, std::int64_t arrivalMs);
+  void AfterTick(TForm1& form, std::int64_t nowMs);
+  void OnsetShown(std::int64_t nowMs);
+  void FormRestarted();
+
+  TLessonPhase Phase() const { return phase_; }
+  TLessonEnd End() const { return end_; }
+  // The chosen lesson; nullptr when none is.
+  const TLesson* Lesson() const { return lesson_ ? &*lesson_ : nullptr; }
+  // Ticks of the lesson's drive so far.
+  int Tick() const { return tick_; }
+  // The actors, for the view: placed on the drive's first tick, in the scene's frame.
+  const std::vector<TActor>& Actors() const { return actors_; }
+  // Each hazard as it stands now, with its points.
+  std::vector<THazardResult> Results() const;
+  // What the scooter met in the tick just run, for the judge's list of collisions.
+  std::optional<TLessonMsg> ContactThisTick() const { return contactThisTick_; }
+
+ private:
+  struct THazardRun {
+    size_t actor = 0;
+    std::vector<bool> cuesFired;
+    bool onset = false;
+    int onsetTick = 0;
+    std::int64_t onsetMs = 0;
+    bool onsetShown = false;
+    std::optional<std::int64_t> reactionMs;
+    std::optional<int> windowTicks;
+    // The conflict point from the lesson's origin, in units; none before the onset of a hazard
+    // whose conflict point is where its actor comes to rest (until then: the actor itself).
+    std::optional<TScenePoint> conflict;
+    double conflictHalfDepth = 0;  // the actor's footprint there, along the street
+    bool contact = false;
+    std::optional<double> minGap;  // units
+    bool fullStop = false;
+    bool behind = false;
+  };
+
+  void Reset();
+  void Start(TForm1& form);
+  void Place(TForm1& form);
+  void Carry(const TForm1& form);
+  void Trigger(TForm1& form, std::int64_t nowMs);
+  void Onset(THazardRun& run, const TLessonHazard& hazard, const TForm1& form, std::int64_t nowMs);
+  TScenePoint ConflictPoint(const THazardRun& run) const;
+  double AheadOfScooter(const TForm1& form, const TScenePoint& p) const;
+  bool Collide(TForm1& form);
+  void Finish(TForm1& form, TLessonEnd end);
+
+  std::optional<TLesson> lesson_;
+  TLessonPhase phase_ = TLessonPhase::None;
+  TLessonEnd end_ = TLessonEnd::None;
+  bool placed_ = false;
+  int tick_ = 0;
+  TScenePoint origin_;
+  std::vector<TActor> actors_;
+  std::vector<THazardRun> runs_;
+  int lastBrake_ = 0, lastThrottle_ = 0;
+  int stillTicks_ = 0;
+  double sinceStandstill_ = 0;  // units ridden since the speed was last 0, as the judge counts
+  bool markingAhead_ = false;
+  std::optional<TLessonMsg> contactThisTick_;
+};

@@ -1,0 +1,44 @@
+#include "lesson/scoring.h"
+
+#include <algorithm>
+
+#include "sim/speed.h"
+
+namespace {
+constexpr int kFullBrake = 3;
+}  // namespace
+
+double FullBrakingDistance(double speed) {
+  double distance = 0;
+  // The speed rule loses at least 0.05 a tick under full braking: it ends.
+  while (speed > 0) {
+    speed = NextSpeed(speed, 0, kFullBrake);
+    distance += speed;
+  }
+  return distance;
+}
+
+std::optional<int> LastTickToBrake(double speed, int throttle, int brake, double clearance, int most) {
+  // Each tick of riding on adds its way, and a faster scooter needs longer to stop: the distance
+  // only grows with the tick, so the first tick that runs past ends the search.
+  double ridden = 0;
+  std::optional<int> last;
+  for (int tick = 0; tick <= most; ++tick) {
+    if (ridden + FullBrakingDistance(speed) > clearance) break;
+    last = tick;
+    speed = NextSpeed(speed, throttle, brake);
+    ridden += speed;
+  }
+  return last;
+}
+
+int ReactionPoints(std::optional<std::int64_t> reactionMs, std::optional<std::int64_t> windowMs,
+                   bool contact) {
+  if (contact || !reactionMs || !windowMs) return 0;
+  const std::int64_t r = std::max<std::int64_t>(*reactionMs, 0);
+  const std::int64_t w = *windowMs;
+  if (r > w) return 0;
+  if (w == 0) return kMostPoints;  // the window is a single moment, and the reaction came in it
+  const std::int64_t fifth = std::min<std::int64_t>(r * 5 / w, 4);
+  return kMostPoints - static_cast<int>(fifth);
+}
