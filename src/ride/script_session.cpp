@@ -13,6 +13,8 @@
 #include "app/form.h"
 #include "app/form_restart.h"
 #include "controls/key_codes.h"
+#include "lesson/lesson_report.h"
+#include "lesson/lesson_texts.h"
 #include "platform/headless.h"
 #include "platform/properties.h"
 #include "ride/ride_file.h"
@@ -124,6 +126,7 @@ void TTraceSession::Run(const std::string& rawLine, std::ostream& out) {
       ch = ParseChar(w[1]);
     for (long long i = 0; i < count; ++i) {
       Guard([&] { form_.FormKeyDown(code, ch); });
+      lesson_.AfterKey(form_, ticks_ * 100);  // a key arrives at its tick boundary
       judge_.Observe(form_, false);
     }
   } else if (cmd == "tick") {
@@ -135,7 +138,10 @@ void TTraceSession::Run(const std::string& rawLine, std::ostream& out) {
       Guard([&] {
         if ((ran = form_.DeliverTimerEvent())) ++ticks_;
       });
+      if (ran) lesson_.AfterTick(form_, ticks_ * 100);
       judge_.Observe(form_, ran);
+      if (const auto met = lesson_.ContactThisTick(); met && ran)
+        judge_.AddCollision(LessonText(*met, true), LessonText(*met, false));
     }
   } else if (cmd == "check") {
     if (w.size() != 2) throw TTraceLineError("usage: check NAME");
@@ -156,6 +162,7 @@ void TTraceSession::Run(const std::string& rawLine, std::ostream& out) {
     if (w.size() != 1) throw TTraceLineError("usage: restart");
     // The program's "ride again": the form as at start, the same language.
     Guard([&] { RestartForm(form_); });
+    lesson_.FormRestarted();
     judge_.Observe(form_, false);
   } else if (cmd == "report") {
     if (w.size() != 1) throw TTraceLineError("usage: report");
@@ -163,7 +170,10 @@ void TTraceSession::Run(const std::string& rawLine, std::ostream& out) {
     TDriveReport empty;
     empty.mission = form_.MissionMode;
     const std::optional<TDriveReport> report = judge_.Report();
-    out << (report ? *report : empty).Json(form_.English()) << "\n";
+    out << WithLessonFields((report ? *report : empty).Json(form_.English()), lesson_) << "\n";
+  } else if (cmd == "lesson") {
+    if (w.size() != 2) throw TTraceLineError("usage: lesson ID");
+    ChooseLesson(w[1]);
   } else {
     throw TTraceLineError("unknown command '" + cmd + "'");
   }
@@ -265,6 +275,22 @@ void TTraceSession::Dump(std::ostream& out) {
   const std::vector<std::string> fresh(shown.begin() + dialogsDumped_, shown.end());
   dialogsDumped_ = shown.size();
   out << DumpState(form_, ticks_, fresh, platform_.Application.Terminated) << '\n';
+}
+
+// As the start screen offers it: before the engine start, once the form is made or made anew.
+void TTraceSession::ChooseLesson(const std::string& id) {
+  if (form_.gbIgnition || !form_.startScreen.Visible)
+    throw TTraceLineError("lesson " + id + " comes too late: a lesson is chosen before the engine start");
+  const std::string folder =
+      options_.lessonFolder ? *options_.lessonFolder : GetCurrentDir() + PathSeparator() + "lessons";
+  if (!lessons_) lessons_ = ReadLessonFolder(folder);
+  if (const TLesson* lesson = lessons_->Find(id)) return lesson_.Choose(*lesson);
+  if (const TLessonFault* fault = lessons_->FaultOf(id))
+    throw TTraceLineError("lesson " + id + " cannot be ridden: " + fault->Text());
+  const std::string known = !lessons_->lessons.empty() ? lessons_->Ids()
+                            : lessons_->faults.empty() ? "none"
+                                                       : lessons_->faults.front().Text();
+  throw TTraceLineError("unknown lesson '" + id + "' (" + known + ")");
 }
 
 void TTraceSession::CheckDriveMark(const std::string& line) {

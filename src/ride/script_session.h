@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/form.h"
+#include "lesson/lesson_engine.h"
+#include "lesson/lesson_file.h"
 #include "platform/headless.h"
 #include "report/judge.h"
 
@@ -16,6 +18,8 @@ struct TTraceOptions {
   long long maxCount = 100'000'000;  // the largest COUNT a key or tick line may ask for
   // The folder whose sound/ the players are given; the current folder when unset.
   std::optional<std::string> soundBase;
+  // The folder of lesson files `lesson` chooses from; lessons/ of the current folder when unset.
+  std::optional<std::string> lessonFolder;
 };
 
 // Runs a whole script. Returns the exit status: 0 on success, 1 when the form cannot be created
@@ -58,6 +62,8 @@ class TTraceSession {
   THeadlessPlatform& Platform() { return platform_; }
   // Timer events that ran the tick.
   long long Ticks() const { return ticks_; }
+  // The lesson `lesson` chose; it does nothing until one is.
+  const TLessonEngine& Lesson() const { return lesson_; }
 
  private:
   long long Count(const std::string& s);
@@ -65,6 +71,7 @@ class TTraceSession {
   void Guard(F&& f);
   void Set(const std::string& target, const std::string& rest);
   void Dump(std::ostream& out);
+  void ChooseLesson(const std::string& id);
 
   TTraceOptions options_;
   THeadlessPlatform platform_;
@@ -72,4 +79,6 @@ class TTraceSession {
   long long ticks_ = 0;
   size_t dialogsDumped_ = 0;
   TDriveJudge judge_;  // watches every key and tick for `report`
+  TLessonEngine lesson_;
+  std::optional<TLessonLibrary> lessons_;  // read at the first `lesson`
 };

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
       std::cout << "usage: torvelin-trace [--text1 TEXT] < script\n"
                    "Drives the simulator without a window; run it from a folder holding sound/.\n"
                    "Commands: key NAME [COUNT], tick [COUNT], check NAME, answer yes|no,\n"
-                   "          set TARGET VALUE, dump. '#' starts a comment.\n"
+                   "          set TARGET VALUE, dump, restart, report, lesson ID.\n"
+                   "'#' starts a comment.\n"
                    "A ride file recorded by torvelin runs as it is: its header gives the language\n"
                    "(--text1 still wins), and its drive marks are checked as the drive goes.\n";
       return 0;
