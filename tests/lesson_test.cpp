@@ -1,0 +1,452 @@
+// Lessons: the lesson files and their refusals, each lesson ridden through the trace tool with no
+// reaction, an early one and one at the scoring window's end, the points at the window's fifths,
+// the actors carried with the street, the ways a lesson ends early, and the engine doing nothing
+// without a lesson.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "controls/key_codes.h"
+#include "lesson/lesson_engine.h"
+#include "lesson/lesson_file.h"
+#include "lesson/lesson_report.h"
+#include "lesson/scoring.h"
+#include "report/judge.h"
+#include "support/form_fixture.h"
+#include "support/snapshot.h"
+#include "trace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const char* const kLessonIds[] = {"crossing-car", "oncoming-right-turn", "child-behind-parked-car",
+                                  "sudden-braking-ahead"};
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A lesson ridden through the trace session, in English, line by line as a script would.
+class LessonRide {
+ public:
+  explicit LessonRide(const std::string& id, int throttle = 3) : session_(Options()) {
+    session_.Create();
+    Run("lesson " + id);
+    Run("key a");
+    Run("key i");
+    Run("key z");
+    Run("key up " + std::to_string(throttle));
+  }
+
+  static TTraceOptions Options() {
+    TTraceOptions o;
+    o.text1 = "0";
+    o.lessonFolder = TORVELIN_LESSONS_DIR;
+    return o;
+  }
+
+  void Run(const std::string& line) {
+    out_.str("");
+    session_.Run(line, out_);
+  }
+  // Ticks one at a time until the hazard sets in (or the drive ends); true when it did.
+  bool RideToOnset(int most = 1500) {
+    for (int i = 0; i < most && Running(); ++i) {
+      Run("tick");
+      if (Hazard().onsetTick) return true;
+    }
+    return false;
+  }
+  // Brakes fully, waits, and rides on at 30 km/h until the lesson is over.
+  void StopThenRideOn() {
+    Run("key a 3");
+    Run("tick 60");
+    Run("key z 3");
+    Run("key up 3");
+    Run("tick 600");
+  }
+  bool Running() { return session_.Form().tickTimer.Enabled; }
+  THazardResult Hazard() const { return session_.Lesson().Results().at(0); }
+  json Report() {
+    Run("report");
+    return json::parse(out_.str());
+  }
+  TForm1& Form() { return session_.Form(); }
+  const TLessonEngine& Engine() const { return session_.Lesson(); }
+
+ private:
+  TTraceSession session_;
+  std::ostringstream out_;
+};
+
+// ---- the lesson files ---------------------------------------------------------------------------
+
+TEST(LessonFiles, EveryLessonInTheBuildFolderLoadsWithItsHazardAndBothLanguages) {
+  const TLessonLibrary library = ReadLessonFolder(TORVELIN_LESSONS_DIR);
+  for (const TLessonFault& f : library.faults) ADD_FAILURE() << f.Text();
+  for (const char* id : kLessonIds) {
+    const TLesson* lesson = library.Find(id);
+    ASSERT_NE(lesson, nullptr) << id << " is missing from the build folder's lessons/";
+    ASSERT_EQ(lesson->hazards.size(), 1u) << id;
+    for (const TBilingual* text : {&lesson->title, &lesson->brief, &lesson->debrief}) {
+      EXPECT_FALSE(text->english.empty()) << id;
+      EXPECT_FALSE(text->japanese.empty()) << id;
+    }
+  }
+  EXPECT_TRUE(library.Find("crossing-car")->hazards[0].criteria.fullStop)
+      << "the crossing car is passed only with a full stop at the marking";
+}
+
+// A scratch folder holding the four good lessons and whatever a test adds; removed afterwards.
+class LessonFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/torvelin-lessons-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    folder_ = name;
+    for (const char* id : kLessonIds)
+      fs::copy_file(fs::path(TORVELIN_LESSONS_DIR) / (std::string(id) + ".json"), folder_ / (std::string(id) + ".json"));
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  void Write(const std::string& file, const std::string& text) { std::ofstream(folder_ / file) << text; }
+  // The crossing car's file with `from` replaced by `to`, as lesson `id`.
+  std::string Altered(const std::string& id, const std::string& from, const std::string& to) {
+    std::string text = ReadText(folder_ / "crossing-car.json");
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << "the crossing car's file no longer holds " << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    const std::string idField = "\"id\": \"crossing-car\"";
+    text.replace(text.find(idField), idField.size(), "\"id\": \"" + id + "\"");
+    return text;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(LessonFolder, AFaultyFileIsRefusedNamingFileAndFaultAndTheOthersStillLoad) {
+  const struct {
+    const char* id;
+    std::string text;
+    const char* fault;
+  } cases[] = {
+      {"cut-short", ReadText(folder_ / "crossing-car.json").substr(0, 200), "not JSON: parse error at line"},
+      {"unknown-top", Altered("unknown-top", "\"origin\"", "\"colour\": \"red\", \"origin\""),
+       ": unknown field 'colour'"},
+      {"unknown-nested", Altered("unknown-nested", "\"heading_deg\": 270", "\"heading_deg\": 270, \"speed\": 3"),
+       ": actors[0]: unknown field 'speed'"},
+      // A misspelt key inside a step is the step's unknown field, not a silent default.
+      {"misspelt-step", Altered("misspelt-step", "\"speed_kmh\": 30", "\"speed_kmh\": 30, \"sped_kmh\": 3"),
+       ": hazards[0].onset[0]: unknown field 'sped_kmh'"},
+      {"wrong-kind", Altered("wrong-kind", "{\"time_s\": 2.5}", "{\"time_s\": \"soon\"}"),
+       ": hazards[0].trigger.time_s: expected a number, found a text"},
+      {"no-such-actor", Altered("no-such-actor", "\"actor\": \"car\"", "\"actor\": \"truck\""),
+       ": hazards[0].actor: no actor 'truck'"},
+      {"other-name", Altered("someone-else", "\"origin\"", "\"origin\""),
+       ": id: 'someone-else' differs from the file's name 'other-name'"},
+  };
+  for (const auto& c : cases) Write(std::string(c.id) + ".json", c.text);
+
+  const TLessonLibrary library = ReadLessonFolder(folder_.string());
+  for (const char* id : kLessonIds) EXPECT_NE(library.Find(id), nullptr) << id << " should still load";
+  EXPECT_EQ(library.lessons.size(), std::size(kLessonIds));
+  for (const auto& c : cases) {
+    EXPECT_EQ(library.Find(c.id), nullptr) << c.id << " was taken in spite of its fault";
+    const TLessonFault* fault = library.FaultOf(c.id);
+    ASSERT_NE(fault, nullptr) << c.id;
+    EXPECT_NE(fault->Text().find((folder_ / (std::string(c.id) + ".json")).string()), std::string::npos)
+        << "the fault does not name its file: " << fault->Text();
+    EXPECT_NE(fault->Text().find(c.fault), std::string::npos) << fault->Text();
+  }
+}
+
+TEST_F(LessonFolder, TheLessonCommandRefusesBadChoicesNamingTheLine) {
+  Write("cut-short.json", "{\"id\": \"cut-short\", ");
+  const struct {
+    const char* script;
+    const char* says;
+  } cases[] = {
+      {"dump\nlesson nothing\n", "line 2: unknown lesson 'nothing' (child-behind-parked-car, crossing-car"},
+      {"key a\nkey i\nlesson crossing-car\n", "line 3: lesson crossing-car comes too late"},
+      {"lesson\n", "line 1: usage: lesson ID"},
+      {"# a damaged lesson\nlesson cut-short\n", "line 2: lesson cut-short cannot be ridden: "},
+  };
+  for (const auto& c : cases) {
+    TTraceOptions options = LessonRide::Options();
+    options.lessonFolder = folder_.string();
+    std::istringstream in(c.script);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunTrace(in, out, err, options), 2) << c.script;
+    EXPECT_NE(err.str().find(c.says), std::string::npos) << c.script << " -> " << err.str();
+  }
+}
+
+// ---- riding each lesson ---------------------------------------------------------------------
+
+class EachLesson : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EachLesson, WithoutAReactionTheScooterMeetsTheActorAndTheDriveEnds) {
+  LessonRide ride(GetParam());
+  ASSERT_TRUE(ride.RideToOnset()) << "the hazard never set in at 30 km/h";
+  ride.Run("tick 200");
+  const json report = ride.Report();
+  ASSERT_EQ(report["hazards"].size(), 1u);
+  const json& h = report["hazards"][0];
+  EXPECT_EQ(report["lesson"], GetParam());
+  EXPECT_EQ(h["contact"], true);
+  EXPECT_EQ(h["reaction_ms"], nullptr);
+  EXPECT_EQ(h["points"], 0);
+  EXPECT_EQ(h["passed"], false);
+  EXPECT_EQ(h["min_gap_m"], 0.0);
+  // A lesson is a Real Drive: the collision ended it, with its finding in the report.
+  EXPECT_EQ(report["mission"], "real") << "the start screen still had the Test Drive checked";
+  EXPECT_EQ(report["ended"], true);
+  ASSERT_FALSE(report["findings"].empty());
+  EXPECT_EQ(report["findings"].back()["rule"], "collision");
+  EXPECT_FALSE(ride.Running());
+  EXPECT_TRUE(ride.Form().crashPicture.Visible);
+  EXPECT_EQ(ride.Form().statusLine.Text.rfind("Collision with a ", 0), 0u) << ride.Form().statusLine.Text;
+}
+
+TEST_P(EachLesson, AnEarlyReactionStopsShortAndPasses) {
+  LessonRide ride(GetParam());
+  ASSERT_TRUE(ride.RideToOnset());
+  const int onset = *ride.Hazard().onsetTick;
+  ride.Run("tick");
+  ride.StopThenRideOn();
+  const json h = ride.Report()["hazards"][0];
+  EXPECT_EQ(h["onset_tick"], onset);
+  EXPECT_EQ(h["reaction_ms"], 100);
+  EXPECT_EQ(h["contact"], false);
+  EXPECT_GE(h["points"].get<int>(), 4);
+  EXPECT_EQ(h["passed"], true) << h.dump();
+  EXPECT_GT(h["min_gap_m"].get<double>(), 0.3);
+  EXPECT_EQ(ride.Engine().End(), TLessonEnd::Completed);
+  EXPECT_EQ(ride.Form().statusLine.Text, "Lesson over: passed");
+}
+
+// Full braking at the window's last moment is what the window promises still stops short; the
+// reaction earns the last fifth's single point.
+TEST_P(EachLesson, AReactionAtTheWindowsEndStillStopsShortForFewerPoints) {
+  LessonRide ride(GetParam());
+  ASSERT_TRUE(ride.RideToOnset());
+  const THazardResult atOnset = ride.Hazard();
+  ASSERT_TRUE(atOnset.windowMs) << "at 30 km/h there is room to stop";
+  ASSERT_EQ(*atOnset.windowMs % 100, 0);
+  ride.Run("tick " + std::to_string(*atOnset.windowMs / 100));
+  ride.StopThenRideOn();
+  const json h = ride.Report()["hazards"][0];
+  EXPECT_EQ(h["reaction_ms"], *atOnset.windowMs);
+  EXPECT_EQ(h["contact"], false) << "braking within the window ran into the actor";
+  EXPECT_EQ(h["points"], 1);
+  EXPECT_EQ(h["passed"], false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, EachLesson, ::testing::ValuesIn(kLessonIds),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::erase(name, '-');
+                           return name;
+                         });
+
+TEST(LessonRide, BrakingOneTickAfterTheWindowMeetsTheCarStoppedAhead) {
+  LessonRide ride("sudden-braking-ahead");
+  ASSERT_TRUE(ride.RideToOnset());
+  ride.Run("tick " + std::to_string(*ride.Hazard().windowMs / 100 + 1));
+  ride.StopThenRideOn();
+  EXPECT_TRUE(ride.Hazard().contact) << "the window ends later than the last moment to brake";
+}
+
+TEST(LessonRide, AFastRiderWhoStopsFarBeforeTheMarkingFailsTheFullStop) {
+  // At 50 km/h braking at once stops well over 15 units before the crossing; riding on from there
+  // crosses the marking without the full stop the report asks for.
+  LessonRide ride("crossing-car", 5);
+  ASSERT_TRUE(ride.RideToOnset());
+  ride.StopThenRideOn();
+  const THazardResult h = ride.Hazard();
+  EXPECT_FALSE(h.contact);
+  EXPECT_EQ(h.points, 5);
+  EXPECT_FALSE(h.fullStop);
+  EXPECT_FALSE(h.passed);
+  EXPECT_EQ(ride.Form().statusLine.Text, "Lesson over: not passed");
+}
+
+TEST(LessonRide, OnlyAKeyThatSlowsTheScooterIsTheReaction) {
+  LessonRide ride("child-behind-parked-car", 2);
+  ASSERT_TRUE(ride.RideToOnset());
+  // Neither a signal, nor steering, nor the throttle opened slows the scooter.
+  ride.Run("key s");
+  ride.Run("tick 2");
+  ride.Run("key up");
+  ride.Run("tick");
+  EXPECT_FALSE(ride.Hazard().reactionMs);
+  ride.Run("key down");  // the throttle closed one step
+  ride.Run("tick");
+  ride.Run("key a");
+  EXPECT_EQ(ride.Hazard().reactionMs, 300) << "the reaction is the first slowing key, not a later one";
+}
+
+TEST(LessonRide, TheActorsKeepTheirPlaceOnTheStreetWhileTheScooterTurns) {
+  LessonRide ride("child-behind-parked-car");
+  ride.Run("tick 30");
+  ride.Run("key left 2");  // a gentle bend: the world moves along X as well as Z
+  const TModel3D& building = ride.Form().building7;
+  const TActor& parked = ride.Engine().Actors().at(0);
+  const double dx = parked.x - building.Position.X, dz = parked.z - building.Position.Z;
+  const int placements = building.Placements;
+  for (int i = 0; i < 20; ++i) {
+    ride.Run("tick");
+    ASSERT_EQ(building.Placements, placements) << "the building jumped: pick another to compare";
+    EXPECT_NEAR(parked.x - building.Position.X, dx, 1e-3) << "tick " << i;
+    EXPECT_NEAR(parked.z - building.Position.Z, dz, 1e-3) << "tick " << i;
+  }
+  EXPECT_NE(ride.Form().scooterBody.RotationAngle.Y(), 0) << "the scooter never turned";
+}
+
+TEST(LessonRide, LeavingTheStreetOrStandingStillEndsTheLessonSayingWhy) {
+  const struct {
+    const char* name;
+    int throttle;
+    const char* ride;
+    TLessonEnd end;
+    const char* says;
+  } cases[] = {
+      {"turned into a side way", 2, "tick 40\nkey right 8\ntick 60", TLessonEnd::LeftTheStreet,
+       "You left the main street: the lesson is over"},
+      {"never rode off", 0, "tick 250", TLessonEnd::StoodStill,
+       "You stood still too long: the lesson is over"},
+  };
+  for (const auto& c : cases) {
+    LessonRide ride("crossing-car", c.throttle);
+    std::istringstream lines(c.ride);
+    for (std::string line; std::getline(lines, line);) ride.Run(line);
+    EXPECT_EQ(ride.Engine().End(), c.end) << c.name;
+    EXPECT_EQ(ride.Form().statusLine.Text, c.says) << c.name;
+    EXPECT_FALSE(ride.Running()) << c.name << ": the drive goes on";
+    EXPECT_FALSE(ride.Hazard().passed) << c.name;
+    EXPECT_FALSE(ride.Form().gbGameOver) << c.name << ": it fell instead";
+  }
+}
+
+// ---- the points -----------------------------------------------------------------------------
+
+TEST(Scoring, ReactionPointsAtTheEdgesOfTheWindowsFifths) {
+  const struct {
+    std::optional<std::int64_t> reaction, window;
+    bool contact;
+    int points;
+  } cases[] = {
+      {0, 1000, false, 5},
+      {199, 1000, false, 5},
+      {200, 1000, false, 4},  // each fifth begins at its edge
+      {399, 1000, false, 4},
+      {400, 1000, false, 3},
+      {799, 1000, false, 2},
+      {800, 1000, false, 1},
+      {1000, 1000, false, 1},  // the window's very end is still in it
+      {1001, 1000, false, 0},
+      {std::nullopt, 1000, false, 0},
+      {0, 1000, true, 0},  // contact earns nothing however quick
+      {0, std::nullopt, false, 0},  // too late to stop from the onset on
+      {0, 0, false, 5},  // a window of one moment, the reaction in it
+      {100, 0, false, 0},
+      {1299, 1300, false, 1},
+      {259, 1300, false, 5},
+      {260, 1300, false, 4},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ReactionPoints(c.reaction, c.window, c.contact), c.points)
+        << "reaction " << (c.reaction ? std::to_string(*c.reaction) : "none") << " in "
+        << (c.window ? std::to_string(*c.window) : "none") << (c.contact ? " with contact" : "");
+}
+
+TEST(Scoring, TheWindowEndsAtTheLastTickFromWhichFullBrakingStopsShort) {
+  // From 30 km/h (0.9) full braking loses 0.05 a tick: 0.85 + 0.80 + ... + 0.05 = 7.65 units.
+  EXPECT_NEAR(FullBrakingDistance(0.9), 7.65, 1e-9);
+  const struct {
+    double speed;
+    int throttle, brake;
+    double clearance;
+    std::optional<int> last;
+  } cases[] = {
+      {0.9, 3, 0, 7.65 - 1e-9, std::nullopt},  // even braking at once runs past
+      {0.9, 3, 0, 7.65 + 1e-9, 0},
+      {0.9, 3, 0, 19.3, 12},  // (19.3 - 7.65) / 0.9 = 12.9 ticks riding on
+      {0.9, 0, 0, 8.5, 1},  // rolling, the scooter loses 0.01 a tick: 0.89 then 7.47 to stop
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LastTickToBrake(c.speed, c.throttle, c.brake, c.clearance), c.last)
+        << c.speed << " with " << c.clearance << " units of room";
+}
+
+// ---- without a lesson -----------------------------------------------------------------------
+
+// A Test Drive through the town (throttle, a bend, the crossing, the kei car) ridden twice: once
+// alone, once with engines beside it that have no lesson (never chosen, or chosen and cleared).
+// Every state after every key and tick is the same (the mission too), and so is the report line.
+class WithoutALesson : public FormFixture {};
+
+TEST_F(WithoutALesson, TheEngineChangesNothingOfTheFormOrTheReport) {
+  THeadlessPlatform otherPlatform;
+  TForm1 other(otherPlatform.Platform(), BuildSoundPaths(GetCurrentDir()));
+  other.languageSwitch.Text = "0";
+  other.FormCreate();
+
+  TLessonEngine never, cleared;
+  const TLessonLibrary library = ReadLessonFolder(TORVELIN_LESSONS_DIR);
+  ASSERT_NE(library.Find("crossing-car"), nullptr);
+  cleared.Choose(*library.Find("crossing-car"));
+  cleared.Clear();
+  TDriveJudge alone, beside;
+
+  std::int64_t ms = 0;
+  const auto key = [&](int code, char32_t c) {
+    form->FormKeyDown(code, c);
+    alone.Observe(*form, false);
+    other.FormKeyDown(code, c);
+    for (TLessonEngine* e : {&never, &cleared}) e->AfterKey(other, ms);
+    beside.Observe(other, false);
+  };
+  const auto tick = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      const bool ran = Tick();
+      alone.Observe(*form, ran);
+      otherPlatform.Media.Advance(1'000'000);
+      const bool ranToo = other.DeliverTimerEvent();
+      ms += 100;
+      if (ranToo)
+        for (TLessonEngine* e : {&never, &cleared}) e->AfterTick(other, ms);
+      beside.Observe(other, ranToo);
+      ASSERT_EQ(Snapshot(*form), Snapshot(other)) << "tick " << i;
+      ASSERT_EQ(form->keiCar.Placements, other.keiCar.Placements) << "tick " << i;
+    }
+  };
+  key(0, U'a');
+  key(0, U'i');
+  key(0, U'z');
+  for (int i = 0; i < 3; ++i) key(vkUp, 0);
+  tick(60);
+  key(vkLeft, 0);
+  tick(10);
+  key(vkRight, 0);
+  tick(200);
+  ASSERT_TRUE(alone.Report());
+  EXPECT_EQ(WithLessonFields(beside.Report()->Json(true), never), alone.Report()->Json(true));
+  EXPECT_EQ(WithLessonFields(beside.Report()->Json(true), cleared), alone.Report()->Json(true));
+  EXPECT_TRUE(never.Actors().empty());
+  EXPECT_EQ(never.Phase(), TLessonPhase::None);
+}
+
+}  // namespace
