@@ -9,10 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "controls/key_codes.h"
 #include "lesson/lesson_engine.h"
@@ -118,10 +117,13 @@ class LessonFolder : public ::testing::Test {
     ASSERT_NE(mkdtemp(name), nullptr);
     folder_ = name;
     for (const char* id : kLessonIds)
-      fs::copy_file(fs::path(TORVELIN_LESSONS_DIR) / (std::string(id) + ".json"), folder_ / (std::string(id) + ".json"));
+      fs::copy_file(fs::path(TORVELIN_LESSONS_DIR) / (std::string(id) + ".json"),
+                    folder_ / (std::string(id) + ".json"));
   }
   void TearDown() override { fs::remove_all(folder_); }
-  void Write(const std::string& file, const std::string& text) { std::ofstream(folder_ / file) << text; }
+  void Write(const std::string& file, const std::string& text) {
+    std::ofstream(folder_ / file) << text;
+  }
   // The crossing car's file with `from` replaced by `to`, as lesson `id`.
   std::string Altered(const std::string& id, const std::string& from, const std::string& to) {
     std::string text = ReadText(folder_ / "crossing-car.json");
@@ -142,13 +144,16 @@ TEST_F(LessonFolder, AFaultyFileIsRefusedNamingFileAndFaultAndTheOthersStillLoad
     std::string text;
     const char* fault;
   } cases[] = {
-      {"cut-short", ReadText(folder_ / "crossing-car.json").substr(0, 200), "not JSON: parse error at line"},
+      {"cut-short", ReadText(folder_ / "crossing-car.json").substr(0, 200),
+       "not JSON: parse error at line"},
       {"unknown-top", Altered("unknown-top", "\"origin\"", "\"colour\": \"red\", \"origin\""),
        ": unknown field 'colour'"},
-      {"unknown-nested", Altered("unknown-nested", "\"heading_deg\": 270", "\"heading_deg\": 270, \"speed\": 3"),
+      {"unknown-nested",
+       Altered("unknown-nested", "\"heading_deg\": 270", "\"heading_deg\": 270, \"speed\": 3"),
        ": actors[0]: unknown field 'speed'"},
       // A misspelt key inside a step is the step's unknown field, not a silent default.
-      {"misspelt-step", Altered("misspelt-step", "\"speed_kmh\": 30", "\"speed_kmh\": 30, \"sped_kmh\": 3"),
+      {"misspelt-step",
+       Altered("misspelt-step", "\"speed_kmh\": 30", "\"speed_kmh\": 30, \"sped_kmh\": 3"),
        ": hazards[0].onset[0]: unknown field 'sped_kmh'"},
       {"wrong-kind", Altered("wrong-kind", "{\"time_s\": 2.5}", "{\"time_s\": \"soon\"}"),
        ": hazards[0].trigger.time_s: expected a number, found a text"},
@@ -160,13 +165,15 @@ TEST_F(LessonFolder, AFaultyFileIsRefusedNamingFileAndFaultAndTheOthersStillLoad
   for (const auto& c : cases) Write(std::string(c.id) + ".json", c.text);
 
   const TLessonLibrary library = ReadLessonFolder(folder_.string());
-  for (const char* id : kLessonIds) EXPECT_NE(library.Find(id), nullptr) << id << " should still load";
+  for (const char* id : kLessonIds)
+    EXPECT_NE(library.Find(id), nullptr) << id << " should still load";
   EXPECT_EQ(library.lessons.size(), std::size(kLessonIds));
   for (const auto& c : cases) {
     EXPECT_EQ(library.Find(c.id), nullptr) << c.id << " was taken in spite of its fault";
     const TLessonFault* fault = library.FaultOf(c.id);
     ASSERT_NE(fault, nullptr) << c.id;
-    EXPECT_NE(fault->Text().find((folder_ / (std::string(c.id) + ".json")).string()), std::string::npos)
+    EXPECT_NE(fault->Text().find((folder_ / (std::string(c.id) + ".json")).string()),
+              std::string::npos)
         << "the fault does not name its file: " << fault->Text();
     EXPECT_NE(fault->Text().find(c.fault), std::string::npos) << fault->Text();
   }
@@ -178,7 +185,8 @@ TEST_F(LessonFolder, TheLessonCommandRefusesBadChoicesNamingTheLine) {
     const char* script;
     const char* says;
   } cases[] = {
-      {"dump\nlesson nothing\n", "line 2: unknown lesson 'nothing' (child-behind-parked-car, crossing-car"},
+      {"dump\nlesson nothing\n",
+       "line 2: unknown lesson 'nothing' (child-behind-parked-car, crossing-car"},
       {"key a\nkey i\nlesson crossing-car\n", "line 3: lesson crossing-car comes too late"},
       {"lesson\n", "line 1: usage: lesson ID"},
       {"# a damaged lesson\nlesson cut-short\n", "line 2: lesson cut-short cannot be ridden: "},
@@ -190,6 +198,36 @@ TEST_F(LessonFolder, TheLessonCommandRefusesBadChoicesNamingTheLine) {
     std::ostringstream out, err;
     EXPECT_EQ(RunTrace(in, out, err, options), 2) << c.script;
     EXPECT_NE(err.str().find(c.says), std::string::npos) << c.script << " -> " << err.str();
+  }
+}
+
+// A hazard set off by a distance sets in at that distance from its conflict point, slow or fast.
+TEST_F(LessonFolder, ADistanceTriggerSetsInAtItsDistanceWhateverTheSpeed) {
+  Write("crossing-by-distance.json",
+        Altered("crossing-by-distance", "{\"time_s\": 2.5}", "{\"distance_m\": 20}"));
+  for (const int throttle : {1, 5}) {
+    TTraceOptions options = LessonRide::Options();
+    options.lessonFolder = folder_.string();
+    TTraceSession session(options);
+    session.Create();
+    std::ostringstream out;
+    for (const char* line : {"lesson crossing-by-distance", "key a", "key i", "key z"})
+      session.Run(line, out);
+    for (int i = 0; i < throttle; ++i) session.Run("key up", out);
+    // The conflict point is the near lane of the cross street, 0.7 m before the marking.
+    const auto metresToConflict = [&] {
+      return (session.Form().stopMarking.Position.Z - session.Form().scooterBody.Position.Z) *
+                 0.926 -
+             0.7;
+    };
+    double before = 0;
+    for (int i = 0; i < 1500 && !session.Lesson().Results()[0].onsetTick; ++i) {
+      before = metresToConflict();
+      session.Run("tick", out);
+    }
+    ASSERT_TRUE(session.Lesson().Results()[0].onsetTick) << "throttle " << throttle;
+    EXPECT_GT(before, 20.0) << "throttle " << throttle << ": set in before its distance";
+    EXPECT_LE(metresToConflict(), 20.0 + 1e-6) << "throttle " << throttle;
   }
 }
 
@@ -217,7 +255,8 @@ TEST_P(EachLesson, WithoutAReactionTheScooterMeetsTheActorAndTheDriveEnds) {
   EXPECT_EQ(report["findings"].back()["rule"], "collision");
   EXPECT_FALSE(ride.Running());
   EXPECT_TRUE(ride.Form().crashPicture.Visible);
-  EXPECT_EQ(ride.Form().statusLine.Text.rfind("Collision with a ", 0), 0u) << ride.Form().statusLine.Text;
+  EXPECT_EQ(ride.Form().statusLine.Text.rfind("Collision with a ", 0), 0u)
+      << ride.Form().statusLine.Text;
 }
 
 TEST_P(EachLesson, AnEarlyReactionStopsShortAndPasses) {
@@ -295,7 +334,8 @@ TEST(LessonRide, OnlyAKeyThatSlowsTheScooterIsTheReaction) {
   ride.Run("key down");  // the throttle closed one step
   ride.Run("tick");
   ride.Run("key a");
-  EXPECT_EQ(ride.Hazard().reactionMs, 300) << "the reaction is the first slowing key, not a later one";
+  EXPECT_EQ(ride.Hazard().reactionMs, 300)
+      << "the reaction is the first slowing key, not a later one";
 }
 
 TEST(LessonRide, TheActorsKeepTheirPlaceOnTheStreetWhileTheScooterTurns) {
@@ -358,9 +398,9 @@ TEST(Scoring, ReactionPointsAtTheEdgesOfTheWindowsFifths) {
       {1000, 1000, false, 1},  // the window's very end is still in it
       {1001, 1000, false, 0},
       {std::nullopt, 1000, false, 0},
-      {0, 1000, true, 0},  // contact earns nothing however quick
+      {0, 1000, true, 0},           // contact earns nothing however quick
       {0, std::nullopt, false, 0},  // too late to stop from the onset on
-      {0, 0, false, 5},  // a window of one moment, the reaction in it
+      {0, 0, false, 5},             // a window of one moment, the reaction in it
       {100, 0, false, 0},
       {1299, 1300, false, 1},
       {259, 1300, false, 5},
@@ -384,7 +424,7 @@ TEST(Scoring, TheWindowEndsAtTheLastTickFromWhichFullBrakingStopsShort) {
       {0.9, 3, 0, 7.65 - 1e-9, std::nullopt},  // even braking at once runs past
       {0.9, 3, 0, 7.65 + 1e-9, 0},
       {0.9, 3, 0, 19.3, 12},  // (19.3 - 7.65) / 0.9 = 12.9 ticks riding on
-      {0.9, 0, 0, 8.5, 1},  // rolling, the scooter loses 0.01 a tick: 0.89 then 7.47 to stop
+      {0.9, 0, 0, 8.5, 1},    // rolling, the scooter loses 0.01 a tick: 0.89 then 7.47 to stop
   };
   for (const auto& c : cases)
     EXPECT_EQ(LastTickToBrake(c.speed, c.throttle, c.brake, c.clearance), c.last)

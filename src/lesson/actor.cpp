@@ -53,9 +53,12 @@ void Go(TActor& a, const TMotionStep& s, const TScenePoint& origin) {
 
 TActorSize SizeOf(TActorKind kind) {
   switch (kind) {
-    case TActorKind::Car: return {1.475, 3.4};
-    case TActorKind::Child: return {0.45, 0.35};
-    case TActorKind::Ball: return {0.25, 0.25};
+    case TActorKind::Car:
+      return {1.475, 3.4};
+    case TActorKind::Child:
+      return {0.45, 0.35};
+    case TActorKind::Ball:
+      return {0.25, 0.25};
   }
   return {1, 1};
 }
@@ -111,7 +114,8 @@ void AdvanceActor(TActor& a, const TScenePoint& origin, double scooterSpeed) {
       break;
     case TMotionStep::TType::Cruise: {
       const double target = UnitsPerTickFromKmh(s.speedKmh);
-      a.speed = s.mps2 > 0 ? std::min(target, a.speed + UnitsPerTickSquaredFromMps2(s.mps2)) : target;
+      a.speed =
+          s.mps2 > 0 ? std::min(target, a.speed + UnitsPerTickSquaredFromMps2(s.mps2)) : target;
       MoveAlongHeading(a);
       break;
     }

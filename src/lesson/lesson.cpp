@@ -2,9 +2,12 @@
 
 const char* ActorKindName(TActorKind kind) {
   switch (kind) {
-    case TActorKind::Car: return "car";
-    case TActorKind::Child: return "child";
-    case TActorKind::Ball: return "ball";
+    case TActorKind::Car:
+      return "car";
+    case TActorKind::Child:
+      return "child";
+    case TActorKind::Ball:
+      return "ball";
   }
   return "";
 }

@@ -54,8 +54,8 @@ struct TLessonActor {
   std::string id;
   TActorKind kind = TActorKind::Car;
   TLessonPoint start;
-  double headingDegrees = 0;  // 0 along the main street ahead, 90 to the right, 180 oncoming
-  bool solid = true;          // a solid actor ends the drive when the scooter meets it
+  double headingDegrees = 0;        // 0 along the main street ahead, 90 to the right, 180 oncoming
+  bool solid = true;                // a solid actor ends the drive when the scooter meets it
   std::vector<TMotionStep> motion;  // from the lesson's start
 };
 
@@ -82,7 +82,7 @@ struct TLessonCue {
 
 struct TLessonHazard {
   std::string id;
-  std::string actor;               // whose contact and gap count
+  std::string actor;  // whose contact and gap count
   TTrigger trigger;
   std::vector<TMotionStep> onset;  // what the actor does from the onset on
   // Where the actor's way crosses the scooter's; none when it is where the actor comes to rest

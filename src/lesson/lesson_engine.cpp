@@ -77,7 +77,8 @@ void TLessonEngine::AfterKey(TForm1& form, std::int64_t arrivalMs) {
     // that has set in and not yet had one.
     if (form.giBrake > lastBrake_ || form.giAcceleration < lastThrottle_)
       for (THazardRun& run : runs_)
-        if (run.onset && !run.reactionMs) run.reactionMs = std::max<std::int64_t>(0, arrivalMs - run.onsetMs);
+        if (run.onset && !run.reactionMs)
+          run.reactionMs = std::max<std::int64_t>(0, arrivalMs - run.onsetMs);
   }
   if (phase_ == TLessonPhase::Running) {
     lastBrake_ = form.giBrake;
@@ -115,7 +116,8 @@ void TLessonEngine::Place(TForm1& form) {
     for (size_t i = 0; i < lesson.actors.size(); ++i)
       if (lesson.actors[i].id == h.actor) run.actor = i;
     run.cuesFired.assign(h.cues.size(), false);
-    if (h.conflict) run.conflict = TScenePoint{UnitsFromMetres(h.conflict->x), UnitsFromMetres(h.conflict->z)};
+    if (h.conflict)
+      run.conflict = TScenePoint{UnitsFromMetres(h.conflict->x), UnitsFromMetres(h.conflict->z)};
     run.conflictHalfDepth = FootprintOf(actors_[run.actor]).halfDepth;
     runs_.push_back(run);
   }
@@ -151,7 +153,8 @@ TScenePoint TLessonEngine::ConflictPoint(const THazardRun& run) const {
 
 double TLessonEngine::AheadOfScooter(const TForm1& form, const TScenePoint& p) const {
   const TDisplacement way = Displacement(form.scooterBody.RotationAngle.Y(), 1.0, form.gdPi);
-  return (p.x - form.scooterBody.Position.X) * way.dx + (p.z - form.scooterBody.Position.Z) * way.dz;
+  return (p.x - form.scooterBody.Position.X) * way.dx +
+         (p.z - form.scooterBody.Position.Z) * way.dz;
 }
 
 void TLessonEngine::Onset(THazardRun& run, const TLessonHazard& hazard, const TForm1& form,
@@ -188,8 +191,8 @@ void TLessonEngine::Onset(THazardRun& run, const TLessonHazard& hazard, const TF
   }
 
   // The room the scooter has: from its front to the actor's near edge at the conflict point.
-  const double clearance = AheadOfScooter(form, ConflictPoint(run)) -
-                           form.scooterBody.Depth / 2.0 - run.conflictHalfDepth;
+  const double clearance = AheadOfScooter(form, ConflictPoint(run)) - form.scooterBody.Depth / 2.0 -
+                           run.conflictHalfDepth;
   run.windowTicks = LastTickToBrake(speed, form.giAcceleration, form.giBrake, clearance);
 }
 
@@ -203,9 +206,11 @@ void TLessonEngine::Trigger(TForm1& form, std::int64_t nowMs) {
       if (run.cuesFired[c] || !Reached(hazard.cues[c].trigger, ahead, speed)) continue;
       run.cuesFired[c] = true;
       for (size_t a = 0; a < actors_.size(); ++a)
-        if (lesson_->actors[a].id == hazard.cues[c].actor) StartMotion(actors_[a], hazard.cues[c].motion);
+        if (lesson_->actors[a].id == hazard.cues[c].actor)
+          StartMotion(actors_[a], hazard.cues[c].motion);
     }
-    if (!run.onset && !run.behind && Reached(hazard.trigger, ahead, speed)) Onset(run, hazard, form, nowMs);
+    if (!run.onset && !run.behind && Reached(hazard.trigger, ahead, speed))
+      Onset(run, hazard, form, nowMs);
   }
 }
 
@@ -238,7 +243,8 @@ void TLessonEngine::Finish(TForm1& form, TLessonEnd end) {
   std::optional<TLessonMsg> message;
   if (end == TLessonEnd::Completed) {
     const std::vector<THazardResult> results = Results();
-    const bool passed = std::all_of(results.begin(), results.end(), [](const THazardResult& r) { return r.passed; });
+    const bool passed = std::all_of(results.begin(), results.end(),
+                                    [](const THazardResult& r) { return r.passed; });
     message = passed ? TLessonMsg::Passed : TLessonMsg::NotPassed;
   } else if (end == TLessonEnd::LeftTheStreet) {
     message = TLessonMsg::LeftTheStreet;
@@ -255,8 +261,10 @@ void TLessonEngine::AfterTick(TForm1& form, std::int64_t nowMs) {
   contactThisTick_.reset();
   if (phase_ != TLessonPhase::Running) return;
   ++tick_;
-  if (placed_) Carry(form);
-  else Place(form);
+  if (placed_)
+    Carry(form);
+  else
+    Place(form);
   const double speed = form.gdAcceleration;
   const double scooterZ = form.scooterBody.Position.Z;
 
@@ -291,10 +299,13 @@ void TLessonEngine::AfterTick(TForm1& form, std::int64_t nowMs) {
   }
 
   stillTicks_ = speed == 0 ? stillTicks_ + 1 : 0;
-  const bool turnedOff = TurnedFromStreet(form.scooterBody.RotationAngle.Y()) >= kLeftStreetDegrees ||
-                         std::abs(origin_.x - form.scooterBody.Position.X) > kLeftStreetUnits;
-  if (turnedOff) Finish(form, TLessonEnd::LeftTheStreet);
-  else if (stillTicks_ >= kStoodStillTicks) Finish(form, TLessonEnd::StoodStill);
+  const bool turnedOff =
+      TurnedFromStreet(form.scooterBody.RotationAngle.Y()) >= kLeftStreetDegrees ||
+      std::abs(origin_.x - form.scooterBody.Position.X) > kLeftStreetUnits;
+  if (turnedOff)
+    Finish(form, TLessonEnd::LeftTheStreet);
+  else if (stillTicks_ >= kStoodStillTicks)
+    Finish(form, TLessonEnd::StoodStill);
   if (phase_ == TLessonPhase::Running) {
     lastBrake_ = form.giBrake;
     lastThrottle_ = form.giAcceleration;

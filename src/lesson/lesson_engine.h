@@ -39,9 +39,9 @@ enum class TLessonPhase {
 
 enum class TLessonEnd {
   None,
-  Completed,      // the scooter came past every hazard's conflict point
-  Contact,        // it met an actor
-  DriveEnded,     // the form ended the drive itself: a fall, a collision with the town or kei car
+  Completed,   // the scooter came past every hazard's conflict point
+  Contact,     // it met an actor
+  DriveEnded,  // the form ended the drive itself: a fall, a collision with the town or kei car
   EngineStopped,
   LeftTheStreet,  // turned off the main street
   StoodStill,     // stood still too long

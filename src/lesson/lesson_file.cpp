@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -18,15 +17,22 @@ using nlohmann::json;
 
 std::string KindOf(const json& j) {
   switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::object: return "an object";
-    case json::value_t::array: return "a list";
-    case json::value_t::string: return "a text";
-    case json::value_t::boolean: return "true or false";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::object:
+      return "an object";
+    case json::value_t::array:
+      return "a list";
+    case json::value_t::string:
+      return "a text";
+    case json::value_t::boolean:
+      return "true or false";
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
-    case json::value_t::number_float: return "a number";
-    default: return "something else";
+    case json::value_t::number_float:
+      return "a number";
+    default:
+      return "something else";
   }
 }
 
@@ -39,7 +45,9 @@ class TObject {
   }
 
   bool Has(const std::string& key) const { return j_.contains(key); }
-  std::string Where(const std::string& key) const { return where_.empty() ? key : where_ + "." + key; }
+  std::string Where(const std::string& key) const {
+    return where_.empty() ? key : where_ + "." + key;
+  }
   const std::string& Path() const { return where_; }
 
   const json& Field(const std::string& key) {
@@ -53,7 +61,9 @@ class TObject {
     if (!v.is_number()) Fail(Where(key), "expected a number, found " + KindOf(v));
     return v.get<double>();
   }
-  double Number(const std::string& key, double fallback) { return Has(key) ? Number(key) : fallback; }
+  double Number(const std::string& key, double fallback) {
+    return Has(key) ? Number(key) : fallback;
+  }
   double Positive(const std::string& key) {
     const double v = Number(key);
     if (!(v > 0)) Fail(Where(key), "must be more than 0");
@@ -105,7 +115,9 @@ class TObject {
   std::set<std::string> taken_;
 };
 
-std::string Item(const std::string& where, size_t i) { return where + "[" + std::to_string(i) + "]"; }
+std::string Item(const std::string& where, size_t i) {
+  return where + "[" + std::to_string(i) + "]";
+}
 
 TBilingual ReadBilingual(TObject& parent, const std::string& key) {
   TObject o = parent.Object(key);
@@ -160,7 +172,8 @@ std::vector<TMotionStep> ReadSteps(TObject& parent, const std::string& key, bool
   std::vector<TMotionStep> steps;
   if (!required && !parent.Has(key)) return steps;
   const json& list = parent.List(key);
-  for (size_t i = 0; i < list.size(); ++i) steps.push_back(ReadStep(list[i], Item(parent.Where(key), i)));
+  for (size_t i = 0; i < list.size(); ++i)
+    steps.push_back(ReadStep(list[i], Item(parent.Where(key), i)));
   return steps;
 }
 
@@ -168,8 +181,10 @@ TTrigger ReadTrigger(TObject o) {
   TTrigger t;
   if (o.Has("time_s") == o.Has("distance_m"))
     Fail(o.Path(), "a trigger holds exactly one of time_s and distance_m");
-  if (o.Has("time_s")) t.seconds = o.Positive("time_s");
-  else t.metres = o.Positive("distance_m");
+  if (o.Has("time_s"))
+    t.seconds = o.Positive("time_s");
+  else
+    t.metres = o.Positive("distance_m");
   o.Finish();
   return t;
 }
@@ -209,7 +224,8 @@ TLessonHazard ReadHazard(const json& j, const std::string& where, const TLesson&
   if (conflict.is_string()) {
     if (conflict.get<std::string>() != "where-it-stops")
       Fail(o.Where("conflict"), "expected a point or \"where-it-stops\"");
-    if (!ComesToRest(h.onset)) Fail(o.Where("onset"), "never comes to rest, so it has no place to stop");
+    if (!ComesToRest(h.onset))
+      Fail(o.Where("onset"), "never comes to rest, so it has no place to stop");
   } else {
     h.conflict = ReadPoint(TObject(conflict, o.Where("conflict")));
   }
@@ -261,9 +277,12 @@ TLesson ReadLesson(const std::string& text, const std::string& expectedId) {
   lesson.brief = ReadBilingual(o, "brief");
   lesson.debrief = ReadBilingual(o, "debrief");
   const std::string origin = o.Text("origin");
-  if (origin == "crossing") lesson.origin = TLessonOrigin::Crossing;
-  else if (origin == "street") lesson.origin = TLessonOrigin::Street;
-  else Fail("origin", "unknown origin '" + origin + "' (crossing or street)");
+  if (origin == "crossing")
+    lesson.origin = TLessonOrigin::Crossing;
+  else if (origin == "street")
+    lesson.origin = TLessonOrigin::Street;
+  else
+    Fail("origin", "unknown origin '" + origin + "' (crossing or street)");
 
   const json& actors = o.List("actors");
   for (size_t i = 0; i < actors.size(); ++i) {

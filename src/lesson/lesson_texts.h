@@ -5,7 +5,13 @@
 #include "lesson/lesson.h"
 
 enum class TLessonMsg {
-  Passed, NotPassed, LeftTheStreet, StoodStill, CollisionCar, CollisionChild, CollisionBall
+  Passed,
+  NotPassed,
+  LeftTheStreet,
+  StoodStill,
+  CollisionCar,
+  CollisionChild,
+  CollisionBall
 };
 
 const char* LessonText(TLessonMsg msg, bool english);

@@ -18,7 +18,8 @@ double FullBrakingDistance(double speed) {
   return distance;
 }
 
-std::optional<int> LastTickToBrake(double speed, int throttle, int brake, double clearance, int most) {
+std::optional<int> LastTickToBrake(double speed, int throttle, int brake, double clearance,
+                                   int most) {
   // Each tick of riding on adds its way, and a faster scooter needs longer to stop: the distance
   // only grows with the tick, so the first tick that runs past ends the search.
   double ridden = 0;
