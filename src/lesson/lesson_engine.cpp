@@ -6,8 +6,8 @@
 #include "app/form.h"
 #include "collision/collision.h"
 #include "lesson/scoring.h"
-#include "report/judge.h"
 #include "world/kei_car.h"
+#include "world/scenery.h"
 #include "world/world_motion.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "app/catalogue.h"
 #include "app/form.h"
 #include "app/phases/colliders.h"
+#include "world/scenery.h"
 
 namespace {
 

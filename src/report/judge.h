@@ -14,9 +14,6 @@
 
 class TForm1;
 
-// A full stop at a marking: the scooter stood still within this many units before it passed.
-inline constexpr double kFullStopWithinUnits = 15;
-
 enum class TRule { Speeding, NoStop, NoSignal, SignalLeftOn, Collision, Fall };
 
 struct TFinding {

@@ -46,6 +46,9 @@ bool IntersectionPlacedAtBuilding8(double building8Z, double scooterZ);
 inline constexpr double kCrossingFromBuilding8 = -15.6;
 inline constexpr double kConifersFromBuilding8 = -23.4;
 inline constexpr double kBroadleavesFromBuilding8 = -7.8;
+// A full stop at the marking, as a moped must make it: the scooter stood still within this many
+// units before the marking passed under it.
+inline constexpr double kFullStopWithinUnits = 15;
 
 // A placement that moves an object by no more than this (the float's rounding of a place the
 // world's move already gave it) has not put it anywhere new.
