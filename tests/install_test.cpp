@@ -132,8 +132,8 @@ TEST_F(Installed, EveryFileInItsStandardPlace) {
                           "share/man/man6/torvelin.6.gz",
                           "share/man/man1/torvelin-trace.1.gz"};
   for (const QString& name : SoundFileNames()) expected << "share/torvelin/sound/" + name;
-  for (const char* lesson : {"crossing-car", "oncoming-right-turn", "child-behind-parked-car",
-                             "sudden-braking-ahead"})
+  for (const char* lesson :
+       {"crossing-car", "oncoming-right-turn", "child-behind-parked-car", "sudden-braking-ahead"})
     expected << QString("share/torvelin/lessons/%1.json").arg(lesson);
   for (const QString& size : QString(TORVELIN_ICON_SIZES).split(' ', Qt::SkipEmptyParts))
     expected << QString("share/icons/hicolor/%1x%1/apps/%2.png").arg(size, kAppId);

@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "controls/key_codes.h"
 #include "lesson/lesson_engine.h"
@@ -19,9 +20,9 @@
 #include "lesson/lesson_report.h"
 #include "lesson/scoring.h"
 #include "report/judge.h"
+#include "ride/script_session.h"
 #include "support/form_fixture.h"
 #include "support/snapshot.h"
-#include "trace.h"
 
 namespace {
 

@@ -14,11 +14,11 @@ namespace {
 
 constexpr double kKmhPerUnit = 60.0 / 1.8;  // gdAcceleration 1.8 is 60 km/h
 constexpr double kMetresPerUnit = 0.926;
-constexpr double kSpeedLimitKmh = 31;         // 30 km/h, and 1 for the speedometer
+constexpr double kSpeedLimitKmh = 31;                 // 30 km/h, and 1 for the speedometer
 constexpr double kStopWithin = kFullStopWithinUnits;  // units before the marking
-constexpr double kScooterZ = -5;              // the scooter never leaves it
-constexpr double kMainStreetHalfWidth = 1.5;  // the road is 3 wide
-constexpr int kTurnWindow = 80;               // 8 s
+constexpr double kScooterZ = -5;                      // the scooter never leaves it
+constexpr double kMainStreetHalfWidth = 1.5;          // the road is 3 wide
+constexpr int kTurnWindow = 80;                       // 8 s
 constexpr double kTurnDegrees = 60;
 constexpr int kSignalBefore = 30;        // 3 s
 constexpr int kSignalAfterTurn = 100;    // 10 s

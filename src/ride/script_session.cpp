@@ -280,9 +280,10 @@ void TTraceSession::Dump(std::ostream& out) {
 // As the start screen offers it: before the engine start, once the form is made or made anew.
 void TTraceSession::ChooseLesson(const std::string& id) {
   if (form_.gbIgnition || !form_.startScreen.Visible)
-    throw TTraceLineError("lesson " + id + " comes too late: a lesson is chosen before the engine start");
-  const std::string folder =
-      options_.lessonFolder ? *options_.lessonFolder : GetCurrentDir() + PathSeparator() + "lessons";
+    throw TTraceLineError("lesson " + id +
+                          " comes too late: a lesson is chosen before the engine start");
+  const std::string folder = options_.lessonFolder ? *options_.lessonFolder
+                                                   : GetCurrentDir() + PathSeparator() + "lessons";
   if (!lessons_) lessons_ = ReadLessonFolder(folder);
   if (const TLesson* lesson = lessons_->Find(id)) return lesson_.Choose(*lesson);
   if (const TLessonFault* fault = lessons_->FaultOf(id))
