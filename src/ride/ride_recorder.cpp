@@ -93,6 +93,12 @@ void TRideRecorder::Key(int keyCode, char32_t character) {
   FollowDrive();
 }
 
+void TRideRecorder::Lesson(const std::string& id) {
+  FollowMission();
+  WriteHeldBack();
+  Write("lesson " + id + "\n");
+}
+
 void TRideRecorder::Restarted() {
   FollowMission();
   WriteHeldBack();

@@ -28,6 +28,9 @@ class TRideRecorder {
   // The form was restarted (RestartForm: the rider rides again from the start screen). Written as
   // the trace tool's `restart`; a drive still going ends there, marked "ride again".
   void Restarted();
+  // A lesson was chosen on the start screen: written as the trace tool's `lesson ID`, after the
+  // mission chosen before it.
+  void Lesson(const std::string& id);
   // The window's timer fired; `ran` tells whether the form's tick ran (tickTimer enabled).
   void TimerEvent(bool ran);
   // Writes the lines held back (a run of ticks or of one key is one line) and hands the file to

@@ -1,6 +1,8 @@
 #include "shell/app/program.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <csignal>
@@ -23,6 +25,7 @@
 #include "shell/window/qt_dialogs.h"
 #include "shell/app/replay_program.h"
 #include "shell/app/startup.h"
+#include "shell/lesson/lesson_desk.h"
 #include "shell/report/report_desk.h"
 #include "shell/ride/ride_session.h"
 #include "shell/app/sound_folder.h"
@@ -172,6 +175,7 @@ int RunProgram(int argc, char** argv) {
 
   std::unique_ptr<TForm1> form;
   std::unique_ptr<TReportDesk> desk;
+  std::unique_ptr<TLessonDesk> lessons;
   std::unique_ptr<TMainWindow> window;
   try {
     form = std::make_unique<TForm1>(platform, paths);
@@ -181,9 +185,18 @@ int RunProgram(int argc, char** argv) {
     desk =
         std::make_unique<TReportDesk>(*form, &session, TRideSession::RidesFolder(options.dataDir));
     viewOptions.observer = desk.get();
+    // The lessons lie beside the sounds; their best points in the data folder beside the rides.
+    const QString ridesFolder = TRideSession::RidesFolder(options.dataDir);
+    lessons = std::make_unique<TLessonDesk>(
+        *form, ReadLessonFolder(sounds.folder + "/lessons"), &session,
+        QDir(QFileInfo(ridesFolder).path()).filePath(QStringLiteral("lessons-best.json")));
+    viewOptions.lesson = &lessons->Engine();
+    desk->SetLesson(&lessons->Engine());
     window = std::make_unique<TMainWindow>(*form, viewOptions);
     window->Build();
     desk->Attach(*window);
+    lessons->Attach(*window);
+    QObject::connect(window.get(), &TMainWindow::ticked, lessons.get(), &TLessonDesk::Follow);
   } catch (const std::exception& e) {
     ReportStartupError(e.what());
     return 1;

@@ -38,6 +38,9 @@ Item {
             objectName: "Layer3D1"
         }
 
+        // The chosen lesson's brief, until the engine starts.
+        LessonBrief {}
+
         // Over the view while the ride is paused; the shell shows it and writes its text in the
         // language of the moment.
         Rectangle {

@@ -190,7 +190,7 @@ Rectangle {
                     width: 20
                     height: 20
                     radius: 10
-                    color: row.chosen ? "#96147a" : "#de6000"
+                    color: row.chosen ? "#96147a" : (modelData.hazard ? "#1878aa" : "#de6000")
                     Text {
                         anchors.centerIn: parent
                         text: modelData.number
@@ -209,6 +209,8 @@ Rectangle {
                         width: parent.width
                         height: 18
                         Text {
+                            width: parent.width - 52
+                            elide: Text.ElideRight
                             text: modelData.moment + "   " + modelData.title
                             color: view.ink
                             font.pixelSize: 13
@@ -217,7 +219,8 @@ Rectangle {
                         Text {
                             anchors.right: parent.right
                             text: modelData.deduction
-                            color: "#c93131"
+                            color: modelData.hazard ? (modelData.passed ? "#1f7a3a" : "#c93131")
+                                                    : "#c93131"
                             font.pixelSize: 13
                             font.bold: true
                         }

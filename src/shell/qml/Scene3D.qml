@@ -78,5 +78,10 @@ Node {
     Cloud { objectName: "Model3D_Cloud4" }
 
     KeiCar { objectName: "Model3D_kei10" }
+    // A lesson's actors (hidden outside a lesson): the shell writes their kind and pose.
+    LessonActor { objectName: "LessonActor1" }
+    LessonActor { objectName: "LessonActor2" }
+    LessonActor { objectName: "LessonActor3" }
+    LessonActor { objectName: "LessonActor4" }
     Policeman { objectName: "Model3D_Policeman" }
 }

@@ -54,4 +54,18 @@ Item {
             textFormat: Text.PlainText
         }
     }
+
+    // The key to the hazard lessons, in the language of the moment (written by the lesson desk).
+    Text {
+        objectName: "lessonHint"
+        x: 10
+        y: 350
+        width: 580
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: 13
+        font.bold: true
+        color: "#0b2a5b"
+        style: Text.Outline
+        styleColor: Qt.rgba(1, 1, 1, 0.8)
+    }
 }

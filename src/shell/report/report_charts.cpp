@@ -36,6 +36,23 @@ QFont Font(int pixels, bool bold = false) {
   return f;
 }
 
+const QColor kOnset(24, 120, 170);
+
+// A hazard's onset: a diamond with "H" and its number.
+void OnsetMark(QPainter& p, QPointF at, int number, bool selected) {
+  const double r = selected ? 11 : 8.5;
+  QPolygonF diamond;
+  diamond << QPointF(at.x(), at.y() - r) << QPointF(at.x() + r, at.y())
+          << QPointF(at.x(), at.y() + r) << QPointF(at.x() - r, at.y());
+  p.setPen(QPen(Qt::white, 1.5));
+  p.setBrush(selected ? kSelected : kOnset);
+  p.drawPolygon(diamond);
+  p.setPen(Qt::white);
+  p.setFont(Font(selected ? 9 : 8, true));
+  p.drawText(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), Qt::AlignCenter,
+             QStringLiteral("H%1").arg(number));
+}
+
 // A numbered mark: a disc with the finding's number.
 void Mark(QPainter& p, QPointF at, int number, bool selected) {
   const double r = selected ? 9 : 7;
@@ -86,9 +103,20 @@ void TDriveChart::SetDrive(const TDriveReport& report, const TChartLabels& label
   update();
 }
 
-void TDriveChart::SetSelected(int finding) {
-  selected_ = finding;
+void TDriveChart::SetSelected(int row) {
+  selected_ = row;
   update();
+}
+
+void TDriveChart::SetOnsets(std::vector<int> onsets) {
+  onsets_ = std::move(onsets);
+  update();
+}
+
+int TDriveChart::SelectedOnset() const {
+  const int findings = static_cast<int>(report_.findings.size());
+  const int i = selected_ - findings;
+  return selected_ >= findings && i < static_cast<int>(onsets_.size()) ? i : -1;
 }
 
 void TSpeedChart::paint(QPainter* painter) {
@@ -170,6 +198,16 @@ void TSpeedChart::paint(QPainter* painter) {
     p.setPen(QPen(kSpeed, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
+  }
+
+  // The lesson's hazards where they set in.
+  for (size_t i = 0; i < onsets_.size(); ++i) {
+    if (onsets_[i] < 0) continue;
+    const bool chosen = static_cast<int>(i) == SelectedOnset();
+    const double x = X(onsets_[i] / 10.0);
+    p.setPen(QPen(chosen ? kSelected : kOnset, chosen ? 1.8 : 1.2, Qt::DashLine));
+    p.drawLine(QPointF(x, plot.top() + 26), QPointF(x, plot.bottom()));
+    OnsetMark(p, QPointF(x, plot.top() + 26), static_cast<int>(i) + 1, chosen);
   }
 
   // The findings, numbered as listed, where they happened; the chosen one drawn last, on top.
@@ -279,6 +317,11 @@ void TPathMap::paint(QPainter* painter) {
     p.setBrush(kInk);
     const QPointF e = P(tel.back().x, tel.back().z);
     p.drawRect(QRectF(e.x() - 5, e.y() - 5, 10, 10));
+  }
+  for (size_t i = 0; i < onsets_.size(); ++i) {
+    if (onsets_[i] < 0) continue;
+    const auto [x, z] = at(onsets_[i]);
+    OnsetMark(p, P(x, z), static_cast<int>(i) + 1, static_cast<int>(i) == SelectedOnset());
   }
   for (size_t i = 0; i < report_.findings.size(); ++i) {
     if (static_cast<int>(i) == selected_) continue;

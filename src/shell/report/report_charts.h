@@ -14,9 +14,15 @@ class TDriveChart : public QQuickPaintedItem {
  public:
   explicit TDriveChart(QQuickItem* parent = nullptr);
   void SetDrive(const TDriveReport& report, const TChartLabels& labels);
-  void SetSelected(int finding);
+  // The row picked: a finding, or past them a lesson's hazard (its onset drawn larger).
+  void SetSelected(int row);
+  // Each lesson hazard's onset tick, in the order listed (-1 for one that never set in).
+  void SetOnsets(std::vector<int> onsets);
 
  protected:
+  // The hazard picked out (index into the onsets), or -1.
+  int SelectedOnset() const;
+  std::vector<int> onsets_;
   TDriveReport report_;
   TChartLabels labels_;
   int selected_ = -1;

@@ -15,6 +15,8 @@
 
 #include "app/form.h"
 #include "app/form_restart.h"
+#include "lesson/lesson_engine.h"
+#include "lesson/lesson_texts.h"
 #include "shell/window/main_window.h"
 #include "shell/report/report_charts.h"
 #include "shell/report/report_model.h"
@@ -49,6 +51,7 @@ TDriveReport InOrder(TDriveReport report) {
 
 // Seconds before a finding that `w` begins the replay at.
 constexpr double kWatchBefore = 5;
+constexpr double kWatchBeforeOnset = 3;
 
 }  // namespace
 
@@ -119,9 +122,15 @@ void TReportDesk::ErrorShown(const std::string& text) {
 
 void TReportDesk::Observe(bool tick) {
   judge_.Observe(form_, tick);
+  if (lesson_ && tick)
+    if (const std::optional<TLessonMsg> met = lesson_->ContactThisTick())
+      judge_.AddCollision(LessonText(*met, true), LessonText(*met, false));
   const auto& drives = judge_.Drives();
   if (drives.size() > drivesSeen_) {
     drivesSeen_ = drives.size();
+    // The engine starts its lesson with the key that starts the drive.
+    if (lesson_ && lesson_->Phase() == TLessonPhase::Running && lesson_->Tick() == 0)
+      lessonDrive_ = static_cast<int>(drives.size());
     started_.push_back(QDateTime::currentDateTime());
     lastEndedHandled_ = false;
   }
@@ -131,6 +140,7 @@ void TReportDesk::Observe(bool tick) {
   saved.report = InOrder(drives.back());
   saved.drive = static_cast<int>(drives.size());
   saved.started = started_.back();
+  saved.lesson = LessonOf(saved.drive);
   if (session_) saved.ridePath = session_->RecordingPath();
   if (!saved.ridePath.isEmpty()) {
     QString error;
@@ -158,6 +168,7 @@ void TReportDesk::ShowCurrentReport() {
   saved.report = InOrder(*report);
   saved.drive = static_cast<int>(judge_.Drives().size());
   saved.started = started_.empty() ? QDateTime() : started_.back();
+  saved.lesson = LessonOf(saved.drive);
   if (session_) saved.ridePath = session_->RecordingPath();
   OpenReport(saved);
 }
@@ -167,7 +178,7 @@ void TReportDesk::OpenReport(const TSavedReport& report) {
   shown_ = report;
   shown_.report = InOrder(report.report);  // also a report kept by an earlier version
   reportOpen_ = true;
-  selected_ = shown_.report.findings.empty() ? -1 : 0;
+  selected_ = Rows() == 0 ? -1 : 0;
   WriteReportView();
   if (reportView_) reportView_->setVisible(true);
   FollowHold(wasOpen);
@@ -206,13 +217,33 @@ void TReportDesk::ShowHistory() {
   FollowHold(wasOpen);
 }
 
-void TReportDesk::Select(int finding) {
-  const int n = static_cast<int>(shown_.report.findings.size());
+int TReportDesk::Rows() const {
+  return static_cast<int>(shown_.report.findings.size() +
+                          (shown_.lesson ? shown_.lesson->hazards.size() : 0));
+}
+
+void TReportDesk::Select(int row) {
+  const int n = Rows();
   if (n == 0) return;
-  selected_ = std::clamp(finding, 0, n - 1);
+  selected_ = std::clamp(row, 0, n - 1);
   if (reportView_) reportView_->setProperty("selected", selected_);
   if (speedChart_) speedChart_->SetSelected(selected_);
   if (pathMap_) pathMap_->SetSelected(selected_);
+}
+
+std::optional<TSavedLesson> TReportDesk::LessonOf(int drive) const {
+  if (!lesson_ || !lesson_->Lesson() || drive != lessonDrive_) return std::nullopt;
+  const TLesson& lesson = *lesson_->Lesson();
+  TSavedLesson l{lesson.id,
+                 lesson.title.english,
+                 lesson.title.japanese,
+                 lesson.debrief.english,
+                 lesson.debrief.japanese,
+                 {}};
+  for (const THazardResult& r : lesson_->Results())
+    l.hazards.push_back(
+        {r.id, r.onsetTick, r.reactionMs, r.contact, r.minGapMetres, r.points, r.passed});
+  return l;
 }
 
 void TReportDesk::SelectDrive(int row) {
@@ -239,6 +270,20 @@ void TReportDesk::WriteReportView() {
                                    {"details", Q(f.details)},
                                    {"explanation", Q(f.explanation)},
                                    {"deduction", Q(f.deduction)}});
+  if (shown_.lesson) {
+    const TSavedLesson& l = *shown_.lesson;
+    for (size_t i = 0; i < l.hazards.size(); ++i) {
+      const THazardRow row = HazardRow(l, i, english);
+      findings.push_back(QVariantMap{{"number", Q(row.number)},
+                                     {"moment", Q(row.moment)},
+                                     {"title", Q(row.title)},
+                                     {"details", Q(row.details)},
+                                     {"explanation", Q(row.explanation)},
+                                     {"deduction", Q(row.points)},
+                                     {"hazard", true},
+                                     {"passed", l.hazards[i].passed}});
+    }
+  }
   const QVariantMap text{{"title", Q(t.title)},
                          {"subtitle", Q(t.subtitle)},
                          {"score", Q(t.score)},
@@ -255,6 +300,11 @@ void TReportDesk::WriteReportView() {
   reportView_->setProperty("text", text);
   reportView_->setProperty("selected", selected_);
   const TChartLabels labels = ChartLabels(english);
+  std::vector<int> onsets;
+  if (shown_.lesson)
+    for (const TSavedHazard& h : shown_.lesson->hazards) onsets.push_back(h.onsetTick.value_or(-1));
+  if (speedChart_) speedChart_->SetOnsets(onsets);
+  if (pathMap_) pathMap_->SetOnsets(onsets);
   if (speedChart_) {
     speedChart_->SetDrive(shown_.report, labels);
     speedChart_->SetSelected(selected_);
@@ -312,8 +362,14 @@ void TReportDesk::WriteHistoryView() {
 void TReportDesk::Watch() {
   if (!reportOpen_ || shown_.ridePath.isEmpty() || !QFileInfo::exists(shown_.ridePath)) return;
   double seconds = 0;
-  if (selected_ >= 0 && selected_ < static_cast<int>(shown_.report.findings.size()))
+  const int findings = static_cast<int>(shown_.report.findings.size());
+  if (selected_ >= 0 && selected_ < findings) {
     seconds = std::max(0.0, shown_.report.findings[selected_].tick / 10.0 - kWatchBefore);
+  } else if (shown_.lesson && selected_ >= findings && selected_ < Rows()) {
+    // A hazard is watched from a little before its onset: what the rider could have seen coming.
+    if (const std::optional<int> onset = shown_.lesson->hazards[selected_ - findings].onsetTick)
+      seconds = std::max(0.0, *onset / 10.0 - kWatchBeforeOnset);
+  }
   // What is recorded so far goes to the disk before another program reads it.
   if (session_ && session_->RecordingPath() == shown_.ridePath) session_->FlushNow();
   watcher_({QStringLiteral("--replay"), shown_.ridePath, QStringLiteral("--replay-from"),
@@ -327,7 +383,10 @@ void TReportDesk::RideAgain() {
   if (window_ && window_->Paused()) window_->TogglePause();
   // A drive still going ends here; it is kept like any other, and not shown.
   ridingAgain_ = true;
-  const auto restart = [this] { RestartForm(form_); };
+  const auto restart = [this] {
+    RestartForm(form_);
+    if (lesson_) lesson_->FormRestarted();
+  };
   if (window_)
     window_->RunHandler(restart);
   else

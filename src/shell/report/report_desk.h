@@ -24,6 +24,7 @@
 
 class QQuickItem;
 class TForm1;
+class TLessonEngine;
 class TMainWindow;
 class TRideSession;
 class TSpeedChart;
@@ -38,6 +39,9 @@ class TReportDesk : public QObject, public TWindowObserver {
   TReportDesk(TForm1& form, TRideSession* session, QString ridesFolder);
   ~TReportDesk() override;
 
+  // The lesson engine beside the form: a contact with its actors counts as the drive's collision.
+  // Its hazards are reported with the drive ridden in the lesson; ride again restarts it.
+  void SetLesson(TLessonEngine* lesson) { lesson_ = lesson; }
   // Puts the views over `window`'s content and takes its keys first. Call after Build().
   void Attach(TMainWindow& window);
 
@@ -81,7 +85,10 @@ class TReportDesk : public QObject, public TWindowObserver {
   void OpenReport(const TSavedReport& report);
   void CloseReport();
   void CloseHistory();
-  void Select(int finding);
+  void Select(int row);  // a finding, then the lesson's hazards
+  int Rows() const;
+  // The lesson of the judge's drive `drive` (from 1), when it was ridden in one.
+  std::optional<TSavedLesson> LessonOf(int drive) const;
   void SelectDrive(int row);
   void WriteReportView();
   void WriteHistoryView();
@@ -99,6 +106,8 @@ class TReportDesk : public QObject, public TWindowObserver {
   TScoreChart* scoreChart_ = nullptr;
 
   TDriveJudge judge_;
+  TLessonEngine* lesson_ = nullptr;
+  int lessonDrive_ = 0;             // the judge's drive (from 1) ridden in the lesson; 0 for none
   size_t drivesSeen_ = 0;           // drives of the judge whose start was seen
   bool lastEndedHandled_ = true;    // the last drive's end was saved and shown
   std::vector<QDateTime> started_;  // when each drive of the judge began

@@ -88,6 +88,27 @@ QByteArray ReportJson(const TSavedReport& saved) {
   QJsonArray turns;
   for (const auto& t : r.turns) turns.append(QJsonArray{t.began, t.ended, t.sign});
   o["turns"] = turns;
+  if (saved.lesson) {
+    const TSavedLesson& l = *saved.lesson;
+    QJsonArray hazards;
+    for (const TSavedHazard& h : l.hazards) {
+      QJsonObject j{{"id", QString::fromStdString(h.id)},
+                    {"contact", h.contact},
+                    {"points", h.points},
+                    {"passed", h.passed}};
+      j["onset_tick"] = h.onsetTick ? QJsonValue(*h.onsetTick) : QJsonValue();
+      j["reaction_ms"] = h.reactionMs ? QJsonValue(double(*h.reactionMs)) : QJsonValue();
+      j["min_gap_m"] = h.minGapMetres ? QJsonValue(Round(*h.minGapMetres, 0.01)) : QJsonValue();
+      hazards.append(j);
+    }
+    o["lesson"] =
+        QJsonObject{{"id", QString::fromStdString(l.id)},
+                    {"title", QJsonObject{{"en", QString::fromStdString(l.titleEnglish)},
+                                          {"ja", QString::fromStdString(l.titleJapanese)}}},
+                    {"debrief", QJsonObject{{"en", QString::fromStdString(l.debriefEnglish)},
+                                            {"ja", QString::fromStdString(l.debriefJapanese)}}},
+                    {"hazards", hazards}};
+  }
   return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -99,6 +120,44 @@ bool SaveReport(const TSavedReport& saved, QString* error) {
   }
   return true;
 }
+
+namespace {
+
+// The lesson of a report, written by ReportJson; throws TBadReport for one that is damaged.
+TSavedLesson ReadLesson(const QJsonValue& value) {
+  if (!value.isObject()) throw TBadReport{QStringLiteral("'lesson' is no object")};
+  const QJsonObject o = value.toObject();
+  const auto text = [](const QJsonObject& in, const char* key) {
+    return Need(in, key, QJsonValue::String).toString().toStdString();
+  };
+  TSavedLesson l;
+  l.id = text(o, "id");
+  const QJsonObject title = Need(o, "title", QJsonValue::Object).toObject();
+  const QJsonObject debrief = Need(o, "debrief", QJsonValue::Object).toObject();
+  l.titleEnglish = text(title, "en");
+  l.titleJapanese = text(title, "ja");
+  l.debriefEnglish = text(debrief, "en");
+  l.debriefJapanese = text(debrief, "ja");
+  for (const QJsonValue& v : Need(o, "hazards", QJsonValue::Array).toArray()) {
+    if (!v.isObject()) throw TBadReport{QStringLiteral("a hazard is no object")};
+    const QJsonObject h = v.toObject();
+    TSavedHazard s;
+    s.id = text(h, "id");
+    s.contact = Need(h, "contact", QJsonValue::Bool).toBool();
+    s.passed = Need(h, "passed", QJsonValue::Bool).toBool();
+    s.points = static_cast<int>(Number(h, "points", 0, 5));
+    // null where the hazard had none (no onset, no reaction, no gap measured)
+    const auto given = [&h](const char* key) { return !h.value(key).isNull(); };
+    if (given("onset_tick")) s.onsetTick = static_cast<int>(Number(h, "onset_tick", 0, 1e9));
+    if (given("reaction_ms"))
+      s.reactionMs = static_cast<long long>(Number(h, "reaction_ms", 0, 1e12));
+    if (given("min_gap_m")) s.minGapMetres = Number(h, "min_gap_m", 0, 1e9);
+    l.hazards.push_back(s);
+  }
+  return l;
+}
+
+}  // namespace
 
 std::optional<TSavedReport> ReadReport(const QString& path, QString* error) {
   QFile file(path);
@@ -168,6 +227,7 @@ std::optional<TSavedReport> ReadReport(const QString& path, QString* error) {
       if (a.size() != 3) throw TBadReport{QStringLiteral("a turn of the wrong length")};
       r.turns.push_back({a[0].toInt(), a[1].toInt(), a[2].toInt()});
     }
+    if (o.contains("lesson")) s.lesson = ReadLesson(o.value("lesson"));
     return s;
   } catch (const TBadReport& bad) {
     if (error) *error = bad.why;

@@ -6,16 +6,19 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "report/judge.h"
+#include "shell/report/report_model.h"
 
 struct TSavedReport {
   TDriveReport report;
-  QString ridePath;   // the ride file the drive is in (may be gone since)
-  int drive = 1;      // its number in that file, from 1
-  QDateTime started;  // when the drive began, local time
-  QString path;       // where the report was read from
+  std::optional<TSavedLesson> lesson;  // a drive ridden in a lesson
+  QString ridePath;                    // the ride file the drive is in (may be gone since)
+  int drive = 1;                       // its number in that file, from 1
+  QDateTime started;                   // when the drive began, local time
+  QString path;                        // where the report was read from
 };
 
 // The report file's name for drive `drive` of the ride file `ridePath`: beside it.

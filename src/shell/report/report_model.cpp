@@ -145,3 +145,33 @@ THistoryText HistoryText(const std::vector<THistoryEntry>& entries,
                    : "\u2191\u2193 走行を選ぶ   Enter レポートを開く   Esc 閉じる";
   return t;
 }
+
+THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english) {
+  const TSavedHazard& h = lesson.hazards[hazard];
+  THazardRow row;
+  row.number = "H" + std::to_string(hazard + 1);
+  row.moment = h.onsetTick ? Moment(*h.onsetTick) : "–";
+  row.title = (english ? "Hazard: " + lesson.titleEnglish : "危険: " + lesson.titleJapanese);
+  const auto decimal = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    return std::string(text);
+  };
+  std::string details;
+  if (!h.onsetTick)
+    details = english ? "it never set in" : "危険は現れませんでした";
+  else if (h.reactionMs)
+    details = (english ? "reaction " : "反応 ") + decimal(*h.reactionMs / 1000.0) +
+              (english ? " s" : " 秒");
+  else
+    details = english ? "no reaction" : "反応なし";
+  if (h.minGapMetres)
+    details += (english ? " · closest " : " · 最接近 ") + decimal(*h.minGapMetres) + " m";
+  if (h.contact) details += english ? " · contact" : " · 接触";
+  details +=
+      h.passed ? (english ? " · passed" : " · 合格") : (english ? " · not passed" : " · 不合格");
+  row.details = details;
+  row.explanation = english ? lesson.debriefEnglish : lesson.debriefJapanese;
+  row.points = std::to_string(h.points) + " / 5";
+  return row;
+}

@@ -2,6 +2,7 @@
 // from a judged drive without Qt so that tests read them as the rider would.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,29 @@ struct TReportFindingRow {
   std::string explanation;  // the rule and why it matters
   std::string deduction;    // "−10"
 };
+
+// A lesson's hazards as the drive left them, for the report's hazard rows, chart and map.
+struct TSavedHazard {
+  std::string id;
+  std::optional<int> onsetTick;  // the drive's tick at whose end it set in
+  std::optional<long long> reactionMs;
+  bool contact = false;
+  std::optional<double> minGapMetres;
+  int points = 0;
+  bool passed = false;
+};
+struct TSavedLesson {
+  std::string id;
+  std::string titleEnglish, titleJapanese, debriefEnglish, debriefJapanese;
+  std::vector<TSavedHazard> hazards;
+};
+
+// One hazard as the report lists it after the findings: "H1", the onset's moment, the lesson,
+// the reaction, the closest gap and the verdict, the debrief, and the points ("4 / 5").
+struct THazardRow {
+  std::string number, moment, title, details, explanation, points;
+};
+THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english);
 
 struct TReportText {
   std::string title, subtitle;

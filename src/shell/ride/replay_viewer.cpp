@@ -60,6 +60,8 @@ std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std
     return std::nullopt;
   }
   script.options.soundBase = soundBase;
+  // The lessons a ride names are those beside the sounds, as the program reads them.
+  script.options.lessonFolder = soundBase + "/lessons";
   long long badLine = 0;
   try {
     ReadRideHeader(script.lines, script.options, badLine);
@@ -292,6 +294,8 @@ bool TReplay::eventFilter(QObject* watched, QEvent* event) {
 void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
   window_ = &window;
   sound_ = sound;
+  // The session stays at one address through seeks, and so does its lesson.
+  window.ShowLesson(&session_->Lesson());
   window.installEventFilter(this);
   QQuickItem* root = window.rootObject();
   QQuickItem* view = root ? root->findChild<QQuickItem*>(QStringLiteral("Viewport3D1")) : nullptr;

@@ -136,6 +136,11 @@ void TRideSession::Restarted() {
   ReportWriteError();
 }
 
+void TRideSession::LessonChosen(const std::string& id) {
+  if (recorder_) recorder_->Lesson(id);
+  ReportWriteError();
+}
+
 void TRideSession::TimerHandled(bool ran) {
   if (ran) ++ticks_;
   if (recorder_) recorder_->TimerEvent(ran);

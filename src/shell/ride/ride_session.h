@@ -37,6 +37,8 @@ class TRideSession : public QObject, public IDialogs, public IApplication, publi
 
   // The form was restarted for a new ride from the start screen: the ride file goes on with it.
   void Restarted();
+  // A lesson was chosen (its id), for the ride file.
+  void LessonChosen(const std::string& id);
   // Hands what is recorded so far to the disk, so that another program can read it now.
   void FlushNow() { Flush(); }
 

@@ -198,7 +198,8 @@ TSpotCone SpotCone(double cutOff, double exponent) {
 }
 
 // ---------------------------------------------------------------------------------------------
-TViewSync::TViewSync(TForm1& form, QQuickItem* root, QWindow* window, std::function<void()> changed)
+TViewSync::TViewSync(TForm1& form, QQuickItem* root, QWindow* window, std::function<void()> changed,
+                     std::vector<TModel3D*> extraModels)
     : form_(form), window_(window), changed_(std::move(changed)) {
   std::string missing;
   for (TComponent* c : form_.Components()) {
@@ -241,6 +242,12 @@ TViewSync::TViewSync(TForm1& form, QQuickItem* root, QWindow* window, std::funct
         controls_.push_back({c, TPropertyWriter(item), Bound(*c), -1, false, {}});
         break;
     }
+  }
+  for (TModel3D* m : extraModels) {
+    if (QObject* item = FindNamed(root, QString::fromStdString(m->Name)))
+      nodes_.push_back({m, TPropertyWriter(item), Bound(*m)});
+    else
+      missing += (missing.empty() ? "" : ", ") + m->Name;
   }
   if (!missing.empty()) throw std::runtime_error("The view has no item for " + missing);
   Sync();

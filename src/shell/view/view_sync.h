@@ -89,7 +89,10 @@ class TViewSync : public QObject {
   // `root` is the loaded Main.qml; `window` gets the form's caption. `changed` runs after a
   // mouse choice on the start screen has been written into the form. Throws when the QML lacks
   // an item for a component.
-  TViewSync(TForm1& form, QQuickItem* root, QWindow* window, std::function<void()> changed);
+  // `extraModels` are shown like the form's models (the lesson's actors): the view finds their
+  // items by their names and writes, glides and cuts them the same way.
+  TViewSync(TForm1& form, QQuickItem* root, QWindow* window, std::function<void()> changed,
+            std::vector<TModel3D*> extraModels = {});
 
   // One pass over every component: Capture, then write what shows at this moment.
   void Sync(TSyncCause cause = TSyncCause::Event);

@@ -6,14 +6,18 @@
 #include <QQuickItem>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "controls/gamepad.h"
+#include "lesson/lesson_engine.h"
 #include "shell/scene/facade_texture.h"
 #include "shell/input/key_translation.h"
 #include "shell/view/panel_notes.h"
 
-TMainWindow::TMainWindow(TForm1& form, TViewOptions options) : form_(form), options_(options) {
+TMainWindow::TMainWindow(TForm1& form, TViewOptions options)
+    : form_(form), options_(options), shownLesson_(options.lesson) {
   // A fixed 800 x 600 client area with the system menu, minimize and close, and no maximize.
   setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -64,7 +68,15 @@ void TMainWindow::Build() {
         this, &QQuickWindow::frameSwapped, scene, [scene] { scene->setProperty("visible", true); },
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
   }
-  sync_ = std::make_unique<TViewSync>(form_, rootObject(), this, [this] { RunHandler([] {}); });
+  sync_ = std::make_unique<TViewSync>(
+      form_, rootObject(), this, [this] { RunHandler([] {}); }, lessonScene_.Models());
+  // A hazard's reaction is timed from the first frame that shows its onset. The frame is reported
+  // from the render thread; it is taken on this one, at most a frame later.
+  if (options_.lesson)
+    connect(
+        this, &QQuickWindow::frameSwapped, this,
+        [this] { options_.lesson->OnsetShown(std::llround(ViewClockSeconds() * 1000)); },
+        Qt::QueuedConnection);
   if (options_.smoothing) {
     sync_->EnableSmoothing(form_.tickTimer.Interval / 1000.0);
     frames_ = std::make_unique<TFrameDriver>(
@@ -102,6 +114,7 @@ void TMainWindow::WriteNotes() {
 void TMainWindow::SyncView(TSyncCause cause) {
   if (!sync_) return;
   WriteNotes();
+  FollowLesson();
   if (!frames_) {
     sync_->Sync(cause);
     return;
@@ -110,6 +123,13 @@ void TMainWindow::SyncView(TSyncCause cause) {
   // on its way to the screen.
   sync_->Capture(cause);
   frames_->Request();
+}
+
+void TMainWindow::FollowLesson() {
+  lessonScene_.Follow(shownLesson_);
+  for (size_t i = 0; i < TLessonScene::kSlots; ++i)
+    if (QObject* item = sync_->ItemFor("LessonActor" + std::to_string(i + 1)))
+      TPropertyWriter(item).Set("kind", QString::fromStdString(lessonScene_.KindOf(i)));
 }
 
 bool TMainWindow::ShowFrame(bool* changed) {
@@ -160,7 +180,10 @@ void TMainWindow::keyPressEvent(QKeyEvent* event) {
 
 void TMainWindow::PressForm(int code, char32_t character) {
   const double start = ViewClockSeconds();
-  RunHandler([&] { form_.FormKeyDown(code, character); });
+  RunHandler([&] {
+    form_.FormKeyDown(code, character);
+    if (options_.lesson) options_.lesson->AfterKey(form_, std::llround(start * 1000));
+  });
   if (options_.observer) options_.observer->KeyHandled(code, character);
   if (options_.frameLog)
     std::fprintf(options_.frameLog, "key %.6f %.6f\n", start, ViewClockSeconds());
@@ -254,7 +277,12 @@ void TMainWindow::OnTimer() {
   if (showingError_ || Held()) return;
   const double start = ViewClockSeconds();
   bool ran = false;
-  RunHandler([this, &ran] { ran = form_.DeliverTimerEvent(); }, TSyncCause::Tick);
+  RunHandler(
+      [this, &ran, start] {
+        ran = form_.DeliverTimerEvent();
+        if (ran && options_.lesson) options_.lesson->AfterTick(form_, std::llround(start * 1000));
+      },
+      TSyncCause::Tick);
   if (options_.observer) options_.observer->TimerHandled(ran);
   emit ticked();
   if (options_.frameLog)

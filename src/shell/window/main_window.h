@@ -14,6 +14,7 @@
 #include "shell/window/frame_driver.h"
 #include "shell/window/frame_stats.h"
 #include "shell/input/key_map.h"
+#include "shell/view/lesson_scene.h"
 #include "shell/view/view_sync.h"
 #include "shell/window/window_observer.h"
 
@@ -33,6 +34,10 @@ struct TViewOptions {
   bool ownTicks = true;
   // Whether a sound device plays the program's sound now; none, and the panel takes one as there.
   std::function<bool()> soundDeviceAnswers;
+  // The lesson engine the window drives beside the form: told of every key the form handled and
+  // every tick, at the moment each came (the view's clock, in ms), and of the first frame that
+  // shows a hazard's onset. nullptr for none; it does nothing until a lesson is chosen.
+  TLessonEngine* lesson = nullptr;
 };
 
 class TMainWindow : public QQuickView {
@@ -67,6 +72,9 @@ class TMainWindow : public QQuickView {
   void SetKeys(const TKeyMap& keys) { keys_ = keys; }
   // A press from the gamepad: the window's own keys (pause, mission) here, the ride's to the form.
   void PadPress(int code, char32_t character);
+  // The lesson whose actors the scene shows: the window's own (TViewOptions::lesson) unless set
+  // here (the replay shows its session's). nullptr shows none.
+  void ShowLesson(const TLessonEngine* lesson) { shownLesson_ = lesson; }
 
   // Runs one of the form's handlers: an exception it throws is shown in a message box and the
   // program goes on. Then the view follows and the tick timer matches `tickTimer`.
@@ -98,9 +106,13 @@ class TMainWindow : public QQuickView {
   // The panel's own notes: the start screen's newcomer line, the sound symbol and the instruments'
   // tooltips, from the form as it is now.
   void WriteNotes();
+  // The lesson's actors into the scene's slots, as the lesson shown has them now.
+  void FollowLesson();
 
   TForm1& form_;
   TViewOptions options_;
+  const TLessonEngine* shownLesson_ = nullptr;
+  TLessonScene lessonScene_;
 
   QTimer timer_;
   // Refreshes the notes between events: the horn ends and a sound device comes and goes on their own.

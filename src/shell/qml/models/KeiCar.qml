@@ -7,7 +7,7 @@ import QtQuick3D
 Node {
     id: car
 
-    readonly property color paint: "#f4f3ee"
+    property color paint: "#f4f3ee"
     readonly property color glass: "#27313b"
     readonly property color trim: "#55595e"
 

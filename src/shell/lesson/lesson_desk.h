@@ -1,0 +1,80 @@
+// The lessons in the program. F6 on the start screen (before the engine start) lists them: each
+// lesson's title, brief and the best points ridden so far; Up/Down choose, Enter starts the
+// chosen one, Esc closes the list. While it is open the ride is held like under any other box.
+// A chosen lesson's brief stays over the start screen until the engine starts; the ride file
+// names the lesson, and each lesson's best points are kept in the data folder.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <map>
+#include <string>
+
+#include "lesson/lesson_engine.h"
+#include "lesson/lesson_file.h"
+
+class QQuickItem;
+class TForm1;
+class TMainWindow;
+class TRideSession;
+
+// The best points of each lesson, kept as JSON ({"crossing-car": 5, ...}).
+class TLessonBests {
+ public:
+  // `path` empty keeps nothing. A file that cannot be read gives none, with a line on stderr.
+  explicit TLessonBests(QString path);
+  int Best(const std::string& id) const;  // -1 before the first ride
+  // Notes points ridden; returns whether they are the lesson's best (and were kept).
+  bool Note(const std::string& id, int points);
+
+ private:
+  QString path_;
+  std::map<std::string, int> best_;
+};
+
+class TLessonDesk : public QObject {
+  Q_OBJECT
+ public:
+  // `library` is every lesson found; `session` records the choice (nullptr: none).
+  TLessonDesk(TForm1& form, TLessonLibrary library, TRideSession* session, QString bestsPath);
+
+  // The engine the window drives (TViewOptions::lesson).
+  TLessonEngine& Engine() { return engine_; }
+  // Puts the list and the brief over `window`'s content and takes F6 and the list's keys first.
+  // Call after Build().
+  void Attach(TMainWindow& window);
+
+  bool ListOpen() const { return listOpen_; }
+  int Selected() const { return selected_; }
+  const TLessonLibrary& Library() const { return library_; }
+  const TLessonBests& Bests() const { return bests_; }
+
+  // What the keys do, also for tests.
+  void OpenList();    // F6
+  void CloseList();   // Esc
+  void Move(int by);  // Up / Down
+  void Choose();      // Enter: starts the selected lesson
+  // After every event of the window: the brief's and the start line's texts, a lesson's end.
+  void Follow();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool English() const;
+  bool MayOpen() const;
+  void WriteList();
+
+  TForm1& form_;
+  TLessonLibrary library_;
+  TRideSession* session_;
+  TLessonBests bests_;
+  TLessonEngine engine_;
+  TMainWindow* window_ = nullptr;
+  QPointer<QQuickItem> list_;
+  QPointer<QObject> brief_, startHint_;
+  bool listOpen_ = false;
+  int selected_ = 0;
+  bool endNoted_ = false;
+};
