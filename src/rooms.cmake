@@ -29,7 +29,7 @@ set(allowed_shell/settings shell/input ${core})
 set(allowed_shell/window shell/view shell/scene shell/input ${core})
 set(allowed_shell/ride shell/window shell/view shell/scene shell/input shell/audio ${core})
 set(allowed_shell/report shell/ride ${allowed_shell/ride})
-set(allowed_shell/lesson shell/window shell/view shell/scene shell/input shell/audio ${core})
+set(allowed_shell/lesson shell/ride ${allowed_shell/ride})
 set(allowed_shell/app shell/report shell/settings shell/lesson ${allowed_shell/report})
 
 function(room_of file out)
