@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots, docs/start-screen.png, docs/ride.png, docs/report.png and
-# docs/history.png: runs torvelin from the
+# Makes the README's screenshots, docs/start-screen.png, docs/ride.png, docs/report.png,
+# docs/history.png, docs/lessons.png, docs/lesson-hazard.png and docs/lesson-debrief.png: runs
+# torvelin from the
 # build folder on a virtual X server, drives it with xdotool and grabs its window.
 #   scripts/screenshots.sh [BUILD_DIR]      (default: build/default)
 # Needs xvfb, xdotool and imagemagick (installed by scripts/setup.sh).
@@ -108,4 +109,30 @@ import -window "$window" "$root/docs/report.png"
 stop
 rm -rf "$data"
 
-echo "Wrote docs/start-screen.png, docs/ride.png, docs/report.png and docs/history.png"
+# A lesson: the list (F6), then the crossing car ridden into at 30 km/h without slowing. The hazard
+# is shown from the ride file, paused 0.3 s before the car is met; the debrief is
+# the report's hazard row, chosen.
+data=$(mktemp -d)
+start --lang en --data-dir "$data"
+sleep 5
+keys F6 Down
+sleep 1
+import -window "$window" "$root/docs/lessons.png"
+keys Return a i z Up Up Up
+sleep 22
+keys Down
+sleep 1
+import -window "$window" "$root/docs/lesson-debrief.png"
+stop
+ride=$(ls "$data"/rides/*.ride | head -n 1)
+met=$(grep -o '"ticks":[0-9]*' "$data"/rides/*.report.json | head -n 1 | cut -d: -f2)
+met=$(( met - 3 ))
+start --replay "$ride" --replay-from "1:$(( met / 10 )).$(( met % 10 ))"
+keys space
+sleep 2
+import -window "$window" "$root/docs/lesson-hazard.png"
+stop
+rm -rf "$data"
+
+echo "Wrote docs/start-screen.png, docs/ride.png, docs/report.png, docs/history.png, docs/lessons.png,"
+echo "docs/lesson-hazard.png and docs/lesson-debrief.png"

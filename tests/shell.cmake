@@ -30,6 +30,14 @@ if(TARGET torvelin_shell_lib)
   set_tests_properties(facade_texture_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
 
+# The hazard lessons in the real window: the list, the brief, the actors, the hazard's report.
+if(TARGET torvelin_shell_lib)
+  torvelin_add_window_test(lesson_window_tests XCB TIMEOUT 300
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/lesson_window_test.cpp
+    LIBS torvelin_shell_lib Qt6::Test
+    DEPENDS torvelin_lessons)
+endif()
+
 # The ride report: its files, what its views list, and the views in the real window.
 if(TARGET torvelin_shell_lib)
   torvelin_add_window_test(report_view_tests XCB TIMEOUT 300

@@ -51,7 +51,7 @@ Rectangle {
         Repeater {
             model: view.text.rows || []
             Rectangle {
-                width: parent.width
+                width: view.width - 24
                 height: 96
                 radius: 5
                 color: index === view.selected ? "#dfe9f6" : "white"

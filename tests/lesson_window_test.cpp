@@ -1,0 +1,269 @@
+// The hazard lessons in the program: the best points kept between sessions, a report's lesson kept
+// and read back, and the real window: F6 lists the lessons, Enter chooses one and shows its brief
+// until the engine starts, the ride file names it, the actor shows in the scene, and the report
+// lists the hazard with its points and marks its onset; `w` watches it from 3 s before the onset.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/form.h"
+#include "lesson/lesson_file.h"
+#include "platform/headless.h"
+#include "shell/lesson/lesson_desk.h"
+#include "shell/report/report_desk.h"
+#include "shell/report/report_file.h"
+#include "shell/ride/ride_session.h"
+#include "shell/window/main_window.h"
+
+namespace {
+
+std::string LessonFolder() { return GetCurrentDir() + "/lessons"; }
+
+TEST(LessonBests, KeepsEachLessonsBestAcrossSessionsAndSurvivesADamagedFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("lessons-best.json");
+  {
+    TLessonBests bests(path);
+    EXPECT_EQ(bests.Best("crossing-car"), -1) << "never ridden";
+    EXPECT_TRUE(bests.Note("crossing-car", 0)) << "the first ride is the best so far, even at 0";
+    EXPECT_TRUE(bests.Note("crossing-car", 4));
+    EXPECT_FALSE(bests.Note("crossing-car", 3)) << "fewer points leave the best as it was";
+    EXPECT_TRUE(bests.Note("sudden-braking-ahead", 2));
+  }
+  TLessonBests again(path);
+  EXPECT_EQ(again.Best("crossing-car"), 4) << "the best must be found again by the next session";
+  EXPECT_EQ(again.Best("sudden-braking-ahead"), 2);
+
+  QFile damaged(path);
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write("{\"crossing-car\": 4,");
+  damaged.close();
+  TLessonBests none(path);
+  EXPECT_EQ(none.Best("crossing-car"), -1) << "a damaged file gives no bests, and no crash";
+}
+
+TEST(ReportFile, KeepsTheLessonsHazardsAndRefusesADamagedOne) {
+  QTemporaryDir dir;
+  TSavedReport saved;
+  saved.ridePath = dir.filePath("2026-01-02_03-04-05.ride");
+  saved.started = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+  saved.lesson =
+      TSavedLesson{"crossing-car", "Crossing car", "出会い頭", "Stop fully.", "止まる。", {}};
+  saved.lesson->hazards.push_back({"car", 152, 820, false, 3.21, 4, true});
+  saved.lesson->hazards.push_back(
+      {"other", std::nullopt, std::nullopt, true, std::nullopt, 0, false});
+  QString error;
+  ASSERT_TRUE(SaveReport(saved, &error)) << error.toStdString();
+  const QString path = ReportPathFor(saved.ridePath, 1);
+  const std::optional<TSavedReport> read = ReadReport(path, &error);
+  ASSERT_TRUE(read) << error.toStdString();
+  ASSERT_TRUE(read->lesson) << "the lesson must be kept with the drive";
+  EXPECT_EQ(read->lesson->titleJapanese, "出会い頭");
+  ASSERT_EQ(read->lesson->hazards.size(), 2u);
+  const TSavedHazard& h = read->lesson->hazards[0];
+  EXPECT_EQ(h.onsetTick, 152);
+  EXPECT_EQ(h.reactionMs, 820);
+  EXPECT_DOUBLE_EQ(*h.minGapMetres, 3.21);
+  EXPECT_EQ(h.points, 4);
+  EXPECT_TRUE(h.passed);
+  EXPECT_FALSE(read->lesson->hazards[1].onsetTick) << "a hazard that never set in stays so";
+  EXPECT_FALSE(read->lesson->hazards[1].reactionMs);
+
+  // The row the report lists for each.
+  const THazardRow row = HazardRow(*read->lesson, 0, true);
+  EXPECT_EQ(row.number, "H1");
+  EXPECT_EQ(row.moment, "0:15");
+  EXPECT_EQ(row.details, "reaction 0.8 s · closest 3.2 m · passed");
+  EXPECT_EQ(row.points, "4 / 5");
+  EXPECT_EQ(HazardRow(*read->lesson, 1, false).details, "危険は現れませんでした · 接触 · 不合格");
+
+  // A hazard without its points is no hazard of ours: the file is refused, naming why.
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray text = file.readAll();
+  file.close();
+  text.replace("\"points\":4,", "");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(text);
+  file.close();
+  EXPECT_FALSE(ReadReport(path, &error));
+  EXPECT_NE(error.toStdString().find("points"), std::string::npos) << error.toStdString();
+}
+
+class LessonWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    form = std::make_unique<TForm1>(headless.Platform(), BuildSoundPaths(GetCurrentDir()));
+    form->languageSwitch.Text = "0";
+    form->FormCreate();
+    session = std::make_unique<TRideSession>(headless.Dialogs, headless.Application);
+    session->StartRecording(*form, folder.path(), "0");
+    TLessonLibrary library = ReadLessonFolder(LessonFolder());
+    ASSERT_EQ(library.lessons.size(), 4u) << "the build copies the four lessons to lessons/";
+    lessons = std::make_unique<TLessonDesk>(*form, std::move(library), session.get(),
+                                            folder.filePath("lessons-best.json"));
+    desk = std::make_unique<TReportDesk>(*form, session.get(), folder.path());
+    desk->SetLesson(&lessons->Engine());
+    desk->SetWatcher([this](const QStringList& args) { watched = args; });
+    TViewOptions options;
+    options.observer = desk.get();
+    options.lesson = &lessons->Engine();
+    window = std::make_unique<TMainWindow>(*form, options);
+    window->Build();
+    desk->Attach(*window);
+    lessons->Attach(*window);
+    QObject::connect(window.get(), &TMainWindow::ticked, window.get(), [this] {
+      ++ticks;
+      lessons->Follow();
+    });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+  void TearDown() override {
+    window.reset();
+    desk.reset();
+    lessons.reset();
+    session.reset();
+  }
+
+  void Press(int qtKey, const QString& text = {}) {
+    QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window.get(), &event);
+    QCoreApplication::processEvents();
+  }
+  // From the list: the lesson of that id.
+  void Choose(const std::string& id) {
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(lessons->ListOpen());
+    const auto& all = lessons->Library().lessons;
+    while (all[lessons->Selected()].id != id &&
+           lessons->Selected() + 1 < static_cast<int>(all.size()))
+      Press(Qt::Key_Down);
+    ASSERT_EQ(lessons->Library().lessons[lessons->Selected()].id, id);
+    Press(Qt::Key_Return);
+  }
+  QObject* Item(const char* name) { return window->rootObject()->findChild<QObject*>(name); }
+  QString RideFile() {
+    session->FlushNow();
+    QFile f(session->RecordingPath());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+
+  QTemporaryDir folder;
+  THeadlessPlatform headless;
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<TRideSession> session;
+  std::unique_ptr<TLessonDesk> lessons;
+  std::unique_ptr<TReportDesk> desk;
+  std::unique_ptr<TMainWindow> window;
+  int ticks = 0;
+  QStringList watched;
+};
+
+TEST_F(LessonWindow, F6ListsTheLessonsAndEnterChoosesOneWhoseBriefStaysUntilTheEngineStarts) {
+  EXPECT_EQ(Item("lessonHint")->property("text").toString().toStdString(), "F6: hazard lessons");
+  Press(Qt::Key_F6);
+  ASSERT_TRUE(lessons->ListOpen());
+  QQuickItem* list = window->rootObject()->findChild<QQuickItem*>("lessonList");
+  ASSERT_TRUE(list && list->isVisible());
+  const QVariantList rows = list->property("text").toMap()["rows"].toList();
+  ASSERT_EQ(rows.size(), 4);
+  for (const QVariant& row : rows) {
+    EXPECT_FALSE(row.toMap()["title"].toString().isEmpty());
+    EXPECT_EQ(row.toMap()["best"].toString().toStdString(), "not ridden yet");
+  }
+  // Held while the list is open: the ride's keys do nothing.
+  Press(Qt::Key_A, "a");
+  EXPECT_EQ(form->giBrake, 0) << "the list holds the keys";
+  Press(Qt::Key_Down);
+  EXPECT_EQ(lessons->Selected(), 1);
+  Press(Qt::Key_Return);
+  EXPECT_FALSE(lessons->ListOpen());
+  ASSERT_TRUE(lessons->Engine().Lesson());
+  const std::string id = lessons->Engine().Lesson()->id;
+  EXPECT_EQ(id, lessons->Library().lessons[1].id);
+  QObject* brief = Item("lessonBrief");
+  EXPECT_TRUE(brief->property("visible").toBool()) << "the brief shows until the engine starts";
+  EXPECT_EQ(brief->property("title").toString().toStdString(),
+            lessons->Engine().Lesson()->title.english);
+  EXPECT_TRUE(RideFile().contains(QString::fromStdString("\nlesson " + id + "\n")))
+      << "the ride file must name the lesson, for the replay";
+
+  Press(Qt::Key_A, "a");
+  Press(Qt::Key_I, "i");
+  EXPECT_TRUE(form->gbIgnition);
+  EXPECT_FALSE(brief->property("visible").toBool()) << "the engine start takes the brief away";
+  Press(Qt::Key_F6);
+  EXPECT_FALSE(lessons->ListOpen()) << "no list once the engine runs";
+  EXPECT_EQ(Item("lessonHint")->property("text").toString().toStdString(), "");
+}
+
+TEST_F(LessonWindow, ACrossingCarRiddenIntoShowsInTheSceneAndItsHazardInTheReport) {
+  Choose("crossing-car");
+  Press(Qt::Key_A, "a");
+  Press(Qt::Key_I, "i");
+  Press(Qt::Key_Z, "z");
+  for (int i = 0; i < 3; ++i) Press(Qt::Key_Up);
+  // The car waits behind the corner building from the drive's first tick.
+  QObject* actor = window->View().ItemFor("LessonActor1");
+  ASSERT_TRUE(actor);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > 2; }, 5000));
+  EXPECT_TRUE(actor->property("visible").toBool()) << "the lesson's car must be in the scene";
+  EXPECT_EQ(actor->property("kind").toString().toStdString(), "car");
+  EXPECT_FALSE(window->View().ItemFor("LessonActor2")->property("visible").toBool())
+      << "one actor in this lesson: the other slots stay hidden";
+
+  // Never slowing, the scooter meets the car: the drive ends and its report lists the hazard.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desk->ReportOpen(); }, 60000))
+      << "the drive never ended: the car should have been met at the crossing";
+  const TSavedReport* shown = desk->Shown();
+  ASSERT_TRUE(shown && shown->lesson);
+  ASSERT_EQ(shown->lesson->hazards.size(), 1u);
+  const TSavedHazard& hazard = shown->lesson->hazards[0];
+  EXPECT_TRUE(hazard.contact);
+  EXPECT_EQ(hazard.points, 0);
+  EXPECT_FALSE(hazard.passed);
+  ASSERT_TRUE(hazard.onsetTick);
+  const QVariantList rows = window->rootObject()
+                                ->findChild<QQuickItem*>("reportView")
+                                ->property("text")
+                                .toMap()["findings"]
+                                .toList();
+  ASSERT_FALSE(rows.empty());
+  const QVariantMap last = rows.back().toMap();
+  EXPECT_TRUE(last["hazard"].toBool());
+  EXPECT_EQ(last["deduction"].toString().toStdString(), "0 / 5");
+  EXPECT_TRUE(last["details"].toString().contains("contact"));
+  EXPECT_FALSE(last["explanation"].toString().isEmpty()) << "the debrief explains the hazard";
+  EXPECT_EQ(lessons->Bests().Best("crossing-car"), 0) << "a lesson ridden to its end is kept";
+
+  // The hazard's row, chosen, is watched from 3 s before its onset.
+  for (int i = 0; i < rows.size(); ++i) Press(Qt::Key_Down);
+  EXPECT_EQ(desk->SelectedFinding(), rows.size() - 1);
+  Press(Qt::Key_W, "w");
+  const QString from = QStringLiteral("1:%1").arg((*hazard.onsetTick - 30) / 10.0, 0, 'f', 1);
+  EXPECT_EQ(watched, (QStringList{"--replay", session->RecordingPath(), "--replay-from", from}));
+
+  // Kept with the drive, the lesson comes back from the report file.
+  QString error;
+  const std::optional<TSavedReport> kept =
+      ReadReport(ReportPathFor(session->RecordingPath(), 1), &error);
+  ASSERT_TRUE(kept) << error.toStdString();
+  ASSERT_TRUE(kept->lesson);
+  EXPECT_EQ(kept->lesson->hazards[0].onsetTick, hazard.onsetTick);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
