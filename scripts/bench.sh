@@ -13,9 +13,18 @@ rows=()
 row() { rows+=("$(printf '| %-58s | %s |' "$1" "$2")"); }
 
 # 1. The tick on the headless form.
-ns=$(./tick_benchmark --benchmark_format=json --benchmark_min_time=2 2>/dev/null |
-     python3 -c 'import json,sys; b=json.load(sys.stdin)["benchmarks"][0]; print("%.0f" % b["cpu_time"])')
-row "tick at top speed through turns (ns per Timer1Timer)" "$ns"
+./tick_benchmark --benchmark_format=json --benchmark_min_time=2 2>/dev/null > /tmp/torvelin-tick.json
+figure() {
+  python3 -c 'import json,sys
+b = {x["name"]: x for x in json.load(open("/tmp/torvelin-tick.json"))["benchmarks"]}[sys.argv[1]]
+print("%.0f" % (b[sys.argv[2]] * (1e9 if sys.argv[2] == "ns_per_tick" else 1)))' "$1" "$2"
+}
+row "tick at top speed through turns (ns per Timer1Timer)" \
+    "$(figure BM_TickAtTopSpeedThroughTurns cpu_time)"
+row "first 15 s from the engine start, no lesson (ns per tick)" \
+    "$(figure BM_RideFromTheStart/0 ns_per_tick)"
+row "first 15 s of the crossing-car lesson (ns per tick, engine too)" \
+    "$(figure BM_RideFromTheStart/1 ns_per_tick)"
 
 # 2. A simulated hour of riding (36,000 ticks) through the trace tool.
 script=$(mktemp)

@@ -133,10 +133,35 @@ print("%d frames: %.2f / %.2f / %.2f units a tick (p5 / median / p95), %d standi
 PY
 )
 
+# ---- a lesson against the town at the same speed ------------------------------------------------
+# The crossing car's lesson and a plain ride, each straight at 30 km/h: frame times from 1 s to
+# 15 s after the engine start (the lesson's car is met at about 17 s).
+lesson_data=$(mktemp -d)
+ride_log=$log
+log="$build/bench-program-town.log"
+start --frame-stats=1:15 --data-dir "$lesson_data"
+sleep 3
+keys a i z Up Up Up
+sleep 16
+stop
+town="$(stat_of frame-ms-median) / $(stat_of frame-ms-p95) / $(stat_of frame-ms-p99)"
+log="$build/bench-program-lesson.log"
+start --frame-stats=1:15 --data-dir "$lesson_data"
+sleep 3
+# F6 lists the lessons by id: child-behind-parked-car, crossing-car, ...
+keys F6 Down Return a i z Up Up Up
+sleep 16
+stop
+lesson="$(stat_of frame-ms-median) / $(stat_of frame-ms-p95) / $(stat_of frame-ms-p99)"
+rm -rf "$lesson_data"
+log=$ride_log
+
 row "program riding at top speed through turns, fps (median)" "$(stat_of fps-median)"
 row "frame time while riding, median / p95 / p99 (ms)" \
     "$(stat_of frame-ms-median) / $(stat_of frame-ms-p95) / $(stat_of frame-ms-p99)"
 row "frames in the 20 s of riding measured" "$(stat_of frames) in $(stat_of riding-seconds) s"
+row "frame time riding the town at 30 km/h, median / p95 / p99 (ms)" "$town"
+row "frame time riding a lesson at 30 km/h, median / p95 / p99 (ms)" "$lesson"
 row "time from process start to first frame (s, median of 3)" "$first"
 row "peak resident memory, start-up and ride (MB)" "$peak"
 row "CPU idling on the start screen for 10 s (% of one core)" "$idle"
