@@ -133,4 +133,24 @@ TEST(SoundLookupUnknownProgram, RunningProgramIsThisTest) {
   EXPECT_EQ(fs::path(self).filename(), "install_lookup_tests");
 }
 
+TEST(LessonFolder, BesideTheSoundsThenWhereItStartsThenInstalledThenNone) {
+  const fs::path base =
+      fs::temp_directory_path() / ("torvelin-lessons-" + std::to_string(std::random_device{}()));
+  const fs::path sounds = base / "sounds", start = base / "start", installed = base / "installed";
+  for (const fs::path& p : {sounds, start, installed}) fs::create_directories(p);
+  EXPECT_EQ(FindLessonFolder(sounds, start, installed), "") << "no place has lessons/: none";
+  std::ofstream(start / "lessons") << "a file, not a folder\n";
+  EXPECT_EQ(FindLessonFolder(sounds, start, installed), "") << "a file named lessons is no folder";
+  fs::create_directories(installed / "lessons");
+  EXPECT_EQ(FindLessonFolder(sounds, start, installed), (installed / "lessons").string());
+  fs::remove(start / "lessons");
+  fs::create_directories(start / "lessons");
+  EXPECT_EQ(FindLessonFolder(sounds, start, installed), (start / "lessons").string());
+  fs::create_directories(sounds / "lessons");
+  EXPECT_EQ(FindLessonFolder(sounds, start, installed), (sounds / "lessons").string())
+      << "the lessons beside the sounds the program took come first";
+  EXPECT_EQ(FindLessonFolder("", "", ""), "");
+  fs::remove_all(base);
+}
+
 }  // namespace

@@ -15,6 +15,8 @@
 #include "app/form.h"
 #include "lesson/lesson_file.h"
 #include "platform/headless.h"
+#include "controls/gamepad.h"
+#include "shell/input/key_map.h"
 #include "shell/lesson/lesson_desk.h"
 #include "shell/report/report_desk.h"
 #include "shell/report/report_file.h"
@@ -203,6 +205,34 @@ TEST_F(LessonWindow, F6ListsTheLessonsAndEnterChoosesOneWhoseBriefStaysUntilTheE
   Press(Qt::Key_F6);
   EXPECT_FALSE(lessons->ListOpen()) << "no list once the engine runs";
   EXPECT_EQ(Item("lessonHint")->property("text").toString().toStdString(), "");
+}
+
+TEST_F(LessonWindow, ThePadOpensTheListChoosesInItAndNothingReachesTheRideMeanwhile) {
+  TPadCommands pad = DefaultPadCommands();
+  pad[static_cast<size_t>(TPadButton::Back)] = TCommand::Lessons;  // given in the settings
+  const TButtonPresses presses = PadPresses(pad);
+  const auto press = [&](TPadButton b) {
+    const TKeyPress p = presses[static_cast<size_t>(b)];
+    window->PadPress(p.code, p.character);
+  };
+  press(TPadButton::Back);
+  ASSERT_TRUE(lessons->ListOpen()) << "the button given the lessons opens the list";
+  press(TPadButton::DpadDown);
+  press(TPadButton::DpadDown);
+  EXPECT_EQ(lessons->Selected(), 2);
+  press(TPadButton::DpadUp);
+  EXPECT_EQ(lessons->Selected(), 1);
+  press(TPadButton::LeftShoulder);
+  EXPECT_FALSE(form->gbWinkerL) << "the list takes every press of the pad while it is open";
+  press(TPadButton::A);
+  EXPECT_FALSE(lessons->ListOpen());
+  ASSERT_TRUE(lessons->Engine().Lesson());
+  EXPECT_EQ(lessons->Engine().Lesson()->id, lessons->Library().lessons[1].id);
+  EXPECT_FALSE(form->gbIgnition) << "A chose the lesson; it did not start the engine as well";
+  press(TPadButton::Back);
+  ASSERT_TRUE(lessons->ListOpen());
+  press(TPadButton::B);
+  EXPECT_FALSE(lessons->ListOpen()) << "B closes the list";
 }
 
 TEST_F(LessonWindow, ACrossingCarRiddenIntoShowsInTheSceneAndItsHazardInTheReport) {

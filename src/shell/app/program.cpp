@@ -186,9 +186,11 @@ int RunProgram(int argc, char** argv) {
         std::make_unique<TReportDesk>(*form, &session, TRideSession::RidesFolder(options.dataDir));
     viewOptions.observer = desk.get();
     // The lessons lie beside the sounds; their best points in the data folder beside the rides.
+    const std::string lessonFolder =
+        FindLessonFolder(sounds.folder, GetCurrentDir(), InstalledDataDir(RunningProgramPath()));
     const QString ridesFolder = TRideSession::RidesFolder(options.dataDir);
     lessons = std::make_unique<TLessonDesk>(
-        *form, ReadLessonFolder(sounds.folder + "/lessons"), &session,
+        *form, lessonFolder.empty() ? TLessonLibrary{} : ReadLessonFolder(lessonFolder), &session,
         QDir(QFileInfo(ridesFolder).path()).filePath(QStringLiteral("lessons-best.json")));
     viewOptions.lesson = &lessons->Engine();
     desk->SetLesson(&lessons->Engine());

@@ -57,3 +57,14 @@ std::string RunningProgramPath() {
   const auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::string() : path.string();
 }
+
+std::string FindLessonFolder(const std::string& soundFolder, const std::string& workingDir,
+                             const std::string& installedDir) {
+  for (const std::string& base : {soundFolder, workingDir, installedDir}) {
+    if (base.empty()) continue;
+    const std::filesystem::path folder = std::filesystem::path(base) / "lessons";
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return folder.string();
+  }
+  return {};
+}

@@ -24,3 +24,9 @@ std::string InstalledDataDir(const std::string& programPath);
 
 // The file of the running program, links resolved; empty when the system does not say.
 std::string RunningProgramPath();
+
+// The lessons' folder: lessons/ beside the sounds found, else in the folder the program starts
+// in, else the installed copy; empty when none of them has one (the program then has no lessons
+// to offer, and says nothing of it).
+std::string FindLessonFolder(const std::string& soundFolder, const std::string& workingDir,
+                             const std::string& installedDir);

@@ -33,6 +33,7 @@ const std::array<TCommandInfo, kCommandCount> kCommands = {{
     {"settings", "Settings", "設定", Code(Qt::Key_F5)},
     {"full_screen", "Full screen", "全画面", Code(Qt::Key_F11)},
     {"mission", "Next mission", "次のミッション", Char("m")},
+    {"lessons", "Hazard lessons", "危険予測レッスン", Code(Qt::Key_F6)},
 }};
 
 bool Printable(const QString& text) {
@@ -140,6 +141,8 @@ TButtonPresses PadPresses(const TPadCommands& commands) {
       presses[i] = {kPauseKeyCode, 0};
     } else if (command == TCommand::Mission) {
       presses[i] = {kMissionKeyCode, 0};
+    } else if (command == TCommand::Lessons) {
+      presses[i] = {kLessonsKeyCode, 0};
     } else if (const auto press = RidePress(command)) {
       presses[i] = *press;
     }

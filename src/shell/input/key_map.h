@@ -1,5 +1,5 @@
 // Which key gives which command. Every command of the ride (the form's keys) and of the window
-// (pause, settings, full screen, the mission choice) has a key of the rider's choosing; the
+// (pause, settings, full screen, the mission choice, the lessons) has a key of the rider's choosing; the
 // defaults are the keys the ride has always had. A character key is known by the character it
 // types, so 'a' and 'A' (Shift) are two keys, as the form has always told them apart; any other
 // key by its key code (arrows, F1, Pause).
@@ -37,6 +37,7 @@ enum class TCommand {
   Settings,
   FullScreen,
   Mission,
+  Lessons,
   Count
 };
 constexpr size_t kCommandCount = static_cast<size_t>(TCommand::Count);

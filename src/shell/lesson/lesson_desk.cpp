@@ -4,7 +4,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
-#include <QQmlComponent>
 #include <QQuickItem>
 #include <QSaveFile>
 #include <QVariantList>
@@ -13,6 +12,8 @@
 #include <cstdio>
 
 #include "app/form.h"
+#include "controls/gamepad.h"
+#include "shell/input/key_map.h"
 #include "shell/ride/ride_session.h"
 #include "shell/window/main_window.h"
 
@@ -79,23 +80,35 @@ bool TLessonDesk::English() const { return form_.English(); }
 void TLessonDesk::Attach(TMainWindow& window) {
   window_ = &window;
   QQuickItem* root = window.rootObject();
-  QQmlComponent component(window.engine(), QUrl(QStringLiteral("qrc:/qml/LessonList.qml")));
-  QObject* made = component.create(window.rootContext());
-  list_ = qobject_cast<QQuickItem*>(made);
-  if (!list_) {
-    delete made;
-    std::fprintf(stderr, "torvelin: the lessons cannot be listed: %s\n",
-                 component.errorString().toLocal8Bit().constData());
-  } else {
-    list_->setParentItem(root);
-    list_->setParent(root);
+  list_ = window.AddView(QStringLiteral("qrc:/qml/LessonList.qml"), "the lessons");
+  if (list_) {
     list_->setZ(1000);
     list_->setVisible(false);
   }
   brief_ = root->findChild<QObject*>(QStringLiteral("lessonBrief"));
   startHint_ = root->findChild<QObject*>(QStringLiteral("lessonHint"));
   window.installEventFilter(this);
+  connect(&window, &TMainWindow::lessonsRequested, this, &TLessonDesk::OpenList);
+  window.SetPadFilter([this](int code, char32_t character) { return PadPress(code, character); });
   Follow();
+}
+
+QString TLessonDesk::KeyText() const {
+  return window_ ? KeyName(window_->Keys().Key(TCommand::Lessons)) : QStringLiteral("F6");
+}
+
+bool TLessonDesk::PadPress(int code, char32_t character) {
+  if (!listOpen_) return false;
+  // The presses of the pad's default buttons, whatever command the rider gave them.
+  if (code == kMissionKeyCode)
+    Move(1);
+  else if (code == 0 && character == U't')
+    Move(-1);
+  else if (code == 0 && character == U'i')
+    Choose();
+  else if ((code == 0 && character == U'h') || code == kPauseKeyCode || code == kLessonsKeyCode)
+    CloseList();
+  return true;
 }
 
 bool TLessonDesk::MayOpen() const {
@@ -179,8 +192,9 @@ void TLessonDesk::WriteList() {
 void TLessonDesk::Follow() {
   const bool en = English();
   if (startHint_) {
-    startHint_->setProperty("text", MayOpen() ? (en ? QStringLiteral("F6: hazard lessons")
-                                                    : QStringLiteral("F6：危険予測レッスン"))
+    startHint_->setProperty("text", MayOpen() ? (en ? QStringLiteral("%1: hazard lessons")
+                                                    : QStringLiteral("%1：危険予測レッスン"))
+                                                    .arg(KeyText())
                                               : QString());
   }
   const TLesson* lesson = engine_.Lesson();
@@ -191,10 +205,11 @@ void TLessonDesk::Follow() {
       brief_->setProperty("title", Q(lesson->title.In(en)));
       brief_->setProperty("brief", Q(lesson->brief.In(en)));
       brief_->setProperty(
-          "hint", en ? QStringLiteral("Apply the brake (a) and start the engine (i) to begin. F6 "
-                                      "chooses another lesson.")
-                     : QStringLiteral("ブレーキ（a）をかけてエンジンを始動（i）すると始まります。"
-                                      "F6で別のレッスンを選べます。"));
+          "hint", (en ? QStringLiteral("Apply the brake (a) and start the engine (i) to begin. %1 "
+                                       "chooses another lesson.")
+                      : QStringLiteral("ブレーキ（a）をかけてエンジンを始動（i）すると始まります。"
+                                       "%1で別のレッスンを選べます。"))
+                      .arg(KeyText()));
     }
   }
   // A lesson ridden to its end: its points are kept when they are its best.
@@ -210,13 +225,14 @@ bool TLessonDesk::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   if (!listOpen_) {
-    if (key->key() == Qt::Key_F6 && MayOpen()) {
-      OpenList();
-      return true;
-    }
-    // The key goes to the window; the brief follows once the form has handled it.
+    // The key goes to the window (F6 opens the list from there); the brief follows once the form
+    // has handled it.
     QMetaObject::invokeMethod(this, &TLessonDesk::Follow, Qt::QueuedConnection);
     return false;
+  }
+  if (window_->Keys().CommandFor(KeyOf(key->key(), key->text())) == TCommand::Lessons) {
+    CloseList();
+    return true;
   }
   switch (key->key()) {
     case Qt::Key_Up:
@@ -230,7 +246,6 @@ bool TLessonDesk::eventFilter(QObject* watched, QEvent* event) {
       Choose();
       break;
     case Qt::Key_Escape:
-    case Qt::Key_F6:
       CloseList();
       break;
     default:

@@ -1,6 +1,9 @@
-// The lessons in the program. F6 on the start screen (before the engine start) lists them: each
-// lesson's title, brief and the best points ridden so far; Up/Down choose, Enter starts the
-// chosen one, Esc closes the list. While it is open the ride is held like under any other box.
+// The lessons in the program. F6 on the start screen (before the engine start; the key is the
+// rider's to choose, and a pad button may be given it) lists them: each lesson's title, brief and
+// the best points ridden so far; Up/Down choose, Enter starts the chosen one, Esc (or F6 again)
+// closes the list. On the pad the lamp-test and mission buttons (d-pad up and down) choose, the
+// engine button (A) starts, the horn or the pause button (B, Start) closes. While the list is
+// open the ride is held like under any other box.
 // A chosen lesson's brief stays over the start screen until the engine starts; the ride file
 // names the lesson, and each lesson's best points are kept in the data folder.
 #pragma once
@@ -55,6 +58,8 @@ class TLessonDesk : public QObject {
   void CloseList();   // Esc
   void Move(int by);  // Up / Down
   void Choose();      // Enter: starts the selected lesson
+  // A press of the pad while the list is open: taken (true) whatever it is.
+  bool PadPress(int code, char32_t character);
   // After every event of the window: the brief's and the start line's texts, a lesson's end.
   void Follow();
 
@@ -63,6 +68,7 @@ class TLessonDesk : public QObject {
 
  private:
   bool English() const;
+  QString KeyText() const;  // the lessons' key, as the settings name it
   bool MayOpen() const;
   void WriteList();
 

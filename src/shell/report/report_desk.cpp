@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QProcess>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QVariantList>
@@ -68,20 +67,10 @@ TReportDesk::~TReportDesk() = default;
 void TReportDesk::Attach(TMainWindow& window) {
   window_ = &window;
   RegisterReportTypes();
-  QQuickItem* root = window.rootObject();
   const auto make = [&](const char* url) -> QQuickItem* {
-    QQmlComponent component(window.engine(), QUrl(QString::fromLatin1(url)));
-    QObject* made = component.create(window.rootContext());
-    auto* item = qobject_cast<QQuickItem*>(made);
-    if (!item) {
-      delete made;
-      std::fprintf(stderr, "torvelin: the ride report cannot be shown: %s\n",
-                   component.errorString().toLocal8Bit().constData());
-      return nullptr;
-    }
-    // Over everything, scaled with the rest of the layout in full screen.
-    item->setParentItem(root);
-    item->setParent(root);
+    QQuickItem* item = window.AddView(QString::fromLatin1(url), "the ride report");
+    if (!item) return nullptr;
+    // Over everything, hidden until asked for.
     item->setZ(1000);
     item->setVisible(false);
     return item;

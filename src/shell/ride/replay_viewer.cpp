@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QVariantList>
@@ -297,19 +296,9 @@ void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
   // The session stays at one address through seeks, and so does its lesson.
   window.ShowLesson(&session_->Lesson());
   window.installEventFilter(this);
-  QQuickItem* root = window.rootObject();
-  QQuickItem* view = root ? root->findChild<QQuickItem*>(QStringLiteral("Viewport3D1")) : nullptr;
-  QQmlComponent component(window.engine(), QUrl(QStringLiteral("qrc:/qml/ReplayBar.qml")));
-  QObject* made = component.create(window.rootContext());
-  bar_ = qobject_cast<QQuickItem*>(made);
-  if (!bar_) {
-    delete made;
-    std::fprintf(stderr, "torvelin: the replay bar could not be made: %s\n",
-                 component.errorString().toLocal8Bit().constData());
-  } else {
+  bar_ = window.AddView(QStringLiteral("qrc:/qml/ReplayBar.qml"), "the replay bar");
+  if (bar_) {
     // Along the bottom of the window's view area: the 3-D view's own item moves for the mirrors.
-    bar_->setParentItem(root);
-    bar_->setParent(root);
     bar_->setX(100);
     bar_->setWidth(600);
     bar_->setY(450 - bar_->height());
@@ -319,7 +308,6 @@ void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
     bar_->setProperty("drives", drives);
     bar_->setProperty("length", script_.length / 10.0);
   }
-  (void)view;
   Show(/*cut=*/true);
   SetSpeed(1);
   SetPaused(script_.length == 0);

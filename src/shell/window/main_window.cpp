@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
@@ -125,6 +126,21 @@ void TMainWindow::SyncView(TSyncCause cause) {
   frames_->Request();
 }
 
+QQuickItem* TMainWindow::AddView(const QString& url, const char* what) {
+  QQmlComponent component(engine(), QUrl(url));
+  QObject* made = component.create(rootContext());
+  auto* item = qobject_cast<QQuickItem*>(made);
+  if (!item) {
+    delete made;
+    std::fprintf(stderr, "torvelin: %s cannot be shown: %s\n", what,
+                 component.errorString().toLocal8Bit().constData());
+    return nullptr;
+  }
+  item->setParentItem(rootObject());
+  item->setParent(rootObject());
+  return item;
+}
+
 void TMainWindow::FollowLesson() {
   lessonScene_.Follow(shownLesson_);
   for (size_t i = 0; i < TLessonScene::kSlots; ++i)
@@ -165,6 +181,9 @@ void TMainWindow::keyPressEvent(QKeyEvent* event) {
       return;
     case TCommand::Mission:
       if (!paused_) ChooseNextMission();
+      return;
+    case TCommand::Lessons:
+      if (!paused_ && !event->isAutoRepeat()) emit lessonsRequested();
       return;
     default:
       break;
@@ -210,7 +229,10 @@ bool TMainWindow::ChooseNextMission() {
 }
 
 void TMainWindow::PadPress(int code, char32_t character) {
-  if (code == kPauseKeyCode) {
+  if (padFilter_ && padFilter_(code, character)) return;
+  if (code == kLessonsKeyCode) {
+    if (!paused_) emit lessonsRequested();
+  } else if (code == kPauseKeyCode) {
     TogglePause();
   } else if (code == kMissionKeyCode) {
     if (!paused_) ChooseNextMission();

@@ -70,8 +70,19 @@ class TMainWindow : public QQuickView {
   bool ChooseNextMission();
   // The keys of the commands (the defaults until set).
   void SetKeys(const TKeyMap& keys) { keys_ = keys; }
-  // A press from the gamepad: the window's own keys (pause, mission) here, the ride's to the form.
+  const TKeyMap& Keys() const { return keys_; }
+  // A press from the gamepad: the window's own keys (pause, mission, lessons) here, the ride's to
+  // the form, unless the pad filter takes it first.
   void PadPress(int code, char32_t character);
+  // Sees every press of the pad first, as an event filter sees the keys: a view over the window
+  // (the lessons' list) takes the presses it answers. Returns whether it took the press.
+  void SetPadFilter(std::function<bool(int code, char32_t character)> filter) {
+    padFilter_ = std::move(filter);
+  }
+  // A view of its own over the window's content (a report, a list, a bar), made from the QML at
+  // `url` and parented to the content, so that it scales with the layout in full screen. nullptr,
+  // after a line on standard error naming `what`, when it cannot be made.
+  QQuickItem* AddView(const QString& url, const char* what);
   // The lesson whose actors the scene shows: the window's own (TViewOptions::lesson) unless set
   // here (the replay shows its session's). nullptr shows none.
   void ShowLesson(const TLessonEngine* lesson) { shownLesson_ = lesson; }
@@ -88,6 +99,8 @@ class TMainWindow : public QQuickView {
   void heldChanged(bool held);
   // F5: the rider asks for the settings box.
   void settingsRequested();
+  // F6 or the pad: the rider asks for the lessons.
+  void lessonsRequested();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -113,6 +126,7 @@ class TMainWindow : public QQuickView {
   TViewOptions options_;
   const TLessonEngine* shownLesson_ = nullptr;
   TLessonScene lessonScene_;
+  std::function<bool(int, char32_t)> padFilter_;
 
   QTimer timer_;
   // Refreshes the notes between events: the horn ends and a sound device comes and goes on their own.
