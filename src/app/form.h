@@ -79,6 +79,9 @@ class TForm1 : public TForm {
   // One timer event from the host: runs the tick only while `tickTimer` is enabled.
   bool DeliverTimerEvent();
   void Stop_Drive();
+  // What a collision shows and sounds: `message` on the status line, the crash picture up for
+  // good, the crash from its beginning. Whether the drive ends is the caller's to decide.
+  void ShowCollision(const std::string& message);
 
   // ---- language ---------------------------------------------------------------------------------
   bool English() const { return IsEnglishText(languageSwitch.Text); }

@@ -13,3 +13,5 @@ struct TFootprint {
 };
 // X first, Z only when X meets.
 bool FootprintsMeet(const TFootprint& a, const TFootprint& b);
+// The clear distance between two footprints, 0 where they meet.
+double FootprintGap(const TFootprint& a, const TFootprint& b);

@@ -128,9 +128,3 @@ TFootprint FootprintOf(const TActor& a) {
   const double c = std::abs(std::cos(a.headingDegrees * kRadiansPerDegree));
   return {a.x, a.z, (s * size.length + c * size.width) / 2, (c * size.length + s * size.width) / 2};
 }
-
-double FootprintGap(const TFootprint& a, const TFootprint& b) {
-  const double gx = std::max(0.0, std::abs(a.x - b.x) - (a.halfWidth + b.halfWidth));
-  const double gz = std::max(0.0, std::abs(a.z - b.z) - (a.halfDepth + b.halfDepth));
-  return std::hypot(gx, gz);
-}

@@ -49,5 +49,3 @@ void AdvanceActor(TActor& actor, const TScenePoint& origin, double scooterSpeed)
 // Its footprint on the ground as the collision test takes footprints: an axis-aligned box, here
 // the one around the actor turned to its heading.
 TFootprint FootprintOf(const TActor& actor);
-// The clear distance between two footprints, 0 where they meet.
-double FootprintGap(const TFootprint& a, const TFootprint& b);

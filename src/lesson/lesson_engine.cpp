@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/form.h"
+#include "app/phases/colliders.h"
 #include "collision/collision.h"
 #include "lesson/scoring.h"
 #include "world/kei_car.h"
@@ -13,11 +14,6 @@
 namespace {
 
 constexpr int kRealDrive = 1;
-
-TFootprint ScooterFootprint(const TForm1& f) {
-  return {f.scooterBody.Position.X, f.scooterBody.Position.Z, f.scooterBody.Width / 2.0,
-          f.scooterBody.Depth / 2.0};
-}
 
 // How far the scooter has turned away from the main street's way (+Z), in degrees.
 double TurnedFromStreet(double heading) {
@@ -84,6 +80,12 @@ void TLessonEngine::AfterKey(TForm1& form, std::int64_t arrivalMs) {
     lastBrake_ = form.giBrake;
     lastThrottle_ = form.giAcceleration;
   }
+}
+
+bool TLessonEngine::OnsetAwaitsFrame() const {
+  return std::any_of(runs_.begin(), runs_.end(), [](const THazardRun& run) {
+    return run.onset && !run.onsetShown && !run.reactionMs;
+  });
 }
 
 void TLessonEngine::OnsetShown(std::int64_t nowMs) {
@@ -215,21 +217,15 @@ void TLessonEngine::Trigger(TForm1& form, std::int64_t nowMs) {
 }
 
 bool TLessonEngine::Collide(TForm1& form) {
-  const TFootprint scooter = ScooterFootprint(form);
+  const TFootprint scooter = FootprintOf(form.scooterBody);
   for (size_t a = 0; a < actors_.size(); ++a) {
     const TActor& actor = actors_[a];
     if (!actor.solid || !FootprintsMeet(scooter, FootprintOf(actor))) continue;
     for (THazardRun& run : runs_)
       if (run.actor == a) run.contact = true;
-    // As the collision phase ends a Real Drive: the message, the crash picture kept up, the crash
-    // from its beginning, the drive stopped.
+    // As the collision phase ends a Real Drive.
     contactThisTick_ = CollisionWith(actor.kind);
-    form.statusLine.Text = LessonText(*contactThisTick_, form.English());
-    form.crashPicture.Visible = true;
-    if (form.gbSound) {
-      form.crashPlayer.Play();
-      form.crashPlayer.SetCurrentTime(0);
-    }
+    form.ShowCollision(LessonText(*contactThisTick_, form.English()));
     form.Stop_Drive();
     Finish(form, TLessonEnd::Contact);
     return true;
@@ -268,7 +264,7 @@ void TLessonEngine::AfterTick(TForm1& form, std::int64_t nowMs) {
   const double speed = form.gdAcceleration;
   const double scooterZ = form.scooterBody.Position.Z;
 
-  const TFootprint scooter = ScooterFootprint(form);
+  const TFootprint scooter = FootprintOf(form.scooterBody);
   for (THazardRun& run : runs_) {
     const double gap = FootprintGap(scooter, FootprintOf(actors_[run.actor]));
     run.minGap = run.minGap ? std::min(*run.minGap, gap) : gap;

@@ -79,6 +79,8 @@ class TLessonEngine {
   void AfterKey(TForm1& form, std::int64_t arrivalMs);
   void AfterTick(TForm1& form, std::int64_t nowMs);
   void OnsetShown(std::int64_t nowMs);
+  // A hazard has set in whose first frame has not been told yet.
+  bool OnsetAwaitsFrame() const;
   void FormRestarted();
 
   TLessonPhase Phase() const { return phase_; }

@@ -8,11 +8,9 @@
 #include "collision/collision.h"
 #include "app/phases/colliders.h"
 
-namespace {
-TFootprint Footprint(const TObject3D& o) {
+TFootprint FootprintOf(const TObject3D& o) {
   return {o.Position.X, o.Position.Z, o.Width / 2.0, o.Depth / 2.0};
 }
-}  // namespace
 
 std::optional<TMsg> FirstCollision(const TForm1& f) {
   const std::array<std::pair<const TModel3D*, TMsg>, 13> colliders{{
@@ -31,14 +29,12 @@ std::optional<TMsg> FirstCollision(const TForm1& f) {
       {&f.keiCar, TMsg::CollisionKeiCar},
   }};
   for (const auto& [object, message] : colliders)
-    if (FootprintsMeet(Footprint(f.scooterBody), Footprint(*object))) return message;
+    if (FootprintsMeet(FootprintOf(f.scooterBody), FootprintOf(*object))) return message;
   return std::nullopt;
 }
 
-void TForm1::TestCollisions() {
-  const std::optional<TMsg> message = FirstCollision(*this);
-  if (!message) return;
-  statusLine.Text = Msg(*message);
+void TForm1::ShowCollision(const std::string& message) {
+  statusLine.Text = message;
   // The crash picture stays up for good once shown.
   crashPicture.Visible = true;
   if (gbSound) {
@@ -47,6 +43,12 @@ void TForm1::TestCollisions() {
     crashPlayer.Play();
     crashPlayer.SetCurrentTime(0);
   }
+}
+
+void TForm1::TestCollisions() {
+  const std::optional<TMsg> message = FirstCollision(*this);
+  if (!message) return;
+  ShowCollision(Msg(*message));
   // The Real Drive ends here; the rest of this tick still runs.
   if (MissionMode >= 1) Stop_Drive();
 }

@@ -198,7 +198,6 @@ int RunProgram(int argc, char** argv) {
     window->Build();
     desk->Attach(*window);
     lessons->Attach(*window);
-    QObject::connect(window.get(), &TMainWindow::ticked, lessons.get(), &TLessonDesk::Follow);
   } catch (const std::exception& e) {
     ReportStartupError(e.what());
     return 1;

@@ -89,6 +89,8 @@ void TLessonDesk::Attach(TMainWindow& window) {
   startHint_ = root->findChild<QObject*>(QStringLiteral("lessonHint"));
   window.installEventFilter(this);
   connect(&window, &TMainWindow::lessonsRequested, this, &TLessonDesk::OpenList);
+  // A lesson ends in a tick (or with a key, after which Follow runs).
+  connect(&window, &TMainWindow::ticked, this, &TLessonDesk::NoteEnd);
   window.SetPadFilter([this](int code, char32_t character) { return PadPress(code, character); });
   Follow();
 }
@@ -212,7 +214,12 @@ void TLessonDesk::Follow() {
                       .arg(KeyText()));
     }
   }
+  NoteEnd();
+}
+
+void TLessonDesk::NoteEnd() {
   // A lesson ridden to its end: its points are kept when they are its best.
+  const TLesson* lesson = engine_.Lesson();
   if (lesson && engine_.Phase() == TLessonPhase::Over && !endNoted_) {
     endNoted_ = true;
     bests_.Note(lesson->id, TotalPoints(engine_.Results()));

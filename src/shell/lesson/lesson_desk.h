@@ -60,8 +60,10 @@ class TLessonDesk : public QObject {
   void Choose();      // Enter: starts the selected lesson
   // A press of the pad while the list is open: taken (true) whatever it is.
   bool PadPress(int code, char32_t character);
-  // After every event of the window: the brief's and the start line's texts, a lesson's end.
+  // After every key: the brief's and the start line's texts, and a lesson's end.
   void Follow();
+  // After every tick: a lesson's end, whose points are kept when they are its best.
+  void NoteEnd();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

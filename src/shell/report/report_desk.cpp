@@ -251,26 +251,23 @@ void TReportDesk::WriteReportView() {
   QVariantList summary;
   for (const auto& [label, value] : t.summary)
     summary.push_back(QVariantMap{{"label", Q(label)}, {"value", Q(value)}});
+  // The findings, then the lesson's hazards in the same list: a hazard's row gives its points
+  // where a finding's gives its deduction.
   QVariantList findings;
-  for (const TReportFindingRow& f : t.findings)
-    findings.push_back(QVariantMap{{"number", Q(f.number)},
-                                   {"moment", Q(f.moment)},
-                                   {"title", Q(f.title)},
-                                   {"details", Q(f.details)},
-                                   {"explanation", Q(f.explanation)},
-                                   {"deduction", Q(f.deduction)}});
+  const auto row = [](const auto& r, const std::string& deduction) {
+    return QVariantMap{
+        {"number", Q(r.number)},   {"moment", Q(r.moment)},           {"title", Q(r.title)},
+        {"details", Q(r.details)}, {"explanation", Q(r.explanation)}, {"deduction", Q(deduction)}};
+  };
+  for (const TReportFindingRow& f : t.findings) findings.push_back(row(f, f.deduction));
   if (shown_.lesson) {
     const TSavedLesson& l = *shown_.lesson;
     for (size_t i = 0; i < l.hazards.size(); ++i) {
-      const THazardRow row = HazardRow(l, i, english);
-      findings.push_back(QVariantMap{{"number", Q(row.number)},
-                                     {"moment", Q(row.moment)},
-                                     {"title", Q(row.title)},
-                                     {"details", Q(row.details)},
-                                     {"explanation", Q(row.explanation)},
-                                     {"deduction", Q(row.points)},
-                                     {"hazard", true},
-                                     {"passed", l.hazards[i].passed}});
+      const THazardRow h = HazardRow(l, i, english);
+      QVariantMap map = row(h, h.points);
+      map["hazard"] = true;
+      map["passed"] = l.hazards[i].passed;
+      findings.push_back(map);
     }
   }
   const QVariantMap text{{"title", Q(t.title)},

@@ -124,7 +124,7 @@ bool SaveReport(const TSavedReport& saved, QString* error) {
 namespace {
 
 // The lesson of a report, written by ReportJson; throws TBadReport for one that is damaged.
-TSavedLesson ReadLesson(const QJsonValue& value) {
+TSavedLesson ReadSavedLesson(const QJsonValue& value) {
   if (!value.isObject()) throw TBadReport{QStringLiteral("'lesson' is no object")};
   const QJsonObject o = value.toObject();
   const auto text = [](const QJsonObject& in, const char* key) {
@@ -227,7 +227,7 @@ std::optional<TSavedReport> ReadReport(const QString& path, QString* error) {
       if (a.size() != 3) throw TBadReport{QStringLiteral("a turn of the wrong length")};
       r.turns.push_back({a[0].toInt(), a[1].toInt(), a[2].toInt()});
     }
-    if (o.contains("lesson")) s.lesson = ReadLesson(o.value("lesson"));
+    if (o.contains("lesson")) s.lesson = ReadSavedLesson(o.value("lesson"));
     return s;
   } catch (const TBadReport& bad) {
     if (error) *error = bad.why;

@@ -71,13 +71,8 @@ void TMainWindow::Build() {
   }
   sync_ = std::make_unique<TViewSync>(
       form_, rootObject(), this, [this] { RunHandler([] {}); }, lessonScene_.Models());
-  // A hazard's reaction is timed from the first frame that shows its onset. The frame is reported
-  // from the render thread; it is taken on this one, at most a frame later.
-  if (options_.lesson)
-    connect(
-        this, &QQuickWindow::frameSwapped, this,
-        [this] { options_.lesson->OnsetShown(std::llround(ViewClockSeconds() * 1000)); },
-        Qt::QueuedConnection);
+  // Each slot's kind is written only when it changes, like every property the view writes.
+  for (TModel3D* slot : lessonScene_.Models()) actorKinds_.emplace_back(sync_->ItemFor(slot->Name));
   if (options_.smoothing) {
     sync_->EnableSmoothing(form_.tickTimer.Interval / 1000.0);
     frames_ = std::make_unique<TFrameDriver>(
@@ -141,11 +136,30 @@ QQuickItem* TMainWindow::AddView(const QString& url, const char* what) {
   return item;
 }
 
+void TMainWindow::TimeOnsetFrame() {
+  if (onsetFramePending_) return;
+  onsetFramePending_ = true;
+  // A hazard's reaction is timed from the first frame that shows its onset: the next one swapped,
+  // timed on the render thread that swaps it and handed to the engine on this one.
+  connect(
+      this, &QQuickWindow::frameSwapped, this,
+      [this] {
+        const std::int64_t ms = std::llround(ViewClockSeconds() * 1000);
+        QMetaObject::invokeMethod(
+            this,
+            [this, ms] {
+              onsetFramePending_ = false;
+              options_.lesson->OnsetShown(ms);
+            },
+            Qt::QueuedConnection);
+      },
+      Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+}
+
 void TMainWindow::FollowLesson() {
   lessonScene_.Follow(shownLesson_);
-  for (size_t i = 0; i < TLessonScene::kSlots; ++i)
-    if (QObject* item = sync_->ItemFor("LessonActor" + std::to_string(i + 1)))
-      TPropertyWriter(item).Set("kind", QString::fromStdString(lessonScene_.KindOf(i)));
+  for (size_t i = 0; i < actorKinds_.size(); ++i)
+    actorKinds_[i].Set("kind", QString::fromStdString(lessonScene_.KindOf(i)));
 }
 
 bool TMainWindow::ShowFrame(bool* changed) {
@@ -302,7 +316,10 @@ void TMainWindow::OnTimer() {
   RunHandler(
       [this, &ran, start] {
         ran = form_.DeliverTimerEvent();
-        if (ran && options_.lesson) options_.lesson->AfterTick(form_, std::llround(start * 1000));
+        if (ran && options_.lesson) {
+          options_.lesson->AfterTick(form_, std::llround(start * 1000));
+          if (options_.lesson->OnsetAwaitsFrame()) TimeOnsetFrame();
+        }
       },
       TSyncCause::Tick);
   if (options_.observer) options_.observer->TimerHandled(ran);
