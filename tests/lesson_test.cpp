@@ -154,7 +154,7 @@ TEST_F(LessonFolder, AFaultyFileIsRefusedNamingFileAndFaultAndTheOthersStillLoad
        ": actors[0]: unknown field 'speed'"},
       // A misspelt key inside a step is the step's unknown field, not a silent default.
       {"misspelt-step",
-       Altered("misspelt-step", "\"speed_kmh\": 30", "\"speed_kmh\": 30, \"sped_kmh\": 3"),
+       Altered("misspelt-step", "\"speed_kmh\": 10", "\"speed_kmh\": 10, \"sped_kmh\": 3"),
        ": hazards[0].onset[0]: unknown field 'sped_kmh'"},
       {"wrong-kind", Altered("wrong-kind", "{\"time_s\": 2.5}", "{\"time_s\": \"soon\"}"),
        ": hazards[0].trigger.time_s: expected a number, found a text"},
