@@ -309,6 +309,30 @@ TEST(LessonRide, BrakingOneTickAfterTheWindowMeetsTheCarStoppedAhead) {
   EXPECT_TRUE(ride.Hazard().contact) << "the window ends later than the last moment to brake";
 }
 
+// What a rider behind it sees first of a sudden stop: the lamps come on with the braking, stay on
+// while the car stands, and go out when it drives on.
+TEST(LessonRide, TheCarAheadShowsItsBrakeLampsFromItsBrakingUntilItDrivesOn) {
+  LessonRide ride("sudden-braking-ahead");
+  ASSERT_TRUE(ride.RideToOnset());
+  const auto Car = [&]() -> const TActor& { return ride.Engine().Actors().at(0); };
+  EXPECT_FALSE(Car().brakeLamps) << "lit while the car was still following";
+  ride.Run("key a 3");
+  int litTicks = 0, stoodTicks = 0;
+  bool droveOn = false;
+  for (int i = 0; i < 100 && !droveOn; ++i) {
+    const double before = Car().speed;
+    ride.Run("tick");
+    droveOn = Car().speed > before && Car().speed > 0;
+    if (droveOn) break;
+    EXPECT_TRUE(Car().brakeLamps) << "tick " << i << " after the onset, speed " << Car().speed;
+    ++litTicks;
+    if (Car().speed == 0) ++stoodTicks;
+  }
+  ASSERT_TRUE(droveOn) << "the car never drove on after its stop";
+  EXPECT_GT(stoodTicks, 0) << "the car never stood: the lamps were only seen while braking";
+  EXPECT_FALSE(Car().brakeLamps) << "still lit after " << litTicks << " ticks, driving on";
+}
+
 TEST(LessonRide, AFastRiderWhoStopsFarBeforeTheMarkingFailsTheFullStop) {
   // At 50 km/h braking at once stops well over 15 units before the crossing; riding on from there
   // crosses the marking without the full stop the report asks for.

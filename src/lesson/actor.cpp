@@ -97,6 +97,7 @@ void AdvanceActor(TActor& a, const TScenePoint& origin, double scooterSpeed) {
   ++a.ticksInStep;
   switch (s.type) {
     case TMotionStep::TType::Go:
+      a.brakeLamps = false;
       Go(a, s, origin);
       break;
     case TMotionStep::TType::Wait:
@@ -104,15 +105,18 @@ void AdvanceActor(TActor& a, const TScenePoint& origin, double scooterSpeed) {
       if (a.ticksInStep >= std::lround(s.seconds * kTicksPerSecond)) NextStep(a);
       break;
     case TMotionStep::TType::Follow:
+      a.brakeLamps = false;
       a.speed = std::min(UnitsPerTickFromKmh(s.speedKmh), s.pace * scooterSpeed);
       MoveAlongHeading(a);
       break;
     case TMotionStep::TType::Brake:
+      a.brakeLamps = true;
       a.speed = std::max(0.0, a.speed - UnitsPerTickSquaredFromMps2(s.mps2));
       MoveAlongHeading(a);
       if (a.speed == 0) NextStep(a);
       break;
     case TMotionStep::TType::Cruise: {
+      a.brakeLamps = false;
       const double target = UnitsPerTickFromKmh(s.speedKmh);
       a.speed =
           s.mps2 > 0 ? std::min(target, a.speed + UnitsPerTickSquaredFromMps2(s.mps2)) : target;

@@ -29,7 +29,10 @@ struct TActor {
   double x = 0, z = 0;
   double headingDegrees = 0;  // 0 toward +Z, 90 toward +X
   double speed = 0;           // units a tick along its heading
-  int placements = 0;         // times put somewhere new: the view cuts to it instead of gliding
+  // A car's brake lamps: lit while it brakes and while it then stands waiting, as a driver holds
+  // the brake; what a rider behind it sees first of a sudden stop.
+  bool brakeLamps = false;
+  int placements = 0;  // times put somewhere new: the view cuts to it instead of gliding
 
   // What it does: its steps and how far it has come through them.
   std::vector<TMotionStep> steps;

@@ -33,6 +33,7 @@ void TLessonScene::Follow(const TLessonEngine* engine) {
     if (i >= actors.size()) {
       m.Visible = false;
       kinds_[i].clear();
+      brakeLamps_[i] = false;
       continue;
     }
     const TActor& a = actors[i];
@@ -40,6 +41,7 @@ void TLessonScene::Follow(const TLessonEngine* engine) {
     if (!m.Visible || a.placements != seen_[i]) ++m.Placements;
     seen_[i] = a.placements;
     kinds_[i] = ActorKindName(a.kind);
+    brakeLamps_[i] = a.brakeLamps;
     m.Position.X = static_cast<float>(a.x);
     m.Position.Y = HeightOf(a.kind);
     m.Position.Z = static_cast<float>(a.z);

@@ -27,10 +27,13 @@ class TLessonScene {
   void Follow(const TLessonEngine* engine);
   // What each slot shows: "car", "child", "ball", or "" for nothing.
   const std::string& KindOf(size_t slot) const { return kinds_[slot]; }
+  // Whether the slot's car shows its brake lamps lit.
+  bool BrakeLampsOf(size_t slot) const { return brakeLamps_[slot]; }
 
  private:
   std::array<TModel3D, kSlots> models_;
   std::array<std::string, kSlots> kinds_;
+  std::array<bool, kSlots> brakeLamps_{};
 
   // The placements of the actor each slot showed last: another count means it was put anew.
   std::array<int, kSlots> seen_{};

@@ -158,8 +158,10 @@ void TMainWindow::TimeOnsetFrame() {
 
 void TMainWindow::FollowLesson() {
   lessonScene_.Follow(shownLesson_);
-  for (size_t i = 0; i < actorKinds_.size(); ++i)
+  for (size_t i = 0; i < actorKinds_.size(); ++i) {
     actorKinds_[i].Set("kind", QString::fromStdString(lessonScene_.KindOf(i)));
+    actorKinds_[i].Set("braking", lessonScene_.BrakeLampsOf(i));
+  }
 }
 
 bool TMainWindow::ShowFrame(bool* changed) {

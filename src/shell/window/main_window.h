@@ -129,7 +129,7 @@ class TMainWindow : public QQuickView {
   TViewOptions options_;
   const TLessonEngine* shownLesson_ = nullptr;
   TLessonScene lessonScene_;
-  std::vector<TPropertyWriter> actorKinds_;  // the kind of each slot's item
+  std::vector<TPropertyWriter> actorKinds_;  // the kind and brake lamps of each slot's item
   bool onsetFramePending_ = false;
   std::function<bool(int, char32_t)> padFilter_;
 

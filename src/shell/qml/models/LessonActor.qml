@@ -9,10 +9,21 @@ import QtQuick3D
 Node {
     id: actor
     property string kind: ""
+    // A car's brake lamps, lit while it brakes and stands after braking.
+    property bool braking: false
 
     KeiCar {
         visible: actor.kind === "car"
         paint: "#3d6fb6"
+
+        // Lit brake lamps over the car's own tail lamps, and a high-mounted one under the rear
+        // window: bright red that glows in shade as well as in sun.
+        Part { visible: actor.braking; position: Qt.vector3d(-0.63, -0.55, 1.69)
+            size: Qt.vector3d(0.15, 0.31, 0.02); color: "#ff2a1a"; fill: 1.0 }
+        Part { visible: actor.braking; position: Qt.vector3d(0.63, -0.55, 1.69)
+            size: Qt.vector3d(0.15, 0.31, 0.02); color: "#ff2a1a"; fill: 1.0 }
+        Part { visible: actor.braking; position: Qt.vector3d(0, 0.28, 1.69)
+            size: Qt.vector3d(0.5, 0.05, 0.02); color: "#ff2a1a"; fill: 1.0 }
     }
 
     Node {
