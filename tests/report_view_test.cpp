@@ -155,11 +155,12 @@ TEST(ReportModel, ListsTheFindingsInOrderInTheLanguageAsked) {
     const char* firstDetails;
     const char* distanceLabel;
     const char* keysWatch;
+    const char* hazardWatch;
   } cases[] = {
       {true, "Ride report", "Real Drive", "Speeding", "top 41 km/h for 6.0 s", "Distance",
-       "W watch"},
+       "W watch", "(a hazard: 3 s)"},
       {false, "走行レポート", "実走", "速度超過", "最高 時速41km、6.0秒間", "距離",
-       "W 5秒前から再生"},
+       "W 5秒前から再生", "（危険は3秒前）"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.english ? "English" : "Japanese");
@@ -182,6 +183,10 @@ TEST(ReportModel, ListsTheFindingsInOrderInTheLanguageAsked) {
     EXPECT_NE(t.keys.find(c.keysWatch), std::string::npos) << t.keys;
     // Without a ride file there is nothing to watch, and the keys do not offer it.
     EXPECT_EQ(ReportText(r, c.english, 2, "when", false).keys.find(c.keysWatch), std::string::npos);
+    // A lesson's hazard is watched from 3 s before its onset, and the keys say so.
+    EXPECT_NE(ReportText(r, c.english, 2, "when", true, true).keys.find(c.hazardWatch),
+              std::string::npos);
+    EXPECT_EQ(t.keys.find(c.hazardWatch), std::string::npos) << "no hazard, no 3 s: " << t.keys;
     EXPECT_NE(ChartLabels(c.english).limitLegend.find("30"), std::string::npos);
   }
 }

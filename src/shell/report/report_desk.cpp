@@ -246,8 +246,9 @@ void TReportDesk::SelectDrive(int row) {
 void TReportDesk::WriteReportView() {
   const bool english = English();
   const bool watchable = !shown_.ridePath.isEmpty() && QFileInfo::exists(shown_.ridePath);
-  const TReportText t = ReportText(shown_.report, english, shown_.drive,
-                                   DateText(shown_.started).toStdString(), watchable);
+  const TReportText t =
+      ReportText(shown_.report, english, shown_.drive, DateText(shown_.started).toStdString(),
+                 watchable, shown_.lesson && !shown_.lesson->hazards.empty());
   QVariantList summary;
   for (const auto& [label, value] : t.summary)
     summary.push_back(QVariantMap{{"label", Q(label)}, {"value", Q(value)}});

@@ -64,7 +64,7 @@ std::string MissionText(int mission, bool english) {
 }
 
 TReportText ReportText(const TDriveReport& report, bool english, int driveNumber,
-                       const std::string& when, bool watchable) {
+                       const std::string& when, bool watchable, bool hazards) {
   TReportText t;
   t.title = english ? "Ride report" : "走行レポート";
   t.subtitle = (english ? "Drive " : "走行 ") + std::to_string(driveNumber) + "  ·  " +
@@ -96,8 +96,12 @@ TReportText ReportText(const TDriveReport& report, bool english, int driveNumber
     row.deduction = "\u2212" + std::to_string(Deduction(f.rule));
     t.findings.push_back(std::move(row));
   }
-  const std::string watch =
-      watchable ? (english ? "   W watch it from 5 s before" : "   W 5秒前から再生") : "";
+  std::string watch;
+  if (watchable && hazards)
+    watch = english ? "   W watch it from 5 s before (a hazard: 3 s)"
+                    : "   W 5秒前から再生（危険は3秒前）";
+  else if (watchable)
+    watch = english ? "   W watch it from 5 s before" : "   W 5秒前から再生";
   t.keys = english ? "\u2191\u2193 choose a finding" + watch + "   R ride again   Enter / Esc close"
                    : "\u2191\u2193 指摘を選ぶ" + watch + "   R もう一度走る   Enter / Esc 閉じる";
   return t;

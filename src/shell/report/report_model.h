@@ -64,9 +64,10 @@ std::string Moment(int tick);
 std::string RuleTitle(TRule rule, bool english);
 std::string MissionText(int mission, bool english);
 // `when` is the drive's date and time as the caller writes it; `watchable` whether `w` can show
-// the drive (its ride file is there).
+// the drive (its ride file is there); `hazards` whether a lesson's hazards follow the findings
+// (watched from closer to their onset).
 TReportText ReportText(const TDriveReport& report, bool english, int driveNumber,
-                       const std::string& when, bool watchable);
+                       const std::string& when, bool watchable, bool hazards = false);
 TChartLabels ChartLabels(bool english);
 
 // One saved drive in the history.
