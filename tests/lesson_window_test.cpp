@@ -274,7 +274,9 @@ TEST_F(LessonWindow, ACrossingCarRiddenIntoShowsInTheSceneAndItsHazardInTheRepor
   EXPECT_FALSE(last["explanation"].toString().isEmpty()) << "the debrief explains the hazard";
   EXPECT_EQ(lessons->Bests().Best("crossing-car"), 0) << "a lesson ridden to its end is kept";
 
-  // The hazard's row, chosen, is watched from 3 s before its onset.
+  // The hazard's row, chosen, is watched from 3 s before its onset (once the report of the drive's
+  // end takes keys).
+  QTest::qWait(TReportDesk::kEndReportDeafMs + 100);
   for (int i = 0; i < rows.size(); ++i) Press(Qt::Key_Down);
   EXPECT_EQ(desk->SelectedFinding(), rows.size() - 1);
   Press(Qt::Key_W, "w");

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QElapsedTimer>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -250,8 +252,8 @@ class ReportWindow : public ::testing::Test {
     session.reset();
   }
 
-  void Press(int qtKey, const QString& text = {}) {
-    QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+  void Press(int qtKey, const QString& text = {}, bool autoRepeat = false) {
+    QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier, text, autoRepeat);
     QCoreApplication::sendEvent(window.get(), &event);
   }
   void RideOn(int n) {
@@ -274,6 +276,27 @@ class ReportWindow : public ::testing::Test {
         << "it never stopped";
     Press(Qt::Key_I, "i");
   }
+  // Real Drive, up to speed, then <- held (auto-repeated) until the scooter falls: the presses
+  // go on after the fall as a held key's do.
+  void FallInRealDrive() {
+    ASSERT_TRUE(window->ChooseNextMission());
+    ASSERT_TRUE(form->missionRealDrive.IsChecked);
+    RideOff(6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->gdAcceleration * 60 / 1.8 > 25; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          Press(Qt::Key_Left, {}, true);
+          return form->gbGameOver;
+        },
+        30000))
+        << "held left at 25 km/h never made the scooter fall";
+  }
+  QString DriveOverText() {
+    QQuickItem* item = window->rootObject()->findChild<QQuickItem*>("driveOverLine");
+    return item ? item->property("text").toString() : QString();
+  }
+  // The report a drive's end brings up takes no key for its first second.
+  void WaitTillTheReportTakesKeys() { QTest::qWait(TReportDesk::kEndReportDeafMs + 100); }
   QVariantMap Text(const char* view) {
     QQuickItem* item = window->rootObject()->findChild<QQuickItem*>(view);
     return item ? item->property("text").toMap() : QVariantMap{};
@@ -313,7 +336,9 @@ TEST_F(ReportWindow, ADrivesEndShowsItsReportAndEnterGivesTheKeysBack) {
   EXPECT_TRUE(QFile::exists(ReportPathFor(session->RecordingPath(), 1)))
       << "the report is kept beside the ride";
 
-  // Open, the view takes its own keys: Up chooses a finding, and the throttle stays shut.
+  // Open, the view takes its own keys (after its first second): Up chooses a finding, and the
+  // throttle stays shut.
+  WaitTillTheReportTakesKeys();
   Press(Qt::Key_Up);
   EXPECT_EQ(form->giAcceleration, 0);
   EXPECT_TRUE(desk->ReportOpen());
@@ -383,6 +408,7 @@ TEST_F(ReportWindow, F4ListsTheKeptReportsSkipsADamagedOneAndOpensAny) {
   RideOn(10);
   StopAndSwitchOff();
   ASSERT_TRUE(desk->ReportOpen());
+  WaitTillTheReportTakesKeys();
   Press(Qt::Key_Escape);
   Press(Qt::Key_F4);
   ASSERT_TRUE(desk->HistoryOpen());
@@ -437,6 +463,128 @@ TEST_F(ReportWindow, WOpensTheReplayFiveSecondsBeforeTheFinding) {
   const TTelemetry& then = desk->Shown()->report.telemetry[tick - 50 - 1];
   EXPECT_NEAR(replay.Form().gdAcceleration * 60 / 1.8, then.kmh, 1e-6)
       << "the replay must stand at the ride's moment 5 s before the finding";
+}
+
+TEST_F(ReportWindow, AFallsReportStaysUpUnderAHeldKeyAndTheWayOnIsShownAfterIt) {
+  FallInRealDrive();
+  ASSERT_TRUE(desk->ReportOpen()) << "no crash sounds with the sound off: the report comes at once";
+  const int handle = form->giHandle, brake = form->giBrake;
+  // The held key goes on, and a fresh press comes as the scene freezes: neither reaches the ride
+  // nor closes the report, nor does its own Enter in the first second.
+  Press(Qt::Key_Left, {}, true);
+  Press(Qt::Key_Left);
+  Press(Qt::Key_Z, "z");
+  Press(Qt::Key_Return);
+  EXPECT_TRUE(desk->ReportOpen()) << "a key in the report's first second closed it unseen";
+  EXPECT_EQ(form->giHandle, handle);
+  EXPECT_EQ(form->giBrake, brake);
+  // The quit key asks at any time, over the report, which stays when the answer is No.
+  const size_t asked = headless.Dialogs.Shown.size();
+  Press(Qt::Key_Q, "q");
+  ASSERT_EQ(headless.Dialogs.Shown.size(), asked + 1) << "q over a drive's report asked nothing";
+  EXPECT_TRUE(desk->ReportOpen());
+  EXPECT_FALSE(headless.Application.Terminated);
+  WaitTillTheReportTakesKeys();
+  Press(Qt::Key_Left, {}, true);
+  Press(Qt::Key_Z, "z");
+  EXPECT_TRUE(desk->ReportOpen()) << "the report of a drive's end closes only with its own keys";
+  EXPECT_EQ(form->giBrake, brake);
+  EXPECT_FALSE(Shown("driveOverLine")) << "the report covers the way on";
+  Press(Qt::Key_Return);
+  ASSERT_FALSE(desk->ReportOpen());
+
+  // Closed, the scene stands and the line over it says how to go on.
+  EXPECT_TRUE(desk->DriveOver());
+  EXPECT_TRUE(Shown("driveOverLine"));
+  EXPECT_TRUE(DriveOverText().contains("F3") && DriveOverText().contains("r ride again"))
+      << DriveOverText().toStdString();
+  EXPECT_TRUE(form->gbIgnition) << "the engine still counts as on after a fall";
+  // F4 lists the drives though the engine counts as on: the drive has ended.
+  Press(Qt::Key_F4);
+  ASSERT_TRUE(desk->HistoryOpen()) << "F4 after a fall was refused";
+  EXPECT_EQ(Text("historyView")["rows"].toList().size(), 1);
+  EXPECT_FALSE(Shown("driveOverLine"));
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(desk->HistoryOpen());
+  EXPECT_TRUE(Shown("driveOverLine"));
+  // F3 shows the report again, and Esc closes it at once: it is no drive's end any more.
+  Press(Qt::Key_F3);
+  ASSERT_TRUE(desk->ReportOpen());
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(desk->ReportOpen());
+
+  // r rides again from here, in the mission chosen.
+  Press(Qt::Key_R, "r");
+  EXPECT_TRUE(form->startScreen.Visible) << "r after a fall must give the start screen";
+  EXPECT_FALSE(form->gbIgnition);
+  EXPECT_FALSE(Shown("driveOverLine"));
+  EXPECT_TRUE(form->missionRealDrive.IsChecked) << "ride again must keep the mission chosen";
+  EXPECT_FALSE(form->missionTestDrive.IsChecked);
+}
+
+TEST_F(ReportWindow, ACrashIsHeardBeforeItsReportAndRAfterItKeepsSoundAndMission) {
+  ASSERT_TRUE(window->ChooseNextMission());
+  Press(Qt::Key_V, "v");
+  ASSERT_TRUE(form->gbSound);
+  // Slowly, the handle a step to the right: the scooter rides into the right row of buildings
+  // and the Real Drive ends there.
+  RideOff(2);
+  RideOn(2);
+  Press(Qt::Key_Right);
+  QSignalSpy held(window.get(), &TMainWindow::heldChanged);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->tickTimer.Enabled; }, 60000));
+  ASSERT_TRUE(form->crashPicture.Visible && !form->gbGameOver) << "the drive ended but not by a "
+                                                                  "collision";
+  EXPECT_TRUE(form->crashPlayer.Playing());
+  // The crash sounds to its end before the report holds the ride (and every sound with it); the
+  // ride's keys wait meanwhile.
+  EXPECT_TRUE(desk->ReportPending());
+  EXPECT_FALSE(desk->ReportOpen());
+  EXPECT_EQ(held.count(), 0) << "the ride was held while its crash still sounds";
+  const int brake = form->giBrake;
+  Press(Qt::Key_Z, "z");
+  EXPECT_EQ(form->giBrake, brake) << "a key reached the ride before its report came up";
+  EXPECT_FALSE(Shown("driveOverLine"));
+  QElapsedTimer waited;
+  waited.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desk->ReportOpen(); }, 5000));
+  // The headless crash stands still with the ticks: the report waits out the recording's length.
+  const qint64 crashMs = form->crashPlayer.Duration() / 10000;
+  EXPECT_GE(waited.elapsed(), crashMs - 300) << "the report came before the crash had sounded";
+  ASSERT_EQ(held.count(), 1);
+  EXPECT_TRUE(held[0][0].toBool());
+
+  WaitTillTheReportTakesKeys();
+  Press(Qt::Key_Escape);
+  ASSERT_FALSE(desk->ReportOpen());
+  EXPECT_TRUE(Shown("driveOverLine"));
+  Press(Qt::Key_I, "i");
+  EXPECT_TRUE(form->gbIgnition) << "i cannot stop an engine that counts as moving";
+  Press(Qt::Key_R, "r");
+  ASSERT_TRUE(form->startScreen.Visible) << "r after a crash must give the start screen";
+  EXPECT_TRUE(form->gbSound) << "ride again must keep the sound on";
+  EXPECT_TRUE(form->missionRealDrive.IsChecked) << "ride again must keep the mission chosen";
+
+  // The ride file holds the choice and the sound key after the restart, so a replay rides the
+  // second drive as the program did.
+  RideOff(1);
+  RideOn(3);
+  const QString ride = RideFile();
+  const int restart = ride.indexOf("restart\n");
+  ASSERT_GE(restart, 0) << ride.toStdString();
+  const int check = ride.indexOf("check RadioButton2\n", restart);
+  EXPECT_GT(check, restart) << ride.toStdString();
+  EXPECT_GT(ride.indexOf("key v\n", check), check) << ride.toStdString();
+  std::string error;
+  std::optional<TReplayScript> script =
+      LoadReplayScript(session->RecordingPath().toStdString(), GetCurrentDir(), error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->drives.size(), 2u);
+  const long long second = ReplayPositionOf(script->drives, 2, 0.2);
+  TReplay replay(std::move(*script));
+  replay.SeekTo(second);
+  EXPECT_EQ(replay.Form().MissionMode, 1) << "the replay's second drive is no Real Drive";
+  EXPECT_TRUE(replay.Form().gbSound);
 }
 
 }  // namespace

@@ -197,6 +197,9 @@ TEST_F(RideFile, TestDriveWithTwoDrivesReplaysToTheProgramsEnd) {
   run.Keys(window, {"i"});
   WaitForRide([](const QString& r) { return r.contains("# drive 1 ends at tick"); },
               "the engine stop");
+  // The drive's report takes no key for its first second, then closes with Enter.
+  run.Pause(1500);
+  run.Keys(window, {"Return"});
   run.Keys(window, {"a", "i", "c"});
   WaitForRide([](const QString& r) { return r.contains("# drive 2 starts"); }, "the second drive");
   WaitForTicks(TicksIn(Ride()) + 5);

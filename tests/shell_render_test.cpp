@@ -963,6 +963,9 @@ void Answer(Box& seen, QMessageBox::StandardButton answer) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
     seen = {box->windowTitle(), box->text(), box->standardButtons(), box->isModal()};
+    // Stopped at once: its deletion waits for the event loop it was made in, and meanwhile it
+    // would answer the next box too.
+    poll->stop();
     box->button(answer)->click();
     poll->deleteLater();
   });

@@ -51,6 +51,9 @@ TDriveReport InOrder(TDriveReport report) {
 // Seconds before a finding that `w` begins the replay at.
 constexpr double kWatchBefore = 5;
 constexpr double kWatchBeforeOnset = 3;
+// The longest a report waits for its crash: the recording's length and a little, in case a sound
+// device stalls and the player never reaches its end.
+constexpr qint64 kPendingSlackMs = 300;
 
 }  // namespace
 
@@ -60,6 +63,8 @@ TReportDesk::TReportDesk(TForm1& form, TRideSession* session, QString ridesFolde
     if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), args))
       std::fputs("torvelin: the replay viewer could not be started\n", stderr);
   };
+  pendingTimer_.setInterval(40);
+  connect(&pendingTimer_, &QTimer::timeout, this, &TReportDesk::OnPending);
 }
 
 TReportDesk::~TReportDesk() = default;
@@ -83,6 +88,11 @@ void TReportDesk::Attach(TMainWindow& window) {
   }
   if (historyView_)
     scoreChart_ = historyView_->findChild<TScoreChart*>(QStringLiteral("scoreChart"));
+  driveOverView_ = window.AddView(QStringLiteral("qrc:/qml/DriveOverLine.qml"), "the way on");
+  if (driveOverView_) {
+    driveOverView_->setZ(900);
+    driveOverView_->setVisible(false);
+  }
   window.installEventFilter(this);
 }
 
@@ -98,11 +108,13 @@ QString TReportDesk::DateText(const QDateTime& when) const {
 void TReportDesk::KeyHandled(int keyCode, char32_t character) {
   if (session_) session_->KeyHandled(keyCode, character);
   Observe(false);
+  FollowDriveOver();
 }
 
 void TReportDesk::TimerHandled(bool ran) {
   if (session_) session_->TimerHandled(ran);
   Observe(ran);
+  FollowDriveOver();
 }
 
 void TReportDesk::ErrorShown(const std::string& text) {
@@ -140,8 +152,57 @@ void TReportDesk::Observe(bool tick) {
                    saved.ridePath.toLocal8Bit().constData(), error.toLocal8Bit().constData());
   }
   if (ridingAgain_) return;
-  OpenReport(saved);
+  ReportDriveEnd(saved);
+}
+
+void TReportDesk::ReportDriveEnd(const TSavedReport& report) {
+  const TMediaPlayer& crash = form_.crashPlayer;
+  if (window_ && form_.gbSound && crash.Playing()) {
+    // Durations are in 100 ns.
+    pendingForMs_ = (crash.Duration() - crash.CurrentTime()) / 10000 + kPendingSlackMs;
+    pendingSince_.start();
+    pending_ = report;
+    pendingTimer_.start();
+    return;
+  }
+  OpenEndReport(report);
+}
+
+void TReportDesk::OnPending() {
+  if (!pending_) {
+    pendingTimer_.stop();
+    return;
+  }
+  if (form_.crashPlayer.Playing() && pendingSince_.elapsed() < pendingForMs_) return;
+  pendingTimer_.stop();
+  const TSavedReport report = *pending_;
+  pending_.reset();
+  OpenEndReport(report);
+}
+
+void TReportDesk::OpenEndReport(const TSavedReport& report) {
+  OpenReport(report);
+  endReport_ = true;
+  endShown_.start();
   emit driveReported();
+}
+
+bool TReportDesk::DriveOver() const {
+  const auto& drives = judge_.Drives();
+  return !drives.empty() && drives.back().ended && form_.gbIgnition && !form_.tickTimer.Enabled;
+}
+
+void TReportDesk::FollowDriveOver() {
+  if (!driveOverView_) return;
+  const bool show = DriveOver() && !reportOpen_ && !historyOpen_ && !pending_;
+  if (show)
+    driveOverView_->setProperty(
+        "text", English()
+                    ? QStringLiteral("The drive is over  ·  F3 its report  ·  r ride again  ·  "
+                                     "F4 past drives")
+                    : QStringLiteral("走行終了  ·  F3 レポート  ·  r もう一度走る  ·  "
+                                     "F4 過去の走行"));
+  if (driveOverView_->isVisible() != show) driveOverView_->setVisible(show);
 }
 
 // ---- the views -------------------------------------------------------------------------------
@@ -171,16 +232,20 @@ void TReportDesk::OpenReport(const TSavedReport& report) {
   WriteReportView();
   if (reportView_) reportView_->setVisible(true);
   FollowHold(wasOpen);
+  FollowDriveOver();
 }
 
 void TReportDesk::CloseReport() {
   reportOpen_ = false;
+  endReport_ = false;
   if (reportView_) reportView_->setVisible(false);
+  FollowDriveOver();
 }
 
 void TReportDesk::CloseHistory() {
   historyOpen_ = false;
   if (historyView_) historyView_->setVisible(false);
+  FollowDriveOver();
 }
 
 void TReportDesk::CloseTop() {
@@ -193,7 +258,8 @@ void TReportDesk::CloseTop() {
 }
 
 void TReportDesk::ShowHistory() {
-  if (form_.gbIgnition) return;  // only with the engine off
+  // With the engine off, or once a fall or a collision has ended the drive.
+  if (form_.gbIgnition && !DriveOver()) return;
   const bool wasOpen = reportOpen_ || historyOpen_;
   history_ = ridesFolder_.isEmpty() ? TReportHistory{} : ReadHistory(ridesFolder_);
   for (const QString& skipped : history_.skipped)
@@ -204,6 +270,7 @@ void TReportDesk::ShowHistory() {
   WriteHistoryView();
   if (historyView_) historyView_->setVisible(true);
   FollowHold(wasOpen);
+  FollowDriveOver();
 }
 
 int TReportDesk::Rows() const {
@@ -365,23 +432,44 @@ void TReportDesk::Watch() {
 
 void TReportDesk::RideAgain() {
   const bool wasOpen = reportOpen_ || historyOpen_;
+  pending_.reset();
+  pendingTimer_.stop();
   CloseReport();
   CloseHistory();
   if (window_ && window_->Paused()) window_->TogglePause();
   // A drive still going ends here; it is kept like any other, and not shown.
   ridingAgain_ = true;
-  const auto restart = [this] {
+  // The rider rides again as chosen: the mission stays checked and the sound stays on.
+  TRadioButton* const missions[] = {&form_.missionTestDrive, &form_.missionRealDrive,
+                                    &form_.missionThird};
+  int mission = -1;
+  for (int i = 0; i < 3; ++i)
+    if (missions[i]->IsChecked) mission = i;
+  const bool sound = form_.gbSound;
+  const auto run = [this](auto&& handler) {
+    if (window_)
+      window_->RunHandler(handler);
+    else
+      handler();
+  };
+  run([this] {
     RestartForm(form_);
     if (lesson_) lesson_->FormRestarted();
-  };
-  if (window_)
-    window_->RunHandler(restart);
-  else
-    restart();
+  });
   if (session_) session_->Restarted();
   Observe(false);
+  if (mission >= 0 && missions[mission]->Enabled && !missions[mission]->IsChecked) {
+    // As a click on it would: the recorder writes the choice with the next key.
+    for (TRadioButton* r : missions) r->IsChecked = r == missions[mission];
+  }
+  if (sound && !form_.gbSound) {
+    // The form's own sound key, recorded like the rider's, so that the ride file rides the same.
+    run([this] { form_.FormKeyDown(0, U'v'); });
+    KeyHandled(0, U'v');
+  }
   ridingAgain_ = false;
   FollowHold(wasOpen);
+  FollowDriveOver();
   if (window_) window_->SyncView();
 }
 
@@ -389,6 +477,17 @@ bool TReportDesk::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   const bool repeat = key->isAutoRepeat();
+  // The keys of the program's boxes (the key list, the version, the quit question) open them at
+  // any time, over a drive's end as over a pause: the report waits or stays under the box.
+  if (pending_ || (endReport_ && reportOpen_)) {
+    const std::optional<TCommand> command =
+        window_ ? window_->Keys().CommandFor(KeyOf(key->key(), key->text())) : std::nullopt;
+    if (command == TCommand::KeyList || command == TCommand::Version || command == TCommand::Quit)
+      return false;
+  }
+  // Until the report of a drive just ended is up, no key reaches the ride: the crash sounds and
+  // the scene stands as the drive left it.
+  if (pending_) return true;
   if (!reportOpen_ && !historyOpen_) {
     if (key->key() == Qt::Key_F3) {
       if (!repeat) ShowCurrentReport();
@@ -398,8 +497,15 @@ bool TReportDesk::eventFilter(QObject* watched, QEvent* event) {
       if (!repeat) ShowHistory();
       return true;
     }
+    if (key->key() == Qt::Key_R && DriveOver()) {
+      if (!repeat) RideAgain();
+      return true;
+    }
     return false;
   }
+  // A key held through the drive's end, or pressed as the scene froze, must not close the report
+  // before the rider has seen it.
+  if (endReport_ && reportOpen_ && endShown_.elapsed() < kEndReportDeafMs) return true;
   // Open, the views take their own keys, and the ride is held. Any other key of the ride closes
   // them and goes on to the ride as before: a rider who rides on needs no Enter first.
   switch (key->key()) {
@@ -422,6 +528,8 @@ bool TReportDesk::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_F4:
       break;
     default: {
+      // The report of a drive's end stays until it is closed with its own keys.
+      if (endReport_ && reportOpen_) return true;
       const bool wasOpen = reportOpen_ || historyOpen_;
       CloseReport();
       CloseHistory();

@@ -6,14 +6,22 @@
 //   report:  Up/Down choose a finding, w watch it in the replay viewer from 5 s before,
 //            r ride again (a fresh town and the start screen), Enter or Esc close;
 //   history: Up/Down choose a drive, Enter open its report, Esc close;
-//   any other key closes them and goes to the ride as before.
+//   any other key closes them and goes to the ride as before; the report a drive's end brings up
+//   takes no key for its first second (a key held through a fall does not close it unseen), and
+//   after that closes only with its own keys.
+// A crash or a fall is heard to its end before its report holds the ride (a held ride silences
+// every sound); until the report is up the ride's keys wait. After a fall or a Real Drive collision,
+// with the report closed, a line over the view gives the way on: F3 the report, r ride again, F4
+// the past drives.
 // Each drive's report is kept as JSON beside the session's ride file.
 #pragma once
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -34,6 +42,9 @@ class TScoreChart;
 class TReportDesk : public QObject, public TWindowObserver {
   Q_OBJECT
  public:
+  // How long the report a drive's end brings up takes no key (ms): longer than a key's
+  // auto-repeat delay and a rider's reaction to the scene standing still.
+  static constexpr int kEndReportDeafMs = 1000;
   // `session` is told of every key and timer event first (it records them) and of a ride again;
   // nullptr for none. `ridesFolder` is where reports are kept and read (empty: none kept).
   TReportDesk(TForm1& form, TRideSession* session, QString ridesFolder);
@@ -61,6 +72,11 @@ class TReportDesk : public QObject, public TWindowObserver {
   int SelectedFinding() const { return selected_; }
   // The history as last listed.
   const TReportHistory& History() const { return history_; }
+  // The drive has ended by a fall or a collision and the engine still counts as on: no tick comes
+  // and `i` cannot stop it, so r rides again and F4 lists the past drives from here.
+  bool DriveOver() const;
+  // A drive's end is waiting for its crash to sound out before its report comes up.
+  bool ReportPending() const { return pending_.has_value(); }
 
   // What the keys do, also for tests and the gamepad.
   void ShowCurrentReport();  // F3
@@ -83,6 +99,13 @@ class TReportDesk : public QObject, public TWindowObserver {
  private:
   void Observe(bool tick);
   void OpenReport(const TSavedReport& report);
+  // The report of a drive that has just ended: once its crash has sounded, and then for a moment
+  // deaf to every key.
+  void ReportDriveEnd(const TSavedReport& report);
+  void OpenEndReport(const TSavedReport& report);
+  void OnPending();
+  // The line over the view after a fall or a collision, shown while no view covers it.
+  void FollowDriveOver();
   void CloseReport();
   void CloseHistory();
   void Select(int row);  // a finding, then the lesson's hazards
@@ -112,6 +135,14 @@ class TReportDesk : public QObject, public TWindowObserver {
   bool lastEndedHandled_ = true;    // the last drive's end was saved and shown
   std::vector<QDateTime> started_;  // when each drive of the judge began
   bool ridingAgain_ = false;        // a drive ended by `r` is kept, not shown
+
+  std::optional<TSavedReport> pending_;  // a drive's end whose crash still sounds
+  QTimer pendingTimer_;
+  QElapsedTimer pendingSince_;
+  qint64 pendingForMs_ = 0;
+  bool endReport_ = false;  // the report open is the one a drive's end brought up
+  QElapsedTimer endShown_;
+  QPointer<QQuickItem> driveOverView_;
 
   bool reportOpen_ = false, historyOpen_ = false;
   TSavedReport shown_;
