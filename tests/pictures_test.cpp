@@ -34,6 +34,7 @@ constexpr PictureCase kPictures[] = {
     {"PngImage_crush", 50, 50},        {"PngImage_mask_l", 599, 449},
     {"PngImage_mask_r", 599, 449},     {"PngImage_mask_l2", 100, 450},
     {"StartBackground", 600, 100},     {"StopMarking", 520, 400},
+    {"StopSign", 300, 270},
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
