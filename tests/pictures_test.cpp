@@ -25,15 +25,24 @@ struct PictureCase {
 };
 
 constexpr PictureCase kPictures[] = {
-    {"PngImage_speed_l", 100, 100},    {"PngImage_speed_h", 100, 100},
-    {"PngImage_light_l", 100, 100},    {"PngImage_light_h", 100, 100},
-    {"PngImage_horizontal", 100, 100}, {"PngImage_speed", 100, 100},
-    {"PngImage_compass", 100, 100},    {"PngImage_ignition", 100, 100},
-    {"PngImage_winker_l", 50, 50},     {"PngImage_winker_r", 50, 50},
-    {"PngImage_Torvelin", 32, 32},     {"PngImage_road_condition", 50, 50},
-    {"PngImage_crush", 50, 50},        {"PngImage_mask_l", 599, 449},
-    {"PngImage_mask_r", 599, 449},     {"PngImage_mask_l2", 100, 450},
-    {"StartBackground", 600, 100},     {"StopMarking", 520, 400},
+    {"PngImage_speed_l", 100, 100},
+    {"PngImage_speed_h", 100, 100},
+    {"PngImage_light_l", 100, 100},
+    {"PngImage_light_h", 100, 100},
+    {"PngImage_horizontal", 100, 100},
+    {"PngImage_speed", 100, 100},
+    {"PngImage_compass", 100, 100},
+    {"PngImage_ignition", 100, 100},
+    {"PngImage_winker_l", 50, 50},
+    {"PngImage_winker_r", 50, 50},
+    {"PngImage_Torvelin", 32, 32},
+    {"PngImage_road_condition", 50, 50},
+    {"PngImage_crush", 50, 50},
+    {"PngImage_mask_l", 599, 449},
+    {"PngImage_mask_r", 599, 449},
+    {"PngImage_mask_l2", 100, 450},
+    {"StartBackground", 600, 100},
+    {"StopMarking", 520, 400},
     {"StopSign", 300, 270},
 };
 
