@@ -161,7 +161,7 @@ TEST(ReportModel, ListsTheFindingsInOrderInTheLanguageAsked) {
   } cases[] = {
       {true, "Ride report", "Real Drive", "Speeding", "top 41 km/h for 6.0 s", "Distance",
        "W watch", "(a hazard: 3 s)"},
-      {false, "走行レポート", "実走", "速度超過", "最高 時速41km、6.0秒間", "距離",
+      {false, "走行レポート", "本番走行", "速度超過", "最高 時速41km、6.0秒間", "距離",
        "W 5秒前から再生", "（危険は3秒前）"},
   };
   for (const auto& c : cases) {

@@ -60,7 +60,8 @@ std::string RuleTitle(TRule rule, bool english) {
 }
 
 std::string MissionText(int mission, bool english) {
-  return mission >= 1 ? (english ? "Real Drive" : "実走") : (english ? "Test Drive" : "試走");
+  return mission >= 1 ? (english ? "Real Drive" : "本番走行")
+                      : (english ? "Test Drive" : "テスト走行");
 }
 
 TReportText ReportText(const TDriveReport& report, bool english, int driveNumber,
