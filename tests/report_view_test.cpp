@@ -24,6 +24,7 @@
 #include "shell/report/report_desk.h"
 #include "shell/report/report_file.h"
 #include "shell/report/report_model.h"
+#include "shell/view/panel_notes.h"
 #include "ride/state_dump.h"
 #include "shell/ride/ride_session.h"
 
@@ -335,6 +336,16 @@ TEST_F(ReportWindow, ADrivesEndShowsItsReportAndEnterGivesTheKeysBack) {
   EXPECT_EQ(text["findings"].toList()[0].toMap()["title"].toString().toStdString(), "Speeding");
   EXPECT_TRUE(QFile::exists(ReportPathFor(session->RecordingPath(), 1)))
       << "the report is kept beside the ride";
+  // Under the findings: what is judged (a full stop at 止まれ) and the keys beyond the report's.
+  for (const char* line : {"reportRules", "reportMoreKeys"}) {
+    QQuickItem* item = window->rootObject()->findChild<QQuickItem*>(line);
+    ASSERT_TRUE(item && item->isVisible()) << line;
+    EXPECT_FALSE(item->property("truncated").toBool())
+        << line << " is cut: " << item->property("text").toString().toStdString();
+  }
+  EXPECT_NE(text["rules"].toString().indexOf("full stop before 止まれ"), -1)
+      << text["rules"].toString().toStdString();
+  EXPECT_EQ(text["moreKeys"].toString().toStdString(), MoreKeysLine(true, true));
 
   // Open, the view takes its own keys (after its first second): Up chooses a finding, and the
   // throttle stays shut.

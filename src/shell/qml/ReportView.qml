@@ -135,7 +135,7 @@ Rectangle {
         x: 12
         y: summary.y + 50
         width: 360
-        height: 600 - y - 36
+        height: 600 - y - 60
         radius: 5
         color: "white"
         border.color: "#dadde2"
@@ -276,11 +276,33 @@ Rectangle {
         }
     }
 
+    // What is judged, and the keys beyond the report's own.
+    Text {
+        objectName: "reportRules"
+        x: 14
+        y: 600 - 56
+        width: 772
+        elide: Text.ElideRight
+        text: view.text.rules || ""
+        color: "#8a1010"
+        font.pixelSize: 12
+    }
+    Text {
+        objectName: "reportMoreKeys"
+        x: 14
+        y: 600 - 40
+        width: 772
+        elide: Text.ElideRight
+        text: view.text.moreKeys || ""
+        color: view.soft
+        font.pixelSize: 11
+    }
+
     // The keys.
     Text {
         objectName: "reportKeys"
         x: 14
-        y: 600 - 27
+        y: 600 - 24
         text: view.text.keys || ""
         color: view.soft
         font.pixelSize: 13

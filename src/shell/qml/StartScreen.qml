@@ -55,6 +55,39 @@ Item {
         }
     }
 
+    // What the stop marking asks, between the mission choice and the start sequence.
+    Text {
+        objectName: "stopHint"
+        x: 10
+        y: 295
+        width: 580
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: 12
+        font.bold: true
+        color: "#8a1010"
+        style: Text.Outline
+        styleColor: Qt.rgba(1, 1, 1, 0.8)
+        elide: Text.ElideRight
+        textFormat: Text.PlainText
+    }
+
+    // The keys the key list (F1) does not give, over the manual line.
+    Text {
+        objectName: "moreKeys"
+        x: 20
+        y: 369
+        width: 560
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: 11
+        color: "#0b2a5b"
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        textFormat: Text.PlainText
+        style: Text.Outline
+        styleColor: Qt.rgba(1, 1, 1, 0.7)
+    }
+
     // The key to the hazard lessons, in the language of the moment (written by the lesson desk).
     Text {
         objectName: "lessonHint"

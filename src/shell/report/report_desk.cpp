@@ -349,7 +349,9 @@ void TReportDesk::WriteReportView() {
                          {"findingsTitle", Q(t.findingsTitle)},
                          {"noFindings", Q(t.noFindings)},
                          {"findings", findings},
-                         {"keys", Q(t.keys)}};
+                         {"keys", Q(t.keys)},
+                         {"rules", Q(t.rules)},
+                         {"moreKeys", Q(t.moreKeys)}};
   if (!reportView_) return;
   reportView_->setProperty("text", text);
   reportView_->setProperty("selected", selected_);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shell/view/panel_notes.h"
+
 namespace {
 
 std::string Printf(const char* format, double a, double b = 0) {
@@ -105,6 +107,12 @@ TReportText ReportText(const TDriveReport& report, bool english, int driveNumber
     watch = english ? "   W watch it from 5 s before" : "   W 5秒前から再生";
   t.keys = english ? "\u2191\u2193 choose a finding" + watch + "   R ride again   Enter / Esc close"
                    : "\u2191\u2193 指摘を選ぶ" + watch + "   R もう一度走る   Enter / Esc 閉じる";
+  t.rules = english
+                ? "Judged: 30 km/h at most · a full stop before 止まれ (at the white bar, by the "
+                  "red sign) · the signal 3 s before a turn, off after it"
+                : "採点：時速30km以下 · 止まれ（白い停止線と赤い標識）の手前で完全に停止 · "
+                  "曲がる3秒前に合図、曲がったら消す";
+  t.moreKeys = MoreKeysLine(english, true);
   return t;
 }
 

@@ -23,6 +23,29 @@ std::string NewcomerHint(bool english) {
               "はじめて：a ブレーキ → i エンジン → z ブレーキ解除 → ↑ スロットル · F1 キー一覧");
 }
 
+std::string StopNote(bool english) {
+  return Pick(english,
+              "At 止まれ (a white bar across the street, a red sign): stop fully before the bar",
+              "止まれ（白い停止線と赤い標識）：停止線の手前で完全に止まります");
+}
+
+std::string MoreKeysLine(bool english, bool inReport) {
+  // The report's own key line already gives r and w.
+  if (inReport)
+    return Pick(
+        english,
+        "More keys: F3 ride report · F4 past drives · F5 settings · F6 lessons · F11 full "
+        "screen · Pause/Esc pause · m mission",
+        "その他のキー：F3 走行レポート · F4 過去の走行 · F5 設定 · F6 レッスン · F11 全画面 · "
+        "Pause/Esc 一時停止 · m ミッション");
+  return Pick(
+      english,
+      "More keys: F3 ride report · F4 past drives · F5 settings · F6 lessons · F11 full "
+      "screen · Pause/Esc pause · m mission · r ride again (report) · w watch (report)",
+      "その他のキー：F3 走行レポート · F4 過去の走行 · F5 設定 · F6 レッスン · F11 全画面 · "
+      "Pause/Esc 一時停止 · m ミッション · r もう一度走る（レポート） · w 再生（レポート）");
+}
+
 TSoundState SoundState(const TForm1& form, bool deviceAnswers) {
   const TSoundSymbol symbol = !form.gbSound   ? TSoundSymbol::Off
                               : deviceAnswers ? TSoundSymbol::On

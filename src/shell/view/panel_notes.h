@@ -12,6 +12,11 @@
 
 // The start sequence in one line: brake, engine, release, throttle, and where the keys are listed.
 std::string NewcomerHint(bool english);
+// What the stop marking asks of a rider, before the ride report counts it: a full stop before it.
+std::string StopNote(bool english);
+// The keys the program adds to the key list (F1 lists the ride's own), for the start screen and
+// the report (`inReport`: without the report's own keys): where a rider looks for them.
+std::string MoreKeysLine(bool english, bool inReport = false);
 
 enum class TSoundSymbol { On = 0, Off = 1, NoDevice = 2 };
 

@@ -81,6 +81,8 @@ void TMainWindow::Build() {
   }
   FollowTimer1();
   hint_ = rootObject()->findChild<QObject*>(QStringLiteral("newcomerHint"));
+  stopHint_ = rootObject()->findChild<QObject*>(QStringLiteral("stopHint"));
+  moreKeys_ = rootObject()->findChild<QObject*>(QStringLiteral("moreKeys"));
   soundSymbol_ = rootObject()->findChild<QObject*>(QStringLiteral("soundSymbol"));
   WriteNotes();
   notesTimer_.setInterval(200);
@@ -96,6 +98,8 @@ void TMainWindow::WriteNotes() {
   };
   const bool english = form_.English();
   set(hint_, "text", QString::fromStdString(NewcomerHint(english)));
+  set(stopHint_, "text", QString::fromStdString(StopNote(english)));
+  set(moreKeys_, "text", QString::fromStdString(MoreKeysLine(english)));
   const TSoundState sound =
       SoundState(form_, options_.soundDeviceAnswers ? options_.soundDeviceAnswers() : true);
   if (QObject* symbol = soundSymbol_.data()) {

@@ -138,7 +138,7 @@ class TMainWindow : public QQuickView {
   QTimer notesTimer_;
   std::unique_ptr<TViewSync> sync_;
   // The items of the notes that are no component of the form.
-  QPointer<QObject> hint_, soundSymbol_;
+  QPointer<QObject> hint_, stopHint_, moreKeys_, soundSymbol_;
   // Draws the glide; only while smoothing.
   std::unique_ptr<TFrameDriver> frames_;
   bool showingError_ = false;
