@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -36,6 +37,19 @@ QString XdoTool(const QStringList& args) {
 }
 
 TEST(Program, HelpVersionAndBadOptionsWorkWithoutADisplay) {
+  // A ride file of one drive, for a --replay-from that names a drive past it.
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString ride = folder.filePath("one.ride");
+  {
+    QFile f(ride);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "# torvelin-trace ride\n# version: 1.3.0\n# date: 2027-01-01T02:17:51Z\n"
+        "# language: en\n# mission: test \nkey a\nkey i\n"
+        "# drive 1 starts at tick 0: mission test\ntick 3\nkey i\n"
+        "# drive 1 ends at tick 3: engine stop\ndump\n");
+  }
   struct Case {
     QStringList args;
     int exitCode;
@@ -46,6 +60,11 @@ TEST(Program, HelpVersionAndBadOptionsWorkWithoutADisplay) {
       {{"--lang", "fr"}, 2, "--lang takes en or ja"},
       {{"--frobnicate"}, 2, "unknown option"},
       {{}, 1, "no display"},  // Qt would abort; the program says why and exits
+      // Where to begin, without a ride to begin in, or in a drive the ride does not have.
+      {{"--replay-from", "1:5"}, 2, "--replay-from needs --replay FILE"},
+      {{"--replay", ride, "--replay-from", "2:0"}, 2, "names drive 2, but the ride has only 1"},
+      // The drive that is there goes on as far as the display (which is not there).
+      {{"--replay", ride, "--replay-from", "1:0"}, 1, "no display"},
   };
   for (const Case& c : cases) {
     QProcess p;

@@ -59,6 +59,32 @@ TEST(Options, UsageListsEveryOption) {
   for (const char* name :
        {"--lang", "--help", "--version", "--data-dir", "--no-record", "--dump-on-exit", "--replay"})
     EXPECT_NE(usage.find(name), std::string::npos) << name << " missing from the usage text";
+  // Within 80 columns, the help of a long option wrapped under its column: nothing is lost.
+  std::string flat;  // the usage with every run of blanks and line ends made one blank
+  size_t from = 0;
+  while (from < usage.size()) {
+    const size_t end = usage.find('\n', from);
+    const std::string line = usage.substr(from, end - from);
+    EXPECT_LE(line.size(), 80u) << line;
+    if (line.rfind(std::string(24, ' '), 0) == 0) EXPECT_NE(line[24], ' ') << line;
+    for (const char c : line + ' ')
+      if (c != ' ' || (!flat.empty() && flat.back() != ' ')) flat += c;
+    from = end + 1;
+  }
+  for (const char* whole :
+       {"--frame-stats[=FROM:TO] at the end, print frames per second and frame times to standard "
+        "error, over the ride or over seconds FROM to TO after the engine start",
+        "--replay-from DRIVE:SECONDS with --replay, begin at SECONDS into drive DRIVE (1 for the "
+        "first) of the ride",
+        "--lang en|ja language of the texts for this run (default: as set with F5, at first the "
+        "system's)"})
+    EXPECT_NE(flat.find(whole), std::string::npos) << whole << "\nin: " << flat;
+}
+
+TEST(Options, ReplayFromWithoutAReplayIsRefused) {
+  EXPECT_EQ(ParseOptions({"--replay-from", "2:41.5"}).error,
+            "--replay-from needs --replay FILE: it tells where to begin in that ride");
+  EXPECT_EQ(ParseOptions({"--replay-from", "2:41.5", "--replay", "f"}).error, "");
 }
 
 // Every option on one line, in both spellings of a value, and the switches' short names.

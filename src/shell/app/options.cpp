@@ -230,6 +230,9 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
     options.error = rule->apply(options, value);
     if (!options.error.empty()) return options;
   }
+  // Without a ride to watch there is nothing to begin in: said, rather than ignored.
+  if (options.replayDrive > 0 && options.replay.empty())
+    options.error = "--replay-from needs --replay FILE: it tells where to begin in that ride";
   return options;
 }
 
@@ -247,8 +250,30 @@ std::string UsageText(const std::string& programName) {
       left += std::string("[=") + s.valueName + "]";
     else if (s.valueName)
       left += std::string(" ") + s.valueName;
-    if (left.size() < 22) left.resize(22, ' ');
-    text += left + "  " + s.help + "\n";
+    // The help wrapped at word ends to 80 columns, the lines after the first under the first;
+    // an option too long for its column has its help begin on the next line.
+    constexpr size_t kColumn = 24, kWidth = 80;
+    if (left.size() + 2 > kColumn) {
+      text += left + "\n";
+      left.clear();
+    }
+    left.resize(kColumn, ' ');
+    std::string line = left;
+    const std::string help = s.help;
+    size_t at = 0;
+    while (at < help.size()) {
+      size_t end = help.find(' ', at);
+      if (end == std::string::npos) end = help.size();
+      const std::string word = help.substr(at, end - at);
+      if (line.size() > kColumn && line.size() + 1 + word.size() > kWidth) {
+        text += line + "\n";
+        line = std::string(kColumn, ' ');
+      }
+      if (line.size() > kColumn) line += ' ';
+      line += word;
+      at = end + 1;
+    }
+    text += line + "\n";
   }
   return text;
 }

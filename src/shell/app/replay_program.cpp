@@ -25,6 +25,16 @@ int RunReplay(const TOptions& options, const std::string& soundBase) {
     std::fprintf(stderr, "torvelin: %s: %s\n", options.replay.c_str(), error.c_str());
     return 2;
   }
+  if (options.replayDrive > static_cast<int>(script->drives.size())) {
+    // Beginning somewhere else than asked would show a ride the rider did not mean.
+    const size_t n = script->drives.size();
+    const std::string has = n == 0   ? std::string("no drive")
+                            : n == 1 ? std::string("only 1 drive")
+                                     : "only " + std::to_string(n) + " drives";
+    std::fprintf(stderr, "torvelin: %s: --replay-from names drive %d, but the ride has %s\n",
+                 options.replay.c_str(), options.replayDrive, has.c_str());
+    return 2;
+  }
   if (!DisplayAvailable()) {
     std::fputs(
         "torvelin: no display to open a window on (DISPLAY is not set, or no X server "
