@@ -12,6 +12,8 @@ PACKAGES=(
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-dialogs qml6-module-qtqml-workerscript
   fonts-ipafont-gothic fonts-dejavu-core
+  # Qt's own texts (the buttons of its boxes) in Japanese
+  qt6-translations-l10n
   # sound output to the desktop's sound server (the program mixes its sounds itself)
   libpulse-dev
   # gamepads (only SDL's game-controller layer; the window stays Qt's)

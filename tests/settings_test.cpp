@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
@@ -111,6 +112,52 @@ void AnswerSettings(std::function<void(QDialog&)> act, QDialogButtonBox::Standar
   });
 }
 
+TEST(WindowSizes, OnlyThoseThatFitTheScreenWithItsFrame) {
+  const struct {
+    QSize screen;
+    QStringList fitting;
+    QString stored, used;  // a stored size, and the one used on this screen
+  } cases[] = {
+      {{1280, 1024}, {"1", "1.5", "full"}, "2", "1.5"},
+      {{1280, 1024}, {"1", "1.5", "full"}, "full", "full"},
+      {{1920, 1200}, {"1", "1.5", "full"}, "2", "1.5"},  // 1600 x 1200 leaves no room for a frame
+      {{2560, 1440}, {"1", "1.5", "2", "full"}, "2", "2"},
+      {{1024, 768}, {"1", "full"}, "1.5", "1"},
+      {{800, 600}, {"1", "full"}, "2", "1"},      // the smallest stays, whatever the screen
+      {{}, {"1", "1.5", "2", "full"}, "2", "2"},  // a screen not known
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 x %2, %3")
+                     .arg(c.screen.width())
+                     .arg(c.screen.height())
+                     .arg(c.stored)
+                     .toStdString());
+    EXPECT_EQ(WindowSizesFitting(c.screen), c.fitting);
+    EXPECT_EQ(FittingWindowSize(c.stored, c.screen), c.used);
+    EXPECT_EQ(FittingWindowSize("1", c.screen), "1");
+  }
+}
+
+TEST(SettingsBox, OffersOnlyTheSizesThatFitAndShowsTheStoredOneAsItFits) {
+  TSettings s;
+  s.language = "en";
+  s.windowSize = "2";
+  QStringList offered;
+  QString shown;
+  AnswerSettings(
+      [&](QDialog& box) {
+        auto* size = box.findChild<QComboBox*>("windowSize");
+        for (int i = 0; i < size->count(); ++i) offered << size->itemText(i);
+        shown = size->currentText();
+      },
+      QDialogButtonBox::Ok);
+  ASSERT_TRUE(EditSettings(
+      nullptr, true, s, [](const TSettings&) {}, QSize(1280, 1024)));
+  EXPECT_EQ(offered, QStringList({"800 × 600", "1200 × 900", "Full screen (F11)"}));
+  EXPECT_EQ(shown, "1200 × 900");
+  EXPECT_EQ(s.windowSize, "1.5") << "OK keeps the size shown";
+}
+
 TEST(SettingsBox, OkKeepsTheChoicesCancelGivesTheOldVolumesBack) {
   TSettings s;
   s.language = "en";
@@ -121,6 +168,14 @@ TEST(SettingsBox, OkKeepsTheChoicesCancelGivesTheOldVolumesBack) {
       [](QDialog& box) {
         box.findChild<QSlider*>("masterVolume")->setValue(40);
         box.findChild<QSlider*>("effectsVolume")->setValue(10);
+        // Each volume shows its figure, following its slider.
+        for (const auto& [name, shows] : {std::pair{"masterVolumeValue", "40 %"},
+                                          {"engineVolumeValue", "100 %"},
+                                          {"effectsVolumeValue", "10 %"}}) {
+          auto* value = box.findChild<QLabel*>(name);
+          ASSERT_TRUE(value) << name;
+          EXPECT_EQ(value->text().toStdString(), shows) << name;
+        }
         auto* language = box.findChild<QComboBox*>("language");
         language->setCurrentIndex(language->findData("ja"));
         auto* size = box.findChild<QComboBox*>("windowSize");

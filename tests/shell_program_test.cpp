@@ -125,6 +125,44 @@ TEST(Program, MissingSoundFolderStopsStartUpNamingThePath) {
   EXPECT_NE(p.exitCode(), 0) << "a failed start-up must exit non-zero";
 }
 
+// A window size kept from a larger screen (1600 x 1200) does not cut the panel off on this
+// 1280 x 1024 one: the program opens at the largest size that fits and says so.
+TEST(Program, AStoredWindowSizeTooLargeForTheScreenOpensAtTheLargestThatFits) {
+  ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run this test under xvfb-run";
+  QTemporaryDir config;
+  ASSERT_TRUE(config.isValid());
+  ASSERT_TRUE(QDir(config.path()).mkpath("torvelin"));
+  {
+    QFile ini(config.filePath("torvelin/torvelin.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[window]\nsize=2\n");
+  }
+  QProcessEnvironment env = Environment(true);
+  env.insert("XDG_CONFIG_HOME", config.path());
+  env.remove("QT_SCALE_FACTOR");
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(TORVELIN_BUILD_DIR);
+  p.start(TORVELIN_PROGRAM, {"--no-record"});
+  ASSERT_TRUE(p.waitForStarted());
+  QString window, geometry;
+  QElapsedTimer clock;
+  clock.start();
+  while (geometry.isEmpty() && clock.elapsed() < 20000 && p.state() == QProcess::Running) {
+    window = XdoTool({"search", "--onlyvisible", "--name", "^Torvelin_V130"}).split('\n').first();
+    if (!window.isEmpty()) geometry = XdoTool({"getwindowgeometry", window});
+    if (geometry.isEmpty()) QThread::msleep(200);
+  }
+  p.terminate();
+  ASSERT_TRUE(p.waitForFinished(10000));
+  EXPECT_TRUE(geometry.contains("Geometry: 1200x900")) << geometry.toStdString();
+  const QString err = QString::fromUtf8(p.readAllStandardError());
+  EXPECT_TRUE(
+      err.contains("a 1600 x 1200 window does not fit the 1280 x 1024 screen; 1200 x 900 "
+                   "instead"))
+      << err.toStdString();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -31,6 +33,7 @@
 #include "shell/view/pictures.h"
 #include "platform/headless.h"
 #include "shell/window/qt_dialogs.h"
+#include "shell/settings/settings_dialog.h"
 #include "support/snapshot.h"
 
 namespace {
@@ -968,6 +971,7 @@ struct Box {
   QString title, text;
   QMessageBox::StandardButtons buttons;
   bool modal = false;
+  QStringList buttonTexts;  // as the box shows them, left to right
 };
 
 // Waits for the next modal message box, notes what it shows and presses `answer` on it.
@@ -977,7 +981,9 @@ void Answer(Box& seen, QMessageBox::StandardButton answer) {
   QObject::connect(poll, &QTimer::timeout, [poll, &seen, answer] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
-    seen = {box->windowTitle(), box->text(), box->standardButtons(), box->isModal()};
+    seen = {box->windowTitle(), box->text(), box->standardButtons(), box->isModal(), {}};
+    for (QAbstractButton* b : box->buttons()) seen.buttonTexts << b->text();
+    seen.buttonTexts.sort();
     // Stopped at once: its deletion waits for the event loop it was made in, and meanwhile it
     // would answer the next box too.
     poll->stop();
@@ -1003,6 +1009,66 @@ TEST_F(Window, DialogsAreModalMessageBoxesWithTheirButtons) {
   EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
   Answer(seen, QMessageBox::No);
   EXPECT_FALSE(dialogs.ConfirmYesNo("Quit?")) << "No must answer false";
+}
+
+// The quit question in Japanese has Qt's own buttons in Japanese (from Qt's translations), and
+// back in English they read as Qt gives them; the answers stay what they were.
+TEST_F(Window, TheQuitBoxsButtonsSpeakTheLanguageOfTheMoment) {
+  Open("1", EmbeddedPictureNames(), /*qtBoxes=*/true);
+  bool english = false;
+  qtDialogs.SetLanguage([&english] { return english; });
+  const struct {
+    bool english;
+    QMessageBox::StandardButton answer;
+    bool quits;
+    QStringList texts;  // sorted
+  } cases[] = {
+      {false, QMessageBox::Yes, true, {"いいえ(&N)", "はい(&Y)"}},
+      {false, QMessageBox::No, false, {"いいえ(&N)", "はい(&Y)"}},
+      {true, QMessageBox::Yes, true, {"&No", "&Yes"}},
+  };
+  for (const auto& c : cases) {
+    english = c.english;
+    Box seen;
+    Answer(seen, c.answer);
+    EXPECT_EQ(qtDialogs.ConfirmYesNo("quit?"), c.quits);
+    EXPECT_EQ(seen.buttonTexts, c.texts) << seen.buttonTexts.join(" | ").toStdString();
+  }
+  // The program's own quit key brings the same box.
+  english = false;
+  Box seen;
+  Answer(seen, QMessageBox::No);
+  Press(Qt::Key_Q, "q");
+  EXPECT_EQ(seen.buttonTexts, QStringList({"いいえ(&N)", "はい(&Y)"}))
+      << seen.buttonTexts.join(" | ").toStdString();
+  EXPECT_FALSE(seen.text.isEmpty()) << "q asks before it quits";
+  qtDialogs.SetLanguage({});
+  FollowQtLanguage(true);
+}
+
+// The settings over the window on this 1280 x 1024 screen offer no window larger than it, and a
+// size kept from a larger screen is shown as the largest that fits.
+TEST_F(Window, TheSettingsOfferOnlyTheWindowSizesThatFitTheScreen) {
+  const QSize screen = ScreenPixels(window.get());
+  ASSERT_EQ(screen, QSize(1280, 1024)) << "run under xvfb-run -s '-screen 0 1280x1024x24'";
+  TSettings s;
+  s.language = "en";
+  s.windowSize = "2";
+  QStringList offered;
+  QString shown;
+  QTimer::singleShot(50, [&] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(box) << "no settings box";
+    auto* size = box->findChild<QComboBox*>("windowSize");
+    for (int i = 0; i < size->count(); ++i) offered << size->itemText(i);
+    shown = size->currentText();
+    box->reject();
+  });
+  EXPECT_FALSE(EditSettings(
+      window.get(), true, s, [](const TSettings&) {}, screen));
+  EXPECT_EQ(offered, QStringList({"800 × 600", "1200 × 900", "Full screen (F11)"}));
+  EXPECT_EQ(shown, "1200 × 900");
+  EXPECT_EQ(s.windowSize, "2") << "cancelled, the setting stays";
 }
 
 // Calls `watch` with the modal message box open at the moment, every 20 ms, until it returns
@@ -1043,7 +1109,7 @@ TEST_F(Window, AnErrorInAHandlerShowsABoxPausesTheTicksAndTheRideGoesOn) {
         box->button(QMessageBox::Ok)->click();
         return false;
       }
-      seen = {box->windowTitle(), box->text(), box->standardButtons(), box->isModal()};
+      seen = {box->windowTitle(), box->text(), box->standardButtons(), box->isModal(), {}};
       ticksAtOpen = ticks;
       timerEventsAtOpen = timerEvents;
       open.start();
@@ -1096,7 +1162,7 @@ TEST_F(Window, DialogKeysDuringARideShowTheirBoxHoldTheRideAndItGoesOnAfter) {
     WatchBoxes(window.get(), [&](QMessageBox* box) {
       if (!open.isValid()) {
         ++boxes;
-        seen = {box->windowTitle(), box->text(), box->standardButtons(), box->isModal()};
+        seen = {box->windowTitle(), box->text(), box->standardButtons(), box->isModal(), {}};
         ticksAtOpen = ticks;
         open.start();
       }

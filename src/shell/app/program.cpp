@@ -125,9 +125,22 @@ int RunProgram(int argc, char** argv) {
   const std::string text1 =
       options.languageGiven ? options.text1 : (settings.language == "en" ? "0" : "1");
   const bool fullScreen = settings.windowSize == QStringLiteral("full");
-  if (!fullScreen && settings.windowSize != QStringLiteral("1") &&
+  // A size kept from a larger screen would cut the window off at its bottom: the largest that fits
+  // this one, for this run (the setting stays until it is changed).
+  const QSize screen = XScreenSize();
+  const QString windowSize = FittingWindowSize(settings.windowSize, screen);
+  if (windowSize != settings.windowSize) {
+    const auto pixels = [](const QString& scale) {
+      return std::to_string(qRound(800 * scale.toDouble())) + " x " +
+             std::to_string(qRound(600 * scale.toDouble()));
+    };
+    std::fprintf(stderr, "torvelin: a %s window does not fit the %d x %d screen; %s instead\n",
+                 pixels(settings.windowSize).c_str(), screen.width(), screen.height(),
+                 pixels(windowSize).c_str());
+  }
+  if (!fullScreen && windowSize != QStringLiteral("1") &&
       !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
-    qputenv("QT_SCALE_FACTOR", settings.windowSize.toUtf8());
+    qputenv("QT_SCALE_FACTOR", windowSize.toUtf8());
 
   // Qt holds every request for a new frame back by 5 ms to gather more changes into it. The frame
   // driver asks for exactly one frame when the one before is out; waiting on top of that would cost
@@ -207,6 +220,8 @@ int RunProgram(int argc, char** argv) {
   }
 
   dialogs.SetOwner(window.get(), [w = window.get()](bool on) { w->Hold(on); });
+  dialogs.SetLanguage([f = form.get()] { return f->English(); });
+  FollowQtLanguage(form->English());
   // The volumes: the whole, the three engine sounds, the others (turn signal, crash, horn).
   auto hear = [&media](const TSettings& s) {
     const double master = s.masterVolume / 100.0;
@@ -221,7 +236,7 @@ int RunProgram(int argc, char** argv) {
   gamepad->SetButtons(PadPresses(settings.padButtons));
   QObject::connect(window.get(), &TMainWindow::settingsRequested, window.get(), [&] {
     window->Hold(true);
-    if (EditSettings(window.get(), form->English(), settings, hear)) {
+    if (EditSettings(window.get(), form->English(), settings, hear, ScreenPixels(window.get()))) {
       window->SetKeys(settings.keys);
       gamepad->SetButtons(PadPresses(settings.padButtons));
       if (!SaveSettings(*store, settings))

@@ -28,6 +28,22 @@ bool DisplayAvailable() {
   return !display.isEmpty() && XServerAnswers(display.toStdString());
 }
 
+QSize XScreenSize() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (!(platform.isEmpty() || platform.startsWith("xcb")) || qEnvironmentVariableIsEmpty("DISPLAY"))
+    return {};
+  int number = 0;
+  xcb_connection_t* connection = xcb_connect(qgetenv("DISPLAY").constData(), &number);
+  QSize size;
+  if (xcb_connection_has_error(connection) == 0) {
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; it.rem && i < number; ++i) xcb_screen_next(&it);
+    if (it.rem) size = QSize(it.data->width_in_pixels, it.data->height_in_pixels);
+  }
+  xcb_disconnect(connection);
+  return size;
+}
+
 void ReportStartupError(const std::string& message) {
   std::fprintf(stderr, "torvelin: cannot start: %s\n", message.c_str());
   std::fflush(stderr);

@@ -2,11 +2,15 @@
 // be opened at all, and say why start-up stopped.
 #pragma once
 
+#include <QSize>
 #include <string>
 
 // Whether Qt can open a window here. Without any display Qt's xcb platform aborts the process; we
 // would rather say so and exit.
 bool DisplayAvailable();
+// The size in pixels of the X screen the window will open on, asked before the application object
+// exists (the window size is Qt's scale factor, set before it); empty when it is no X screen.
+QSize XScreenSize();
 
 // Shows an error that stops start-up: always on standard error, and in a message box when the
 // application object exists.

@@ -11,10 +11,10 @@ TKey Code(int qtKey) { return TKey{qtKey, {}}; }
 
 const std::array<TCommandInfo, kCommandCount> kCommands = {{
     {"brake_up", "Brake +", "ブレーキ＋", Char("a")},
-    {"brake_down", "Brake −", "ブレーキ－", Char("z")},
+    {"brake_down", "Brake −", "ブレーキをゆるめる", Char("z")},
     {"engine", "Engine start / stop", "エンジン始動・停止", Char("i")},
     {"throttle_up", "Throttle +", "アクセル＋", Code(Qt::Key_Up)},
-    {"throttle_down", "Throttle −", "アクセル－", Code(Qt::Key_Down)},
+    {"throttle_down", "Throttle −", "アクセルを戻す", Code(Qt::Key_Down)},
     {"steer_left", "Steer left", "ハンドル左", Code(Qt::Key_Left)},
     {"steer_right", "Steer right", "ハンドル右", Code(Qt::Key_Right)},
     {"camera", "Camera", "カメラ切替", Char("c")},

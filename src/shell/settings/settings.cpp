@@ -25,6 +25,30 @@ const QStringList& WindowSizes() {
   return sizes;
 }
 
+QStringList WindowSizesFitting(QSize screen) {
+  // Room for a title bar, the frame and a panel: a window that reaches under them loses its
+  // bottom, the instrument panel.
+  constexpr int kFrameWidth = 16, kFrameHeight = 80;
+  QStringList sizes;
+  for (const QString& size : WindowSizes()) {
+    const double scale = size.toDouble();  // 0 for "full"
+    if (screen.isEmpty() || scale <= 1 ||
+        (800 * scale + kFrameWidth <= screen.width() &&
+         600 * scale + kFrameHeight <= screen.height()))
+      sizes << size;
+  }
+  return sizes;
+}
+
+QString FittingWindowSize(const QString& size, QSize screen) {
+  const QStringList fitting = WindowSizesFitting(screen);
+  if (fitting.contains(size)) return size;
+  QString best = QStringLiteral("1");
+  for (const QString& s : fitting)
+    if (s.toDouble() > best.toDouble() && s.toDouble() < size.toDouble()) best = s;
+  return best;
+}
+
 TSettings LoadSettings(QSettings& store, std::string* problem) {
   problem->clear();
   TSettings defaults;

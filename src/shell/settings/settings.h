@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QSettings>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -30,6 +31,12 @@ struct TSettings {
 QString SystemLanguage();
 // The window sizes on offer: the scale factors, then "full".
 const QStringList& WindowSizes();
+// Those of them that fit a screen of `screen` pixels with the window's frame and a desktop's
+// panel around the window: 800 x 600 and full screen always. All of them for an empty size (a
+// screen not known).
+QStringList WindowSizesFitting(QSize screen);
+// `size` when it fits such a screen, else the largest scale below it that does.
+QString FittingWindowSize(const QString& size, QSize screen);
 
 // The settings kept in `store`; the defaults for any not set yet. A file that cannot be read or
 // holds a value no setting takes gives the defaults for all, and `problem` says why (else it is

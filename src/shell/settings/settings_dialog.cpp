@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -141,8 +143,18 @@ QSlider* VolumeSlider(int value) {
 
 }  // namespace
 
+QSize ScreenPixels(const QWindow* window) {
+  const QScreen* screen =
+      window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  // Qt's scale factor (the window size) shrinks the screen's own size by as much.
+  const double ratio = screen->devicePixelRatio();
+  return QSize(qRound(screen->geometry().width() * ratio),
+               qRound(screen->geometry().height() * ratio));
+}
+
 bool EditSettings(QWindow* owner, bool english, TSettings& settings,
-                  const std::function<void(const TSettings&)>& hear) {
+                  const std::function<void(const TSettings&)>& hear, QSize screen) {
   const TWords& w = english ? kEnglish : kJapanese;
   QDialog box;
   box.setObjectName(QStringLiteral("settingsBox"));
@@ -162,13 +174,14 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
   effects->setObjectName(QStringLiteral("effectsVolume"));
   auto* size = new QComboBox;
   size->setObjectName(QStringLiteral("windowSize"));
-  for (const QString& scale : WindowSizes()) {
+  for (const QString& scale : WindowSizesFitting(screen)) {
     const double s = scale.toDouble();
     size->addItem(s > 0 ? QStringLiteral("%1 × %2").arg(800 * s).arg(600 * s)
                         : QString::fromUtf8(w.fullScreen),
                   scale);
   }
-  size->setCurrentIndex(std::max(0, size->findData(settings.windowSize)));
+  size->setCurrentIndex(
+      std::max(0, size->findData(FittingWindowSize(settings.windowSize, screen))));
 
   auto* tabs = new QTabWidget;
   auto* general = new QWidget;
@@ -182,9 +195,25 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
     return row;
   };
   form->addRow(QString::fromUtf8(w.language), withNote(language));
-  form->addRow(QString::fromUtf8(w.volume), master);
-  form->addRow(QString::fromUtf8(w.engine), engine);
-  form->addRow(QString::fromUtf8(w.effects), effects);
+  // Each volume with its figure beside it, following the slider.
+  auto withValue = [](QSlider* slider) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(slider);
+    auto* value = new QLabel;
+    value->setObjectName(slider->objectName() + QStringLiteral("Value"));
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("100 %")) + 4);
+    const auto show = [value](int v) { value->setText(QStringLiteral("%1 %").arg(v)); };
+    show(slider->value());
+    QObject::connect(slider, &QSlider::valueChanged, value, show);
+    layout->addWidget(value);
+    return row;
+  };
+  form->addRow(QString::fromUtf8(w.volume), withValue(master));
+  form->addRow(QString::fromUtf8(w.engine), withValue(engine));
+  form->addRow(QString::fromUtf8(w.effects), withValue(effects));
   form->addRow(QString::fromUtf8(w.windowSize), withNote(size));
   tabs->addTab(general, QString::fromUtf8(w.general));
 

@@ -10,5 +10,10 @@
 
 // True when the rider chose OK: `settings` then holds the new values. Cancel leaves it as it was
 // and gives `hear` the old values back.
+// Only the window sizes that fit `screen` (pixels; empty: every size) are offered, the stored one
+// shown as the one that fits.
 bool EditSettings(QWindow* owner, bool english, TSettings& settings,
-                  const std::function<void(const TSettings&)>& hear);
+                  const std::function<void(const TSettings&)>& hear, QSize screen = {});
+// The pixels of the screen `window` is on (the primary screen for none), whatever scale the
+// window is drawn at.
+QSize ScreenPixels(const QWindow* window);

@@ -1,7 +1,10 @@
 #include "shell/window/qt_dialogs.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace {
 
@@ -20,7 +23,27 @@ int RunBox(QWindow* owner, QMessageBox::Icon icon, const std::string& text,
 
 }  // namespace
 
+bool FollowQtLanguage(bool english) {
+  // One translator for the program's life, in the application while Japanese is spoken.
+  static QTranslator* translator = nullptr;
+  static bool loaded = false, installed = false;
+  if (english) {
+    if (installed) QCoreApplication::removeTranslator(translator);
+    installed = false;
+    return true;
+  }
+  if (!translator) {
+    translator = new QTranslator(QCoreApplication::instance());
+    loaded =
+        translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  }
+  if (loaded && !installed) installed = QCoreApplication::installTranslator(translator);
+  return installed;
+}
+
 int TQtDialogs::Run(int icon, const std::string& text, int buttons, int defaultButton) {
+  if (english_) FollowQtLanguage(english_());
   if (hold_) hold_(true);
   const int answer = RunBox(owner_, static_cast<QMessageBox::Icon>(icon), text,
                             QMessageBox::StandardButtons(buttons),

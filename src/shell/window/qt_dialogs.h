@@ -15,6 +15,8 @@ class TQtDialogs : public IDialogs {
     owner_ = owner;
     hold_ = std::move(hold);
   }
+  // The language of the moment, asked as each box opens: Qt's own button texts follow it.
+  void SetLanguage(std::function<bool()> english) { english_ = std::move(english); }
   void ShowMessage(const std::string& text) override;
   bool ConfirmYesNo(const std::string& text) override;
 
@@ -23,7 +25,13 @@ class TQtDialogs : public IDialogs {
 
   QPointer<QWindow> owner_;
   std::function<void(bool)> hold_;
+  std::function<bool()> english_;
 };
+
+// Qt's own texts (the buttons of a message box, of the settings' OK and Cancel) in English, or
+// in Japanese from Qt's translations where they are installed. Returns false when Japanese was
+// asked and no translation could be loaded: the English texts stay.
+bool FollowQtLanguage(bool english);
 
 class TQtApplication : public IApplication {
  public:
