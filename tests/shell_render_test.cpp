@@ -66,6 +66,9 @@ bool Sky(QColor c) { return c.blue() > c.red() + 12 && c.blue() >= c.green(); }
 bool WhiteSmoke(QColor c) { return c.red() > 225 && c.green() > 225 && c.blue() > 225; }
 
 const QRect kView(100, 0, 600, 450);
+// What the stop marking shows at least from 30 m, in pixels of the 800 x 600 window: half of what
+// was measured (56 red of the sign, 4 of paint; with a 45 cm bar the paint showed none).
+constexpr int kSignRedAt30m = 28, kPaintWhiteAt30m = 2;
 
 class Window : public ::testing::Test {
  protected:
@@ -199,6 +202,50 @@ TEST_F(Window, SceneShowsRoadAheadBuildingsBesideAndSkyAbove) {
   EXPECT_GT(Share(image, QRect(385, 0, 30, 8), Sky), 0.7)
       << "no sky above the far end of the street";
   EXPECT_GT(Share(image, QRect(450, 350, 100, 80), Grass), 0.5) << "no grass beside the road";
+}
+
+// The stop marking 30, 20 and 10 m ahead of the scooter, seen from behind as a rider rides toward
+// it: what the window shows of it (the pixels that change when it is hidden) holds a red sign and
+// white paint that grow as it nears, and from 30 m off they are already more than a speck.
+TEST_F(Window, TheStopMarkingShowsFrom30MetresOff) {
+  const auto red = [](QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
+  // Road paint, lit or blended into the asphalt at a distance: light and without colour.
+  const auto white = [](QColor c) {
+    return std::min({c.red(), c.green(), c.blue()}) > 165 &&
+           std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) < 30;
+  };
+  struct Seen {
+    int red = 0, white = 0;
+  };
+  std::vector<Seen> seen;
+  for (const double metres : {30.0, 20.0, 10.0}) {
+    // The scooter stands at Z -5; a scene unit is 0.926 m.
+    const float z = float(-5 + metres / 0.926);
+    form->stopMarking.Position.Z = z;
+    form->crossStreet.Position.Z = z;
+    form->stopMarking.Visible = true;
+    const QImage with = GrabScene();
+    form->stopMarking.Visible = false;
+    const QImage without = GrabScene();
+    Seen s;
+    for (int y = kView.top(); y <= kView.bottom(); ++y)
+      for (int x = kView.left(); x <= kView.right(); ++x) {
+        const QColor a = with.pixelColor(x, y);
+        if (a == without.pixelColor(x, y)) continue;
+        s.red += red(a);
+        s.white += white(a);
+      }
+    std::printf("stop marking at %.0f m: %d red, %d white pixels\n", metres, s.red, s.white);
+    if (metres == 30) with.save(QStringLiteral("stop_marking_30m.png"));
+    seen.push_back(s);
+  }
+  form->stopMarking.Visible = true;
+  EXPECT_GE(seen[0].red, kSignRedAt30m) << "the sign is a speck from 30 m";
+  EXPECT_GE(seen[0].white, kPaintWhiteAt30m) << "the bar and the letters are a smudge from 30 m";
+  for (size_t i = 1; i < seen.size(); ++i) {
+    EXPECT_GT(seen[i].red, seen[i - 1].red) << "nearer, the sign must grow";
+    EXPECT_GT(seen[i].white, seen[i - 1].white) << "nearer, the paint must grow";
+  }
 }
 
 // Centre of the pixels of `area` for which `test` holds, along X.

@@ -36,12 +36,13 @@ Node {
             }
         }
     }
-    // The stop bar: 45 cm of paint from edge line to edge line, just short of the letters.
+    // The stop bar: 60 cm of paint from edge line to edge line, just short of the letters (at 45 cm
+    // it fell between the pixels from 30 m off).
     Model {
         objectName: "stopBar"
         source: "#Rectangle"
         position: Qt.vector3d(0, -1.45, 0.013)
-        scale: Qt.vector3d(0.0242, 0.0045, 1)
+        scale: Qt.vector3d(0.0242, 0.006, 1)
         castsShadows: false
         receivesShadows: false
         materials: PrincipledMaterial {
@@ -49,13 +50,15 @@ Node {
             baseColor: "#f0f0ec"
         }
     }
-    // The sign at the left corner (traffic keeps left), beside the bar, facing the rider.
+    // The sign at the left corner (traffic keeps left), beside the bar, facing the rider: of an
+    // enlarged size and high on its pole, so that from 30 m off it stands out as a red triangle
+    // above the handlebar's line, not a speck.
     Model {
         objectName: "stopSignPole"
         source: "#Cylinder"
-        position: Qt.vector3d(-1.8, -1.45, 1.1)
+        position: Qt.vector3d(-1.8, -1.45, 1.25)
         eulerRotation.x: 90
-        scale: Qt.vector3d(0.0006, 0.022, 0.0006)
+        scale: Qt.vector3d(0.0006, 0.025, 0.0006)
         materials: PrincipledMaterial {
             baseColor: "#a8acb0"
             metalness: 0.3
@@ -65,9 +68,9 @@ Node {
     Model {
         objectName: "stopSign"
         source: "#Rectangle"
-        position: Qt.vector3d(-1.8, -1.5, 2.1)
+        position: Qt.vector3d(-1.8, -1.5, 2.45)
         eulerRotation.x: 90
-        scale: Qt.vector3d(0.01, 0.009, 1)
+        scale: Qt.vector3d(0.016, 0.0144, 1)
         castsShadows: false
         receivesShadows: false
         materials: PrincipledMaterial {
