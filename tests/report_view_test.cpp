@@ -21,6 +21,7 @@
 #include "shell/view/pictures.h"
 #include "platform/headless.h"
 #include "shell/ride/replay_viewer.h"
+#include "shell/report/report_charts.h"
 #include "shell/report/report_desk.h"
 #include "shell/report/report_file.h"
 #include "shell/report/report_model.h"
@@ -210,6 +211,59 @@ TEST(ReportModel, TheHistoryListsTheNewestFirstAndNamesWhatWasSkipped) {
     EXPECT_NE(t.notes[0].find("bad.report.json: cut"), std::string::npos);
   }
   EXPECT_TRUE(HistoryText({}, {}, true).rows.empty());
+}
+
+// The chart's marks of moments close together stack in rows; far apart they stay on the top row.
+TEST(ReportCharts, MarksCloseTogetherStackInRows) {
+  const struct {
+    const char* name;
+    std::vector<double> xs;
+    std::vector<int> rows;
+  } cases[] = {
+      {"apart", {10, 40, 70}, {0, 0, 0}},
+      {"two close", {100, 110}, {0, 1}},
+      {"three close", {100, 106, 112}, {0, 1, 2}},
+      {"a row freed again", {100, 110, 130}, {0, 1, 0}},  // 30 from the first is room enough
+      {"the same moment", {50, 50, 50, 50}, {0, 1, 2, 3}},
+      {"none", {}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StackRows(c.xs, 23), c.rows) << c.name;
+}
+
+// The map's marks keep off each other and off what must stay in sight, inside the map; one with
+// room at its spot stays there.
+TEST(ReportCharts, MapMarksAreNudgedOffEachOtherAndWhatMustShow) {
+  const QRectF map(0, 0, 300, 120);
+  const double r = 11;
+  const struct {
+    const char* name;
+    std::vector<QPointF> anchors;
+    std::vector<QRectF> keepClear;
+  } cases[] = {
+      {"alone", {{150, 60}}, {}},
+      {"on one spot", {{150, 60}, {150, 60}, {150, 60}, {152, 61}}, {}},
+      {"on the end square", {{150, 60}}, {QRectF(144, 54, 12, 12)}},
+      {"on a stop marking and the start",
+       {{100, 60}, {100, 62}},
+       {QRectF(91, 51, 18, 18), QRectF(94, 60, 12, 12)}},
+      {"at the top edge", {{150, 2}, {150, 2}}, {}},
+      {"in a corner", {{0, 0}, {3, 3}, {5, 0}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<QPointF> placed = NudgeMarks(c.anchors, r, c.keepClear, map);
+    ASSERT_EQ(placed.size(), c.anchors.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+      EXPECT_TRUE(map.adjusted(r, r, -r, -r).contains(placed[i])) << i << " leaves the map";
+      for (const QRectF& box : c.keepClear)
+        EXPECT_FALSE(box.adjusted(-r, -r, r, r).contains(placed[i])) << i << " covers a mark";
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_GE(QLineF(placed[i], placed[j]).length(), 2 * r) << i << " covers " << j;
+      // Never far from where it happened.
+      EXPECT_LT(QLineF(placed[i], c.anchors[i]).length(), 8 * (r + 1)) << i;
+    }
+  }
+  EXPECT_EQ(NudgeMarks({{150, 60}}, r, {}, map)[0], QPointF(150, 60)) << "room at its spot";
 }
 
 TEST(ReplayFrom, TheOptionAndThePositionItGives) {
@@ -441,6 +495,55 @@ TEST_F(ReportWindow, F4ListsTheKeptReportsSkipsADamagedOneAndOpensAny) {
   EXPECT_FALSE(desk->HistoryOpen());
   EXPECT_FALSE(Shown("historyView"));
   EXPECT_FALSE(window->Paused());
+}
+
+// A drive with more findings than the list shows: a sign at the list's foot says there are more,
+// choosing down to the last scrolls it into sight, and the sign moves to the top.
+TEST_F(ReportWindow, TheFindingsListScrollsToTheChosenAndSignsWhatIsOutOfSight) {
+  TSavedReport saved;
+  saved.report = JudgedDrive();
+  saved.report.findings.clear();
+  for (int i = 0; i < 8; ++i)  // moments close together, as in a drive of many turns
+    saved.report.findings.push_back({i % 2 ? TRule::NoSignal : TRule::Speeding, 40 + 5 * i,
+                                     "details " + std::to_string(i + 1),
+                                     "詳細 " + std::to_string(i + 1)});
+  saved.ridePath = QDir(folder.path()).filePath("2026-01-02_03-04-05.ride");
+  saved.started = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+  QString error;
+  ASSERT_TRUE(SaveReport(saved, &error)) << error.toStdString();
+  Press(Qt::Key_F4);
+  ASSERT_TRUE(desk->HistoryOpen());
+  Press(Qt::Key_Return);
+  ASSERT_TRUE(desk->ReportOpen());
+  ASSERT_EQ(Text("reportView")["findings"].toList().size(), 8);
+  QQuickItem* list = window->rootObject()->findChild<QQuickItem*>("findingList");
+  ASSERT_TRUE(list);
+  // The chosen row's delegate lies wholly within the list's window.
+  const auto chosenInSight = [&] {
+    const double top = list->property("contentY").toDouble();
+    const double bottom = top + list->height();
+    auto* content = list->property("contentItem").value<QQuickItem*>();
+    for (QQuickItem* item : content ? content->childItems() : QList<QQuickItem*>())
+      if (item->property("chosen").toBool())
+        return item->y() >= top - 0.5 && item->y() + item->height() <= bottom + 0.5;
+    return false;
+  };
+  QTest::qWait(100);
+  EXPECT_TRUE(Shown("findingsBelow")) << "eight findings do not fit: a sign must say so";
+  EXPECT_FALSE(Shown("findingsAbove"));
+  for (int i = 0; i < 8; ++i) Press(Qt::Key_Down);
+  QTest::qWait(100);
+  ASSERT_EQ(desk->SelectedFinding(), 7);
+  EXPECT_TRUE(chosenInSight()) << "the eighth finding, chosen, is out of sight";
+  EXPECT_FALSE(Shown("findingsBelow")) << "at the last finding there is nothing more below";
+  EXPECT_TRUE(Shown("findingsAbove"));
+  for (int i = 0; i < 8; ++i) Press(Qt::Key_Up);
+  QTest::qWait(100);
+  EXPECT_EQ(desk->SelectedFinding(), 0);
+  EXPECT_TRUE(chosenInSight());
+  EXPECT_FALSE(Shown("findingsAbove"));
+  // Kept to look at: the chart and the map with the marks of close moments.
+  window->grabWindow().save(QStringLiteral("report_eight_findings.png"));
 }
 
 TEST_F(ReportWindow, WOpensTheReplayFiveSecondsBeforeTheFinding) {

@@ -174,6 +174,12 @@ Rectangle {
             highlightMoveDuration: 0
             highlightFollowsCurrentItem: true
             interactive: false
+            // The chosen finding scrolled into sight, whole when it fits (it opens to its
+            // explanation as it is chosen).
+            onCurrentIndexChanged: Qt.callLater(function() {
+                if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+                else positionViewAtBeginning()
+            })
             delegate: Rectangle {
                 id: row
                 readonly property bool chosen: index === view.selected
@@ -243,6 +249,35 @@ Rectangle {
                     }
                 }
             }
+        }
+        // More findings above or below what the list shows: a sign at that edge, with the keys
+        // that reach them.
+        component MoreSign: Rectangle {
+            property bool atTop
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: atTop ? list.y : list.y + list.height - height
+            width: 64
+            height: 16
+            radius: 8
+            color: "#1f3550"
+            opacity: 0.85
+            Text {
+                anchors.centerIn: parent
+                text: parent.atTop ? "\u25b2 \u2191" : "\u25bc \u2193"
+                color: "white"
+                font.pixelSize: 10
+                font.bold: true
+            }
+        }
+        MoreSign {
+            objectName: "findingsAbove"
+            atTop: true
+            visible: list.count > 0 && !list.atYBeginning
+        }
+        MoreSign {
+            objectName: "findingsBelow"
+            atTop: false
+            visible: list.count > 0 && !list.atYEnd
         }
     }
 

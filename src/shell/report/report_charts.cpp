@@ -91,7 +91,62 @@ void Legend(QPainter& p, double right, double top, const std::vector<TLegendEntr
   }
 }
 
+// Room every mark is placed with: the largest, a chosen finding, and a hair between.
+constexpr double kMarkRadius = 11;
+constexpr double kRowPitch = 2 * kMarkRadius + 1;
+
 }  // namespace
+
+std::vector<int> StackRows(const std::vector<double>& xs, double width) {
+  std::vector<int> rows;
+  rows.reserve(xs.size());
+  for (size_t i = 0; i < xs.size(); ++i) {
+    int row = 0;
+    for (bool clash = true; clash; ++row) {
+      clash = false;
+      for (size_t j = 0; j < i && !clash; ++j)
+        clash = rows[j] == row && std::abs(xs[i] - xs[j]) < width;
+      if (!clash) break;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<QPointF> NudgeMarks(const std::vector<QPointF>& anchors, double r,
+                                const std::vector<QRectF>& keepClear, const QRectF& inside) {
+  std::vector<QPointF> placed;
+  placed.reserve(anchors.size());
+  const QRectF room = inside.adjusted(r, r, -r, -r);
+  const auto free = [&](QPointF c) {
+    if (!room.contains(c)) return false;
+    for (const QPointF& other : placed)
+      if (std::hypot(c.x() - other.x(), c.y() - other.y()) < 2 * r + 1) return false;
+    for (const QRectF& box : keepClear)
+      if (box.adjusted(-r, -r, r, r).contains(c)) return false;
+    return true;
+  };
+  for (const QPointF& anchor : anchors) {
+    QPointF at = anchor;
+    bool found = free(anchor);
+    // Rings outward, each tried from straight up round to the right.
+    for (int ring = 1; ring <= 8 && !found; ++ring) {
+      const double distance = ring * (r + 1);
+      const int steps = 8 + 4 * ring;
+      for (int k = 0; k < steps && !found; ++k) {
+        const double angle = -M_PI / 2 + 2 * M_PI * k / steps;
+        const QPointF c(anchor.x() + distance * std::cos(angle),
+                        anchor.y() + distance * std::sin(angle));
+        if (free(c)) {
+          at = c;
+          found = true;
+        }
+      }
+    }
+    placed.push_back(at);
+  }
+  return placed;
+}
 
 // ---- speed over time ---------------------------------------------------------------------------
 TDriveChart::TDriveChart(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
@@ -182,10 +237,6 @@ void TSpeedChart::paint(QPainter* painter) {
                QColor(206, 40, 40, 28));
   }
 
-  // The 30 km/h line.
-  p.setPen(QPen(kLimit, 1.6, Qt::DashLine));
-  p.drawLine(QPointF(plot.left(), Y(30)), QPointF(plot.right(), Y(30)));
-
   // The speed.
   if (report_.telemetry.empty()) {
     p.setPen(kAxis);
@@ -200,28 +251,39 @@ void TSpeedChart::paint(QPainter* painter) {
     p.drawPath(path);
   }
 
-  // The lesson's hazards where they set in.
-  for (size_t i = 0; i < onsets_.size(); ++i) {
-    if (onsets_[i] < 0) continue;
-    const bool chosen = static_cast<int>(i) == SelectedOnset();
-    const double x = X(onsets_[i] / 10.0);
-    p.setPen(QPen(chosen ? kSelected : kOnset, chosen ? 1.8 : 1.2, Qt::DashLine));
-    p.drawLine(QPointF(x, plot.top() + 26), QPointF(x, plot.bottom()));
-    OnsetMark(p, QPointF(x, plot.top() + 26), static_cast<int>(i) + 1, chosen);
-  }
+  // The 30 km/h line over the speed: a ride held at exactly 30 km/h must not hide it.
+  p.setPen(QPen(kLimit, 1.6, Qt::DashLine));
+  p.drawLine(QPointF(plot.left(), Y(30)), QPointF(plot.right(), Y(30)));
 
-  // The findings, numbered as listed, where they happened; the chosen one drawn last, on top.
-  const auto drawFinding = [&](size_t i) {
-    const TFinding& f = report_.findings[i];
-    const bool chosen = static_cast<int>(i) == selected_;
-    p.setPen(QPen(chosen ? kSelected : kFinding, chosen ? 1.8 : 1, Qt::DotLine));
-    p.drawLine(QPointF(X(f.tick / 10.0), plot.top() + 8), QPointF(X(f.tick / 10.0), plot.bottom()));
-    Mark(p, QPointF(X(f.tick / 10.0), plot.top() + 8), static_cast<int>(i) + 1, chosen);
+  // The findings, numbered as listed, and the lesson's hazards where they set in, each at its
+  // moment; marks of moments close together stacked in rows from the top so that every number
+  // reads. The chosen one drawn last, on top.
+  const size_t findings = report_.findings.size();
+  std::vector<double> xs;
+  for (const TFinding& f : report_.findings) xs.push_back(X(f.tick / 10.0));
+  for (int onset : onsets_) xs.push_back(onset < 0 ? -1e9 : X(onset / 10.0));
+  const std::vector<int> rows = StackRows(xs, kRowPitch);
+  const auto drawMark = [&](size_t i) {
+    const double x = xs[i];
+    const double y = plot.top() + 8 + rows[i] * kRowPitch;
+    if (i < findings) {
+      const bool chosen = static_cast<int>(i) == selected_;
+      p.setPen(QPen(chosen ? kSelected : kFinding, chosen ? 1.8 : 1, Qt::DotLine));
+      p.drawLine(QPointF(x, y), QPointF(x, plot.bottom()));
+      Mark(p, QPointF(x, y), static_cast<int>(i) + 1, chosen);
+    } else {
+      const int onset = static_cast<int>(i - findings);
+      if (onsets_[onset] < 0) return;
+      const bool chosen = onset == SelectedOnset();
+      p.setPen(QPen(chosen ? kSelected : kOnset, chosen ? 1.8 : 1.2, Qt::DashLine));
+      p.drawLine(QPointF(x, y), QPointF(x, plot.bottom()));
+      OnsetMark(p, QPointF(x, y), onset + 1, chosen);
+    }
   };
-  for (size_t i = 0; i < report_.findings.size(); ++i)
-    if (static_cast<int>(i) != selected_) drawFinding(i);
-  if (selected_ >= 0 && selected_ < static_cast<int>(report_.findings.size()))
-    drawFinding(selected_);
+  const int chosenMark = selected_ >= 0 && selected_ < static_cast<int>(xs.size()) ? selected_ : -1;
+  for (size_t i = 0; i < xs.size(); ++i)
+    if (static_cast<int>(i) != chosenMark) drawMark(i);
+  if (chosenMark >= 0) drawMark(chosenMark);
 }
 
 // ---- the path from above -------------------------------------------------------------------------
@@ -246,9 +308,12 @@ void TPathMap::paint(QPainter* painter) {
     minZ = std::min(minZ, t.z);
     maxZ = std::max(maxZ, t.z);
   }
-  // The same scale both ways, at least 40 m across, centred.
-  const double span = std::max({maxX - minX, maxZ - minZ, 40.0}) * 1.1;
-  const double scale = std::min(plot.width(), plot.height()) / span;
+  // The same scale both ways, at least 40 m across, centred, with room inside the frame for a mark
+  // on the path's very edge (the end square on the top edge stood half outside).
+  const QRectF inner =
+      plot.adjusted(kMarkRadius + 2, kMarkRadius + 2, -kMarkRadius - 2, -kMarkRadius - 2);
+  const double scale = std::min(inner.width() / std::max(maxX - minX, 40.0),
+                                inner.height() / std::max(maxZ - minZ, 40.0));
   const double cx = (minX + maxX) / 2, cz = (minZ + maxZ) / 2;
   const auto P = [&](double x, double z) {
     return QPointF(plot.center().x() + (x - cx) * scale, plot.center().y() - (z - cz) * scale);
@@ -318,20 +383,53 @@ void TPathMap::paint(QPainter* painter) {
     const QPointF e = P(tel.back().x, tel.back().z);
     p.drawRect(QRectF(e.x() - 5, e.y() - 5, 10, 10));
   }
+  // The findings and the lesson's hazards where they happened, nudged off each other, the start,
+  // the end and the stop markings: a mark moved from its spot keeps a thin line to a dot there.
+  const size_t findings = report_.findings.size();
+  std::vector<QPointF> anchors;
+  std::vector<size_t> which;  // the mark's index: findings, then onsets
+  for (size_t i = 0; i < findings; ++i) {
+    const auto [x, z] = at(report_.findings[i].tick);
+    anchors.push_back(P(x, z));
+    which.push_back(i);
+  }
   for (size_t i = 0; i < onsets_.size(); ++i) {
     if (onsets_[i] < 0) continue;
     const auto [x, z] = at(onsets_[i]);
-    OnsetMark(p, P(x, z), static_cast<int>(i) + 1, static_cast<int>(i) == SelectedOnset());
+    anchors.push_back(P(x, z));
+    which.push_back(findings + i);
   }
-  for (size_t i = 0; i < report_.findings.size(); ++i) {
-    if (static_cast<int>(i) == selected_) continue;
-    const auto [x, z] = at(report_.findings[i].tick);
-    Mark(p, P(x, z), static_cast<int>(i) + 1, false);
+  std::vector<QRectF> keepClear{QRectF(P(0, 0) - QPointF(6, 6), QSizeF(12, 12))};
+  if (!tel.empty()) {
+    const QPointF e = P(tel.back().x, tel.back().z);
+    keepClear.emplace_back(e - QPointF(6, 6), QSizeF(12, 12));
   }
-  if (selected_ >= 0 && selected_ < static_cast<int>(report_.findings.size())) {
-    const auto [x, z] = at(report_.findings[selected_].tick);
-    Mark(p, P(x, z), selected_ + 1, true);
+  for (int c : report_.crossings) {
+    const auto [x, z] = at(c);
+    keepClear.emplace_back(P(x, z) - QPointF(9, 9), QSizeF(18, 18));
   }
+  const std::vector<QPointF> placed = NudgeMarks(anchors, kMarkRadius, keepClear, plot);
+  const auto drawMark = [&](size_t k) {
+    const size_t i = which[k];
+    if (QLineF(anchors[k], placed[k]).length() > 0.5) {
+      p.setPen(QPen(kInk, 1));
+      p.drawLine(anchors[k], placed[k]);
+      p.setPen(Qt::NoPen);
+      p.setBrush(kInk);
+      p.drawEllipse(anchors[k], 2, 2);
+    }
+    if (i < findings)
+      Mark(p, placed[k], static_cast<int>(i) + 1, static_cast<int>(i) == selected_);
+    else
+      OnsetMark(p, placed[k], static_cast<int>(i - findings) + 1,
+                static_cast<int>(i - findings) == SelectedOnset());
+  };
+  int chosenMark = -1;
+  for (size_t k = 0; k < which.size(); ++k)
+    if (static_cast<int>(which[k]) == selected_) chosenMark = static_cast<int>(k);
+  for (size_t k = 0; k < which.size(); ++k)
+    if (static_cast<int>(k) != chosenMark) drawMark(k);
+  if (chosenMark >= 0) drawMark(chosenMark);
   p.restore();
 
   // A scale bar and the legend under the map.
@@ -435,8 +533,12 @@ void TScoreChart::paint(QPainter* painter) {
   // The first and the last date under the axis.
   p.setFont(Font(10));
   p.setPen(kAxis);
-  p.drawText(QRectF(plot.left(), plot.bottom() + 3, 160, 14), Qt::AlignLeft | Qt::AlignTop,
-             Q(dates_.front()));
+  if (n == 1)  // under its point, in the middle
+    p.drawText(QRectF(X(0) - 80, plot.bottom() + 3, 160, 14), Qt::AlignHCenter | Qt::AlignTop,
+               Q(dates_.front()));
+  else
+    p.drawText(QRectF(plot.left(), plot.bottom() + 3, 160, 14), Qt::AlignLeft | Qt::AlignTop,
+               Q(dates_.front()));
   if (n > 1)
     p.drawText(QRectF(plot.right() - 160, plot.bottom() + 3, 160, 14),
                Qt::AlignRight | Qt::AlignTop, Q(dates_.back()));

@@ -2,7 +2,9 @@
 // scores of past drives. The report desk hands them their figures and labels; QML only places them.
 #pragma once
 
+#include <QPointF>
 #include <QQuickPaintedItem>
+#include <QRectF>
 #include <vector>
 
 #include "report/judge.h"
@@ -58,6 +60,18 @@ class TScoreChart : public QQuickPaintedItem {
   THistoryText text_;
   int selected_ = -1;
 };
+
+// Where the speed chart's marks stand, given their x in listing order: each on the first row
+// (0 the top) where it keeps `width` from every mark already on that row, so that marks of
+// moments close together stack instead of covering each other.
+std::vector<int> StackRows(const std::vector<double>& xs, double width);
+
+// Where the map's marks (discs of radius `r`) go: each at its anchor if that is free, else at the
+// nearest free spot on rings around it, free meaning clear of the marks placed before it and of
+// `keepClear` (the start, the end, the stop markings crossed) and inside `inside`. A mark that finds
+// no free spot stays at its anchor.
+std::vector<QPointF> NudgeMarks(const std::vector<QPointF>& anchors, double r,
+                                const std::vector<QRectF>& keepClear, const QRectF& inside);
 
 // Registers the three for QML (module Torvelin.Report 1.0); once is enough, more is harmless.
 void RegisterReportTypes();
