@@ -242,6 +242,18 @@ TEST(SettingsBox, AKeyIsChosenByPressingItAndNoKeyServesTwoCommands) {
   EXPECT_EQ(s.keys.Key(TCommand::BrakeUp), (TKey{0, "a"}));
 }
 
+// On the keys page a minus after katakana reads as the long-vowel mark (ブレーキ－ as ブレーキー):
+// the Japanese names say what the command does in words instead.
+TEST(SettingsBox, NoJapaneseCommandNameEndsInAMinus) {
+  for (size_t i = 0; i < kCommandCount; ++i) {
+    const QString name = QString::fromUtf8(InfoOf(static_cast<TCommand>(i)).japanese);
+    for (const QChar minus : {QChar(0x2212), QChar(0xFF0D), QChar(0x2013), QChar(0x002D)})
+      EXPECT_FALSE(name.endsWith(minus)) << name.toStdString();
+  }
+  EXPECT_EQ(QString::fromUtf8(InfoOf(TCommand::BrakeDown).japanese), "ブレーキをゆるめる");
+  EXPECT_EQ(QString::fromUtf8(InfoOf(TCommand::ThrottleDown).japanese), "アクセルを戻す");
+}
+
 TEST(SettingsBox, SpeaksTheLanguageOfTheMoment) {
   for (const bool english : {true, false}) {
     TSettings s;
