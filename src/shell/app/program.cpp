@@ -32,6 +32,7 @@
 #include "shell/audio/pulse_audio_output.h"
 #include "audio/audio_media.h"
 #include "audio/engine_pitch.h"
+#include "platform/echo.h"
 #include "shell/window/gamepad_input.h"
 #include "shell/settings/settings.h"
 #include "shell/settings/settings_dialog.h"
@@ -83,6 +84,8 @@ void QuitOnSignals(QObject* parent) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+  // Whatever a file or the command line held, a message quotes at most a line of it.
+  CutEchoes(true);
   const std::string programName = argc > 0 ? argv[0] : "torvelin";
   const TOptions options = ParseOptions(std::vector<std::string>(argv + (argc > 0), argv + argc));
   if (!options.error.empty()) {
