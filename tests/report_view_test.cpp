@@ -95,6 +95,38 @@ TEST(ReportFile, ARoundTripKeepsTheWholeReport) {
   EXPECT_EQ(read->report.turns[0].sign, saved.report.turns[0].sign);
 }
 
+// A drive the session's end cut off, and one kept after its ride file stopped for a full disk:
+// each says so in its file, and the history names the stopped ride file once.
+TEST(ReportFile, HowADriveEndedAndARideFileThatStoppedAreKeptAndListed) {
+  QTemporaryDir dir;
+  TSavedReport saved;
+  saved.report = JudgedDrive();
+  saved.ridePath = dir.filePath("2026-01-02_03-04-05.ride");
+  saved.started = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+  saved.endedBy = "end of session";
+  saved.rideStopped = "cannot write the ride file: No space left on device";
+  for (const int drive : {1, 2}) {
+    saved.drive = drive;
+    ASSERT_TRUE(SaveReport(saved, nullptr));
+  }
+  TSavedReport plain = saved;
+  plain.ridePath = dir.filePath("2026-01-02_04-00-00.ride");
+  plain.endedBy.clear();
+  plain.rideStopped.clear();
+  ASSERT_TRUE(SaveReport(plain, nullptr));
+  EXPECT_FALSE(ReportJson(plain).contains("ended_by"))
+      << "a drive that ended by itself says nothing";
+
+  const TReportHistory history = ReadHistory(dir.path());
+  ASSERT_EQ(history.reports.size(), 3u) << history.skipped.join('\n').toStdString();
+  int cut = 0;
+  for (const TSavedReport& r : history.reports) cut += r.endedBy == "end of session";
+  EXPECT_EQ(cut, 2);
+  ASSERT_EQ(history.stoppedRides.size(), 1u);
+  EXPECT_EQ(history.stoppedRides[0].first, "2026-01-02_03-04-05.ride");
+  EXPECT_EQ(history.stoppedRides[0].second, saved.rideStopped);
+}
+
 TEST(ReportFile, ADamagedFileIsSkippedWithItsNameAndWhy) {
   QTemporaryDir dir;
   TSavedReport good;

@@ -56,8 +56,9 @@ double SecondsSinceProcessStart() {
   return now.tv_sec + now.tv_nsec * 1e-9 - double(startTicks) / sysconf(_SC_CLK_TCK);
 }
 
-// SIGTERM and SIGINT end the program the way quitting does, so that what it prints at the end
-// (the frame statistics) is still printed. The handler only writes a byte; the event loop reads it.
+// SIGTERM, SIGINT and SIGHUP (the terminal it was started from closed) end the program the way
+// quitting does, so that a drive going on gets its report and its end mark, and what it prints at
+// the end (the frame statistics) is still printed. The handler only writes a byte; the event loop reads it.
 int gSignalPipe[2] = {-1, -1};
 
 void OnQuitSignal(int) {
@@ -79,6 +80,7 @@ void QuitOnSignals(QObject* parent) {
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace
@@ -257,6 +259,7 @@ int RunProgram(int argc, char** argv) {
   window->show();
   if (fullScreen) window->SetFullScreen(true);
   const int status = app.exec();
+  desk->EndSession();
   session.FinishRecording();
   // The window goes before the form whose components it shows, and the pad before the window.
   gamepad.reset();

@@ -98,6 +98,8 @@ QByteArray ReportJson(const TSavedReport& saved) {
   o["started"] = saved.started.toString(Qt::ISODate);
   o["mission"] = r.mission;
   o["ended"] = r.ended;
+  if (!saved.endedBy.isEmpty()) o["ended_by"] = saved.endedBy;
+  if (!saved.rideStopped.isEmpty()) o["ride_file_stopped"] = saved.rideStopped;
   o["ticks"] = r.ticks;
   o["seconds"] = r.seconds;
   o["distance_m"] = Round(r.distanceMetres, 0.01);
@@ -226,6 +228,10 @@ std::optional<TSavedReport> ReadReport(const QString& path, QString* error) {
     TDriveReport& r = s.report;
     r.mission = static_cast<int>(Number(o, "mission", 0, 2));
     r.ended = Need(o, "ended", QJsonValue::Bool).toBool();
+    // Newer than the first reports: absent, the drive ended by itself and its ride file went on.
+    if (o.contains(QLatin1String("ended_by"))) s.endedBy = Text(o, "ended_by", kMostLine);
+    if (o.contains(QLatin1String("ride_file_stopped")))
+      s.rideStopped = Text(o, "ride_file_stopped", kMostLine);
     r.ticks = static_cast<int>(Number(o, "ticks", 0, 1e9));
     r.seconds = Number(o, "seconds", 0, 1e8);
     r.distanceMetres = Number(o, "distance_m", 0, 1e9);
@@ -290,5 +296,12 @@ TReportHistory ReadHistory(const QString& folder) {
   std::stable_sort(
       h.reports.begin(), h.reports.end(),
       [](const TSavedReport& a, const TSavedReport& b) { return a.started < b.started; });
+  for (const TSavedReport& r : h.reports) {
+    if (r.rideStopped.isEmpty()) continue;
+    const QString ride = QFileInfo(r.ridePath).fileName();
+    if (std::none_of(h.stoppedRides.begin(), h.stoppedRides.end(),
+                     [&](const auto& s) { return s.first == ride; }))
+      h.stoppedRides.emplace_back(ride, r.rideStopped);
+  }
   return h;
 }
