@@ -269,6 +269,16 @@ TEST(ReplayFile, ADamagedOrForeignFileIsRefusedNamingItsLine) {
     EXPECT_EQ(RunProgram(3, argv), 2)
         << c.what << ": the exit status of a file that cannot be replayed";
   }
+  // Far larger than any ride: refused unread (a sparse file costs no disk).
+  const QString huge = dir.filePath("huge.ride");
+  QFile file(huge);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("# torvelin-trace ride\n");
+  ASSERT_TRUE(file.resize(300LL * 1024 * 1024));
+  file.close();
+  std::string error;
+  EXPECT_FALSE(LoadReplayScript(huge.toStdString(), GetCurrentDir(), error));
+  EXPECT_NE(error.find("more than a ride file holds"), std::string::npos) << error;
 }
 
 // A ride file cut off in the middle of a line (a program killed while writing it) replays up to

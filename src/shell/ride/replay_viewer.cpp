@@ -48,6 +48,16 @@ std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std
     error = "cannot read the ride file";
     return std::nullopt;
   }
+  // A day's riding of keys and ticks is a few megabytes; a file far past that is no ride file
+  // of ours, and is refused before it is read into memory.
+  constexpr long long kMostRideBytes = 256LL * 1024 * 1024;
+  file.seekg(0, std::ios::end);
+  if (const long long size = file.tellg(); size > kMostRideBytes) {
+    error = std::to_string(size) + " bytes, more than a ride file holds (" +
+            std::to_string(kMostRideBytes) + ")";
+    return std::nullopt;
+  }
+  file.seekg(0);
   TReplayScript script;
   for (std::string line; std::getline(file, line);) {
     if (file.eof()) {
