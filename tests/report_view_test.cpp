@@ -498,6 +498,32 @@ TEST_F(ReportWindow, F4SkipsAReportPastWhatAReportHoldsAndTheViewsGoOn) {
   EXPECT_GT(ticks, before) << "the ride goes on after the views closed";
 }
 
+// A report kept from a session whose ride file stopped (a full disk): the history lists it and
+// names the ride file that stopped, once.
+TEST_F(ReportWindow, F4NamesARideFileThatStopped) {
+  TSavedReport stopped;
+  stopped.report = JudgedDrive();
+  stopped.ridePath = folder.filePath("2026-01-02_03-04-05.ride");
+  stopped.started = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+  stopped.rideStopped = "cannot write the ride file: No space left on device";
+  for (const int drive : {1, 2}) {
+    stopped.drive = drive;
+    ASSERT_TRUE(SaveReport(stopped, nullptr));
+  }
+  Press(Qt::Key_F4);
+  ASSERT_TRUE(desk->HistoryOpen());
+  const QVariantMap text = Text("historyView");
+  EXPECT_EQ(text["rows"].toList().size(), 2);
+  const QVariantList notes = text["notes"].toList();
+  ASSERT_EQ(notes.size(), 1) << "one note for the ride file, not one a report";
+  const QString note = notes[0].toString();
+  EXPECT_TRUE(note.contains("2026-01-02_03-04-05.ride") && note.contains("stopped") &&
+              note.contains("No space left on device"))
+      << note.toStdString();
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(desk->HistoryOpen());
+}
+
 TEST_F(ReportWindow, WOpensTheReplayFiveSecondsBeforeTheFinding) {
   // Slowly for a while, then past the limit: the finding comes well after the start.
   RideOff(1);
