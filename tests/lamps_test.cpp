@@ -310,14 +310,19 @@ void PrintTo(const RewindCase& c, std::ostream* os) {
 class EngineSoundRewind : public EngineSoundTest,
                           public ::testing::WithParamInterface<RewindCase> {};
 
-TEST_P(EngineSoundRewind, JumpsBackToOneSecondInsideTheWindowBothEndsIncluded) {
+// From the window's first end on: inside it, as the tick on time finds it, and past it, or at the
+// very end of the recording where a player stands silent, as a tick that came late finds it.
+TEST_P(EngineSoundRewind, JumpsBackToOneSecondFromTheWindowOn) {
   const RewindCase& c = GetParam();
   SoundOn(c.speed);
-  Player(c.player).SetCurrentTime(c.position);
+  // -1: the end of the recording.
+  const int64_t position = c.position < 0 ? Player(c.player).Duration() : c.position;
+  Player(c.player).SetCurrentTime(position);
   form->UpdateEngineSound();
   EXPECT_EQ(Player(c.player).CurrentTime(), c.expected)
-      << "MediaPlayer" << c.player << " at " << c.position
-      << ": the window test should include both of its ends and nothing outside them";
+      << "MediaPlayer" << c.player << " at " << position
+      << ": the rewind should take every position from the window's first end on, and none "
+         "before it";
   EXPECT_TRUE(Player(c.player).Playing()) << "a rewound sound must play on from 1.0 s";
 }
 
@@ -325,14 +330,16 @@ INSTANTIATE_TEST_SUITE_P(
     WindowEdges, EngineSoundRewind,
     ::testing::Values(
         RewindCase{1, 0, 268'999'999, 268'999'999}, RewindCase{1, 0, 269'000'000, kSecond},
-        RewindCase{1, 0, 271'000'000, kSecond}, RewindCase{1, 0, 271'000'001, 271'000'001},
-        RewindCase{2, 0.2, 137'999'999, 137'999'999}, RewindCase{2, 0.2, 138'000'000, kSecond},
-        RewindCase{2, 0.2, 141'000'000, kSecond}, RewindCase{2, 0.2, 141'000'001, 141'000'001},
+        RewindCase{1, 0, 271'000'000, kSecond}, RewindCase{1, 0, 271'000'001, kSecond},
+        RewindCase{1, 0, -1, kSecond}, RewindCase{2, 0.2, 137'999'999, 137'999'999},
+        RewindCase{2, 0.2, 138'000'000, kSecond}, RewindCase{2, 0.2, 141'000'000, kSecond},
+        RewindCase{2, 0.2, 141'000'001, kSecond}, RewindCase{2, 0.2, -1, kSecond},
         RewindCase{3, 1.0, 78'999'999, 78'999'999}, RewindCase{3, 1.0, 79'000'000, kSecond},
-        RewindCase{3, 1.0, 81'000'000, kSecond}, RewindCase{3, 1.0, 81'000'001, 81'000'001}),
+        RewindCase{3, 1.0, 81'000'000, kSecond}, RewindCase{3, 1.0, 81'000'001, kSecond},
+        RewindCase{3, 1.0, -1, kSecond}),
     [](const ::testing::TestParamInfo<RewindCase>& info) {
       return "Player" + std::to_string(info.param.player) + "At" +
-             std::to_string(info.param.position);
+             (info.param.position < 0 ? std::string("End") : std::to_string(info.param.position));
     });
 
 TEST_F(EngineSoundTest, IdlingLoopsWithoutEverRunningOut) {

@@ -162,6 +162,14 @@ TEST_F(LessonFolder, AFaultyFileIsRefusedNamingFileAndFaultAndTheOthersStillLoad
        ": hazards[0].actor: no actor 'truck'"},
       {"other-name", Altered("someone-else", "\"origin\"", "\"origin\""),
        ": id: 'someone-else' differs from the file's name 'other-name'"},
+      // Past what a lesson holds: refused before any of it reaches the list.
+      {"long-title",
+       Altered("long-title", "\"en\": \"Crossing car", "\"en\": \"" + std::string(30000, 'x')),
+       ": title.en: 30020 bytes long, more than a lesson's text holds"},
+      {"too-big",
+       Altered("too-big", "\"origin\"",
+               "\"padding\": \"" + std::string(1 << 20, ' ') + "\", \"origin\""),
+       "bytes, more than a lesson file holds"},
   };
   for (const auto& c : cases) Write(std::string(c.id) + ".json", c.text);
 

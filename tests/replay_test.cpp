@@ -71,7 +71,14 @@ class Replay : public ::testing::Test {
     if (!replay->Paused()) Key(Qt::Key_Space);
   }
 
+  // A key as the window gets it; a seek it asks for has run once the call returns.
   void Key(int qtKey) {
+    Send(qtKey);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !replay->SeekPending(); }, 10000))
+        << "the seek asked for never ran";
+  }
+  // Only the key: what it asks runs once the event loop comes round, as after keys read at once.
+  void Send(int qtKey) {
     QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier, QString());
     QCoreApplication::sendEvent(window.get(), &event);
   }
@@ -171,6 +178,34 @@ TEST_F(Replay, KeysSeekTenSecondsPauseAndDoubleOrHalveTheSpeedWithinBounds) {
   EXPECT_EQ(replay->Position(), paused) << "the replay went on while paused";
 }
 
+// Seek keys waiting together (a held key) cost one run to where the last of them aims, and a key
+// among them that is no seek takes effect at once, not after the runs.
+TEST_F(Replay, ABurstOfSeekKeysCostsOneRunToTheLastTarget) {
+  Open(kRide);
+  if (HasFatalFailure()) return;
+  const struct {
+    std::vector<int> keys;
+    long long position;
+  } bursts[] = {
+      {std::vector<int>(40, Qt::Key_Right), 300},  // far past the end: the end
+      {{Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Right}, 100},
+      {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Home}, 0},
+      {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}, 100},
+  };
+  for (const auto& b : bursts) {
+    const long long before = replay->SeeksRun();
+    const double speed = replay->Speed();
+    for (const int key : b.keys) Send(key);
+    Send(Qt::Key_Down);  // the slower speed comes at once, behind no seek
+    EXPECT_EQ(replay->Speed(), std::max(speed / 2, 0.25));
+    EXPECT_TRUE(replay->SeekPending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !replay->SeekPending(); }, 10000));
+    EXPECT_EQ(replay->Position(), b.position) << b.keys.size() << " keys";
+    EXPECT_EQ(replay->SeeksRun(), before + 1) << b.keys.size() << " keys";
+    EXPECT_TRUE(replay->Paused());
+  }
+}
+
 // The viewer's camera changes the picture, and the ride runs on as it was recorded: at its end the
 // form holds what the trace tool's run of the file holds, but for the view.
 TEST_F(Replay, CameraKeysChangeTheViewButNotTheRide) {
@@ -233,6 +268,43 @@ TEST(ReplayFile, ADamagedOrForeignFileIsRefusedNamingItsLine) {
     char* argv[] = {arg0.data(), arg1.data(), const_cast<char*>(path.c_str()), nullptr};
     EXPECT_EQ(RunProgram(3, argv), 2)
         << c.what << ": the exit status of a file that cannot be replayed";
+  }
+  // Far larger than any ride: refused unread (a sparse file costs no disk).
+  const QString huge = dir.filePath("huge.ride");
+  QFile file(huge);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("# torvelin-trace ride\n");
+  ASSERT_TRUE(file.resize(300LL * 1024 * 1024));
+  file.close();
+  std::string error;
+  EXPECT_FALSE(LoadReplayScript(huge.toStdString(), GetCurrentDir(), error));
+  EXPECT_NE(error.find("more than a ride file holds"), std::string::npos) << error;
+}
+
+// A ride file cut off in the middle of a line (a program killed while writing it) replays up to
+// the line before, and says so; a whole file says nothing.
+TEST(ReplayFile, AFileCutMidLineReplaysUpToTheLineBeforeAndSaysSo) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("cut.ride").toStdString();
+  const std::string whole = kHeader + "key a\nkey i\n# drive 1 starts at tick 0: mission test\n";
+  const struct {
+    std::string text;
+    long long length;  // timer events replayed
+    const char* note;
+  } cases[] = {
+      {whole + "tick 12\n", 12, ""},
+      {whole + "tick 12\ntick 1", 12,
+       "the ride file ends in the middle of line 10; the replay stops"},
+      {whole + "tick 12\nke", 12, "the ride file ends in the middle of line 10;"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+    std::string error;
+    const std::optional<TReplayScript> script = LoadReplayScript(path, GetCurrentDir(), error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->length, c.length);
+    EXPECT_EQ(script->note.rfind(c.note, 0), 0u) << script->note;
+    EXPECT_EQ(script->note.empty(), std::string(c.note).empty()) << script->note;
   }
 }
 

@@ -99,6 +99,38 @@ TEST(ReportFile, ARoundTripKeepsTheWholeReport) {
   EXPECT_EQ(read->report.turns[0].sign, saved.report.turns[0].sign);
 }
 
+// A drive the session's end cut off, and one kept after its ride file stopped for a full disk:
+// each says so in its file, and the history names the stopped ride file once.
+TEST(ReportFile, HowADriveEndedAndARideFileThatStoppedAreKeptAndListed) {
+  QTemporaryDir dir;
+  TSavedReport saved;
+  saved.report = JudgedDrive();
+  saved.ridePath = dir.filePath("2026-01-02_03-04-05.ride");
+  saved.started = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+  saved.endedBy = "end of session";
+  saved.rideStopped = "cannot write the ride file: No space left on device";
+  for (const int drive : {1, 2}) {
+    saved.drive = drive;
+    ASSERT_TRUE(SaveReport(saved, nullptr));
+  }
+  TSavedReport plain = saved;
+  plain.ridePath = dir.filePath("2026-01-02_04-00-00.ride");
+  plain.endedBy.clear();
+  plain.rideStopped.clear();
+  ASSERT_TRUE(SaveReport(plain, nullptr));
+  EXPECT_FALSE(ReportJson(plain).contains("ended_by"))
+      << "a drive that ended by itself says nothing";
+
+  const TReportHistory history = ReadHistory(dir.path());
+  ASSERT_EQ(history.reports.size(), 3u) << history.skipped.join('\n').toStdString();
+  int cut = 0;
+  for (const TSavedReport& r : history.reports) cut += r.endedBy == "end of session";
+  EXPECT_EQ(cut, 2);
+  ASSERT_EQ(history.stoppedRides.size(), 1u);
+  EXPECT_EQ(history.stoppedRides[0].first, "2026-01-02_03-04-05.ride");
+  EXPECT_EQ(history.stoppedRides[0].second, saved.rideStopped);
+}
+
 TEST(ReportFile, ADamagedFileIsSkippedWithItsNameAndWhy) {
   QTemporaryDir dir;
   TSavedReport good;
@@ -120,16 +152,37 @@ TEST(ReportFile, ADamagedFileIsSkippedWithItsNameAndWhy) {
        QByteArray(whole).replace("\"rule\":\"speeding\"", "\"rule\":\"jaywalking\"")},
       {"short-row", QByteArray(whole).replace("[1,", "[1,\"x\",")},
       {"no-date", QByteArray(whole).replace("\"started\":\"", "\"started\":\"x")},
+      // Past what a report of ours holds: taken as damaged before anything of it is drawn.
+      {"long-finding", QByteArray(whole).replace("\"en\":\"", "\"en\":\"" + QByteArray(2001, 'x'))},
+      {"long-title",
+       QByteArray(whole).replace("\"ride\":\"", "\"ride\":\"" + QByteArray(301, 'x'))},
+      {"many-findings",
+       [&] {
+         QByteArray many = "\"findings\":[";
+         for (int i = 0; i < 100'001; ++i)
+           many += QByteArray(i ? "," : "") + R"({"rule":"speeding","tick":1,"en":"","ja":""})";
+         const qsizetype at = whole.indexOf("\"findings\":[");
+         return whole.left(at) + many + "," + whole.mid(at + 12);
+       }()},
   };
   for (const auto& d : damaged) {
     QFile f(dir.filePath(QStringLiteral("%1-drive1.report.json").arg(d.name)));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(d.content);
   }
+  {
+    // Larger than any report: refused by its size, unread (a sparse file costs no disk).
+    QFile huge(dir.filePath(QStringLiteral("huge-drive1.report.json")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(97LL * 1024 * 1024));
+  }
   const TReportHistory history = ReadHistory(dir.path());
   ASSERT_EQ(history.reports.size(), 1u) << "only the good report is listed";
   EXPECT_EQ(history.reports[0].report.Json(true), good.report.Json(true));
-  ASSERT_EQ(history.skipped.size(), std::size(damaged));
+  ASSERT_EQ(history.skipped.size(), std::size(damaged) + 1);
+  EXPECT_TRUE(std::any_of(history.skipped.begin(), history.skipped.end(), [](const QString& s) {
+    return s.startsWith("huge-drive1.report.json: ") && s.contains("more than a report holds");
+  })) << history.skipped.join('\n').toStdString();
   for (const auto& d : damaged) {
     const QString name = QStringLiteral("%1-drive1.report.json: ").arg(d.name);
     EXPECT_TRUE(
@@ -544,6 +597,72 @@ TEST_F(ReportWindow, TheFindingsListScrollsToTheChosenAndSignsWhatIsOutOfSight) 
   EXPECT_FALSE(Shown("findingsAbove"));
   // Kept to look at: the chart and the map with the marks of close moments.
   window->grabWindow().save(QStringLiteral("report_eight_findings.png"));
+}
+
+// A report whose first finding's text is 20 MB: listed as skipped, with its note, and the list
+// and the good report open and close as ever.
+TEST_F(ReportWindow, F4SkipsAReportPastWhatAReportHoldsAndTheViewsGoOn) {
+  RideOff(1);
+  RideOn(10);
+  StopAndSwitchOff();
+  ASSERT_TRUE(desk->ReportOpen());
+  WaitTillTheReportTakesKeys();
+  Press(Qt::Key_Escape);
+  {
+    QFile good(ReportPathFor(session->RecordingPath(), 1));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    QByteArray text = good.readAll();
+    const QByteArray finding = R"("findings":[{"rule":"speeding","tick":5,"en":")" +
+                               QByteArray(20 << 20, 'x') + R"(","ja":"x"},)";
+    text.replace("\"findings\":[", finding);
+    text.replace("\"drive\":1", "\"drive\":2");
+    QFile bad(ReportPathFor(session->RecordingPath(), 2));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(text);
+  }
+  Press(Qt::Key_F4);
+  ASSERT_TRUE(desk->HistoryOpen());
+  const QVariantMap text = Text("historyView");
+  ASSERT_EQ(text["rows"].toList().size(), 1) << "the report past the limits is not listed";
+  ASSERT_EQ(text["notes"].toList().size(), 1);
+  const QString note = text["notes"].toList()[0].toString();
+  EXPECT_TRUE(note.contains("-drive2.report.json") && note.size() < 300) << note.toStdString();
+  Press(Qt::Key_Return);
+  ASSERT_TRUE(desk->ReportOpen());
+  EXPECT_EQ(desk->Shown()->drive, 1);
+  Press(Qt::Key_Escape);
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(desk->HistoryOpen());
+  const int before = ticks;
+  RideOff(1);
+  RideOn(3);
+  EXPECT_GT(ticks, before) << "the ride goes on after the views closed";
+}
+
+// A report kept from a session whose ride file stopped (a full disk): the history lists it and
+// names the ride file that stopped, once.
+TEST_F(ReportWindow, F4NamesARideFileThatStopped) {
+  TSavedReport stopped;
+  stopped.report = JudgedDrive();
+  stopped.ridePath = folder.filePath("2026-01-02_03-04-05.ride");
+  stopped.started = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+  stopped.rideStopped = "cannot write the ride file: No space left on device";
+  for (const int drive : {1, 2}) {
+    stopped.drive = drive;
+    ASSERT_TRUE(SaveReport(stopped, nullptr));
+  }
+  Press(Qt::Key_F4);
+  ASSERT_TRUE(desk->HistoryOpen());
+  const QVariantMap text = Text("historyView");
+  EXPECT_EQ(text["rows"].toList().size(), 2);
+  const QVariantList notes = text["notes"].toList();
+  ASSERT_EQ(notes.size(), 1) << "one note for the ride file, not one a report";
+  const QString note = notes[0].toString();
+  EXPECT_TRUE(note.contains("2026-01-02_03-04-05.ride") && note.contains("stopped") &&
+              note.contains("No space left on device"))
+      << note.toStdString();
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(desk->HistoryOpen());
 }
 
 TEST_F(ReportWindow, WOpensTheReplayFiveSecondsBeforeTheFinding) {

@@ -66,6 +66,12 @@ class RideFile : public ::testing::Test {
     return files.size() == 1 ? RidesFolder() + "/" + files.first() : QString();
   }
   QString Ride() const { return ReadText(RidePath()); }
+  // Where drive `drive`'s report is kept: beside the ride file.
+  QString ReportFor(int drive) const {
+    QString stem = RidePath();
+    stem.chop(5);  // ".ride"
+    return stem + QStringLiteral("-drive%1.report.json").arg(drive);
+  }
 
   // Starts `program` in its own folder, recording into the test's data folder, and waits for its
   // main window.
@@ -209,6 +215,32 @@ TEST_F(RideFile, TestDriveWithTwoDrivesReplaysToTheProgramsEnd) {
       << Ride().toStdString();
   EXPECT_TRUE(Ride().contains(QRegularExpression("# drive 2 ends at tick \\d+: end of session\n")))
       << Ride().toStdString();
+  // Each drive has its report: the first as the engine stop ended it, the second ended by the
+  // quit, as its ride file marks it.
+  const QString first = ReadText(ReportFor(1)), second = ReadText(ReportFor(2));
+  EXPECT_TRUE(first.contains("\"ended\":true") && !first.contains("ended_by"))
+      << first.left(300).toStdString();
+  EXPECT_TRUE(second.contains("\"ended\":true") &&
+              second.contains("\"ended_by\":\"end of session\""))
+      << "no report for the drive going on at the quit: " << second.left(300).toStdString();
+}
+
+// A closed terminal (SIGHUP) ends the program as SIGTERM and a quit do: the drive going on is
+// marked "end of session" in the ride file and in its report, and the file ends with its dump.
+TEST_F(RideFile, SighupEndsTheSessionAsAQuitDoesWithTheDrivesReport) {
+  Start(TORVELIN_PROGRAM);
+  if (HasFatalFailure()) return;
+  run.Keys(window, {"a", "i", "z", "Up", "Up"});
+  WaitForTicks(20);
+  ASSERT_EQ(::kill(static_cast<pid_t>(run.process.processId()), SIGHUP), 0);
+  ExpectTheTraceToolEndsAsTheProgramDid("test");
+  EXPECT_TRUE(Ride().contains(QRegularExpression("# drive 1 ends at tick \\d+: end of session\n")))
+      << Ride().toStdString();
+  const QString report = ReadText(ReportFor(1));
+  ASSERT_FALSE(report.isEmpty()) << "the drive going on at SIGHUP has no report";
+  EXPECT_TRUE(report.contains("\"ended\":true") &&
+              report.contains("\"ended_by\":\"end of session\""))
+      << report.left(300).toStdString();
 }
 
 // Killed mid-ride, the program leaves a ride file that runs up to its last second: the tick probe

@@ -153,3 +153,35 @@ TEST(RideFileInTheTraceTool, HeaderAndMarksAreReadCheckedAndRefusedWhenWrong) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drives a ride file holds are those whose start reached the disk: on a full disk (/dev/full
+// takes writes into its buffer and refuses them at the flush) the drive started is not among them,
+// and a report must not claim it.
+TEST(RideRecorderOnDisk, ADriveCountsOnlyOnceItsStartReachedTheDisk) {
+  for (const bool full : {false, true}) {
+    THeadlessPlatform headless;
+    const TPlatform platform{headless.Media, headless.Dialogs, headless.Application,
+                             headless.Resources};
+    TForm1 form(platform, BuildSoundPaths(GetCurrentDir()));
+    form.languageSwitch.Text = "0";
+    form.FormCreate();
+    TScratchFile scratch;
+    std::FILE* file = full ? std::fopen("/dev/full", "w") : scratch.File();
+    ASSERT_NE(file, nullptr);
+    TRideRecorder recorder(form, file, {"1.3.0", "2026-01-01T00:00:00Z", "en", "none"});
+    for (const char32_t c : {U'a', U'i'}) {
+      form.FormKeyDown(0, c);
+      recorder.Key(0, c);
+    }
+    ASSERT_TRUE(form.tickTimer.Enabled) << "the drive did not start";
+    EXPECT_EQ(recorder.DrivesOnDisk(), 0) << "before any flush, full " << full;
+    recorder.Flush();
+    EXPECT_EQ(recorder.DrivesOnDisk(), full ? 0 : 1) << "full " << full;
+    EXPECT_EQ(recorder.Error().empty(), !full) << recorder.Error();
+    recorder.Finish();
+  }
+}
+
+}  // namespace

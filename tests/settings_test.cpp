@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "platform/echo.h"
 #include "shell/settings/settings.h"
 #include "shell/settings/settings_dialog.h"
 
@@ -100,6 +101,68 @@ TEST_F(SettingsFile, ADamagedFileGivesTheDefaultsWithOneMessage) {
     defaults.language = SystemLanguage();
     EXPECT_EQ(s, defaults) << c.text.constData();
   }
+}
+
+// A file the INI reader would pass over in silence, in whole or in part, and keys no command can
+// be given: each gives the defaults and its line, and the line quotes at most 80 characters of
+// whatever the file held.
+TEST_F(SettingsFile, UnreadableTextAndKeysTheWindowKeepsGiveTheDefaultsWithOneMessage) {
+  CutEchoes(true);
+  QByteArray random(4096, '\0');
+  for (int i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 7919 + 13) % 251);
+  const struct {
+    QByteArray text;
+    const char* names;
+  } cases[] = {
+      {random, "holds bytes that are no text"},
+      {"language=en\nthis line is no setting\n", "cannot be read at line 2"},
+      {"[keys]\nhorn\n", "cannot be read at line 2 ('horn')"},
+      {"language=" + QByteArray(70 * 1024, 'x') + "\n", "more than settings take"},
+      {"language=" + QByteArray(1000, 'x') + "\n", "... (1000 characters)"},
+      {"[keys]\nhorn=Esc\n", "'Esc' to horn, a key the window keeps"},
+      {"[keys]\nsound=F3\n", "'F3' to sound, a key the window keeps"},
+      {"[keys]\nengine=F4\n", "'F4' to engine, a key the window keeps"},
+  };
+  for (const auto& c : cases) {
+    ++file;
+    Write(c.text);
+    std::string problem;
+    const TSettings s = Load(&problem);
+    EXPECT_NE(problem.find(c.names), std::string::npos) << c.names << ": " << problem;
+    EXPECT_LT(problem.size(), 300u) << "the line quotes the whole value";
+    TSettings defaults;
+    defaults.language = SystemLanguage();
+    EXPECT_EQ(s, defaults) << c.names;
+  }
+  // The pause may have Esc: Esc pauses anyway.
+  ++file;
+  Write("[keys]\npause=Esc\n");
+  std::string problem;
+  EXPECT_EQ(Load(&problem).keys.Key(TCommand::Pause), (TKey{Qt::Key_Escape, {}}));
+  EXPECT_EQ(problem, "");
+  CutEchoes(false);
+}
+
+TEST(Echo, AValueIsQuotedWholeUpTo80CharactersElseCutWithItsLength) {
+  CutEchoes(true);
+  const std::string ja80 = [] {
+    std::string s;
+    for (int i = 0; i < 80; ++i) s += "あ";
+    return s;
+  }();
+  const struct {
+    std::string value, quoted;
+  } cases[] = {
+      {"", ""},
+      {"fr", "fr"},
+      {std::string(80, 'x'), std::string(80, 'x')},
+      {std::string(81, 'x'), std::string(80, 'x') + "... (81 characters)"},
+      {ja80, ja80},
+      {ja80 + "い", ja80 + "... (81 characters)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Echo(c.value), c.quoted) << c.value.size() << " bytes";
+  CutEchoes(false);
+  EXPECT_EQ(Echo(std::string(81, 'x')), std::string(81, 'x')) << "off, every value is whole";
 }
 
 // Answers the settings box once it is open: `act` moves its controls, then OK or Cancel.
@@ -252,6 +315,35 @@ TEST(SettingsBox, NoJapaneseCommandNameEndsInAMinus) {
   }
   EXPECT_EQ(QString::fromUtf8(InfoOf(TCommand::BrakeDown).japanese), "ブレーキをゆるめる");
   EXPECT_EQ(QString::fromUtf8(InfoOf(TCommand::ThrottleDown).japanese), "アクセルを戻す");
+}
+
+TEST(SettingsBox, AKeyTheWindowKeepsIsRefusedAsAClashIs) {
+  TSettings s;
+  s.language = "en";
+  QString warning;
+  AnswerSettings(
+      [&](QDialog& box) {
+        auto* horn = box.findChild<QPushButton*>("key_horn");
+        ASSERT_TRUE(horn);
+        horn->click();
+        QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+        QApplication::sendEvent(horn, &f3);
+        QTimer::singleShot(50, [&warning] {
+          auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          ASSERT_NE(message, nullptr) << "no message about the key the window keeps";
+          warning = message->text();
+          message->accept();
+        });
+        box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        EXPECT_TRUE(box.isVisible()) << "the box closed with F3 given to the horn";
+        horn->click();
+        QKeyEvent b(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
+        QApplication::sendEvent(horn, &b);
+      },
+      QDialogButtonBox::Ok);
+  ASSERT_TRUE(EditSettings(nullptr, true, s, [](const TSettings&) {}));
+  EXPECT_TRUE(warning.contains("F3") && warning.contains("Horn")) << warning.toStdString();
+  EXPECT_EQ(s.keys.Key(TCommand::Horn), (TKey{0, "b"}));
 }
 
 TEST(SettingsBox, SpeaksTheLanguageOfTheMoment) {

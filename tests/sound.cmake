@@ -20,9 +20,10 @@ if(TARGET torvelin)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/sound_analysis_test.cpp
     LIBS torvelin_sound_rig)
 
-  # A ride through every sound (about 65 s), the program without a sound server and with one that
-  # dies and comes back: about 100 s in all. Alone on the machine: a busy machine makes the
-  # output stream run dry, which is what the ride listens for.
+  # A ride through every sound (about 65 s), the program held up twice at full throttle (30 s),
+  # without a sound server and with one that dies and comes back: about 130 s in all. Alone on
+  # the machine: a busy machine makes the output stream run dry, which is what the ride listens
+  # for.
   torvelin_add_window_test(sound_ride_tests SERIAL TIMEOUT 300
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/sound_rig_test.cpp
     LIBS torvelin_sound_rig Qt6::Core

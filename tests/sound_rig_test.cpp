@@ -15,8 +15,14 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <sstream>
+
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 
 #include "support/sound_rig.h"
 #include "support/startup_faults.h"
@@ -509,6 +515,99 @@ TEST(SoundRide, EverySoundIsHeardInTimeWithoutDropoutsOrClicks) {
     EXPECT_LE(crashDelay.seconds, crashSeen - lastClear + kLatestSound)
         << "the crash is heard " << crashDelay.seconds << " s after it happened\n"
         << timeline;
+  }
+}
+
+// ---- the program held up ------------------------------------------------------------------------
+
+// Holds one thread of the program where it is for `seconds` (the others run on), through ptrace:
+// the way a busy machine holds the window's thread while the sound thread, at its raised
+// priority, keeps playing. False when the thread cannot be held.
+bool HoldThread(pid_t tid, const std::function<void()>& meanwhile) {
+  if (::ptrace(PTRACE_SEIZE, tid, nullptr, nullptr) != 0) return false;
+  int status = 0;
+  const bool held = ::ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr) == 0 &&
+                    ::waitpid(tid, &status, __WALL) == tid;
+  if (held) meanwhile();
+  ::ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
+  return held;
+}
+
+// At full throttle the program is held up twice for 2.5 s, each time from shortly before the
+// second running sound's loop window: first its window's thread alone (the sound card's clock
+// takes the player past the window before the tick comes back), then the whole program
+// (SIGSTOP). After each the engine must be heard again at once and stay heard until the next.
+TEST(SoundRide, TheEngineIsHeardAgainRightAfterTheProgramWasHeldUp) {
+  ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run this test under xvfb-run";
+  TRecordedRide ride(gServer, "sound_stall_failed");
+  ride.Start({"--lang", "en", "--audio-stats"});
+  if (HasFatalFailure()) return;
+  ride.Press({"v"}, "v (sound on)");
+  ride.Press({"a"}, "a (brake)");
+  ride.Press({"i"}, "i (engine on)");
+  ride.Wait(1.5);
+  const double topThrottle =
+      ride.Press({"z", "Up", "Up", "Up", "Up", "Up", "Up"}, "z, Up x6 (throttle 6)");
+  const auto pid = static_cast<pid_t>(ride.run.process.processId());
+  ASSERT_GT(pid, 0);
+  // The second running sound takes over about 0.5 s after the key and reaches its loop window
+  // (7.9 s into it) 8.4 s after the key; held from 7 s on, it is past the window when let go.
+  ride.Wait(7.0);
+  struct THold {
+    const char* what;
+    double from, to;
+  };
+  std::vector<THold> holds;
+  holds.push_back({"the window's thread held", MonotonicSeconds(), 0});
+  ASSERT_TRUE(HoldThread(pid, [&] { ride.Wait(2.5); }))
+      << "cannot hold the program's main thread: " << std::strerror(errno);
+  holds.back().to = MonotonicSeconds();
+  // Looped back to 1.0 s at the resume, the sound is 6.9 s from its window 6 s later.
+  ride.Wait(6.0);
+  holds.push_back({"the program stopped", MonotonicSeconds(), 0});
+  ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+  ride.Wait(2.5);
+  holds.back().to = MonotonicSeconds();
+  ASSERT_EQ(::kill(pid, SIGCONT), 0);
+  ride.Wait(5.0);
+  ASSERT_TRUE(ride.run.Running()) << "the program ended after it was held up:\n"
+                                  << ride.run.Err().toStdString();
+  const double quit = ride.Quit();
+  EXPECT_TRUE(ride.ended) << "the program did not end on SIGTERM";
+  std::printf("%s\n", AudioStats(ride.run.Err()).c_str());
+  const TSignal& rec = ride.recording;
+  auto at = [&](double t) { return ride.Rec(t); };
+  std::string timeline = "Key presses on the recording's clock:\n" + ride.Timeline();
+  for (const THold& h : holds)
+    timeline += std::string("  ") + h.what + " from " + Seconds(at(h.from)) + " to " +
+                Seconds(at(h.to)) + "\n";
+  timeline += "Standard error:\n" + ride.run.Err().toStdString();
+
+  // The engine at full throttle before the first hold is the measure of what is heard after each.
+  const double level = MedianWindowRms(rec, at(topThrottle) + 2, at(holds[0].from));
+  ASSERT_GT(level, kAudible) << "the engine is not heard before the first hold\n" << timeline;
+  for (size_t i = 0; i < holds.size(); ++i) {
+    const double resumed = at(holds[i].to);
+    const double until = i + 1 < holds.size() ? at(holds[i + 1].from) : at(quit);
+    const double heardAgain = Onset(rec, resumed, until, 0.3 * level);
+    ASSERT_TRUE(heardAgain == heardAgain)
+        << holds[i].what << ": the engine is not heard again before " << Seconds(until) << "\n"
+        << timeline;
+    std::printf("%s: engine heard %.3f s after the resume\n", holds[i].what, heardAgain - resumed);
+    EXPECT_LE(heardAgain - resumed, 0.3) << holds[i].what << ": the engine is heard only "
+                                         << heardAgain - resumed << " s after the resume\n"
+                                         << timeline;
+    // And it stays: no 20 ms below a third of its level until the next hold or the end.
+    const std::vector<TStretch> quiet =
+        QuietStretches(rec, heardAgain + 0.05, until - 0.05, 0.3 * level);
+    std::ostringstream list;
+    for (size_t j = 0; j < std::min<size_t>(quiet.size(), 10); ++j)
+      list << "  " << Seconds(quiet[j].from) << " for " << quiet[j].Length() * 1000 << " ms\n";
+    EXPECT_TRUE(quiet.empty()) << holds[i].what << ": " << quiet.size() << " stretches below "
+                               << 0.3 * level
+                               << " after the engine was heard again (the player ran past its "
+                                  "loop and was not brought back):\n"
+                               << list.str() << timeline;
   }
 }
 

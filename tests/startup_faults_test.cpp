@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <random>
 
@@ -255,5 +256,47 @@ TEST_P(StartupFault, NeverCrashesOrHangs) {
 
 INSTANTIATE_TEST_SUITE_P(Matrix, StartupFault, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A settings file that cannot be read, in whole or in part, or that gives a command a key the
+// window keeps: the program starts with the defaults, and standard error has one line on it that
+// quotes at most a line of what the file held.
+TEST(SettingsAtStartUp, AnUnreadableOrUnservableFileGivesOneLineAndTheDefaults) {
+  QByteArray random(8192, '\0');
+  std::mt19937 bytes(7);
+  for (char& b : random) b = static_cast<char>(bytes());
+  const struct {
+    const char* what;
+    QByteArray text;
+    const char* says;
+  } cases[] = {
+      {"random bytes", random, "holds bytes that are no text"},
+      {"a long language", "language=" + QByteArray(40'000, 'x') + "\n", "characters)"},
+      {"the horn on Esc", "[keys]\nhorn=Esc\n", "'Esc' to horn"},
+  };
+  for (const auto& c : cases) {
+    QProcessEnvironment env = DesktopEnvironment();
+    const QString dir = env.value("XDG_CONFIG_HOME") + "/torvelin";
+    ASSERT_TRUE(QDir().mkpath(dir));
+    QFile file(dir + "/torvelin.ini");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.text);
+    file.close();
+    TStartFolder folder{TORVELIN_BUILD_DIR};
+    TProgramRun run;
+    run.Start(TORVELIN_PROGRAM, folder.Path(), {"--lang", "en", "--no-record"}, env);
+    if (HasFatalFailure()) return;
+    const QString window = run.WaitForWindow("^Torvelin_V130", 30000);
+    ASSERT_FALSE(window.isEmpty()) << c.what << ": no window; standard error:\n"
+                                   << run.Err().toStdString();
+    EXPECT_TRUE(run.WaitForError(c.says, 10000)) << c.what << ": " << run.Err().toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(run.process.processId()), SIGTERM), 0);
+    ASSERT_TRUE(run.WaitForEnd(30000)) << c.what << ": SIGTERM did not end the program";
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << run.Err().toStdString();
+    EXPECT_EQ(run.LinesWith("torvelin: the settings file"), 1)
+        << c.what << ": " << run.Err().toStdString();
+    for (const QByteArray& line : run.Err().split('\n'))
+      EXPECT_LT(line.size(), 400) << c.what << ": a line of " << line.size() << " bytes";
+  }
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "lesson/lesson_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -11,6 +12,12 @@
 namespace {
 
 using nlohmann::json;
+
+// What a lesson file holds, with room to spare: a few kilobytes, its texts a paragraph at most
+// (a debrief; in Japanese three bytes a character). A file past these is refused before any of it
+// reaches the lessons' list.
+constexpr std::uintmax_t kMostFileBytes = 1024 * 1024;
+constexpr size_t kMostTextBytes = 24 * 1024;
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
   throw TLessonFileError(where.empty() ? what : where + ": " + what);
@@ -93,6 +100,9 @@ class TObject {
     if (!v.is_string()) Fail(Where(key), "expected a text, found " + KindOf(v));
     std::string s = v.get<std::string>();
     if (s.empty()) Fail(Where(key), "must not be empty");
+    if (s.size() > kMostTextBytes)
+      Fail(Where(key), std::to_string(s.size()) + " bytes long, more than a lesson's text holds (" +
+                           std::to_string(kMostTextBytes) + ")");
     return s;
   }
 
@@ -343,6 +353,12 @@ TLessonLibrary ReadLessonFolder(const std::string& folder) {
   // The order of a folder's listing is the file system's; the library's is the ids'.
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
+    if (const std::uintmax_t size = fs::file_size(file, ec); !ec && size > kMostFileBytes) {
+      library.faults.push_back({file.string(), std::to_string(size) +
+                                                   " bytes, more than a lesson file holds (" +
+                                                   std::to_string(kMostFileBytes) + ")"});
+      continue;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in.is_open()) {
       library.faults.push_back({file.string(), "cannot be opened"});

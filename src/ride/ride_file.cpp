@@ -7,6 +7,7 @@
 
 #include "app/form.h"
 #include "controls/key_codes.h"
+#include "platform/echo.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::vector<long long> VersionNumbers(const std::string& v) {
         v.substr(pos, dot == std::string::npos ? std::string::npos : dot - pos);
     if (part.empty() || part.size() > 9 ||
         part.find_first_not_of("0123456789") != std::string::npos)
-      throw std::runtime_error("not a version number: '" + v + "'");
+      throw std::runtime_error("not a version number: '" + Echo(v) + "'");
     numbers.push_back(std::stoll(part));
     if (dot == std::string::npos) return numbers;
     pos = dot + 1;
@@ -67,11 +68,11 @@ bool ReadRideHeaderLine(const std::string& line, TRideHeader& header) {
     header.date = value;
   } else if (name == "language") {
     if (value != "en" && value != "ja")
-      throw std::runtime_error("language is en or ja, not '" + value + "'");
+      throw std::runtime_error("language is en or ja, not '" + Echo(value) + "'");
     header.language = value;
   } else if (name == "mission") {
     if (value != "none" && value != "test" && value != "real" && value != "third")
-      throw std::runtime_error("mission is none, test, real or third, not '" + value + "'");
+      throw std::runtime_error("mission is none, test, real or third, not '" + Echo(value) + "'");
     header.mission = value;
   } else {
     return false;

@@ -73,6 +73,7 @@ void TRideRecorder::FollowDrive() {
                                                        : "collision";
   }
   Write(DriveMarkLine(mark));
+  if (driving && error_.empty()) drivesWritten_ = drives_;
 }
 
 void TRideRecorder::Answer(bool yes) { answers_.push_back(yes); }
@@ -134,14 +135,17 @@ void TRideRecorder::TimerEvent(bool ran) {
 void TRideRecorder::Flush() {
   if (!file_) return;
   WriteHeldBack();
-  if (!dirty_ || !error_.empty()) return;
-  dirty_ = false;
-  // To the kernel, which keeps it through a crash of the program, then to the disk, which keeps
-  // it through a power cut.
-  if (std::fflush(file_) != 0 || ::fdatasync(fileno(file_)) != 0) {
-    if (errno != EINVAL && errno != EROFS)  // a pipe or a special file cannot be synced: fine
-      error_ = std::string("cannot write the ride file: ") + std::strerror(errno);
+  if (!error_.empty()) return;
+  if (dirty_) {
+    dirty_ = false;
+    // To the kernel, which keeps it through a crash of the program, then to the disk, which
+    // keeps it through a power cut.
+    if (std::fflush(file_) != 0 || ::fdatasync(fileno(file_)) != 0) {
+      if (errno != EINVAL && errno != EROFS)  // a pipe or a special file cannot be synced: fine
+        error_ = std::string("cannot write the ride file: ") + std::strerror(errno);
+    }
   }
+  if (error_.empty()) drivesOnDisk_ = drivesWritten_;
 }
 
 void TRideRecorder::Finish() {

@@ -42,6 +42,9 @@ class TRideRecorder {
 
   // Empty while all is well; otherwise why writing stopped (said once, then nothing is written).
   const std::string& Error() const { return error_; }
+  // The drives whose start mark has reached the disk (by the last Flush): a drive past these is
+  // not in the file, and nothing written of it, its report included, may claim it is.
+  int DrivesOnDisk() const { return drivesOnDisk_; }
 
  private:
   void Write(const std::string& text);
@@ -64,6 +67,8 @@ class TRideRecorder {
   long long ticks_ = 0;  // timer events that ran the tick
   bool driving_ = false;
   int drives_ = 0;
+  int drivesWritten_ = 0;      // drives whose start mark was written without an error
+  int drivesOnDisk_ = 0;       // of those, the ones handed to the disk
   bool fallenBefore_ = false;  // gbGameOver when the drive began
   bool dirty_ = false;         // written since the last flush to disk
 };

@@ -15,6 +15,7 @@
 #include "controls/key_codes.h"
 #include "lesson/lesson_report.h"
 #include "lesson/lesson_texts.h"
+#include "platform/echo.h"
 #include "platform/headless.h"
 #include "platform/properties.h"
 #include "ride/ride_file.h"
@@ -31,14 +32,14 @@ T ParseNumber(const std::string& s) {
   if (!s.empty() && *b == '+') ++b;
   auto r = std::from_chars(b, e, v);
   if (s.empty() || r.ec != std::errc() || r.ptr != e)
-    throw TTraceLineError("not a number: '" + s + "'");
+    throw TTraceLineError("not a number: '" + Echo(s) + "'");
   return v;
 }
 
 bool ParseBool(const std::string& s) {
   if (s == "true" || s == "1") return true;
   if (s == "false" || s == "0") return false;
-  throw TTraceLineError("not true or false: '" + s + "'");
+  throw TTraceLineError("not true or false: '" + Echo(s) + "'");
 }
 
 // One UTF-8 character, or TTraceLineError.
@@ -48,10 +49,10 @@ char32_t ParseChar(const std::string& s) {
   if (n == 1 && p[0] < 0x80) return p[0];
   size_t len = p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC0 ? 2 : 0;
   if (n == 0 || len == 0 || len != n || p[0] >= 0xF8)
-    throw TTraceLineError("unknown key '" + s + "'");
+    throw TTraceLineError("unknown key '" + Echo(s) + "'");
   char32_t c = p[0] & (0x7F >> len);
   for (size_t i = 1; i < len; ++i) {
-    if ((p[i] & 0xC0) != 0x80) throw TTraceLineError("unknown key '" + s + "'");
+    if ((p[i] & 0xC0) != 0x80) throw TTraceLineError("unknown key '" + Echo(s) + "'");
     c = (c << 6) | (p[i] & 0x3F);
   }
   return c;
@@ -146,7 +147,7 @@ void TTraceSession::Run(const std::string& rawLine, std::ostream& out) {
   } else if (cmd == "check") {
     if (w.size() != 2) throw TTraceLineError("usage: check NAME");
     auto* radio = dynamic_cast<TRadioButton*>(form_.FindComponent(w[1]));
-    if (!radio) throw TTraceLineError("no radio button '" + w[1] + "'");
+    if (!radio) throw TTraceLineError("no radio button '" + Echo(w[1]) + "'");
     for (TComponent* c : form_.Components())
       if (auto* r = dynamic_cast<TRadioButton*>(c); r && r->GroupName == radio->GroupName)
         r->IsChecked = false;
@@ -175,13 +176,13 @@ void TTraceSession::Run(const std::string& rawLine, std::ostream& out) {
     if (w.size() != 2) throw TTraceLineError("usage: lesson ID");
     ChooseLesson(w[1]);
   } else {
-    throw TTraceLineError("unknown command '" + cmd + "'");
+    throw TTraceLineError("unknown command '" + Echo(cmd) + "'");
   }
 }
 
 long long TTraceSession::Count(const std::string& s) {
   const long long n = ParseNumber<long long>(s);
-  if (n < 0 || n > options_.maxCount) throw TTraceLineError("count out of range: " + s);
+  if (n < 0 || n > options_.maxCount) throw TTraceLineError("count out of range: " + Echo(s));
   return n;
 }
 
@@ -228,7 +229,7 @@ TPropertyValue ParseValue(TPropertyType type, const std::string& text) {
     case TPropertyType::Text:
       return text;
   }
-  throw TTraceLineError("not a value: '" + text + "'");
+  throw TTraceLineError("not a value: '" + Echo(text) + "'");
 }
 
 }  // namespace
@@ -237,7 +238,8 @@ void TTraceSession::Set(const std::string& target, const std::string& rest) {
   std::string value = rest;
   if (!TakesText(target)) {
     const auto words = Split(rest.substr(0, rest.find('#')));
-    if (words.size() != 1) throw TTraceLineError("set " + target + " needs exactly one value");
+    if (words.size() != 1)
+      throw TTraceLineError("set " + Echo(target) + " needs exactly one value");
     value = words[0];
   }
   for (const TGlobalRef& g : form_.Globals()) {
@@ -247,9 +249,9 @@ void TTraceSession::Set(const std::string& target, const std::string& rest) {
           using P = decltype(p);
           // The rules' constants are const members: writing one would be undefined behaviour.
           if constexpr (std::is_same_v<P, std::span<const double>>)
-            throw TTraceLineError(target + " is a constant table");
+            throw TTraceLineError(Echo(target) + " is a constant table");
           else if constexpr (std::is_same_v<P, const double*>)
-            throw TTraceLineError(target + " is a constant");
+            throw TTraceLineError(Echo(target) + " is a constant");
           else if constexpr (std::is_same_v<P, bool*>)
             *p = ParseBool(value);
           else if constexpr (std::is_same_v<P, std::string*>)
@@ -261,12 +263,12 @@ void TTraceSession::Set(const std::string& target, const std::string& rest) {
     return;
   }
   const size_t dot = target.find('.');
-  if (dot == std::string::npos) throw TTraceLineError("unknown variable '" + target + "'");
+  if (dot == std::string::npos) throw TTraceLineError("unknown variable '" + Echo(target) + "'");
   TComponent* c = form_.FindComponent(target.substr(0, dot));
-  if (!c) throw TTraceLineError("unknown component '" + target.substr(0, dot) + "'");
+  if (!c) throw TTraceLineError("unknown component '" + Echo(target.substr(0, dot)) + "'");
   const TProperty* p = FindProperty(c->Kind(), target.substr(dot + 1));
-  if (!p) throw TTraceLineError("unknown property '" + target + "'");
-  if (p->ReadOnly()) throw TTraceLineError(target + " is read-only");
+  if (!p) throw TTraceLineError("unknown property '" + Echo(target) + "'");
+  if (p->ReadOnly()) throw TTraceLineError(Echo(target) + " is read-only");
   p->set(*c, ParseValue(p->type, value));
 }
 
@@ -280,18 +282,18 @@ void TTraceSession::Dump(std::ostream& out) {
 // As the start screen offers it: before the engine start, once the form is made or made anew.
 void TTraceSession::ChooseLesson(const std::string& id) {
   if (form_.gbIgnition || !form_.startScreen.Visible)
-    throw TTraceLineError("lesson " + id +
+    throw TTraceLineError("lesson " + Echo(id) +
                           " comes too late: a lesson is chosen before the engine start");
   const std::string folder = options_.lessonFolder ? *options_.lessonFolder
                                                    : GetCurrentDir() + PathSeparator() + "lessons";
   if (!lessons_) lessons_ = ReadLessonFolder(folder);
   if (const TLesson* lesson = lessons_->Find(id)) return lesson_.Choose(*lesson);
   if (const TLessonFault* fault = lessons_->FaultOf(id))
-    throw TTraceLineError("lesson " + id + " cannot be ridden: " + fault->Text());
+    throw TTraceLineError("lesson " + Echo(id) + " cannot be ridden: " + fault->Text());
   const std::string known = !lessons_->lessons.empty() ? lessons_->Ids()
                             : lessons_->faults.empty() ? "none"
                                                        : lessons_->faults.front().Text();
-  throw TTraceLineError("unknown lesson '" + id + "' (" + known + ")");
+  throw TTraceLineError("unknown lesson '" + Echo(id) + "' (" + known + ")");
 }
 
 void TTraceSession::CheckDriveMark(const std::string& line) {
@@ -334,7 +336,7 @@ size_t ReadRideHeader(const std::vector<std::string>& lines, TTraceOptions& opti
   badLine = versionLine ? static_cast<long long>(versionLine) : 1;
   if (header.version.empty()) throw TTraceLineError("a ride file without its '# version:' line");
   if (CompareVersions(header.version, TORVELIN_VERSION) > 0)
-    throw TTraceLineError("this ride was recorded by torvelin " + header.version +
+    throw TTraceLineError("this ride was recorded by torvelin " + Echo(header.version) +
                           ", newer than this program (" TORVELIN_VERSION
                           "); read it with version " +
                           header.version + " or newer");

@@ -9,7 +9,11 @@ namespace {
 // Each engine recording loops over the stretch from 1.0 s to its window; the first second is the
 // start-up of the sound and is never heard again once the loop runs. The window is 0.2 s or more
 // wide, at least the 0.1 s the player moves on between ticks, so a playing sound always lands in
-// it once before it runs out.
+// it once before it runs out, as long as the tick keeps its time. A tick that comes late (the
+// program held up for longer than the window is wide) finds the player past the window, and on
+// its way to the end of the recording where it falls silent for good: it is sent back all the
+// same, as the jump on time would have sent it, so that the engine is heard again with that tick.
+// The trace tool's players move exactly 100 ms a tick and cannot pass the window.
 struct TLoopWindow {
   int64_t From, To;  // both ends belong to the window
 };
@@ -20,7 +24,7 @@ constexpr int64_t kLoopStart = 10'000'000;
 
 void RewindIntoLoop(TMediaPlayer& player, const TLoopWindow& window) {
   const int64_t position = player.CurrentTime();
-  if (position >= window.From && position <= window.To) player.SetCurrentTime(kLoopStart);
+  if (position >= window.From) player.SetCurrentTime(kLoopStart);
 }
 
 }  // namespace

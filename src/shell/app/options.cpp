@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/echo.h"
+
 #ifndef TORVELIN_VERSION
 #define TORVELIN_VERSION "unknown"
 #endif
@@ -32,7 +34,7 @@ const std::vector<TOptionRule>& Rules() {
          else if (v == "ja")
            o.text1 = "1";
          else
-           return "--lang takes en or ja, not '" + v + "'";
+           return "--lang takes en or ja, not '" + Echo(v) + "'";
          o.languageGiven = true;
          return {};
        }},
@@ -48,7 +50,7 @@ const std::vector<TOptionRule>& Rules() {
        [](TOptions& o, const std::string& v) -> std::string {
          o.frameStats = true;
          if (v.empty()) return {};
-         const std::string bad = "--frame-stats takes FROM:TO in seconds, not '" + v + "'";
+         const std::string bad = "--frame-stats takes FROM:TO in seconds, not '" + Echo(v) + "'";
          const auto colon = v.find(':');
          if (colon == std::string::npos) return bad;
          double numbers[2];
@@ -203,14 +205,14 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
     const TOptionRule* rule = RuleNamed(last);
     options.error = rule && rule->valueName
                         ? std::string(rule->name) + " needs a value (" + rule->valueName + ")"
-                        : "unknown option '" + args.back() + "'";
+                        : "unknown option '" + Echo(args.back()) + "'";
     return options;
   } catch (const CLI::ParseError& e) {
     options.error = e.what();
     return options;
   }
   if (const auto rest = app.remaining(); !rest.empty()) {
-    options.error = "unknown option '" + rest.front() + "'";
+    options.error = "unknown option '" + Echo(rest.front()) + "'";
     return options;
   }
 

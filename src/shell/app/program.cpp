@@ -32,6 +32,7 @@
 #include "shell/audio/pulse_audio_output.h"
 #include "audio/audio_media.h"
 #include "audio/engine_pitch.h"
+#include "platform/echo.h"
 #include "shell/window/gamepad_input.h"
 #include "shell/settings/settings.h"
 #include "shell/settings/settings_dialog.h"
@@ -55,8 +56,9 @@ double SecondsSinceProcessStart() {
   return now.tv_sec + now.tv_nsec * 1e-9 - double(startTicks) / sysconf(_SC_CLK_TCK);
 }
 
-// SIGTERM and SIGINT end the program the way quitting does, so that what it prints at the end
-// (the frame statistics) is still printed. The handler only writes a byte; the event loop reads it.
+// SIGTERM, SIGINT and SIGHUP (the terminal it was started from closed) end the program the way
+// quitting does, so that a drive going on gets its report and its end mark, and what it prints at
+// the end (the frame statistics) is still printed. The handler only writes a byte; the event loop reads it.
 int gSignalPipe[2] = {-1, -1};
 
 void OnQuitSignal(int) {
@@ -78,11 +80,14 @@ void QuitOnSignals(QObject* parent) {
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+  // Whatever a file or the command line held, a message quotes at most a line of it.
+  CutEchoes(true);
   const std::string programName = argc > 0 ? argv[0] : "torvelin";
   const TOptions options = ParseOptions(std::vector<std::string>(argv + (argc > 0), argv + argc));
   if (!options.error.empty()) {
@@ -269,6 +274,7 @@ int RunProgram(int argc, char** argv) {
   window->show();
   if (fullScreen) window->SetFullScreen(true);
   const int status = app.exec();
+  desk->EndSession();
   session.FinishRecording();
   // The window goes before the form whose components it shows, and the pad before the window.
   gamepad.reset();

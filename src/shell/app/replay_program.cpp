@@ -35,6 +35,8 @@ int RunReplay(const TOptions& options, const std::string& soundBase) {
                  options.replay.c_str(), options.replayDrive, has.c_str());
     return 2;
   }
+  if (!script->note.empty())
+    std::fprintf(stderr, "torvelin: %s: %s\n", options.replay.c_str(), script->note.c_str());
   if (!DisplayAvailable()) {
     std::fputs(
         "torvelin: no display to open a window on (DISPLAY is not set, or no X server "

@@ -101,6 +101,17 @@ std::optional<std::pair<TCommand, TCommand>> TKeyMap::Clash() const {
   return std::nullopt;
 }
 
+std::optional<TCommand> TKeyMap::Kept() const {
+  for (size_t i = 0; i < kCommandCount; ++i) {
+    const auto command = static_cast<TCommand>(i);
+    const int code = keys_[i].text.isEmpty() ? keys_[i].qtKey : 0;
+    if ((code == Qt::Key_Escape && command != TCommand::Pause) || code == Qt::Key_F3 ||
+        code == Qt::Key_F4)
+      return command;
+  }
+  return std::nullopt;
+}
+
 const TPadCommands& DefaultPadCommands() {
   static const TPadCommands commands = {
       TCommand::Engine,     TCommand::Horn,        TCommand::Beam,       TCommand::Camera,

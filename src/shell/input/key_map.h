@@ -75,6 +75,9 @@ class TKeyMap {
   std::optional<TCommand> CommandFor(const TKey& key) const;
   // Two commands given the same key, if any.
   std::optional<std::pair<TCommand, TCommand>> Clash() const;
+  // A command given a key the window keeps for itself, so that the command would never come:
+  // Esc (it always pauses; the pause may have it), F3 and F4 (the report and the past drives).
+  std::optional<TCommand> Kept() const;
   bool operator==(const TKeyMap&) const = default;
 
  private:

@@ -142,8 +142,29 @@ void TReportDesk::Observe(bool tick) {
   saved.drive = static_cast<int>(drives.size());
   saved.started = started_.back();
   saved.lesson = LessonOf(saved.drive);
-  if (session_) saved.ridePath = session_->RecordingPath();
-  if (!saved.ridePath.isEmpty()) {
+  Keep(saved);
+  if (ridingAgain_) return;
+  ReportDriveEnd(saved);
+}
+
+QString TReportDesk::RideStopped() const {
+  return session_ ? QString::fromStdString(session_->StoppedBecause()) : QString();
+}
+
+// Beside the ride file, when the drive is in it: a drive recorded after the file stopped (a full
+// disk) is not, and a report naming the file would replay another drive.
+void TReportDesk::Keep(TSavedReport& saved) {
+  if (!session_ || session_->RecordingPath().isEmpty()) return;
+  if (!session_->HoldsDrive(saved.drive)) {
+    std::fprintf(stderr,
+                 "torvelin: drive %d's report is not kept: the drive is not in the ride file %s, "
+                 "which stopped\n",
+                 saved.drive, session_->RecordingPath().toLocal8Bit().constData());
+    return;
+  }
+  saved.ridePath = session_->RecordingPath();
+  saved.rideStopped = RideStopped();
+  {
     QString error;
     if (SaveReport(saved, &error))
       saved.path = ReportPathFor(saved.ridePath, saved.drive);
@@ -151,8 +172,6 @@ void TReportDesk::Observe(bool tick) {
       std::fprintf(stderr, "torvelin: the drive's report cannot be kept beside %s: %s\n",
                    saved.ridePath.toLocal8Bit().constData(), error.toLocal8Bit().constData());
   }
-  if (ridingAgain_) return;
-  ReportDriveEnd(saved);
 }
 
 void TReportDesk::ReportDriveEnd(const TSavedReport& report) {
@@ -187,6 +206,23 @@ void TReportDesk::OpenEndReport(const TSavedReport& report) {
   emit driveReported();
 }
 
+void TReportDesk::EndSession() {
+  const auto& drives = judge_.Drives();
+  if (lastEndedHandled_ || drives.empty() || drives.back().ended) return;
+  lastEndedHandled_ = true;
+  // Judged as if it ended now, as F3 shows it: a stretch over the limit still going counts.
+  const std::optional<TDriveReport> report = judge_.Report();
+  if (!report) return;
+  TSavedReport saved;
+  saved.report = InOrder(*report);
+  saved.report.ended = true;
+  saved.endedBy = QStringLiteral("end of session");
+  saved.drive = static_cast<int>(drives.size());
+  saved.started = started_.back();
+  saved.lesson = LessonOf(saved.drive);
+  Keep(saved);
+}
+
 bool TReportDesk::DriveOver() const {
   const auto& drives = judge_.Drives();
   return !drives.empty() && drives.back().ended && form_.gbIgnition && !form_.tickTimer.Enabled;
@@ -219,7 +255,7 @@ void TReportDesk::ShowCurrentReport() {
   saved.drive = static_cast<int>(judge_.Drives().size());
   saved.started = started_.empty() ? QDateTime() : started_.back();
   saved.lesson = LessonOf(saved.drive);
-  if (session_) saved.ridePath = session_->RecordingPath();
+  if (session_ && session_->HoldsDrive(saved.drive)) saved.ridePath = session_->RecordingPath();
   OpenReport(saved);
 }
 
@@ -262,6 +298,13 @@ void TReportDesk::ShowHistory() {
   if (form_.gbIgnition && !DriveOver()) return;
   const bool wasOpen = reportOpen_ || historyOpen_;
   history_ = ridesFolder_.isEmpty() ? TReportHistory{} : ReadHistory(ridesFolder_);
+  // This session's own ride file, stopped since its last report was kept (or before any).
+  if (const QString why = RideStopped(); !why.isEmpty()) {
+    const QString ride = QFileInfo(session_->RecordingPath()).fileName();
+    if (std::none_of(history_.stoppedRides.begin(), history_.stoppedRides.end(),
+                     [&](const auto& r) { return r.first == ride; }))
+      history_.stoppedRides.emplace_back(ride, why);
+  }
   for (const QString& skipped : history_.skipped)
     std::fprintf(stderr, "torvelin: a ride report is skipped: %s\n",
                  skipped.toLocal8Bit().constData());
@@ -401,6 +444,14 @@ void TReportDesk::WriteHistoryView() {
   QVariantList columns, notes;
   for (const std::string& c : t.columns) columns.push_back(Q(c));
   for (const std::string& n : t.notes) notes.push_back(Q(n));
+  for (const auto& [ride, why] : history_.stoppedRides)
+    notes.push_back(
+        (english
+             ? QStringLiteral("The ride file %1 stopped (%2): the drives after that have no "
+                              "report.")
+             : QStringLiteral(
+                   "走行記録 %1 は途中で止まりました（%2）。その後の走行にはレポートがありません。"))
+            .arg(ride, why));
   const QVariantMap text{{"title", Q(t.title)}, {"subtitle", Q(t.subtitle)}, {"columns", columns},
                          {"rows", rows},        {"empty", Q(t.empty)},       {"notes", notes},
                          {"keys", Q(t.keys)}};

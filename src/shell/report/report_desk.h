@@ -84,6 +84,9 @@ class TReportDesk : public QObject, public TWindowObserver {
   void CloseTop();           // Enter / Esc
   void RideAgain();          // r
   void Watch();              // w
+  // The session ends (quit, or a signal): a drive still going gets its report, kept as one ended
+  // "end of session", as its ride file marks it. Call before the ride file is finished.
+  void EndSession();
 
   void KeyHandled(int keyCode, char32_t character) override;
   void TimerHandled(bool ran) override;
@@ -98,6 +101,8 @@ class TReportDesk : public QObject, public TWindowObserver {
 
  private:
   void Observe(bool tick);
+  void Keep(TSavedReport& saved);
+  QString RideStopped() const;
   void OpenReport(const TSavedReport& report);
   // The report of a drive that has just ended: once its crash has sounded, and then for a moment
   // deaf to every key.

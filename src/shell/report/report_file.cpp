@@ -29,11 +29,48 @@ struct TBadReport {
   QString why;
 };
 
+// What a report of ours can hold, with room to spare, so that a file past it is taken as damaged
+// before anything of it is drawn. A drive writes one telemetry row of about 60 bytes a tick:
+// 1,000,000 ticks (more than 27 hours of riding) is some 60 MB. A finding's text is a sentence or
+// two; a lesson's title a line, its debrief a paragraph; an id a word.
+constexpr qint64 kMostFileBytes = 96LL * 1024 * 1024;
+constexpr qsizetype kMostRows = 1'000'000;  // telemetry rows, crossings, turns
+constexpr qsizetype kMostFindings = 100'000;
+constexpr qsizetype kMostHazards = 64;
+constexpr qsizetype kMostSentence = 2'000;   // a finding's text, in characters
+constexpr qsizetype kMostParagraph = 8'000;  // a lesson's debrief
+constexpr qsizetype kMostLine = 300;         // a title, the ride file's name
+constexpr qsizetype kMostWord = 64;          // an id, a rule, a grade
+
+QString Text(const QJsonObject& o, const char* key, qsizetype most);
+
+QJsonArray Array(const QJsonObject& o, const char* key, qsizetype most);
+
 QJsonValue Need(const QJsonObject& o, const char* key, QJsonValue::Type type) {
   const QJsonValue v = o.value(QLatin1String(key));
   if (v.type() != type)
     throw TBadReport{QStringLiteral("'%1' is missing or of the wrong kind").arg(key)};
   return v;
+}
+
+QString Text(const QJsonObject& o, const char* key, qsizetype most) {
+  QString text = Need(o, key, QJsonValue::String).toString();
+  if (text.size() > most)
+    throw TBadReport{QStringLiteral("'%1' is %2 characters long, more than a report holds (%3)")
+                         .arg(key)
+                         .arg(text.size())
+                         .arg(most)};
+  return text;
+}
+
+QJsonArray Array(const QJsonObject& o, const char* key, qsizetype most) {
+  QJsonArray a = Need(o, key, QJsonValue::Array).toArray();
+  if (a.size() > most)
+    throw TBadReport{QStringLiteral("'%1' holds %2 entries, more than a report holds (%3)")
+                         .arg(key)
+                         .arg(a.size())
+                         .arg(most)};
+  return a;
 }
 
 double Number(const QJsonObject& o, const char* key, double low, double high) {
@@ -61,6 +98,8 @@ QByteArray ReportJson(const TSavedReport& saved) {
   o["started"] = saved.started.toString(Qt::ISODate);
   o["mission"] = r.mission;
   o["ended"] = r.ended;
+  if (!saved.endedBy.isEmpty()) o["ended_by"] = saved.endedBy;
+  if (!saved.rideStopped.isEmpty()) o["ride_file_stopped"] = saved.rideStopped;
   o["ticks"] = r.ticks;
   o["seconds"] = r.seconds;
   o["distance_m"] = Round(r.distanceMetres, 0.01);
@@ -127,22 +166,22 @@ namespace {
 TSavedLesson ReadSavedLesson(const QJsonValue& value) {
   if (!value.isObject()) throw TBadReport{QStringLiteral("'lesson' is no object")};
   const QJsonObject o = value.toObject();
-  const auto text = [](const QJsonObject& in, const char* key) {
-    return Need(in, key, QJsonValue::String).toString().toStdString();
+  const auto text = [](const QJsonObject& in, const char* key, qsizetype most) {
+    return Text(in, key, most).toStdString();
   };
   TSavedLesson l;
-  l.id = text(o, "id");
+  l.id = text(o, "id", kMostWord);
   const QJsonObject title = Need(o, "title", QJsonValue::Object).toObject();
   const QJsonObject debrief = Need(o, "debrief", QJsonValue::Object).toObject();
-  l.titleEnglish = text(title, "en");
-  l.titleJapanese = text(title, "ja");
-  l.debriefEnglish = text(debrief, "en");
-  l.debriefJapanese = text(debrief, "ja");
-  for (const QJsonValue& v : Need(o, "hazards", QJsonValue::Array).toArray()) {
+  l.titleEnglish = text(title, "en", kMostLine);
+  l.titleJapanese = text(title, "ja", kMostLine);
+  l.debriefEnglish = text(debrief, "en", kMostParagraph);
+  l.debriefJapanese = text(debrief, "ja", kMostParagraph);
+  for (const QJsonValue& v : Array(o, "hazards", kMostHazards)) {
     if (!v.isObject()) throw TBadReport{QStringLiteral("a hazard is no object")};
     const QJsonObject h = v.toObject();
     TSavedHazard s;
-    s.id = text(h, "id");
+    s.id = text(h, "id", kMostWord);
     s.contact = Need(h, "contact", QJsonValue::Bool).toBool();
     s.passed = Need(h, "passed", QJsonValue::Bool).toBool();
     s.points = static_cast<int>(Number(h, "points", 0, 5));
@@ -165,9 +204,14 @@ std::optional<TSavedReport> ReadReport(const QString& path, QString* error) {
     if (error) *error = file.errorString();
     return std::nullopt;
   }
-  QJsonParseError parse;
-  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
   try {
+    // Refused before it is read: a file larger than any report is no report.
+    if (file.size() > kMostFileBytes)
+      throw TBadReport{QStringLiteral("%1 bytes, more than a report holds (%2)")
+                           .arg(file.size())
+                           .arg(kMostFileBytes)};
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
     if (parse.error != QJsonParseError::NoError) throw TBadReport{parse.errorString()};
     if (!doc.isObject()) throw TBadReport{QStringLiteral("no JSON object")};
     const QJsonObject o = doc.object();
@@ -177,29 +221,32 @@ std::optional<TSavedReport> ReadReport(const QString& path, QString* error) {
       throw TBadReport{QStringLiteral("written by a newer version")};
     TSavedReport s;
     s.path = path;
-    s.ridePath = QFileInfo(path).dir().filePath(Need(o, "ride", QJsonValue::String).toString());
+    s.ridePath = QFileInfo(path).dir().filePath(Text(o, "ride", kMostLine));
     s.drive = static_cast<int>(Number(o, "drive", 1, 1e9));
-    s.started =
-        QDateTime::fromString(Need(o, "started", QJsonValue::String).toString(), Qt::ISODate);
+    s.started = QDateTime::fromString(Text(o, "started", kMostWord), Qt::ISODate);
     if (!s.started.isValid()) throw TBadReport{QStringLiteral("'started' is no date")};
     TDriveReport& r = s.report;
     r.mission = static_cast<int>(Number(o, "mission", 0, 2));
     r.ended = Need(o, "ended", QJsonValue::Bool).toBool();
+    // Newer than the first reports: absent, the drive ended by itself and its ride file went on.
+    if (o.contains(QLatin1String("ended_by"))) s.endedBy = Text(o, "ended_by", kMostLine);
+    if (o.contains(QLatin1String("ride_file_stopped")))
+      s.rideStopped = Text(o, "ride_file_stopped", kMostLine);
     r.ticks = static_cast<int>(Number(o, "ticks", 0, 1e9));
     r.seconds = Number(o, "seconds", 0, 1e8);
     r.distanceMetres = Number(o, "distance_m", 0, 1e9);
     r.topKmh = Number(o, "top_kmh", 0, 1e4);
     r.meanKmh = Number(o, "mean_kmh", 0, 1e4);
-    for (const QJsonValue& v : Need(o, "findings", QJsonValue::Array).toArray()) {
+    for (const QJsonValue& v : Array(o, "findings", kMostFindings)) {
       if (!v.isObject()) throw TBadReport{QStringLiteral("a finding is no object")};
       const QJsonObject f = v.toObject();
-      const std::optional<TRule> rule = RuleOf(Need(f, "rule", QJsonValue::String).toString());
+      const std::optional<TRule> rule = RuleOf(Text(f, "rule", kMostWord));
       if (!rule) throw TBadReport{QStringLiteral("a finding of an unknown rule")};
       r.findings.push_back(TFinding{*rule, static_cast<int>(Number(f, "tick", 0, 1e9)),
-                                    Need(f, "en", QJsonValue::String).toString().toStdString(),
-                                    Need(f, "ja", QJsonValue::String).toString().toStdString()});
+                                    Text(f, "en", kMostSentence).toStdString(),
+                                    Text(f, "ja", kMostSentence).toStdString()});
     }
-    for (const QJsonValue& v : Need(o, "telemetry", QJsonValue::Array).toArray()) {
+    for (const QJsonValue& v : Array(o, "telemetry", kMostRows)) {
       const QJsonArray a = v.toArray();
       if (a.size() != 9) throw TBadReport{QStringLiteral("a telemetry row of the wrong length")};
       for (const QJsonValue& x : a)
@@ -218,11 +265,11 @@ std::optional<TSavedReport> ReadReport(const QString& path, QString* error) {
       t.signalRight = a[8].toInt() & 2;
       r.telemetry.push_back(t);
     }
-    for (const QJsonValue& v : Need(o, "crossings", QJsonValue::Array).toArray()) {
+    for (const QJsonValue& v : Array(o, "crossings", kMostRows)) {
       if (!v.isDouble()) throw TBadReport{QStringLiteral("a crossing is no number")};
       r.crossings.push_back(v.toInt());
     }
-    for (const QJsonValue& v : Need(o, "turns", QJsonValue::Array).toArray()) {
+    for (const QJsonValue& v : Array(o, "turns", kMostRows)) {
       const QJsonArray a = v.toArray();
       if (a.size() != 3) throw TBadReport{QStringLiteral("a turn of the wrong length")};
       r.turns.push_back({a[0].toInt(), a[1].toInt(), a[2].toInt()});
@@ -249,5 +296,12 @@ TReportHistory ReadHistory(const QString& folder) {
   std::stable_sort(
       h.reports.begin(), h.reports.end(),
       [](const TSavedReport& a, const TSavedReport& b) { return a.started < b.started; });
+  for (const TSavedReport& r : h.reports) {
+    if (r.rideStopped.isEmpty()) continue;
+    const QString ride = QFileInfo(r.ridePath).fileName();
+    if (std::none_of(h.stoppedRides.begin(), h.stoppedRides.end(),
+                     [&](const auto& s) { return s.first == ride; }))
+      h.stoppedRides.emplace_back(ride, r.rideStopped);
+  }
   return h;
 }

@@ -19,6 +19,11 @@ struct TSavedReport {
   int drive = 1;                       // its number in that file, from 1
   QDateTime started;                   // when the drive began, local time
   QString path;                        // where the report was read from
+  // Why the drive ended when the form did not end it ("end of session", as its ride file says);
+  // empty for an engine stop, a fall or a collision.
+  QString endedBy;
+  // Why its ride file stopped before the session ended (a full disk); empty when it did not.
+  QString rideStopped;
 };
 
 // The report file's name for drive `drive` of the ride file `ridePath`: beside it.
@@ -35,6 +40,9 @@ std::optional<TSavedReport> ReadReport(const QString& path, QString* error);
 struct TReportHistory {
   std::vector<TSavedReport> reports;  // oldest first
   QStringList skipped;                // "file name: why", one for each file that could not be read
+  // The ride files (by name) that stopped before their session ended, and why: the drives after
+  // the stop have no report.
+  std::vector<std::pair<QString, QString>> stoppedRides;
 };
 // Every report in `folder`.
 TReportHistory ReadHistory(const QString& folder);

@@ -48,8 +48,26 @@ std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std
     error = "cannot read the ride file";
     return std::nullopt;
   }
+  // A day's riding of keys and ticks is a few megabytes; a file far past that is no ride file
+  // of ours, and is refused before it is read into memory.
+  constexpr long long kMostRideBytes = 256LL * 1024 * 1024;
+  file.seekg(0, std::ios::end);
+  if (const long long size = file.tellg(); size > kMostRideBytes) {
+    error = std::to_string(size) + " bytes, more than a ride file holds (" +
+            std::to_string(kMostRideBytes) + ")";
+    return std::nullopt;
+  }
+  file.seekg(0);
   TReplayScript script;
   for (std::string line; std::getline(file, line);) {
+    if (file.eof()) {
+      // The file ends without the line's end: the program was stopped while writing it (killed,
+      // a full disk). What it held of the line may read as another line ("tick 1" of "tick 12"),
+      // so the replay ends before it.
+      script.note = "the ride file ends in the middle of line " +
+                    std::to_string(script.lines.size() + 1) + "; the replay stops before it";
+      break;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     script.lines.push_back(line);
   }
@@ -103,6 +121,9 @@ std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std
 TReplay::TReplay(TReplayScript script) : script_(std::move(script)) {
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &TReplay::OnTimer);
+  seekTimer_.setSingleShot(true);
+  seekTimer_.setInterval(0);
+  connect(&seekTimer_, &QTimer::timeout, this, &TReplay::RunPendingSeek);
   Restart();
 }
 
@@ -146,8 +167,23 @@ bool TReplay::Step() {
   return true;
 }
 
+void TReplay::Aim(long long target) {
+  aim_ = std::clamp<long long>(target, 0, script_.length);
+  if (!seekTimer_.isActive()) seekTimer_.start();
+}
+
+void TReplay::RunPendingSeek() {
+  seekTimer_.stop();
+  if (!aim_) return;
+  const long long target = *aim_;
+  aim_.reset();
+  SeekTo(target);
+}
+
 void TReplay::SeekTo(long long target) {
   target = std::clamp<long long>(target, 0, script_.length);
+  aim_.reset();
+  ++seeksRun_;
   Restart();
   TNullBuffer nothing;
   std::ostream dumps(&nothing);
@@ -210,6 +246,11 @@ void TReplay::FollowSound() {
 }
 
 void TReplay::OnTimer() {
+  if (aim_) {
+    // Played on from where the seek aims, not from the moment before it.
+    RunPendingSeek();
+    return;
+  }
   if (!Step()) {
     SetPaused(true);
     return;
@@ -242,14 +283,14 @@ void TReplay::Press(int key) {
   switch (key) {
     case Qt::Key_Space:
       // At the end, playing again starts from the beginning.
-      if (paused_ && position_ >= script_.length) SeekTo(0);
+      if (paused_ && Aimed() >= script_.length) Aim(0);
       SetPaused(!paused_);
       break;
     case Qt::Key_Left:
-      SeekTo(position_ - kSeekStep);
+      Aim(Aimed() - kSeekStep);
       break;
     case Qt::Key_Right:
-      SeekTo(position_ + kSeekStep);
+      Aim(Aimed() + kSeekStep);
       break;
     case Qt::Key_Up:
       SetSpeed(speed_ * 2);
@@ -258,7 +299,7 @@ void TReplay::Press(int key) {
       SetSpeed(speed_ / 2);
       break;
     case Qt::Key_Home:
-      SeekTo(0);
+      Aim(0);
       break;
     case Qt::Key_C:
       frontView_ = camera_ == U'c' ? !frontView_ : !Form().gbFrontView;

@@ -27,6 +27,8 @@ struct TReplayScript {
     int mission;         // the form's MissionMode
   };
   std::vector<TDrive> drives;
+  // What the viewer says of the file before it plays it, when anything (a last line cut off).
+  std::string note;
 };
 
 // Reads `path` and runs it once through a headless session, as the trace tool would, drive marks
@@ -55,6 +57,11 @@ class TReplay : public QObject {
   void Press(int qtKey);
   // Runs the ride again from the start up to `position` timer events; the view cuts to it.
   void SeekTo(long long position);
+  // The seek keys only aim: the run to where they aim comes once the keys waiting have been read,
+  // so that a held key costs one run to its last target and no other key waits behind seeks.
+  bool SeekPending() const { return aim_.has_value(); }
+  // Runs made to a target, since the replay began (for the tests of the above).
+  long long SeeksRun() const { return seeksRun_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +77,10 @@ class TReplay : public QObject {
   void UpdateBar();
   void FollowSound();
   void Show(bool cut);
+  // Where the seeks asked for so far aim: the pending target, or the position.
+  long long Aimed() const { return aim_.value_or(position_); }
+  void Aim(long long target);
+  void RunPendingSeek();
 
   TReplayScript script_;
   std::optional<TTraceSession> session_;
@@ -81,6 +92,9 @@ class TReplay : public QObject {
   bool frontView_ = false;
 
   QTimer timer_;
+  QTimer seekTimer_;  // runs the pending seek once the event loop has read the keys waiting
+  std::optional<long long> aim_;
+  long long seeksRun_ = 0;
   double speed_ = 1;
   bool paused_ = false;
   TMainWindow* window_ = nullptr;

@@ -95,7 +95,21 @@ void TRideSession::FinishRecording() {
   if (!recorder_) return;
   recorder_->Finish();
   ReportWriteError();
+  drivesOnDisk_ = recorder_->DrivesOnDisk();
+  stopped_ = recorder_->Error();
   recorder_.reset();
+}
+
+bool TRideSession::HoldsDrive(int drive) {
+  if (recorder_) {
+    Flush();
+    drivesOnDisk_ = recorder_->DrivesOnDisk();
+  }
+  return !path_.isEmpty() && drive >= 1 && drive <= drivesOnDisk_;
+}
+
+std::string TRideSession::StoppedBecause() const {
+  return recorder_ ? recorder_->Error() : stopped_;
 }
 
 bool TRideSession::WriteDump(TForm1& form, const std::string& path) const {

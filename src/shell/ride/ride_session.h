@@ -41,6 +41,12 @@ class TRideSession : public QObject, public IDialogs, public IApplication, publi
   void LessonChosen(const std::string& id);
   // Hands what is recorded so far to the disk, so that another program can read it now.
   void FlushNow() { Flush(); }
+  // Whether drive `drive` (from 1) is in the ride file: its start mark reached the disk. Hands
+  // what is recorded so far to the disk first.
+  bool HoldsDrive(int drive);
+  // Why the ride file stopped, once writing it failed (a full disk): then nothing more is
+  // recorded in this session. Empty while it is written, and when nothing is recorded.
+  std::string StoppedBecause() const;
 
   // The user's folder for ride files: rides/ under `dataDir`, or under the user's data folder.
   static QString RidesFolder(const std::string& dataDir);
@@ -62,6 +68,8 @@ class TRideSession : public QObject, public IDialogs, public IApplication, publi
   QString path_;
   QTimer flushTimer_;
   bool reported_ = false;
+  int drivesOnDisk_ = 0;  // as the recorder last said; kept once it is finished
+  std::string stopped_;   // as the recorder last said
   long long ticks_ = 0;
   std::vector<std::string> shown_;
   bool terminated_ = false;

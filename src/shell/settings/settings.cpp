@@ -1,9 +1,44 @@
 #include "shell/settings/settings.h"
 
+#include <QFile>
 #include <QLocale>
+#include <QStringDecoder>
 #include <memory>
 
+#include "platform/echo.h"
+
 namespace {
+
+// The program writes some 40 short lines; a file many times that size is no settings file of ours,
+// and is not handed to the INI reader at all.
+constexpr qint64 kMostSettingsBytes = 64 * 1024;
+
+// What is wrong with the file's text as a whole, before the INI reader sees it: too large, not
+// UTF-8 text, or a line that is neither blank, a comment, a [section] nor key=value (the INI
+// reader passes over such a line without a word). Empty when there is nothing.
+std::string TextFault(const QString& path) {
+  QFile file(path);
+  if (!file.exists()) return {};
+  if (file.size() > kMostSettingsBytes)
+    return "is " + std::to_string(file.size()) + " bytes long, more than settings take (" +
+           std::to_string(kMostSettingsBytes) + ")";
+  if (!file.open(QIODevice::ReadOnly)) return "cannot be read";
+  const QByteArray bytes = file.read(kMostSettingsBytes + 1);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(bytes);
+  if (utf8.hasError() || bytes.contains('\0')) return "holds bytes that are no text";
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString line = lines[i].trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+      continue;
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) continue;
+    if (line.indexOf(QLatin1Char('=')) > 0) continue;
+    return "cannot be read at line " + std::to_string(i + 1) + " ('" + Echo(line.toStdString()) +
+           "')";
+  }
+  return {};
+}
 
 // A whole number from 0 to 100, or -1.
 int Percent(const QVariant& value) {
@@ -53,6 +88,11 @@ TSettings LoadSettings(QSettings& store, std::string* problem) {
   problem->clear();
   TSettings defaults;
   defaults.language = SystemLanguage();
+  if (const std::string fault = TextFault(store.fileName()); !fault.empty()) {
+    *problem = "the settings file " + store.fileName().toStdString() + " " + fault +
+               "; the defaults are used";
+    return defaults;
+  }
   store.sync();
   if (store.status() != QSettings::NoError) {
     *problem = "the settings file " + store.fileName().toStdString() +
@@ -62,7 +102,7 @@ TSettings LoadSettings(QSettings& store, std::string* problem) {
   TSettings s = defaults;
   auto bad = [&](const char* key) {
     *problem = "the settings file " + store.fileName().toStdString() + " holds a " + key + " of '" +
-               store.value(key).toString().toStdString() + "'; the defaults are used";
+               Echo(store.value(key).toString().toStdString()) + "'; the defaults are used";
     return defaults;
   };
   if (store.contains("language")) {
@@ -107,6 +147,12 @@ TSettings LoadSettings(QSettings& store, std::string* problem) {
                KeyName(s.keys.Key(clash->first)).toStdString() + "' to both " +
                InfoOf(clash->first).id + " and " + InfoOf(clash->second).id +
                "; the defaults are used";
+    return defaults;
+  }
+  if (const auto kept = s.keys.Kept()) {
+    *problem = "the settings file " + store.fileName().toStdString() + " gives the key '" +
+               KeyName(s.keys.Key(*kept)).toStdString() + "' to " + InfoOf(*kept).id +
+               ", a key the window keeps for itself; the defaults are used";
     return defaults;
   }
   return s;

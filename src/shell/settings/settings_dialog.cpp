@@ -36,6 +36,7 @@ struct TWords {
   const char* gamepad;
   const char* pressAKey;
   const char* clash;  // %1 the key, %2 and %3 the commands
+  const char* kept;   // %1 the key, %2 the command
 };
 
 const TWords kEnglish = {
@@ -53,7 +54,8 @@ const TWords kEnglish = {
     "Keys",
     "Gamepad",
     "Press a key…",
-    "The key %1 is given to both %2 and %3. Give each command a key of its own."};
+    "The key %1 is given to both %2 and %3. Give each command a key of its own.",
+    "The key %1 is kept by the window for itself: %2 cannot have it. Give %2 another key."};
 const TWords kJapanese = {
     "設定",
     "言語",
@@ -69,7 +71,8 @@ const TWords kJapanese = {
     "キー",
     "ゲームパッド",
     "キーを押してください…",
-    "キー %1 が「%2」と「%3」の両方に割り当てられています。それぞれに別のキーを割り当ててください。"};
+    "キー %1 が「%2」と「%3」の両方に割り当てられています。それぞれに別のキーを割り当ててください。",
+    "キー %1 はウィンドウが使うため「%2」には割り当てられません。別のキーを割り当ててください。"};
 
 // A button that shows a command's key; clicked, it takes the next key pressed (Esc leaves it as it
 // was).
@@ -289,6 +292,13 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
       QMessageBox::warning(&box, QString::fromUtf8(w.title),
                            QString::fromUtf8(w.clash).arg(KeyName(s.keys.Key(clash->first)),
                                                           name(clash->first), name(clash->second)));
+      return;
+    }
+    if (const auto kept = s.keys.Kept()) {
+      const QString command =
+          QString::fromUtf8(english ? InfoOf(*kept).english : InfoOf(*kept).japanese);
+      QMessageBox::warning(&box, QString::fromUtf8(w.title),
+                           QString::fromUtf8(w.kept).arg(KeyName(s.keys.Key(*kept)), command));
       return;
     }
     box.accept();
