@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -60,6 +61,13 @@ class TMixer {
   // The next `frames` samples of the output, mono at kOutputRate. Moves every playing voice on.
   void Render(float* out, int frames);
 
+  // True while Render gives silence and moves nothing: no voice plays (or all are paused) and
+  // nothing is dying away. The output stops asking then, and waits for the wake below.
+  bool Silent() const;
+  // Called, on the thread of the call that did it, when a voice starts playing or a pause ends,
+  // so that an output waiting on a silent mixer goes on. Set once, before the output starts.
+  void SetWake(std::function<void()> wake);
+
  private:
   struct Voice {
     std::shared_ptr<const TRecording> recording;
@@ -91,6 +99,7 @@ class TMixer {
   static void RenderTail(Tail& t, float* out, int frames);
 
   mutable std::mutex mutex_;
+  std::function<void()> wake_;
   bool paused_ = false;
   std::vector<Voice> voices_;
   std::vector<Tail> tails_;
