@@ -30,7 +30,7 @@ B=build/default
 cd "$B"
 
 rows=()
-row() { rows+=("$(printf '| %-58s | %s |' "$1" "$2")"); }
+row() { rows+=("$(printf '| %-58s | %s | | |' "$1" "$2")"); }
 
 # 1. The tick on the headless form.
 step "tick benchmark (./tick_benchmark)" \
@@ -70,6 +70,6 @@ echo
 echo "Machine: $(uname -srm), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs),"
 echo "         $(free -g | awk '/Mem:/ {print $2}') GiB memory, $(date -u +%Y-%m-%d)"
 echo
-printf '| %-58s | %s |\n' "measure" "value"
-printf '|%s|%s|\n' "$(printf -- '-%.0s' {1..60})" "-------"
+printf '| %-58s | %s | %s | %s |\n' "measure" "program" "floor" "against the floor"
+printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..60})" "-------" "-----" "------"
 printf '%s\n' "${rows[@]}"
