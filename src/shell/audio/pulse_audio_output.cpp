@@ -21,6 +21,7 @@
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -94,7 +95,8 @@ struct TAudioOutput::Impl {
   std::atomic<int64_t> maxMixNanoseconds{0};
   std::atomic<int64_t> silentNanoseconds{0};  // spans without a server that have ended
   std::atomic<bool> silentNow{true};
-  std::atomic<int64_t> silentSinceNanoseconds{0};  // on the steady clock, while silentNow
+  std::atomic<int64_t> silentSinceNanoseconds{0};    // on the steady clock, while silentNow
+  std::atomic<const char*> priority{"not started"};  // what the thread's priority could be made
   const Clock::time_point started = Clock::now();
 
   static void Signal(void* self) { pa_threaded_mainloop_signal(static_cast<Impl*>(self)->loop, 0); }
@@ -303,11 +305,23 @@ struct TAudioOutput::Impl {
   }
 
   void Run() {
-    // The software renderer keeps both cores busy while it draws the view; a sound thread that
-    // waits its turn among its threads lets the stream run dry. A raised priority where the
-    // system allows it, else as it is; libpulse's own thread starts from this one and takes the
-    // same. Not real-time: above the sound server's own threads it ran the stream dry more.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), -10);
+    // The software renderer keeps both cores busy while it draws the view, and a build beside it
+    // adds more; a sound thread that waits its turn among all those threads lets the stream run
+    // dry. Each 10 ms step needs two wake-ups in a row, libpulse's thread on the server's request
+    // and then this one; on two cores with ten busy threads each of the two, at nice -10 as at
+    // nice 0, spent up to 5-15 ms of some 50 ms waiting for a processor. Real-time at the lowest
+    // priority, where the system allows it, runs both as soon as they wake, ahead of every
+    // ordinary thread and behind every sound server's own real-time threads (above those, it ran
+    // the stream dry more). Else a raised priority, else as it is. libpulse's own thread starts
+    // from this one and takes the same.
+    sched_param realtime{};
+    realtime.sched_priority = sched_get_priority_min(SCHED_RR);
+    if (pthread_setschedparam(pthread_self(), SCHED_RR, &realtime) == 0)
+      priority = "real-time";
+    else if (setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), -10) == 0)
+      priority = "nice -10";
+    else
+      priority = "ordinary";
     pthread_setname_np(pthread_self(), "torvelin-sound");
     Clock::time_point nextTry = Clock::now();
     Clock::time_point silentSince = started;
@@ -409,9 +423,9 @@ std::string TAudioOutput::StatsLine() const {
       line, sizeof line,
       "audio-stats: driver pulseaudio; buffer %d frames (%.1f ms) in steps of %d, %d at "
       "the start; writes %ld; mixing %.1f ms in all, %.0f us at most, %.3f%% of one core; "
-      "late buffers %ld; underruns %ld; %.1f s without output\n",
+      "late buffers %ld; underruns %ld; %.1f s without output; thread %s\n",
       queued, 1000.0 * queued / TMixer::kOutputRate, kStepFrames, kQueuedFrames, i.writes.load(),
       mix * 1000, i.maxMixNanoseconds * 1e-3, wall > 0 ? 100.0 * mix / wall : 0.0,
-      i.lateWrites.load(), i.underruns.load(), silent * 1e-9);
+      i.lateWrites.load(), i.underruns.load(), silent * 1e-9, i.priority.load());
   return line;
 }
