@@ -2,7 +2,7 @@
 // one lit model and nothing else, measured as the program is. Any key starts the model turning,
 // as the engine start sets the program's ride going; SIGTERM ends it and prints the same
 // "frame-stats:" lines as torvelin --frame-stats=FROM:TO, counted from that key on.
-//   torvelin-floor [--frame-stats=FROM:TO]
+//   torvelin-floor [--frame-stats[=FROM:TO]]
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -74,10 +74,12 @@ int main(int argc, char** argv) {
   double from = 0, to = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    // Plain, as the program takes it: the whole run (the start-ups want only the first frame).
+    if (arg == "--frame-stats") continue;
     if (arg.rfind("--frame-stats=", 0) == 0 &&
         std::sscanf(arg.c_str() + 14, "%lf:%lf", &from, &to) == 2)
       continue;
-    std::fprintf(stderr, "usage: %s [--frame-stats=FROM:TO]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--frame-stats[=FROM:TO]]\n", argv[0]);
     return 2;
   }
   // The program's own setting: a frame as soon as one is asked for.
