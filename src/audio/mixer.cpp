@@ -146,14 +146,19 @@ void TMixer::LeaveTail(const Voice& v) {
   tails_.push_back(Tail{v.recording, v.cursor, v.rate, level, kFadeFrames});
 }
 
+int16_t TRecording::Sample(double level) {
+  const double v = std::round(level * kFullScale);
+  return static_cast<int16_t>(std::clamp(v, -kFullScale, kFullScale - 1));
+}
+
 double TMixer::SampleAt(const TRecording& r, double cursor) {
   const auto i = static_cast<size_t>(cursor);
   const size_t n = r.samples.size();
   if (i >= n) return 0;
   const double frac = cursor - static_cast<double>(i);
-  const double a = r.samples[i];
+  const double a = TRecording::Level(r.samples[i]);
   if (frac == 0) return a;
-  const double b = i + 1 < n ? r.samples[i + 1] : 0.0;
+  const double b = i + 1 < n ? TRecording::Level(r.samples[i + 1]) : 0.0;
   return a + frac * (b - a);
 }
 

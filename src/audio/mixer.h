@@ -17,9 +17,16 @@
 #include <mutex>
 #include <vector>
 
+// Kept as 16-bit samples, as the recordings are on disk: half the memory of floats, and for 16-bit
+// files the very same values (each is exact either way).
 struct TRecording {
-  std::vector<float> samples;  // mono, full scale at +-1
+  static constexpr double kFullScale = 32768;
+  std::vector<int16_t> samples;  // mono, full scale at +-kFullScale
   int sampleRate = 44100;
+
+  // A level from -1 to 1 as a sample, rounded and limited to what 16 bits hold.
+  static int16_t Sample(double level);
+  static double Level(int16_t sample) { return sample / kFullScale; }
 };
 
 class TMixer {
