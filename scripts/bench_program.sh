@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # The program's own figures, as rows of scripts/bench.sh's table: frame rate and frame times while
-# riding, time to the first frame, peak memory, and CPU use while idling on the start screen.
-# Runs torvelin on a virtual X server (software OpenGL) and drives it with xdotool.
+# riding, time to the first frame, peak memory, and CPU use and wake-ups while idling on the start
+# screen, each beside the floor's: the least a Qt Quick 3D window of the same size draws
+# (torvelin-floor, bench/floor), measured the same way in the same run, the two taking turns so
+# that both meet the machine in the same state. Runs both on a virtual X server (software OpenGL)
+# and drives them with xdotool.
 #   scripts/bench_program.sh [BUILD_DIR]    (default: the current folder, where bench.sh runs it)
-# Prints only the rows; the program's own report goes to BUILD_DIR/bench-program-*.log.
+# Prints only the rows (measure | program | floor | program against the floor); the programs' own
+# reports go to BUILD_DIR/bench-program-*.log and bench-floor-*.log. TORVELIN_BENCH_ROUNDS rides
+# of each (default 2); their medians are the figures.
 set -euo pipefail
 
 build=$(cd "${1:-.}" && pwd)
 [[ -x "$build/torvelin" ]] || { echo "no torvelin in $build" >&2; exit 1; }
+[[ -x "$build/torvelin-floor" ]] ||
+  { echo "no torvelin-floor in $build (configure with -DTORVELIN_BUILD_BENCHMARKS=ON)" >&2; exit 1; }
+rounds=${TORVELIN_BENCH_ROUNDS:-2}
 
 # Run on a virtual X server of our own, whatever display there is.
 if [[ -z "${TORVELIN_BENCH_XVFB:-}" ]]; then
@@ -25,6 +33,18 @@ if [[ -n "${TORVELIN_BENCH_SCALE:-}" ]]; then export QT_SCALE_FACTOR="$TORVELIN_
 cd "$build"
 
 row() { printf '| %-58s | %s |\n' "$1" "$2"; }
+# A row of the program beside the floor: measure, program, floor, and how they compare: "ratio"
+# (program / floor), "plus" (program - floor) or "none".
+vs() {
+  local cmp
+  case $4 in
+    ratio) cmp=$(awk -v a="$2" -v b="$3" 'BEGIN { if (b > 0) printf "%.2f x", a / b; else print "-" }') ;;
+    plus) cmp=$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%+.3g", a - b }') ;;
+    *) cmp="" ;;
+  esac
+  printf '| %-58s | %s | %s | %s |\n' "$1" "$2" "$3" "$cmp"
+}
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 now() { date +%s.%N; }
 hz=$(getconf CLK_TCK)
 
@@ -32,19 +52,27 @@ program=
 cleanup() { [[ -n "$program" ]] && kill "$program" 2>/dev/null || true; }
 trap 'cleanup; rm -rf "$XDG_CONFIG_HOME"' EXIT
 
-# Starts torvelin with the given options, its standard error to $log; sets $program, $window.
+# Starts torvelin (or, with $floor set, torvelin-floor) with the given options, its standard error
+# to $log; sets $program, $window.
+floor=
 start() {
-  ./torvelin "$@" >/dev/null 2>"$log" &
+  local name='^Torvelin_V130'
+  if [[ -n "$floor" ]]; then
+    ./torvelin-floor "$@" >/dev/null 2>"$log" &
+    name='^Torvelin floor$'
+  else
+    ./torvelin "$@" >/dev/null 2>"$log" &
+  fi
   program=$!
   for _ in $(seq 200); do
-    if window=$(xdotool search --onlyvisible --pid "$program" --name '^Torvelin_V130' 2>/dev/null |
+    if window=$(xdotool search --onlyvisible --pid "$program" --name "$name" 2>/dev/null |
                 head -n 1) && [[ -n "$window" ]]; then
       xdotool windowfocus --sync "$window"
       return
     fi
     sleep 0.05
   done
-  echo "torvelin did not open its window" >&2
+  echo "${floor:+the floor: }torvelin${floor:+-floor} did not open its window" >&2
   exit 1
 }
 
@@ -60,35 +88,54 @@ cpu() { awk -v hz="$hz" '{ sub(/^.*\) /, ""); print ($12 + $13) / hz }' "/proc/$
 peak_mb() { awk '/^VmHWM:/ { printf "%.0f", $2 / 1024 }' "/proc/$program/status"; }
 stat_of() { awk -v k="$1" '$1 == "frame-stats:" && $2 == k { print $3 }' "$log"; }
 keys() { xdotool key --delay 25 "$@"; }
+# Wake-ups (context switches) a second of the process's busiest thread, and of all its threads,
+# over the given seconds: "busiest total".
+wakeups() {
+  local secs=$1 a b
+  a=$(for t in /proc/"$program"/task/*; do echo "$(basename "$t") $(awk '/ctxt_switches/ { n += $2 } END { print n }' "$t/status")"; done | sort)
+  sleep "$secs"
+  b=$(for t in /proc/"$program"/task/*; do echo "$(basename "$t") $(awk '/ctxt_switches/ { n += $2 } END { print n }' "$t/status")"; done | sort)
+  join <(echo "$a") <(echo "$b") |
+    awk -v s="$secs" '{ d = $3 - $2; t += d; if (d > m) m = d } END { printf "%.1f %.1f", m / s, t / s }'
+}
 
-# ---- start-up and idling on the start screen ---------------------------------------------------
+# ---- start-up and idling on the start screen, the program and the floor in turn -----------------
 # The first start reads everything from disk; the median of three is the figure.
-firsts=()
+firsts=() floor_firsts=()
 for i in 1 2 3; do
-  log="$build/bench-program-start-$i.log"
-  start --frame-stats
-  if [[ $i == 3 ]]; then
-    # Idle: the start screen, once the models have painted their textures (a few seconds).
-    sleep 5
-    c0=$(cpu); t0=$(now)
-    sleep 10
-    c1=$(cpu); t1=$(now)
-    idle=$(echo "$c0 $c1 $t0 $t1" | awk '{ printf "%.1f", 100 * ($2 - $1) / ($4 - $3) }')
-  else
-    sleep 2
-  fi
-  stop
-  firsts+=("$(stat_of first-frame-seconds)")
+  for floor in "" 1; do
+    who=program; [[ -z "$floor" ]] || who=floor
+    log="$build/bench-$who-start-$i.log"
+    start --frame-stats
+    if [[ $i == 3 ]]; then
+      # Idle: the start screen (the floor standing still), once the models have painted their
+      # textures (a few seconds): CPU over 10 s, then wake-ups over 10 s.
+      sleep 5
+      c0=$(cpu); t0=$(now)
+      sleep 10
+      c1=$(cpu); t1=$(now)
+      cpu_share=$(echo "$c0 $c1 $t0 $t1" | awk '{ printf "%.1f", 100 * ($2 - $1) / ($4 - $3) }')
+      woke=$(wakeups 10)
+      if [[ -n "$floor" ]]; then floor_idle=$cpu_share floor_woke=$woke; else idle=$cpu_share woke_idle=$woke; fi
+    else
+      sleep 2
+    fi
+    stop
+    if [[ -n "$floor" ]]; then floor_firsts+=("$(stat_of first-frame-seconds)")
+    else firsts+=("$(stat_of first-frame-seconds)"); fi
+  done
 done
-first=$(printf '%s\n' "${firsts[@]}" | sort -n | sed -n 2p)
+floor=
+first=$(median "${firsts[@]}")
+floor_first=$(median "${floor_firsts[@]}")
 
 # ---- a ride at top speed through turns, sound on -----------------------------------------------
 # Engine on ('a' brake, 'i'), full throttle; top speed comes after about 5.5 s. Then weave as the
 # tick benchmark does: half a second each of 4 left, straight, 4 right, straight. The statistics
 # cover 20 s, from 6 s to 26 s after the engine start.
-log="$build/bench-program-ride.log"
-frames="$build/bench-program-frames.log"
-start --frame-stats=6:26 --frame-log="$frames"
+# The floor rides the same way: the first key sets its model turning, the others reach nothing.
+ride() {
+start --frame-stats=6:26 "$@"
 sleep 3
 keys v a i Up Up Up Up Up Up
 ride_start=$(now)
@@ -105,6 +152,26 @@ while awk -v s="$ride_start" -v n="$(now)" 'BEGIN { exit !(n - s < 27) }'; do
 done
 peak=$(peak_mb)
 stop
+}
+declare -A got
+for r in $(seq "$rounds"); do
+  for floor in "" 1; do
+    who=program; [[ -z "$floor" ]] || who=floor
+    log="$build/bench-$who-ride-$r.log"
+    if [[ -n "$floor" ]]; then ride; else
+      frames="$build/bench-program-frames.log"
+      ride --frame-log="$frames"
+      ride_log=$log
+    fi
+    for k in fps-median frame-ms-median frame-ms-p95 frame-ms-p99 frames riding-seconds; do
+      got[$who,$k]+=" $(stat_of $k)"
+    done
+    got[$who,peak]+=" $peak"
+  done
+done
+floor=
+log=$ride_log
+fig() { median ${got[$1,$2]}; }
 
 # How even the motion is: the building the frame log follows moves at the ride's speed whichever
 # way the scooter heads, so its speed from frame to frame over 2 s of the ride (from 10 s on)
@@ -137,7 +204,6 @@ PY
 # The crossing car's lesson and a plain ride, each straight at 30 km/h: frame times from 1 s to
 # 15 s after the engine start (the lesson's car is met at about 17 s).
 lesson_data=$(mktemp -d)
-ride_log=$log
 log="$build/bench-program-town.log"
 start --frame-stats=1:15 --data-dir "$lesson_data"
 sleep 3
@@ -156,13 +222,17 @@ lesson="$(stat_of frame-ms-median) / $(stat_of frame-ms-p95) / $(stat_of frame-m
 rm -rf "$lesson_data"
 log=$ride_log
 
-row "program riding at top speed through turns, fps (median)" "$(stat_of fps-median)"
-row "frame time while riding, median / p95 / p99 (ms)" \
-    "$(stat_of frame-ms-median) / $(stat_of frame-ms-p95) / $(stat_of frame-ms-p99)"
-row "frames in the 20 s of riding measured" "$(stat_of frames) in $(stat_of riding-seconds) s"
-row "frame time riding the town at 30 km/h, median / p95 / p99 (ms)" "$town"
-row "frame time riding a lesson at 30 km/h, median / p95 / p99 (ms)" "$lesson"
-row "time from process start to first frame (s, median of 3)" "$first"
-row "peak resident memory, start-up and ride (MB)" "$peak"
-row "CPU idling on the start screen for 10 s (% of one core)" "$idle"
-row "street speed frame to frame, 2 s of the ride (top: 1.80)" "$motion"
+vs "riding at top speed through turns, fps (median of $rounds)" \
+   "$(fig program fps-median)" "$(fig floor fps-median)" ratio
+vs "frame time while riding, median (ms)" "$(fig program frame-ms-median)" "$(fig floor frame-ms-median)" ratio
+vs "frame time while riding, p95 (ms)" "$(fig program frame-ms-p95)" "$(fig floor frame-ms-p95)" ratio
+vs "frame time while riding, p99 (ms)" "$(fig program frame-ms-p99)" "$(fig floor frame-ms-p99)" ratio
+vs "frames in the 20 s of riding measured" "$(fig program frames)" "$(fig floor frames)" ratio
+vs "time from process start to first frame (s, median of 3)" "$first" "$floor_first" plus
+vs "peak resident memory, start-up and ride (MB)" "$(fig program peak)" "$(fig floor peak)" plus
+vs "CPU idling on the start screen for 10 s (% of one core)" "$idle" "$floor_idle" none
+vs "wake-ups a second idling, busiest thread / all threads" \
+   "${woke_idle/ / \/ }" "${floor_woke/ / \/ }" none
+vs "frame time riding the town at 30 km/h, median / p95 / p99 (ms)" "$town" "" none
+vs "frame time riding a lesson at 30 km/h, median / p95 / p99 (ms)" "$lesson" "" none
+vs "street speed frame to frame, 2 s of the ride (top: 1.80)" "$motion" "" none

@@ -26,7 +26,7 @@ std::shared_ptr<TRecording> Sine(double seconds, double hz, double amplitude = 0
   auto r = std::make_shared<TRecording>();
   r->samples.resize(static_cast<size_t>(seconds * kRate));
   for (size_t i = 0; i < r->samples.size(); ++i)
-    r->samples[i] = static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * hz * i / kRate));
+    r->samples[i] = TRecording::Sample(amplitude * std::sin(2 * std::numbers::pi * hz * i / kRate));
   return r;
 }
 
@@ -40,6 +40,12 @@ float LargestStep(const std::vector<float>& s) {
   float largest = 0;
   for (size_t i = 1; i < s.size(); ++i) largest = std::max(largest, std::abs(s[i] - s[i - 1]));
   return largest;
+}
+
+float LargestStep(const TRecording& r) {
+  std::vector<float> s;
+  for (const int16_t v : r.samples) s.push_back(static_cast<float>(TRecording::Level(v)));
+  return LargestStep(s);
 }
 
 // ---- the players' promises, against both kinds of player --------------------------------------
@@ -173,7 +179,7 @@ TEST_F(MixerTest, PositionsCountTheFramesRenderedExactly) {
 TEST_F(MixerTest, JumpsStopsAndStartsDoNotCutTheWaveform) {
   // A 440 Hz sine: its largest step from one sample to the next is what any seam may show.
   const auto sine = Sine(2, 440);
-  const float inside = TMixer::kMasterGain * LargestStep(sine->samples);
+  const float inside = TMixer::kMasterGain * LargestStep(*sine);
   struct Seam {
     const char* what;
     std::function<void(TMixer&, int)> act;
@@ -225,7 +231,7 @@ TEST_F(MixerTest, AStopDiesAwayWithinTheFadeAndThenIsSilent) {
 
 TEST_F(MixerTest, ARecordingStartedAtItsBeginningIsNotFaded) {
   auto steady = std::make_shared<TRecording>();
-  steady->samples.assign(kRate, 0.5f);
+  steady->samples.assign(kRate, TRecording::Sample(0.5));
   mixer.Load(voice, steady);
   mixer.Play(voice);
   EXPECT_FLOAT_EQ(Render(mixer, 1)[0], 0.5f * TMixer::kMasterGain)
@@ -240,7 +246,7 @@ TEST_F(MixerTest, ARecordingStartedAtItsBeginningIsNotFaded) {
 
 TEST_F(MixerTest, APauseHoldsEveryVoiceWhereItStandsAndGoesOnWithoutACut) {
   const auto sine = Sine(2, 440);
-  const float inside = TMixer::kMasterGain * LargestStep(sine->samples);
+  const float inside = TMixer::kMasterGain * LargestStep(*sine);
   mixer.Load(voice, sine);
   mixer.Play(voice);
   std::vector<float> out = Render(mixer, 1000);
@@ -273,7 +279,7 @@ TEST_F(MixerTest, APauseHoldsEveryVoiceWhereItStandsAndGoesOnWithoutACut) {
 
 TEST_F(MixerTest, AGainGlidesInAndStaysWithThePlayerAcrossRecordings) {
   auto steady = std::make_shared<TRecording>();
-  steady->samples.assign(kRate, 0.5f);
+  steady->samples.assign(kRate, TRecording::Sample(0.5));
   mixer.Load(voice, steady);
   mixer.Play(voice);
   Render(mixer, 10);
@@ -296,8 +302,8 @@ TEST_F(MixerTest, APlaceNeverHeardLeavesNothingBehind) {
   // Silence, then a loud second: a voice started there and sent back to 0 before the output asked
   // for a sample must not sound the loud part at all (the crash sound is started and rewound so).
   auto r = std::make_shared<TRecording>();
-  r->samples.assign(2 * kRate, 0.0f);
-  std::fill(r->samples.begin() + kRate, r->samples.end(), 0.8f);
+  r->samples.assign(2 * kRate, 0);
+  std::fill(r->samples.begin() + kRate, r->samples.end(), TRecording::Sample(0.8));
   mixer.Load(voice, r);
   mixer.SetPosition(voice, 15 * kTenthOfASecond);
   mixer.Play(voice);
@@ -316,12 +322,12 @@ TEST_F(MixerTest, ARateGlidesInAndMovesThePositionFaster) {
 
 TEST_F(MixerTest, VoicesAddUpAndTheSumStaysWithinFullScale) {
   auto loud = std::make_shared<TRecording>();
-  loud->samples.assign(kRate, 0.9f);
+  loud->samples.assign(kRate, TRecording::Sample(0.9));
   const int second = mixer.AddVoice();
   mixer.Load(voice, loud);
   mixer.Load(second, loud);
   mixer.Play(voice);
-  EXPECT_FLOAT_EQ(Render(mixer, 1)[0], 0.9f * TMixer::kMasterGain);
+  EXPECT_FLOAT_EQ(Render(mixer, 1)[0], TRecording::Level(loud->samples[0]) * TMixer::kMasterGain);
   mixer.Play(second);
   const std::vector<float> out = Render(mixer, TMixer::kFadeFrames + 10);
   EXPECT_FLOAT_EQ(out.back(), 1.0f) << "1.26 must be limited to full scale";

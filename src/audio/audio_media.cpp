@@ -14,7 +14,8 @@ std::shared_ptr<const TRecording> TRecordingLibrary::Get(const std::string& path
                  sound.file.error.c_str());
   } else {
     auto made = std::make_shared<TRecording>();
-    made->samples = std::move(sound.samples);
+    made->samples.reserve(sound.samples.size());
+    for (const float level : sound.samples) made->samples.push_back(TRecording::Sample(level));
     made->sampleRate = static_cast<int>(sound.file.format.sampleRate);
     recording = std::move(made);
   }

@@ -34,13 +34,16 @@ void TMixer::Load(int voice, std::shared_ptr<const TRecording> recording) {
 }
 
 void TMixer::Play(int voice) {
-  std::lock_guard lock(mutex_);
-  Voice& v = voices_.at(voice);
-  if (v.playing || v.cursor >= FramesOf(v)) return;
-  v.playing = true;
-  v.heard = false;
-  // A recording starts as it was made; anywhere else the first sample may be far from silence.
-  v.fadeIn = v.cursor > 0 ? kFadeFrames : 0;
+  {
+    std::lock_guard lock(mutex_);
+    Voice& v = voices_.at(voice);
+    if (v.playing || v.cursor >= FramesOf(v)) return;
+    v.playing = true;
+    v.heard = false;
+    // A recording starts as it was made; anywhere else the first sample may be far from silence.
+    v.fadeIn = v.cursor > 0 ? kFadeFrames : 0;
+  }
+  if (wake_) wake_();
 }
 
 void TMixer::Stop(int voice) {
@@ -106,19 +109,35 @@ void TMixer::SetGain(int voice, double gain) {
 }
 
 void TMixer::SetPaused(bool paused) {
-  std::lock_guard lock(mutex_);
-  if (paused == paused_) return;
-  paused_ = paused;
-  for (Voice& v : voices_) {
-    if (!v.playing) continue;
-    if (paused) {
-      if (v.heard) LeaveTail(v);
-    } else {
-      // Faded out when the pause began (or never heard): comes back in from where it stood.
-      v.fadeIn = v.cursor > 0 ? kFadeFrames : 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (paused == paused_) return;
+    paused_ = paused;
+    for (Voice& v : voices_) {
+      if (!v.playing) continue;
+      if (paused) {
+        if (v.heard) LeaveTail(v);
+      } else {
+        // Faded out when the pause began (or never heard): comes back in from where it stood.
+        v.fadeIn = v.cursor > 0 ? kFadeFrames : 0;
+      }
+      v.heard = false;
     }
-    v.heard = false;
   }
+  if (!paused && wake_) wake_();
+}
+
+bool TMixer::Silent() const {
+  std::lock_guard lock(mutex_);
+  if (!tails_.empty()) return false;
+  if (paused_) return true;
+  return std::none_of(voices_.begin(), voices_.end(),
+                      [](const Voice& v) { return v.playing && v.recording; });
+}
+
+void TMixer::SetWake(std::function<void()> wake) {
+  std::lock_guard lock(mutex_);
+  wake_ = std::move(wake);
 }
 
 void TMixer::LeaveTail(const Voice& v) {
@@ -127,14 +146,19 @@ void TMixer::LeaveTail(const Voice& v) {
   tails_.push_back(Tail{v.recording, v.cursor, v.rate, level, kFadeFrames});
 }
 
+int16_t TRecording::Sample(double level) {
+  const double v = std::round(level * kFullScale);
+  return static_cast<int16_t>(std::clamp(v, -kFullScale, kFullScale - 1));
+}
+
 double TMixer::SampleAt(const TRecording& r, double cursor) {
   const auto i = static_cast<size_t>(cursor);
   const size_t n = r.samples.size();
   if (i >= n) return 0;
   const double frac = cursor - static_cast<double>(i);
-  const double a = r.samples[i];
+  const double a = TRecording::Level(r.samples[i]);
   if (frac == 0) return a;
-  const double b = i + 1 < n ? r.samples[i + 1] : 0.0;
+  const double b = i + 1 < n ? TRecording::Level(r.samples[i + 1]) : 0.0;
   return a + frac * (b - a);
 }
 

@@ -12,13 +12,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+// Kept as 16-bit samples, as the recordings are on disk: half the memory of floats, and for 16-bit
+// files the very same values (each is exact either way).
 struct TRecording {
-  std::vector<float> samples;  // mono, full scale at +-1
+  static constexpr double kFullScale = 32768;
+  std::vector<int16_t> samples;  // mono, full scale at +-kFullScale
   int sampleRate = 44100;
+
+  // A level from -1 to 1 as a sample, rounded and limited to what 16 bits hold.
+  static int16_t Sample(double level);
+  static double Level(int16_t sample) { return sample / kFullScale; }
 };
 
 class TMixer {
@@ -60,6 +68,13 @@ class TMixer {
   // The next `frames` samples of the output, mono at kOutputRate. Moves every playing voice on.
   void Render(float* out, int frames);
 
+  // True while Render gives silence and moves nothing: no voice plays (or all are paused) and
+  // nothing is dying away. The output stops asking then, and waits for the wake below.
+  bool Silent() const;
+  // Called, on the thread of the call that did it, when a voice starts playing or a pause ends,
+  // so that an output waiting on a silent mixer goes on. Set once, before the output starts.
+  void SetWake(std::function<void()> wake);
+
  private:
   struct Voice {
     std::shared_ptr<const TRecording> recording;
@@ -91,6 +106,7 @@ class TMixer {
   static void RenderTail(Tail& t, float* out, int frames);
 
   mutable std::mutex mutex_;
+  std::function<void()> wake_;
   bool paused_ = false;
   std::vector<Voice> voices_;
   std::vector<Tail> tails_;

@@ -491,8 +491,9 @@ bool TReferenceStream::Start(const QProcessEnvironment& env, QString* error) {
   pacat_.setStandardInputFile("/dev/zero");
   pacat_.setStandardOutputFile(QProcess::nullDevice());
   pacat_.setStandardErrorFile(QProcess::nullDevice());
-  // The program's stream: 50 ms queued, topped up every 10 ms, its thread at nice -10 where that
-  // is allowed. The same here, so that what runs this one dry would run the program's dry too.
+  // The program's stream: 50 ms queued, topped up every 10 ms, its thread real-time at the lowest
+  // priority where that is allowed, else at nice -10. The same here, so that what runs this one
+  // dry would run the program's dry too.
   const QStringList pacat = {"pacat",
                              "--playback",
                              "--device=" + QString(TPulseServer::ReferenceSinkName()),
@@ -502,7 +503,10 @@ bool TReferenceStream::Start(const QProcessEnvironment& env, QString* error) {
                              "--channels=1",
                              "--latency-msec=50",
                              "--process-time-msec=10"};
-  pacat_.start("nice", QStringList{"-n", "-10"} + pacat);
+  if (QProcess::execute("chrt", {"--rr", "1", "true"}) == 0)
+    pacat_.start("chrt", QStringList{"--rr", "1"} + pacat);
+  else
+    pacat_.start("nice", QStringList{"-n", "-10"} + pacat);
   if (!pacat_.waitForStarted(5000)) {
     if (error) *error = "cannot start pacat: " + pacat_.errorString();
     return false;

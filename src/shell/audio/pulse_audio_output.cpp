@@ -10,11 +10,18 @@
 // queue grows by 25 ms, up to 100 ms, and stays there for the rest of the run, as sound servers
 // do with their own device buffers: a sound that starts a few milliseconds later is not noticed,
 // a stream that breaks up every minute is.
+//
+// While nothing sounds (no voice plays, nothing dies away) the output asks nothing of the mixer:
+// once the queue holds nothing but silence the stream is corked and the thread sleeps until the
+// mixer says a voice starts; without a server it sleeps until then or the next try. An idle
+// program then wakes no processor for its sound. Waking, the silence still queued is dropped, so
+// the first sound after a quiet spell waits behind nothing.
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -65,6 +72,7 @@ struct TAudioOutput::Impl {
   std::atomic<bool> quit{false};
   std::mutex mutex;
   std::condition_variable wake;
+  bool woken = false;  // under `mutex`: the mixer may sound again since the flag was cleared
 
   // Only the output's thread touches these (the callbacks below run on libpulse's own thread
   // with its lock held, and only signal).
@@ -73,6 +81,9 @@ struct TAudioOutput::Impl {
   pa_stream* stream = nullptr;
   std::vector<float> buffer;
   bool warned = false;  // said that there is no sound, and not yet that it is back
+  int quietSteps = 0;   // steps in a row mixed while the mixer was silent
+  bool corked = false;
+  int refillSteps = 0;  // steps after a quiet spell that fill the queue anew: no near-misses
 
   // Read at the end.
   std::atomic<long> writes{0};
@@ -84,7 +95,8 @@ struct TAudioOutput::Impl {
   std::atomic<int64_t> maxMixNanoseconds{0};
   std::atomic<int64_t> silentNanoseconds{0};  // spans without a server that have ended
   std::atomic<bool> silentNow{true};
-  std::atomic<int64_t> silentSinceNanoseconds{0};  // on the steady clock, while silentNow
+  std::atomic<int64_t> silentSinceNanoseconds{0};    // on the steady clock, while silentNow
+  std::atomic<const char*> priority{"not started"};  // what the thread's priority could be made
   const Clock::time_point started = Clock::now();
 
   static void Signal(void* self) { pa_threaded_mainloop_signal(static_cast<Impl*>(self)->loop, 0); }
@@ -204,6 +216,51 @@ struct TAudioOutput::Impl {
       pa_operation_unref(op);
   }
 
+  void Woken() {
+    {
+      std::lock_guard lock(mutex);
+      woken = true;
+    }
+    wake.notify_all();
+  }
+
+  // Sleeps while the mixer is silent, until it may sound again, `until` passes or the output
+  // ends; true when the mixer was silent (whether or not it still is).
+  bool SleepWhileSilent(Clock::time_point until) {
+    std::unique_lock lock(mutex);
+    woken = false;
+    lock.unlock();
+    // A voice started after the flag was cleared sets it again, so no start is missed.
+    if (!mixer.Silent()) return false;
+    lock.lock();
+    wake.wait_until(lock, until, [this] { return woken || quit.load(); });
+    return true;
+  }
+
+  // With the loop's lock held.
+  void Cork(bool cork) {
+    if (pa_operation* op = pa_stream_cork(stream, cork ? 1 : 0, nullptr, nullptr))
+      pa_operation_unref(op);
+    corked = cork;
+  }
+
+  // Once the queue holds nothing but silence (every step of it mixed from a silent mixer), the
+  // stream stops until a voice starts; then the queued silence goes and the stream fills anew.
+  void RestWhileSilent() {
+    const int queueSteps = queuedFrames / kStepFrames + 2;
+    if (quietSteps < queueSteps) return;
+    pa_threaded_mainloop_lock(loop);
+    Cork(true);
+    pa_threaded_mainloop_unlock(loop);
+    SleepWhileSilent(Clock::now() + std::chrono::hours(1));
+    pa_threaded_mainloop_lock(loop);
+    if (pa_operation* op = pa_stream_flush(stream, nullptr, nullptr)) pa_operation_unref(op);
+    Cork(false);
+    pa_threaded_mainloop_unlock(loop);
+    quietSteps = 0;
+    refillSteps = queueSteps;
+  }
+
   // One step into the stream; false when the server has gone.
   bool WriteStep() {
     const size_t bytes = buffer.size() * sizeof(float);
@@ -224,6 +281,7 @@ struct TAudioOutput::Impl {
     }
     pa_threaded_mainloop_unlock(loop);
     // Mixed without the lock, so that libpulse's thread is never held up by the mixer.
+    quietSteps = mixer.Silent() ? quietSteps + 1 : 0;
     Mix(buffer.data(), kStepFrames);
     pa_threaded_mainloop_lock(loop);
     const bool written =
@@ -233,7 +291,9 @@ struct TAudioOutput::Impl {
       pa_usec_t queued = 0;
       int negative = 0;
       const bool known = pa_stream_get_latency(stream, &queued, &negative) == 0 && !negative;
-      if (++writes > 50 && known && queued < kNearlyDry) {
+      const bool refilling = refillSteps > 0;
+      if (refilling) --refillSteps;
+      if (++writes > 50 && !refilling && known && queued < kNearlyDry) {
         ++lateWrites;
         Deepen();
       } else if (ranDry) {
@@ -245,19 +305,36 @@ struct TAudioOutput::Impl {
   }
 
   void Run() {
-    // The software renderer keeps both cores busy while it draws the view; a sound thread that
-    // waits its turn among its threads lets the stream run dry. A raised priority where the
-    // system allows it, else as it is; libpulse's own thread starts from this one and takes the
-    // same. Not real-time: above the sound server's own threads it ran the stream dry more.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), -10);
+    // The software renderer keeps both cores busy while it draws the view, and a build beside it
+    // adds more; a sound thread that waits its turn among all those threads lets the stream run
+    // dry. Each 10 ms step needs two wake-ups in a row, libpulse's thread on the server's request
+    // and then this one; on two cores with ten busy threads each of the two, at nice -10 as at
+    // nice 0, spent up to 5-15 ms of some 50 ms waiting for a processor. Real-time at the lowest
+    // priority, where the system allows it, runs both as soon as they wake, ahead of every
+    // ordinary thread and behind every sound server's own real-time threads (above those, it ran
+    // the stream dry more). Else a raised priority, else as it is. libpulse's own thread starts
+    // from this one and takes the same.
+    sched_param realtime{};
+    realtime.sched_priority = sched_get_priority_min(SCHED_RR);
+    if (pthread_setschedparam(pthread_self(), SCHED_RR, &realtime) == 0)
+      priority = "real-time";
+    else if (setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), -10) == 0)
+      priority = "nice -10";
+    else
+      priority = "ordinary";
     pthread_setname_np(pthread_self(), "torvelin-sound");
     Clock::time_point nextTry = Clock::now();
     Clock::time_point silentSince = started;
     silentSinceNanoseconds = Nanoseconds(silentSince.time_since_epoch());
+    // Without a server the players' clock: frames mixed since `clockFrom`.
+    Clock::time_point clockFrom = started;
     int64_t silentFrames = 0;
     while (!quit) {
       if (stream) {
-        if (WriteStep()) continue;
+        if (WriteStep()) {
+          RestWhileSilent();
+          continue;
+        }
         // The server went away: the players' clocks run on unheard until it is back.
         Close();
         std::fprintf(stderr, "torvelin: the sound output was lost; the ride goes on silently\n");
@@ -265,6 +342,7 @@ struct TAudioOutput::Impl {
         silentSince = Clock::now();
         silentSinceNanoseconds = Nanoseconds(silentSince.time_since_epoch());
         silentNow = true;
+        clockFrom = silentSince;
         silentFrames = 0;
         nextTry = silentSince + kRetryEvery;
       }
@@ -274,6 +352,8 @@ struct TAudioOutput::Impl {
         if (Open(&error)) {
           silentNanoseconds += Nanoseconds(now - silentSince);
           silentNow = false;
+          quietSteps = 0;
+          refillSteps = 0;
           if (warned) std::fprintf(stderr, "torvelin: sound is back\n");
           warned = false;
           continue;
@@ -288,11 +368,18 @@ struct TAudioOutput::Impl {
       }
       // Without a server the players still move on in time: a horn ends, the click repeats.
       const auto due =
-          static_cast<int64_t>(Seconds(Clock::now() - silentSince) * TMixer::kOutputRate);
+          static_cast<int64_t>(Seconds(Clock::now() - clockFrom) * TMixer::kOutputRate);
       while (silentFrames < due) {
         const int n = static_cast<int>(std::min<int64_t>(due - silentFrames, kStepFrames));
         Mix(buffer.data(), n);
         silentFrames += n;
+      }
+      // A silent mixer has nothing to move on: sleep until a voice starts or the next try, and
+      // count the clock from the waking.
+      if (SleepWhileSilent(nextTry)) {
+        clockFrom = Clock::now();
+        silentFrames = 0;
+        continue;
       }
       std::unique_lock lock(mutex);
       wake.wait_for(lock, kSilentStep, [this] { return quit.load(); });
@@ -312,10 +399,13 @@ TAudioOutput::~TAudioOutput() {
   impl_->wake.notify_all();
   // A thread waiting for room in the stream wakes with the next request of the server, 10 ms on.
   impl_->thread.join();
+  impl_->mixer.SetWake(nullptr);
 }
 
 void TAudioOutput::Start() {
-  if (!impl_->thread.joinable()) impl_->thread = std::thread([this] { impl_->Run(); });
+  if (impl_->thread.joinable()) return;
+  impl_->mixer.SetWake([impl = impl_.get()] { impl->Woken(); });
+  impl_->thread = std::thread([this] { impl_->Run(); });
 }
 
 bool TAudioOutput::Playing() const { return !impl_->silentNow; }
@@ -333,9 +423,9 @@ std::string TAudioOutput::StatsLine() const {
       line, sizeof line,
       "audio-stats: driver pulseaudio; buffer %d frames (%.1f ms) in steps of %d, %d at "
       "the start; writes %ld; mixing %.1f ms in all, %.0f us at most, %.3f%% of one core; "
-      "late buffers %ld; underruns %ld; %.1f s without output\n",
+      "late buffers %ld; underruns %ld; %.1f s without output; thread %s\n",
       queued, 1000.0 * queued / TMixer::kOutputRate, kStepFrames, kQueuedFrames, i.writes.load(),
       mix * 1000, i.maxMixNanoseconds * 1e-3, wall > 0 ? 100.0 * mix / wall : 0.0,
-      i.lateWrites.load(), i.underruns.load(), silent * 1e-9);
+      i.lateWrites.load(), i.underruns.load(), silent * 1e-9, i.priority.load());
   return line;
 }

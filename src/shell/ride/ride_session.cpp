@@ -19,8 +19,9 @@
 
 TRideSession::TRideSession(IDialogs& dialogs, IApplication& application)
     : dialogs_(dialogs), application_(application) {
-  // A crash or a power cut costs at most the last second of the ride.
-  flushTimer_.setTimerType(Qt::PreciseTimer);
+  // A crash or a power cut costs at most the last second of the ride. Kept on the whole second,
+  // with the window's other looks once a second, so that they wake the program together.
+  flushTimer_.setTimerType(Qt::VeryCoarseTimer);
   flushTimer_.setInterval(1000);
   connect(&flushTimer_, &QTimer::timeout, this, &TRideSession::Flush);
 }

@@ -1,5 +1,6 @@
 // The gamepad in the program: polled every 30 ms from the event loop (about the rate at which a
-// held key repeats, so the pad steers as fast as the arrow keys do), its presses sent through the
+// held key repeats, so the pad steers as fast as the arrow keys do) while one is plugged in, and
+// once a second for one to be plugged in while none is; its presses sent through the
 // same handler as the keyboard's. While a message box or question is open the pad is only watched:
 // the keyboard cannot reach the ride behind a box either.
 #pragma once

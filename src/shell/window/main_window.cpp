@@ -85,7 +85,6 @@ void TMainWindow::Build() {
   moreKeys_ = rootObject()->findChild<QObject*>(QStringLiteral("moreKeys"));
   soundSymbol_ = rootObject()->findChild<QObject*>(QStringLiteral("soundSymbol"));
   WriteNotes();
-  notesTimer_.setInterval(200);
   connect(&notesTimer_, &QTimer::timeout, this, &TMainWindow::WriteNotes);
   notesTimer_.start();
 }
@@ -109,6 +108,15 @@ void TMainWindow::WriteNotes() {
   }
   for (const auto& [name, note] : InstrumentNotes(form_))
     set(sync_->ItemFor(name), "tip", QString::fromStdString(note));
+  // Between ticks and keys only the horn's end and the sound server coming or going change a note.
+  // The horn's end is shown within 200 ms; otherwise a look once a second, so that a window left
+  // on the start screen wakes no more often than that.
+  // (Whole seconds are kept on the second, so that this look and the pad's share one wake-up.)
+  const int every = sound.horn ? 200 : 1000;
+  if (notesTimer_.interval() != every) {
+    notesTimer_.setTimerType(every >= 1000 ? Qt::VeryCoarseTimer : Qt::CoarseTimer);
+    notesTimer_.setInterval(every);
+  }
 }
 
 void TMainWindow::SyncView(TSyncCause cause) {
