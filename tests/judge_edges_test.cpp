@@ -380,4 +380,11 @@ TEST(DriveReportEdges, TheGradeBandsFromEachSide) {
   }
 }
 
+TEST(DriveReportEdges, TheJsonEscapesEveryControlCharacterAndNothingFromTheSpaceOn) {
+  TDriveReport r;
+  r.findings = {{TRule::Collision, 1, std::string("a\x1f b\x7f~"), ""}};
+  const std::string json = r.Json(true);
+  EXPECT_NE(json.find("\"text\":\"a\\u001f b\x7f~\""), std::string::npos) << json;
+}
+
 }  // namespace
