@@ -385,6 +385,7 @@ TEST(DriveReportEdges, TheJsonEscapesEveryControlCharacterAndNothingFromTheSpace
   r.findings = {{TRule::Collision, 1, std::string("a\x1f b\x7f~"), ""}};
   const std::string json = r.Json(true);
   EXPECT_NE(json.find("\"text\":\"a\\u001f b\x7f~\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"mission\":\"test\""), std::string::npos) << "mission 0 " << json;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/phases/colliders.h"
 #include "collision/collision.h"
 #include "controls/key_codes.h"
+#include "controls/key_handler.h"
 #include "lesson/actor.h"
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_file.h"
@@ -101,9 +102,12 @@ class LessonEdges : public FormFixture {
 
 TEST_F(LessonEdges, ATimedTriggerSetsInAtTheFirstTickWithinItsTime) {
   ASSERT_EQ(engine.Phase(), TLessonPhase::Running);
+  EXPECT_EQ(form->MissionMode, MissionOf(false, true)) << "a lesson rides as a Real Drive";
   bool wasWithin = false;
+  int steps = 0;
   for (int i = 0; i < 300 && !engine.Results()[0].onsetTick; ++i) {
     Step();
+    ++steps;
     // Before the onset the engine's test ran on this tick's figures: 2 s at this speed.
     wasWithin = ConflictAhead() <= form->gdAcceleration * 2.0 * kTicksPerSecond;
     if (!engine.Results()[0].onsetTick) {
@@ -112,7 +116,8 @@ TEST_F(LessonEdges, ATimedTriggerSetsInAtTheFirstTickWithinItsTime) {
   }
   ASSERT_TRUE(engine.Results()[0].onsetTick);
   EXPECT_TRUE(wasWithin) << "set in before it was 2 s away";
-  EXPECT_EQ(*engine.Results()[0].onsetTick, engine.Tick());
+  EXPECT_EQ(*engine.Results()[0].onsetTick, steps) << "the lesson's first tick is 1";
+  EXPECT_EQ(engine.Tick(), steps);
   EXPECT_GT(engine.Tick(), 20) << "40 m at no more than 30 km/h is more than 2 s away at first";
 }
 
@@ -132,6 +137,32 @@ TEST_F(LessonEdges, ContactIsTheFirstTickTheFootprintsTouch) {
   EXPECT_EQ(engine.Results()[0].minGapMetres, 0.0);
   EXPECT_TRUE(engine.Results()[0].contact);
   EXPECT_FALSE(form->tickTimer.Enabled) << "contact ends the drive";
+}
+
+TEST_F(LessonEdges, TurningAwayFromTheStreetEndsTheLessonAt60Degrees) {
+  const struct {
+    float heading;
+    bool left;
+  } cases[] = {{60, true}, {59.5f, false}, {300, true}, {300.5f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heading);
+    SetUp();
+    Step();
+    Step();  // moving: the steering phase keeps a heading it did not change
+    form->scooterBody.RotationAngle.SetY(c.heading);
+    Step();
+    ASSERT_EQ(form->scooterBody.RotationAngle.Y(), c.heading);
+    EXPECT_EQ(engine.End(), c.left ? TLessonEnd::LeftTheStreet : TLessonEnd::None);
+  }
+}
+
+TEST_F(LessonEdges, StandingStillEndsTheLessonAtItsLimitExactly) {
+  for (int i = 0; i < 3; ++i) PressKey(vkDown);
+  ASSERT_EQ(form->giAcceleration, 0);
+  for (int i = 1; i < kStoodStillTicks; ++i) Step();
+  EXPECT_EQ(engine.Phase(), TLessonPhase::Running) << kStoodStillTicks - 1 << " ticks";
+  Step();
+  EXPECT_EQ(engine.End(), TLessonEnd::StoodStill);
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ TEST(KeiCarEdges, TheBrakeAtItsThresholds) {
     double after;
   } cases[] = {
       {"0.41 still closes in", 5, 0.41, true, 0.46},
+      {"half a unit off, closing in", 0.5, 0.3, true, 0.35},
       {"0.405 closes in", 5, 0.405, true, 0.455},
       {"0.435 neither closes in nor holds", 5, 0.435, true, 0.435},
       {"0.44 holds at 0.45", 5, 0.44, true, 0.45},
