@@ -380,12 +380,13 @@ TEST(DriveReportEdges, TheGradeBandsFromEachSide) {
   }
 }
 
-TEST(DriveReportEdges, TheJsonEscapesEveryControlCharacterAndNothingFromTheSpaceOn) {
+TEST(DriveReportEdges, TheJsonEscapesEveryControlCharacterAndGivesTheMissionAndEachFindingsSecond) {
   TDriveReport r;
-  r.findings = {{TRule::Collision, 1, std::string("a\x1f b\x7f~"), ""}};
+  r.findings = {{TRule::Collision, 1234, std::string("a\x1f b\x7f~"), ""}};
   const std::string json = r.Json(true);
   EXPECT_NE(json.find("\"text\":\"a\\u001f b\x7f~\""), std::string::npos) << json;
   EXPECT_NE(json.find("\"mission\":\"test\""), std::string::npos) << "mission 0 " << json;
+  EXPECT_NE(json.find("\"tick\":1234,\"seconds\":123.4,"), std::string::npos) << json;
 }
 
 }  // namespace
