@@ -4,10 +4,12 @@
 #
 #   scripts/mutate.sh FILE...      e.g. scripts/mutate.sh src/report/judge.cpp src/sim/*_rules.cpp
 #
-# The mutants: a numeric constant moved by one step of its last digit (both ways), a comparison
-# turned (< and <=, > and >=), a binary + and - swapped (+= and -= too), and the condition of an
-# if or while negated. Comments, string and character literals, #include lines and the sizes of
-# buffers ([...]) are left alone.
+# The mutants: a numeric constant moved by one step of its last digit, both ways (a constant
+# written out to more than 6 significant digits, a ratio such as 0.5555555555555556 for 1 / 1.8,
+# moves in its 6th: one step of its 16th is about what a double tells apart, not a step of what it
+# stands for), a comparison turned (< and <=, > and >=), a binary + and - swapped (+= and -= too),
+# and the condition of an if or while negated. Comments, string and character literals, #include
+# lines and the sizes of buffers ([...]) are left alone.
 #
 # A mutant that does not build is counted apart ("not built"). A survivor whose mutated line is
 # listed in scripts/mutate-equivalent.txt, as `FILE :: mutated line :: why`, is counted as
@@ -18,15 +20,15 @@
 #
 # Settings (environment): MUTATE_BUILD (build folder, default build/mutate, configured like the
 # `core` preset, without Qt), MUTATE_TIMEOUT (seconds a test program may run, default 120),
-# MUTATE_JOBS (build jobs, default 6), MUTATE_LINES (FROM-TO: only the mutants of those lines, to
-# try rows against the survivors of a run).
+# MUTATE_JOBS (build jobs, default 4: the machine is shared), MUTATE_LINES (FROM-TO: only the
+# mutants of those lines, to try rows against the survivors of a run).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=${MUTATE_BUILD:-build/mutate}
 limit=${MUTATE_TIMEOUT:-120}
-jobs=${MUTATE_JOBS:-6}
+jobs=${MUTATE_JOBS:-4}
 equivalents=scripts/mutate-equivalent.txt
 
 fail() {
@@ -88,6 +90,9 @@ generate() {
   mkdir -p "$work/mutants"
   python3 - "$1" "$work/mutants" <<'PY'
 import re, sys
+from decimal import Decimal
+
+kMostDigits = 6  # significant digits a constant is moved in
 path, out = sys.argv[1], sys.argv[2]
 lines = open(path, encoding="utf-8").read().split("\n")
 
@@ -124,6 +129,12 @@ def step_number(text, sign):
     if "." in text:
         whole, frac = text.split(".")
         digits = len(frac)
+        if len((whole + frac).lstrip("0")) > kMostDigits:
+            # A ratio written out to a double's precision: move it in its last significant digit
+            # that counts, keeping the digits written after it.
+            d = Decimal(text)
+            v = d + sign * Decimal(1).scaleb(d.adjusted() - kMostDigits + 1)
+            return None if v < 0 else format(v.quantize(Decimal(1).scaleb(-digits)), "f")
         v = int(whole + frac) + sign
         if v < 0:
             return None
