@@ -169,6 +169,38 @@ TEST_F(JudgeEdges, AFullStopIsSpeedZeroWithinTheStopDistanceBeforeTheMarking) {
   }
 }
 
+TEST_F(JudgeEdges, TheDriveBeganStandingSoTheStopDistanceCountsFromItsStart) {
+  const struct {
+    const char* name;
+    float ahead;  // the marking before the scooter at the engine's start
+    int noStops;
+  } cases[] = {
+      {"the stop distance ahead", static_cast<float>(kFullStopWithinUnits), 0},
+      {"half a unit further", static_cast<float>(kFullStopWithinUnits + 0.5), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Begin();
+    form->stopMarking.Position.Z = kScooterZ + c.ahead;
+    int tick = 0;
+    while (judge.Current()->crossings.empty() && tick < 40) tick = Step(0.5, 0);
+    EXPECT_EQ(judge.Current()->crossings, std::vector<int>{static_cast<int>(c.ahead / 0.5)});
+    EXPECT_EQ(Ticks(TRule::NoStop).size(), static_cast<size_t>(c.noStops)) << Json();
+  }
+}
+
+TEST_F(JudgeEdges, AStretchsSecondsInBothLanguages) {
+  // 6.0 s: a tenth of a second a tick, to the tenth.
+  Begin();
+  Step(0.9, 0);
+  for (int i = 0; i < 60; ++i) Step(1.2, 0);
+  Step(0.9, 0);
+  const std::vector<TFinding> found = Findings(TRule::Speeding);
+  ASSERT_EQ(found.size(), 1u) << Json();
+  EXPECT_EQ(found[0].detailsEnglish, "top 40 km/h for 6.0 s");
+  EXPECT_EQ(found[0].detailsJapanese, "最高 時速40km、6.0秒間");
+}
+
 TEST_F(JudgeEdges, AMarkingCountsOnlyOnTheMainStreetAndOnlyWhenTheWorldCarriedIt) {
   const struct {
     const char* name;
@@ -207,6 +239,52 @@ TEST_F(JudgeEdges, AMarkingCountsOnlyOnTheMainStreetAndOnlyWhenTheWorldCarriedIt
   Step(0, 180);
   const int back = Step(1, 180);
   EXPECT_EQ(judge.Current()->crossings, std::vector<int>{back});
+  // And riding at 20 degrees to the street, the world carrying the marking sideways.
+  Begin();
+  Step(0, 0);
+  form->stopMarking.Position.Z = kScooterZ + 0.5f;
+  Step(0, 20);
+  const int slanted = Step(1, 20);
+  EXPECT_LT(std::abs(form->stopMarking.Position.X), 1.5f);
+  EXPECT_EQ(judge.Current()->crossings, std::vector<int>{slanted}) << Json();
+}
+
+TEST_F(JudgeEdges, AMarkingExactlyUnderTheScooterCrossesOnceEitherWay) {
+  // Ridden onto exactly and stood on: one crossing.
+  Begin();
+  Step(0, 0);
+  form->stopMarking.Position.Z = kScooterZ + 0.5f;
+  Step(0, 0);
+  const int onto = Step(0.5, 0);
+  ASSERT_EQ(form->stopMarking.Position.Z, kScooterZ);
+  for (int i = 0; i < 3; ++i) Step(0, 0);
+  EXPECT_EQ(judge.Current()->crossings, std::vector<int>{onto});
+  // Backed onto exactly from behind (the marking put where the world's step leaves it to a
+  // millionth of a unit).
+  Begin();
+  Step(0, 0);
+  form->stopMarking.Position.Z = kScooterZ - 0.5f;
+  Step(0, 180);
+  form->gdAcceleration = 0.5;
+  form->stopMarking.Position.Z = kScooterZ;
+  judge.Observe(*form, true);
+  EXPECT_EQ(judge.Current()->crossings, std::vector<int>{judge.Current()->ticks});
+}
+
+TEST_F(JudgeEdges, AMarkingMovedExactlyTheToleranceOffTheWorldsStepIsStillCarried) {
+  // The marking comes 0.019 units nearer while the world moves 0.009: off by exactly 0.01.
+  const float before = -4.99f, after = -5.009f;
+  const double moved = static_cast<double>(after) - before;
+  const double speed = -(moved + 0.01);
+  ASSERT_EQ(std::abs(moved - -speed), 0.01) << "the row's premise: exactly the tolerance";
+  Begin();
+  Step(0, 0);
+  form->stopMarking.Position.Z = before;
+  Step(0, 0);
+  form->gdAcceleration = speed;
+  form->stopMarking.Position.Z = after;
+  judge.Observe(*form, true);
+  EXPECT_EQ(judge.Current()->crossings, std::vector<int>{judge.Current()->ticks});
 }
 
 // A turn: straight at heading 0 up to tick `began`, then `rate` degrees a tick for `ticks` ticks
@@ -253,6 +331,7 @@ TEST_F(JudgeTurns, ATurnIs60DegreesOneWayWithin8Seconds) {
       {"60 degrees left in 8 s", {40, -0.75, 80}, true},
       {"59 degrees left in 8 s", {40, -59.0 / 80, 80}, false},
       {"90 degrees left through north", {40, -10, 9}, true},
+      {"60 degrees right from the engine's start", {0, 20, 3}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,7 +342,53 @@ TEST_F(JudgeTurns, ATurnIs60DegreesOneWayWithin8Seconds) {
     if (!c.turn) continue;
     EXPECT_EQ(turns[0].began, c.plan.began) << "the turn begins where the heading last stood";
     EXPECT_EQ(turns[0].sign, c.plan.rate > 0 ? 1 : -1);
-    EXPECT_EQ(Ticks(TRule::NoSignal), std::vector<int>{c.plan.began}) << Json();
+    ASSERT_EQ(Ticks(TRule::NoSignal), std::vector<int>{c.plan.began}) << Json();
+    const TFinding f = Findings(TRule::NoSignal)[0];
+    EXPECT_EQ(f.detailsEnglish, c.plan.rate > 0 ? "right turn without the right signal"
+                                                : "left turn without the left signal");
+    EXPECT_EQ(f.detailsJapanese, c.plan.rate > 0 ? "右折に右の合図なし" : "左折に左の合図なし");
+  }
+}
+
+TEST_F(JudgeTurns, TheHeadingTurnsTheShortWayRoundInOneTickAndThroughNorth) {
+  // From `from`, `turn` degrees in `ticks` even steps: in one tick as a `set` of the heading can
+  // make it (half a circle exactly counts to the right), or through north from a drive that
+  // started heading west of it.
+  const struct {
+    const char* name;
+    float from, turn;
+    int ticks;
+    int sign;  // of the turn, 0 for none
+  } cases[] = {
+      {"0 to 180", 0, 180, 1, 1},
+      {"180 to 0", 180, -180, 1, 1},
+      {"0 to 181: 179 to the left", 0, 181, 1, -1},
+      {"179.5 to 0: to the left", 179.5f, -179.5f, 1, -1},
+      {"300 to 0: 60 to the right", 300, 60, 1, 1},
+      {"300.5 to 0: 59.5 to the right", 300.5f, 59.5f, 1, 0},
+      {"330 to 30 through north", 330, 60, 6, 1},
+      {"330.0625 to 30 through north: 59.9375", 330.0625f, 59.9375f, 6, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Begin();
+    // The drive starts at `from`, held for a second.
+    form->scooterBody.RotationAngle.SetY(c.from);
+    judge = TDriveJudge();
+    judge.Observe(*form, false);
+    for (int i = 0; i < 10; ++i) Step(0.5, c.from);
+    float heading = c.from;
+    for (int i = 1; i <= c.ticks; ++i) {
+      heading = static_cast<float>(std::fmod(c.from + c.turn * i / c.ticks + 360.0, 360.0));
+      Step(0.5, heading);
+    }
+    for (int i = 0; i < 20; ++i) Step(0.5, heading);
+    const std::vector<TDriveReport::TTurn>& turns = judge.Current()->turns;
+    ASSERT_EQ(turns.size(), c.sign ? 1u : 0u) << Json();
+    if (c.sign) {
+      EXPECT_EQ(turns[0].sign, c.sign);
+      EXPECT_EQ(turns[0].began, 10);
+    }
   }
 }
 
@@ -311,6 +436,7 @@ TEST_F(JudgeTurns, TheSignalMustBeOnThrough3SecondsBeforeTheTurnBegins) {
       {"off a tick before the turn began", right, 20, 48, false, true},
       {"on from the start, the turn 3.0 s in", {30, 10, 9}, 0, 1000, true, false},
       {"on from the start, the turn 2.9 s in", {29, 10, 9}, 0, 1000, true, true},
+      {"on from the first tick, the turn 3.0 s in", {30, 10, 9}, 1, 1000, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,13 +472,28 @@ TEST_F(JudgeTurns, ASignalLeftOnIs10SecondsAfterItsTurnOr15SecondsWithoutOne) {
     EXPECT_EQ(Ticks(TRule::SignalLeftOn), c.ticks) << Json();
     EXPECT_TRUE(Ticks(TRule::NoSignal).empty()) << Json();
   }
+  // On already when the engine started, the 15 s count from the drive's start; switched on in the
+  // first tick, from that tick.
+  for (const bool startOn : {true, false}) {
+    SCOPED_TRACE(startOn ? "on from the start" : "on from the first tick");
+    Begin(false, startOn);
+    Ride(TTurnPlan{50, 0, 0, 200}, [](int) { return true; });
+    EXPECT_EQ(Ticks(TRule::SignalLeftOn), std::vector<int>{startOn ? 150 : 151}) << Json();
+  }
+  // On from the start through a turn 3 s in: that turn's signal, left on 10 s after it.
+  Begin(false, true);
+  Ride(TTurnPlan{30, 10, 9, 150}, [](int) { return true; });
+  EXPECT_EQ(Ticks(TRule::SignalLeftOn), std::vector<int>{39 + 100}) << Json();
   // Switched on only in the middle of a long turn its way: not late while the turn goes on, and
   // late as soon as it ends, 15 s having passed.
-  Begin();
-  const TTurnPlan long_turn{20, 1, 250, 30};
-  Ride(long_turn, [](int tick) { return tick >= 100; });
-  const int closed = 20 + 250 + 10;  // the turn's end is known a second after its last tick
-  EXPECT_EQ(Ticks(TRule::SignalLeftOn), std::vector<int>{closed}) << Json();
+  for (const double rate : {1.0, -1.0}) {
+    SCOPED_TRACE(rate > 0 ? "right" : "left");
+    Begin();
+    const TTurnPlan long_turn{20, rate, 250, 30};
+    Ride(long_turn, [](int tick) { return tick >= 100; });
+    const int closed = 20 + 250 + 10;  // the turn's end is known a second after its last tick
+    EXPECT_EQ(Ticks(TRule::SignalLeftOn), std::vector<int>{closed}) << Json();
+  }
 }
 
 TEST(DriveReportEdges, TheGradeBandsFromEachSide) {

@@ -140,6 +140,10 @@ TEST(SceneryEdges, HeadingsAtTheQuartersEndsAndTheGroundAt800) {
   EXPECT_TRUE(TowardPlusX(179.5));
   EXPECT_FALSE(TowardPlusX(180));
   EXPECT_TRUE(TowardMinusX(359.5));
+  // A write that turns an angle by a whole circle keeps it (0 -> 360 reads 360): 360 itself is in
+  // neither quarter that ends there.
+  EXPECT_FALSE(TowardPlusZ(360));
+  EXPECT_FALSE(TowardMinusX(360));
   EXPECT_TRUE(GroundRecentres(800.5, TAxis::Z, 180));
   EXPECT_FALSE(GroundRecentres(800, TAxis::Z, 180));
   EXPECT_FALSE(GroundRecentres(799.5, TAxis::Z, 180));
