@@ -16,7 +16,7 @@
 # equivalent; any other survivor is printed with its line and makes the exit status 1.
 #
 # The file is restored from a pristine copy after every mutant and whatever ends the run (an error,
-# Ctrl-C, a kill): no mutant is left behind. Not part of the test command.
+# Ctrl-C, a kill but SIGKILL): no mutant is left behind. Not part of the test command.
 #
 # Settings (environment): MUTATE_BUILD (build folder, default build/mutate, configured like the
 # `core` preset, without Qt), MUTATE_TIMEOUT (seconds a test program may run, default 120),
@@ -55,19 +55,43 @@ done
 
 work=$(mktemp -d)
 current=""  # the file under mutation, while one is
+child=""    # the build or test program running, while one is
 restore() {
   if [ -n "$current" ]; then
     cp "$work/pristine" "$current"
     current=""
   fi
 }
+stop() {  # SIGNAL-NUMBER: the run ends at once, the file as it was
+  [ -z "$child" ] || kill -TERM "$child" 2>/dev/null || true
+  restore
+  exit $((128 + $1))
+}
 on_exit() {
   restore
   rm -rf "$work"
 }
 trap on_exit EXIT
-trap 'restore; exit 130' INT
-trap 'restore; exit 143' TERM
+trap 'stop 1' HUP
+trap 'stop 2' INT
+trap 'stop 15' TERM
+
+# Runs a command in the background and waits for it: a signal stops the wait at once (bash runs a
+# trap only after a command in the foreground has ended, and a mutant may loop until the timeout).
+run() {
+  "$@" &
+  child=$!
+  local status=0
+  wait "$child" || status=$?
+  child=""
+  return "$status"
+}
+
+# Builds the targets in the mutation build folder. Ninja itself, not `cmake --build`, so that the
+# signal that ends a run reaches the program that stops the compilers.
+build() {
+  run ninja -C "$build" -j"$jobs" "$@" </dev/null >"$work/build.log" 2>&1
+}
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVELIN_BUILD_SHELL=OFF \
@@ -78,8 +102,8 @@ fi
 run_tests() {
   local t
   for t in "$@"; do
-    (cd "$build" && GTEST_FAIL_FAST=1 timeout "$limit" "./$t" --gtest_brief=1 </dev/null) >"$work/test.log" 2>&1 ||
-      return 1
+    run env -C "$build" GTEST_FAIL_FAST=1 timeout "$limit" "./$t" --gtest_brief=1 </dev/null \
+      >"$work/test.log" 2>&1 || return 1
   done
 }
 
@@ -202,7 +226,7 @@ total=0 killed=0 survived=0 equivalent=0 unbuilt=0
 for file in "$@"; do
   read -r -a tests <<<"$(tests_for "$file")"
   echo "== $file (tests: ${tests[*]})"
-  cmake --build "$build" -j"$jobs" --target "${tests[@]}" </dev/null >"$work/build.log" 2>&1 ||
+  build "${tests[@]}" ||
     { cat "$work/build.log" >&2; fail "$file: the unmutated build failed"; }
   run_tests "${tests[@]}" || { cat "$work/test.log" >&2; fail "$file: the tests fail without a mutant"; }
   cp "$file" "$work/pristine"
@@ -215,7 +239,7 @@ for file in "$@"; do
     current=$file
     cp "$work/mutants/$n.cpp" "$file"
     total=$((total + 1)) file_total=$((file_total + 1))
-    if ! cmake --build "$build" -j"$jobs" --target "${tests[@]}" </dev/null >"$work/build.log" 2>&1; then
+    if ! build "${tests[@]}"; then
       unbuilt=$((unbuilt + 1))
     elif ! run_tests "${tests[@]}"; then
       killed=$((killed + 1)) file_killed=$((file_killed + 1))
@@ -231,7 +255,7 @@ for file in "$@"; do
   echo "   $file: $file_total mutants, $file_killed killed"
 done
 # Rebuild the unmutated programs so that the build folder is left as the sources are.
-cmake --build "$build" -j"$jobs" >/dev/null 2>&1 || true
+build || true
 elapsed=$(($(date +%s) - started))
 echo "mutants $total, killed $killed, equivalent $equivalent, survivors $survived, not built $unbuilt," \
   "${elapsed} s"
