@@ -285,6 +285,21 @@ TEST_F(JudgeEdges, AMarkingMovedExactlyTheToleranceOffTheWorldsStepIsStillCarrie
   form->stopMarking.Position.Z = after;
   judge.Observe(*form, true);
   EXPECT_EQ(judge.Current()->crossings, std::vector<int>{judge.Current()->ticks});
+  // Across the street: riding west (heading 270) the world carries the marking 0.015 to the east,
+  // and it moves 0.025, again exactly 0.01 off (this speed makes the step exact to the double).
+  const float across = 0.025f;
+  const double west = 0.01500004317683647;
+  Begin();
+  Step(0, 0);
+  form->stopMarking.Position.Z = kScooterZ + 0.0001f;
+  Step(0, 270);
+  const double a = 270 * (1.0 / 180) * form->gdPi;
+  ASSERT_EQ(std::abs(across - -std::sin(a) * west), 0.01) << "the row's premise";
+  form->gdAcceleration = west;
+  form->stopMarking.Position.Z = kScooterZ;
+  form->stopMarking.Position.X = across;
+  judge.Observe(*form, true);
+  EXPECT_EQ(judge.Current()->crossings, std::vector<int>{judge.Current()->ticks});
 }
 
 // A turn: straight at heading 0 up to tick `began`, then `rate` degrees a tick for `ticks` ticks
