@@ -1,0 +1,262 @@
+#!/bin/bash
+# Mutation testing of our own (Debian packages no such tool): for each FILE, one mutant at a time,
+# rebuild only the test programs that cover it, run them, and print each mutant they let through.
+#
+#   scripts/mutate.sh FILE...      e.g. scripts/mutate.sh src/report/judge.cpp src/sim/*_rules.cpp
+#
+# The mutants: a numeric constant moved by one step of its last digit, both ways (a constant
+# written out to more than 6 significant digits, a ratio such as 0.5555555555555556 for 1 / 1.8,
+# moves in its 6th: one step of its 16th is about what a double tells apart, not a step of what it
+# stands for), a comparison turned (< and <=, > and >=), a binary + and - swapped (+= and -= too),
+# and the condition of an if or while negated. Comments, string and character literals, #include
+# lines and the sizes of buffers ([...]) are left alone.
+#
+# A mutant that does not build is counted apart ("not built"). A survivor whose mutated line is
+# listed in scripts/mutate-equivalent.txt, as `FILE :: mutated line :: why`, is counted as
+# equivalent; any other survivor is printed with its line and makes the exit status 1.
+#
+# The file is restored from a pristine copy after every mutant and whatever ends the run (an error,
+# Ctrl-C, a kill but SIGKILL): no mutant is left behind. Not part of the test command.
+#
+# Settings (environment): MUTATE_BUILD (build folder, default build/mutate, configured like the
+# `core` preset, without Qt), MUTATE_TIMEOUT (seconds a test program may run, default 120),
+# MUTATE_JOBS (build jobs, default 4: the machine is shared), MUTATE_LINES (FROM-TO: only the
+# mutants of those lines, to try rows against the survivors of a run).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+build=${MUTATE_BUILD:-build/mutate}
+limit=${MUTATE_TIMEOUT:-120}
+jobs=${MUTATE_JOBS:-4}
+equivalents=scripts/mutate-equivalent.txt
+
+fail() {
+  echo "mutate: $*" >&2
+  exit 2
+}
+
+[ $# -ge 1 ] || fail "usage: scripts/mutate.sh FILE..."
+
+# The test programs that cover a file, the quickest to fail first.
+tests_for() {
+  case "$1" in
+    src/report/*) echo "report_tests lesson_tests" ;;
+    src/lesson/*) echo "lesson_tests report_tests" ;;
+    src/*/*_rules.cpp) echo "rules_tests driving_tests world_tests panel_tests report_tests" ;;
+    *) return 1 ;;
+  esac
+}
+
+for file in "$@"; do
+  [ -f "$file" ] || fail "$file: no such file"
+  tests_for "$file" >/dev/null || fail "$file: no test programs are known to cover it (see tests_for)"
+done
+
+work=$(mktemp -d)
+current=""  # the file under mutation, while one is
+child=""    # the build or test program running, while one is
+restore() {
+  if [ -n "$current" ]; then
+    cp "$work/pristine" "$current"
+    current=""
+  fi
+}
+stop() {  # SIGNAL-NUMBER: the run ends at once, the file as it was
+  [ -z "$child" ] || kill -TERM "$child" 2>/dev/null || true
+  restore
+  exit $((128 + $1))
+}
+on_exit() {
+  restore
+  rm -rf "$work"
+}
+trap on_exit EXIT
+trap 'stop 1' HUP
+trap 'stop 2' INT
+trap 'stop 15' TERM
+
+# Runs a command in the background and waits for it: a signal stops the wait at once (bash runs a
+# trap only after a command in the foreground has ended, and a mutant may loop until the timeout).
+run() {
+  "$@" &
+  child=$!
+  local status=0
+  wait "$child" || status=$?
+  child=""
+  return "$status"
+}
+
+# Builds the targets in the mutation build folder. Ninja itself, not `cmake --build`, so that the
+# signal that ends a run reaches the program that stops the compilers.
+build() {
+  run ninja -C "$build" -j"$jobs" "$@" </dev/null >"$work/build.log" 2>&1
+}
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVELIN_BUILD_SHELL=OFF \
+    >"$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; fail "configuring $build failed"; }
+fi
+
+# One run of a file's test programs: 0 when all pass.
+run_tests() {
+  local t
+  for t in "$@"; do
+    run env -C "$build" GTEST_FAIL_FAST=1 timeout "$limit" "./$t" --gtest_brief=1 </dev/null \
+      >"$work/test.log" 2>&1 || return 1
+  done
+}
+
+# The mutants of a file: writes $work/mutants/N.cpp and prints "N<TAB>line<TAB>what<TAB>mutated
+# line" for each.
+generate() {
+  rm -rf "$work/mutants"
+  mkdir -p "$work/mutants"
+  python3 - "$1" "$work/mutants" <<'PY'
+import re, sys
+from decimal import Decimal
+
+kMostDigits = 6  # significant digits a constant is moved in
+path, out = sys.argv[1], sys.argv[2]
+lines = open(path, encoding="utf-8").read().split("\n")
+
+def blank_literals(line, in_block):
+    # The line with comments and literals replaced by spaces (same length), and whether a block
+    # comment runs on past it.
+    res, i, n = [], 0, len(line)
+    while i < n:
+        if in_block:
+            j = line.find("*/", i)
+            if j < 0:
+                res.append(" " * (n - i)); i = n
+            else:
+                res.append(" " * (j + 2 - i)); i = j + 2; in_block = False
+            continue
+        c = line[i]
+        if line.startswith("//", i):
+            res.append(" " * (n - i)); i = n
+        elif line.startswith("/*", i):
+            in_block = True
+        elif c in "\"'":
+            j = i + 1
+            while j < n and line[j] != c:
+                j += 2 if line[j] == "\\" else 1
+            res.append(c + " " * (min(j, n) - i - 1) + (c if j < n else "")); i = j + 1
+        else:
+            res.append(c); i += 1
+    return "".join(res)[:n], in_block
+
+def step_number(text, sign):
+    if text.lower().startswith("0x"):
+        v = int(text, 16) + sign
+        return None if v < 0 else "0x%x" % v
+    if "." in text:
+        whole, frac = text.split(".")
+        digits = len(frac)
+        if len((whole + frac).lstrip("0")) > kMostDigits:
+            # A ratio written out to a double's precision: move it in its last significant digit
+            # that counts, keeping the digits written after it.
+            d = Decimal(text)
+            v = d + sign * Decimal(1).scaleb(d.adjusted() - kMostDigits + 1)
+            return None if v < 0 else format(v.quantize(Decimal(1).scaleb(-digits)), "f")
+        v = int(whole + frac) + sign
+        if v < 0:
+            return None
+        s = str(v).rjust(digits + 1, "0")
+        return s[:-digits] + "." + s[-digits:] if digits else s + "."
+    v = int(text) + sign
+    return None if v < 0 else str(v)
+
+def matching_paren(code, start):
+    depth = 0
+    for k in range(start, len(code)):
+        if code[k] == "(":
+            depth += 1
+        elif code[k] == ")":
+            depth -= 1
+            if depth == 0:
+                return k
+    return -1
+
+mutants = []
+in_block = False
+for idx, line in enumerate(lines):
+    code, in_block = blank_literals(line, in_block)
+    if code.lstrip().startswith("#"):
+        continue
+    # Buffer sizes: blank what stands between [ and ].
+    code = re.sub(r"\[[^\]]*\]", lambda m: " " * len(m.group(0)), code)
+    found = []
+    for m in re.finditer(r"(?<![\w.])(0[xX][0-9a-fA-F]+|\d+\.\d*|\d+)(?![\w.])", code):
+        for sign in (1, -1):
+            new = step_number(m.group(1), sign)
+            if new is not None:
+                found.append((m.start(), m.end(), new, "%s -> %s" % (m.group(1), new)))
+    for m in re.finditer(r"(?<=\s)(<=|>=|<|>)(?=\s)", code):
+        new = {"<": "<=", "<=": "<", ">": ">=", ">=": ">"}[m.group(1)]
+        found.append((m.start(), m.end(), new, "%s -> %s" % (m.group(1), new)))
+    for m in re.finditer(r"(?<=\s)(\+=|-=|\+|-)(?=\s)", code):
+        new = {"+": "-", "-": "+", "+=": "-=", "-=": "+="}[m.group(1)]
+        found.append((m.start(), m.end(), new, "%s -> %s" % (m.group(1), new)))
+    for m in re.finditer(r"\b(if|while)\s*\(", code):
+        open_at = m.end() - 1
+        close_at = matching_paren(code, open_at)
+        if close_at < 0:
+            continue
+        cond = line[open_at + 1:close_at]
+        found.append((open_at + 1, close_at, "!(" + cond + ")", "%s condition negated" % m.group(1)))
+    for start, end, new, what in found:
+        mutated = line[:start] + new + line[end:]
+        n = len(mutants)
+        with open("%s/%d.cpp" % (out, n), "w", encoding="utf-8") as f:
+            f.write("\n".join(lines[:idx] + [mutated] + lines[idx + 1:]))
+        mutants.append((n, idx + 1, what, mutated.strip()))
+for n, line_no, what, mutated in mutants:
+    print("%d\t%d\t%s\t%s" % (n, line_no, what, mutated))
+PY
+}
+
+is_equivalent() {  # FILE MUTATED-LINE
+  [ -f "$equivalents" ] || return 1
+  grep -Fq -- "$1 :: $2 ::" "$equivalents"
+}
+
+started=$(date +%s)
+total=0 killed=0 survived=0 equivalent=0 unbuilt=0
+for file in "$@"; do
+  read -r -a tests <<<"$(tests_for "$file")"
+  echo "== $file (tests: ${tests[*]})"
+  build "${tests[@]}" ||
+    { cat "$work/build.log" >&2; fail "$file: the unmutated build failed"; }
+  run_tests "${tests[@]}" || { cat "$work/test.log" >&2; fail "$file: the tests fail without a mutant"; }
+  cp "$file" "$work/pristine"
+  generate "$file" >"$work/list" || fail "$file: making the mutants failed"
+  file_total=0 file_killed=0
+  while IFS=$'\t' read -r n line what mutated; do
+    if [ -n "${MUTATE_LINES:-}" ]; then
+      [ "$line" -ge "${MUTATE_LINES%-*}" ] && [ "$line" -le "${MUTATE_LINES#*-}" ] || continue
+    fi
+    current=$file
+    cp "$work/mutants/$n.cpp" "$file"
+    total=$((total + 1)) file_total=$((file_total + 1))
+    if ! build "${tests[@]}"; then
+      unbuilt=$((unbuilt + 1))
+    elif ! run_tests "${tests[@]}"; then
+      killed=$((killed + 1)) file_killed=$((file_killed + 1))
+    elif is_equivalent "$file" "$mutated"; then
+      equivalent=$((equivalent + 1))
+      echo "equivalent $file:$line: $what: $mutated"
+    else
+      survived=$((survived + 1))
+      echo "SURVIVED   $file:$line: $what: $mutated"
+    fi
+    restore
+  done <"$work/list"
+  echo "   $file: $file_total mutants, $file_killed killed"
+done
+# Rebuild the unmutated programs so that the build folder is left as the sources are.
+build || true
+elapsed=$(($(date +%s) - started))
+echo "mutants $total, killed $killed, equivalent $equivalent, survivors $survived, not built $unbuilt," \
+  "${elapsed} s"
+[ "$survived" -eq 0 ]
