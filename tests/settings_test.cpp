@@ -175,6 +175,16 @@ void AnswerSettings(std::function<void(QDialog&)> act, QDialogButtonBox::Standar
   });
 }
 
+// Answers the message box the next moment brings up over the settings box, keeping its text.
+void AcceptTheNextMessage(QString& text, const char* missing) {
+  QTimer::singleShot(50, [&text, missing] {
+    auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(message, nullptr) << missing;
+    text = message->text();
+    message->accept();
+  });
+}
+
 TEST(WindowSizes, OnlyThoseThatFitTheScreenWithItsFrame) {
   const struct {
     QSize screen;
@@ -284,12 +294,7 @@ TEST(SettingsBox, AKeyIsChosenByPressingItAndNoKeyServesTwoCommands) {
         QApplication::sendEvent(engine, &a);
         // OK refuses with a message naming both commands; it is answered, and the engine's key
         // is set right before OK again.
-        QTimer::singleShot(50, [&warning] {
-          auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-          ASSERT_NE(message, nullptr) << "no message about the key given twice";
-          warning = message->text();
-          message->accept();
-        });
+        AcceptTheNextMessage(warning, "no message about the key given twice");
         box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         EXPECT_TRUE(box.isVisible()) << "the box closed with a key given twice";
         engine->click();
@@ -328,12 +333,7 @@ TEST(SettingsBox, AKeyTheWindowKeepsIsRefusedAsAClashIs) {
         horn->click();
         QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
         QApplication::sendEvent(horn, &f3);
-        QTimer::singleShot(50, [&warning] {
-          auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-          ASSERT_NE(message, nullptr) << "no message about the key the window keeps";
-          warning = message->text();
-          message->accept();
-        });
+        AcceptTheNextMessage(warning, "no message about the key the window keeps");
         box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         EXPECT_TRUE(box.isVisible()) << "the box closed with F3 given to the horn";
         horn->click();
