@@ -5,9 +5,12 @@
 // shipped lesson's numbers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/phases/colliders.h"
 #include "collision/collision.h"
@@ -70,9 +73,12 @@ const char* const kStandingCar = R"({
 
 class LessonEdges : public FormFixture {
  protected:
-  void SetUp() override {
+  void SetUp() override { Begin(kStandingCar); }
+  // The lesson chosen, the engine started and three steps of throttle (30 km/h).
+  void Begin(const std::string& lesson) {
     FormFixture::SetUp();
-    engine.Choose(ReadLesson(kStandingCar, "standing-car"));
+    ms = 0;
+    engine.Choose(ReadLesson(lesson, "standing-car"));
     for (const char32_t c : {U'a', U'i', U'z'}) Press(c);
     for (int i = 0; i < 3; ++i) PressKey(vkUp);
   }
@@ -137,6 +143,107 @@ TEST_F(LessonEdges, ContactIsTheFirstTickTheFootprintsTouch) {
   EXPECT_EQ(engine.Results()[0].minGapMetres, 0.0);
   EXPECT_TRUE(engine.Results()[0].contact);
   EXPECT_FALSE(form->tickTimer.Enabled) << "contact ends the drive";
+}
+
+// The trigger at its exact figures. The town moves around the scooter: in its tick the engine
+// carries the car back by the tick's speed, then tests what is left ahead. So on the tick the ride
+// first comes within the trigger the test gives the engine, in place of the form's speed, the
+// double that leaves the car exactly on the edge, or one double short of it. Each case rides the
+// lesson afresh, the same way to the same tick.
+class TriggerEdges : public LessonEdges {
+ protected:
+  // The standing car's lesson with its conflict where the car stands, so that the point the
+  // trigger measures to is the car's own place, carried as the car is.
+  static std::string AtTheCar(std::string lesson) {
+    const std::string point = R"("conflict": {"x_m": 0.0, "z_m": 40.0})";
+    return lesson.replace(lesson.find(point), point.size(), R"("conflict": "where-it-stops")");
+  }
+  void SetUp() override { Begin(AtTheCar(kStandingCar)); }
+  using TWithin = std::function<bool(double ahead, double speed)>;
+  // What the engine will measure ahead after carrying the car by `s` (heading 0: the way is +Z).
+  double AheadAfter(double s) const {
+    return (engine.Actors()[0].z - s) - form->scooterBody.Position.Z;
+  }
+  // Rides on until the form's tick, at its own speed, leaves the car `within`; the engine's half of
+  // that tick waits for Finish. False if the trigger set in before or no tick came within.
+  bool RideUntil(const TWithin& within) {
+    for (int i = 0; i < 300; ++i) {
+      Tick();
+      ms += 100;
+      // The actors are placed in the engine's half of the drive's first tick.
+      if (!engine.Actors().empty() &&
+          within(AheadAfter(form->gdAcceleration), form->gdAcceleration))
+        return true;
+      engine.AfterTick(*form, ms);
+      if (engine.Results()[0].onsetTick) return false;
+    }
+    return false;
+  }
+  // The least speed up to `high` at which `within` holds, to the double: it holds at `high`, not
+  // at 0, and the faster the tick the less is left ahead.
+  double Least(const TWithin& within, double high) const {
+    double lo = 0, hi = high;
+    for (;;) {
+      const double mid = lo + (hi - lo) / 2;
+      if (mid <= lo || mid >= hi) return hi;
+      (within(AheadAfter(mid), mid) ? hi : lo) = mid;
+    }
+  }
+  void Finish(double s) {
+    form->gdAcceleration = s;
+    predicted = AheadAfter(s);
+    engine.AfterTick(*form, ms);
+    EXPECT_EQ(ConflictAhead(), predicted) << "the engine measured another ahead than the test";
+  }
+  double predicted = 0;
+};
+
+TEST_F(TriggerEdges, ATimedTriggerSetsInExactlyAtItsTimeAndNotADoubleShort) {
+  // 2 s at the tick's speed, as the trigger's test reckons it.
+  const TWithin within = [](double ahead, double s) { return ahead <= s * 2.0 * kTicksPerSecond; };
+  for (const bool atTheEdge : {true, false}) {
+    SCOPED_TRACE(atTheEdge ? "at the edge" : "a double short");
+    Begin(AtTheCar(kStandingCar));
+    ASSERT_TRUE(RideUntil(within)) << "no tick came within 2 s before the trigger";
+    const double edge = Least(within, form->gdAcceleration);
+    const double s = atTheEdge ? edge : std::nextafter(edge, 0.0);
+    ASSERT_EQ(within(AheadAfter(s), s), atTheEdge);
+    ASSERT_TRUE(atTheEdge || AheadAfter(s) > 0);
+    Finish(s);
+    EXPECT_EQ(engine.Results()[0].onsetTick.has_value(), atTheEdge)
+        << "ahead " << predicted << " at " << s << " a tick";
+  }
+}
+
+TEST_F(TriggerEdges, ADistanceTriggerSetsInExactlyAtItsDistanceAndNeverAtTheScooter) {
+  std::string lesson = AtTheCar(kStandingCar);
+  const std::string timed = R"("trigger": {"time_s": 2.0})";
+  lesson.replace(lesson.find(timed), timed.size(), R"("trigger": {"distance_m": 10.0})");
+  const double reach = UnitsFromMetres(10.0);
+  const struct {
+    const char* name;
+    double upTo;  // the tick leaves the car at most this far ahead, by as little as a double allows
+    bool shortByADouble;
+    bool onset;
+  } cases[] = {
+      {"exactly at the distance", reach, false, true},
+      {"a double short of it", reach, true, false},
+      {"half a unit ahead", 0.5, false, true},
+      {"exactly at the scooter", 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Begin(lesson);
+    ASSERT_TRUE(RideUntil([&](double ahead, double) { return ahead <= reach; }));
+    const TWithin upTo = [&](double ahead, double) { return ahead <= c.upTo; };
+    const double edge = Least(upTo, AheadAfter(0) + 1);
+    const double s = c.shortByADouble ? std::nextafter(edge, 0.0) : edge;
+    if (!c.shortByADouble)
+      ASSERT_TRUE(c.upTo == 0.5 ? AheadAfter(s) > 0 : AheadAfter(s) == c.upTo)
+          << "no double leaves the car there: " << AheadAfter(s);
+    Finish(s);
+    EXPECT_EQ(engine.Results()[0].onsetTick.has_value(), c.onset) << "ahead " << predicted;
+  }
 }
 
 TEST_F(LessonEdges, TurningAwayFromTheStreetEndsTheLessonAt60Degrees) {
