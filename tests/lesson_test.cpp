@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -300,6 +301,30 @@ TEST_P(EachLesson, AReactionAtTheWindowsEndStillStopsShortForFewerPoints) {
   EXPECT_EQ(h["contact"], false) << "braking within the window ran into the actor";
   EXPECT_EQ(h["points"], 1);
   EXPECT_EQ(h["passed"], false);
+}
+
+// A hazard is passed with 3 points or more: a reaction in the window's middle fifth passes, one in
+// its fourth does not, though both stop short.
+TEST_P(EachLesson, AReactionForThreePointsPassesAndOneForTwoDoesNot) {
+  for (const int points : {3, 2}) {
+    SCOPED_TRACE(points);
+    LessonRide ride(GetParam());
+    ASSERT_TRUE(ride.RideToOnset());
+    ASSERT_TRUE(ride.Hazard().windowMs);
+    const std::int64_t windowMs = *ride.Hazard().windowMs;
+    int ticks = 1;
+    while (ticks * 100 < windowMs && ReactionPoints(ticks * 100, windowMs, false) != points)
+      ++ticks;
+    ASSERT_EQ(ReactionPoints(ticks * 100, windowMs, false), points)
+        << "no tick of a " << windowMs << " ms window earns them";
+    ride.Run("tick " + std::to_string(ticks));
+    ride.StopThenRideOn();
+    const json h = ride.Report()["hazards"][0];
+    EXPECT_EQ(h["reaction_ms"], ticks * 100);
+    EXPECT_EQ(h["contact"], false);
+    EXPECT_EQ(h["points"], points);
+    EXPECT_EQ(h["passed"], points >= 3) << h.dump();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, EachLesson, ::testing::ValuesIn(kLessonIds),
