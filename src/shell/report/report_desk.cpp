@@ -137,14 +137,19 @@ void TReportDesk::Observe(bool tick) {
   }
   if (lastEndedHandled_ || drives.empty() || !drives.back().ended) return;
   lastEndedHandled_ = true;
-  TSavedReport saved;
-  saved.report = InOrder(drives.back());
-  saved.drive = static_cast<int>(drives.size());
-  saved.started = started_.back();
-  saved.lesson = LessonOf(saved.drive);
+  TSavedReport saved = OfTheLastDrive(drives.back());
   Keep(saved);
   if (ridingAgain_) return;
   ReportDriveEnd(saved);
+}
+
+TSavedReport TReportDesk::OfTheLastDrive(const TDriveReport& report) const {
+  TSavedReport saved;
+  saved.report = InOrder(report);
+  saved.drive = static_cast<int>(judge_.Drives().size());
+  saved.started = started_.empty() ? QDateTime() : started_.back();
+  saved.lesson = LessonOf(saved.drive);
+  return saved;
 }
 
 QString TReportDesk::RideStopped() const {
@@ -213,13 +218,9 @@ void TReportDesk::EndSession() {
   // Judged as if it ended now, as F3 shows it: a stretch over the limit still going counts.
   const std::optional<TDriveReport> report = judge_.Report();
   if (!report) return;
-  TSavedReport saved;
-  saved.report = InOrder(*report);
+  TSavedReport saved = OfTheLastDrive(*report);
   saved.report.ended = true;
   saved.endedBy = QStringLiteral("end of session");
-  saved.drive = static_cast<int>(drives.size());
-  saved.started = started_.back();
-  saved.lesson = LessonOf(saved.drive);
   Keep(saved);
 }
 
@@ -250,11 +251,7 @@ void TReportDesk::FollowHold(bool wasOpen) {
 void TReportDesk::ShowCurrentReport() {
   const std::optional<TDriveReport> report = judge_.Report();
   if (!report) return;  // no drive yet: nothing to judge
-  TSavedReport saved;
-  saved.report = InOrder(*report);
-  saved.drive = static_cast<int>(judge_.Drives().size());
-  saved.started = started_.empty() ? QDateTime() : started_.back();
-  saved.lesson = LessonOf(saved.drive);
+  TSavedReport saved = OfTheLastDrive(*report);
   if (session_ && session_->HoldsDrive(saved.drive)) saved.ridePath = session_->RecordingPath();
   OpenReport(saved);
 }

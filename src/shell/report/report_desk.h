@@ -117,6 +117,9 @@ class TReportDesk : public QObject, public TWindowObserver {
   int Rows() const;
   // The lesson of the judge's drive `drive` (from 1), when it was ridden in one.
   std::optional<TSavedLesson> LessonOf(int drive) const;
+  // The judge's last drive as a report to keep or show: its findings in order, its number, start
+  // and lesson.
+  TSavedReport OfTheLastDrive(const TDriveReport& report) const;
   void SelectDrive(int row);
   void WriteReportView();
   void WriteHistoryView();
