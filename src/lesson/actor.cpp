@@ -54,13 +54,13 @@ void Go(TActor& a, const TMotionStep& s, const TScenePoint& origin) {
 TActorSize SizeOf(TActorKind kind) {
   switch (kind) {
     case TActorKind::Car:
-      return {1.475, 3.4};
+      return {1.475, 3.4, 1.65};
     case TActorKind::Child:
-      return {0.45, 0.35};
+      return {0.45, 0.35, UnitsFromMetres(1.1)};
     case TActorKind::Ball:
-      return {0.25, 0.25};
+      return {0.25, 0.25, 0.25};
   }
-  return {1, 1};
+  return {1, 1, 1};
 }
 
 TScenePoint ToScene(const TScenePoint& origin, const TLessonPoint& point) {
@@ -131,4 +131,11 @@ TFootprint FootprintOf(const TActor& a) {
   const double s = std::abs(std::sin(a.headingDegrees * kRadiansPerDegree));
   const double c = std::abs(std::cos(a.headingDegrees * kRadiansPerDegree));
   return {a.x, a.z, (s * size.length + c * size.width) / 2, (c * size.length + s * size.width) / 2};
+}
+
+std::vector<TLampPoint> BrakeLampPoints(TActorKind kind) {
+  if (kind != TActorKind::Car) return {};
+  // The two lamps at the tail's corners and the high one under the rear window, on the rear face.
+  const double rear = -SizeOf(kind).length / 2 * 0.98;
+  return {{-0.63, 0.75, rear}, {0.63, 0.75, rear}, {0, 1.58, rear}};
 }

@@ -9,9 +9,10 @@
 #include "collision/collision.h"
 #include "lesson/lesson.h"
 
-// Width across and length along the actor's heading, in units. A car is the kei car's size.
+// Width across and length along the actor's heading, and height above the road, in units. A car
+// is the kei car's size; a child is 1.1 m tall.
 struct TActorSize {
-  double width, length;
+  double width, length, height;
 };
 TActorSize SizeOf(TActorKind kind);
 
@@ -52,3 +53,10 @@ void AdvanceActor(TActor& actor, const TScenePoint& origin, double scooterSpeed)
 // Its footprint on the ground as the collision test takes footprints: an axis-aligned box, here
 // the one around the actor turned to its heading.
 TFootprint FootprintOf(const TActor& actor);
+
+// Where its brake lamps are, from its centre: across its heading, height above the road, along
+// its heading (the rear is behind its centre). Only a car has them.
+struct TLampPoint {
+  double across, up, along;
+};
+std::vector<TLampPoint> BrakeLampPoints(TActorKind kind);

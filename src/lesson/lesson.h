@@ -3,6 +3,7 @@
 // scene's units (0.926 m) and ticks (100 ms) through the functions below, and nowhere else.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ inline constexpr double UnitsPerTickSquaredFromMps2(double mps2) {
 }
 
 // ---- what a lesson file holds ------------------------------------------------------------------
+// The most actors a lesson may hold: the view has a model for each of them and no more, and an
+// actor that is solid but never drawn would be met unseen.
+inline constexpr size_t kMostLessonActors = 4;
+
 enum class TActorKind { Car, Child, Ball };
 const char* ActorKindName(TActorKind kind);
 
@@ -60,10 +65,12 @@ struct TLessonActor {
 };
 
 // When a hazard (or a cue) sets in: once the scooter, at its own speed, is `seconds` or less
-// from the conflict point, or `metres` or less from it.
+// from the conflict point, or `metres` or less from it; or, on the actor's own schedule,
+// `afterSeconds` after the lesson's drive began, wherever the scooter is.
 struct TTrigger {
   std::optional<double> seconds;
   std::optional<double> metres;
+  std::optional<double> afterSeconds;
 };
 
 struct TCriteria {
@@ -92,6 +99,20 @@ struct TLessonHazard {
   std::vector<TLessonCue> cues;
 };
 
+// How much each ride may differ from the file as written, so that a learner meets the hazard
+// and not a moment learnt by heart. Each is a range [low, high] added to what the file says: to
+// every trigger's `seconds` (the hazard's and its cues' alike, so a cue keeps its lead), to every
+// trigger's `afterSeconds`, and to every place's `z` (a "street" lesson's scene moved along the
+// street as a whole). A ride draws each from its seed (lesson/variation.h).
+struct TRange {
+  double low = 0, high = 0;
+};
+struct TLessonVariation {
+  std::optional<TRange> triggerSeconds;
+  std::optional<TRange> afterSeconds;
+  std::optional<TRange> shiftMetres;
+};
+
 struct TBilingual {
   std::string english, japanese;
   const std::string& In(bool english_) const { return english_ ? english : japanese; }
@@ -99,8 +120,11 @@ struct TBilingual {
 
 struct TLesson {
   std::string id;
+  // Where the lesson comes in the course, first the lowest; lessons of the same place go by id.
+  int order = 0;
   TBilingual title, brief, debrief;
   TLessonOrigin origin = TLessonOrigin::Street;
+  TLessonVariation variation;
   std::vector<TLessonActor> actors;
   std::vector<TLessonHazard> hazards;
 

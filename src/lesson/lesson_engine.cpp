@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "app/form.h"
 #include "app/phases/colliders.h"
 #include "collision/collision.h"
 #include "lesson/scoring.h"
+#include "lesson/variation.h"
+#include "lesson/visibility.h"
 #include "world/kei_car.h"
 #include "world/scenery.h"
 #include "world/world_motion.h"
@@ -21,22 +24,64 @@ double TurnedFromStreet(double heading) {
   return std::min(h, 360 - h);
 }
 
-bool Reached(const TTrigger& trigger, double ahead, double speed) {
+bool Reached(const TTrigger& trigger, double ahead, double speed, int tick) {
+  // On the actor's own schedule: the tick at whose end that much of the drive has gone by.
+  if (trigger.afterSeconds) return tick >= std::lround(*trigger.afterSeconds * kTicksPerSecond);
   if (ahead <= 0) return false;
   if (trigger.seconds) return speed > 0 && ahead <= speed * *trigger.seconds * kTicksPerSecond;
   return ahead <= UnitsFromMetres(*trigger.metres);
 }
 
+TSightBox BoxOf(const TActor& a) {
+  const TActorSize size = SizeOf(a.kind);
+  return {a.x, a.z, a.headingDegrees, size.width, size.length, 0, size.height};
+}
+
+TSightBox BoxOf(const TObject3D& m, double bottom, double top) {
+  return {m.Position.X, m.Position.Z, m.RotationAngle.Y(), m.Width, m.Depth, bottom, top};
+}
+
+// What can stand between the rider's eye and a lesson's actor: the town's buildings and its car,
+// and the scooter itself (seen from the rider's eyes, the parts ahead of them: the leg shield with
+// the handlebar's cover, and the bars with their grips and mirrors).
+std::vector<TSightBox> TownBoxes(const TForm1& form) {
+  std::vector<TSightBox> boxes;
+  for (const TModel3D* b : {&form.building2, &form.building3, &form.building4, &form.building5,
+                            &form.building6, &form.building7, &form.building8, &form.building9})
+    boxes.push_back(BoxOf(*b, 0, b->Height));
+  boxes.push_back(BoxOf(form.keiCar, 0, form.keiCar.Height));
+  const TModel3D& body = form.scooterBody;
+  if (form.CameraMode() == TCameraMode::Behind) {
+    boxes.push_back(BoxOf(body, 0, body.Height));
+  } else {
+    const double h = body.RotationAngle.Y() * form.gdPi / 180;
+    const auto ahead = [&](double along, double width, double length, double bottom,
+                           double top) {
+      return TSightBox{body.Position.X + along * std::sin(h), body.Position.Z + along * std::cos(h),
+                       body.RotationAngle.Y(), width, length, bottom, top};
+    };
+    boxes.push_back(ahead(0.53, 0.52, 0.28, 0.2, 1.42));
+    boxes.push_back(ahead(0.5, 0.76, 0.12, 1.32, 1.48));
+  }
+  return boxes;
+}
+
+TEye EyeOf(const TForm1& form) {
+  return {form.viewCamera.Position, form.viewCamera.RotationAngle.Orientation(), form.CameraMode()};
+}
+
 }  // namespace
 
-void TLessonEngine::Choose(const TLesson& lesson) {
-  lesson_ = lesson;
+void TLessonEngine::Choose(const TLesson& lesson, std::uint32_t seed) {
+  lesson_ = Varied(lesson, seed);
+  seed_ = seed;
   phase_ = TLessonPhase::Chosen;
   Reset();
 }
 
 void TLessonEngine::Clear() {
   lesson_.reset();
+  seed_ = 0;
   phase_ = TLessonPhase::None;
   Reset();
 }
@@ -55,6 +100,7 @@ void TLessonEngine::Reset() {
   actors_.clear();
   runs_.clear();
   stillTicks_ = 0;
+  toldRideOn_ = false;
   sinceStandstill_ = 0;
   markingAhead_ = false;
   contactThisTick_.reset();
@@ -70,11 +116,16 @@ void TLessonEngine::AfterKey(TForm1& form, std::int64_t arrivalMs) {
       return;
     }
     // A key that raised the brake or closed the throttle is the rider's reaction to every hazard
-    // that has set in and not yet had one.
+    // in sight that has not had one yet; before the hazard is in sight but after its cue was, it
+    // is anticipation.
     if (form.giBrake > lastBrake_ || form.giAcceleration < lastThrottle_)
-      for (THazardRun& run : runs_)
-        if (run.onset && !run.reactionMs)
-          run.reactionMs = std::max<std::int64_t>(0, arrivalMs - run.onsetMs);
+      for (THazardRun& run : runs_) {
+        if (run.reactionMs || run.anticipated) continue;
+        if (run.visibleTick)
+          run.reactionMs = std::max<std::int64_t>(0, arrivalMs - run.visibleMs);
+        else if (run.cueSeen)
+          run.anticipated = true;
+      }
   }
   if (phase_ == TLessonPhase::Running) {
     lastBrake_ = form.giBrake;
@@ -82,18 +133,21 @@ void TLessonEngine::AfterKey(TForm1& form, std::int64_t arrivalMs) {
   }
 }
 
-bool TLessonEngine::OnsetAwaitsFrame() const {
+bool TLessonEngine::AwaitsFrame() const {
   return std::any_of(runs_.begin(), runs_.end(), [](const THazardRun& run) {
-    return run.onset && !run.onsetShown && !run.reactionMs;
+    return (run.visibleTick && !run.visibleShown && !run.reactionMs) ||
+           (run.cueSeen && !run.cueShown);
   });
 }
 
-void TLessonEngine::OnsetShown(std::int64_t nowMs) {
-  for (THazardRun& run : runs_)
-    if (run.onset && !run.onsetShown && !run.reactionMs) {
-      run.onsetMs = nowMs;
-      run.onsetShown = true;
+void TLessonEngine::FrameShown(std::int64_t nowMs) {
+  for (THazardRun& run : runs_) {
+    if (run.visibleTick && !run.visibleShown && !run.reactionMs) {
+      run.visibleMs = nowMs;
+      run.visibleShown = true;
     }
+    if (run.cueSeen) run.cueShown = true;
+  }
 }
 
 void TLessonEngine::Start(TForm1& form) {
@@ -117,7 +171,11 @@ void TLessonEngine::Place(TForm1& form) {
     THazardRun run;
     for (size_t i = 0; i < lesson.actors.size(); ++i)
       if (lesson.actors[i].id == h.actor) run.actor = i;
+    for (const TLessonCue& c : h.cues)
+      for (size_t i = 0; i < lesson.actors.size(); ++i)
+        if (lesson.actors[i].id == c.actor) run.cueActors.push_back(i);
     run.cuesFired.assign(h.cues.size(), false);
+    run.byBrakeLamps = !h.onset.empty() && h.onset.front().type == TMotionStep::TType::Brake;
     if (h.conflict)
       run.conflict = TScenePoint{UnitsFromMetres(h.conflict->x), UnitsFromMetres(h.conflict->z)};
     run.conflictHalfDepth = FootprintOf(actors_[run.actor]).halfDepth;
@@ -159,11 +217,9 @@ double TLessonEngine::AheadOfScooter(const TForm1& form, const TScenePoint& p) c
          (p.z - form.scooterBody.Position.Z) * way.dz;
 }
 
-void TLessonEngine::Onset(THazardRun& run, const TLessonHazard& hazard, const TForm1& form,
-                          std::int64_t nowMs) {
+void TLessonEngine::Onset(THazardRun& run, const TLessonHazard& hazard, const TForm1& form) {
   run.onset = true;
   run.onsetTick = tick_;
-  run.onsetMs = nowMs;
   TActor& actor = actors_[run.actor];
   StartMotion(actor, hazard.onset);
 
@@ -191,28 +247,68 @@ void TLessonEngine::Onset(THazardRun& run, const TLessonHazard& hazard, const TF
     run.conflict = TScenePoint{ghost.x - origin_.x, ghost.z - origin_.z};
     run.conflictHalfDepth = FootprintOf(ghost).halfDepth;
   }
-
-  // The room the scooter has: from its front to the actor's near edge at the conflict point.
-  const double clearance = AheadOfScooter(form, ConflictPoint(run)) - form.scooterBody.Depth / 2.0 -
-                           run.conflictHalfDepth;
-  run.windowTicks = LastTickToBrake(speed, form.giAcceleration, form.giBrake, clearance);
 }
 
-void TLessonEngine::Trigger(TForm1& form, std::int64_t nowMs) {
+void TLessonEngine::Sight(const TForm1& form, std::int64_t nowMs) {
+  const TEye eye = EyeOf(form);
+  const std::vector<TSightBox> town = TownBoxes(form);
+  // What hides actor `a`: the town and every other actor.
+  const auto look = [&](size_t a, const std::vector<TSightPoint>& points = {}) {
+    std::vector<TSightBox> occluders = town;
+    for (size_t o = 0; o < actors_.size(); ++o)
+      if (o != a) occluders.push_back(BoxOf(actors_[o]));
+    return Look(eye, BoxOf(actors_[a]), occluders, points);
+  };
+  for (THazardRun& run : runs_) {
+    run.inSight = false;
+    // The onset shows from the tick after it: the actor has made its first move, the lamps lit.
+    if (run.onset && run.onsetTick < tick_) {
+      const TActor& actor = actors_[run.actor];
+      if (!run.byBrakeLamps) {
+        run.inSight = look(run.actor).noticed;
+      } else if (actor.brakeLamps) {
+        // Lamps are seen from behind: the rear face turned toward the eye, the car noticed, and
+        // at least one lamp in sight.
+        const double h = actor.headingDegrees * std::numbers::pi / 180;
+        const double toEyeX = form.viewCamera.Position.X - actor.x;
+        const double toEyeZ = form.viewCamera.Position.Z - actor.z;
+        const bool fromBehind = toEyeX * std::sin(h) + toEyeZ * std::cos(h) < 0;
+        std::vector<TSightPoint> lamps;
+        for (const TLampPoint& p : BrakeLampPoints(actor.kind))
+          lamps.push_back({p.across, p.up, p.along});
+        run.inSight = fromBehind && look(run.actor).noticed && look(run.actor, lamps).seen > 0;
+      }
+    }
+    if (run.inSight && !run.visibleTick) {
+      run.visibleTick = tick_;
+      run.visibleMs = nowMs;
+      const double speed = form.gdAcceleration;
+      // The room the scooter has: from its front to the actor's near edge at the conflict point.
+      run.visibleSpeed = speed;
+      run.visibleRoom = AheadOfScooter(form, ConflictPoint(run)) - form.scooterBody.Depth / 2.0 -
+                        run.conflictHalfDepth;
+      run.windowTicks = LastTickToBrake(speed, form.giAcceleration, form.giBrake, run.visibleRoom);
+    }
+    for (size_t c = 0; c < run.cueActors.size() && !run.cueSeen; ++c)
+      if (c < run.cuesFired.size() && run.cuesFired[c]) run.cueSeen = look(run.cueActors[c]).noticed;
+  }
+}
+
+void TLessonEngine::Trigger(TForm1& form, std::int64_t) {
   const double speed = form.gdAcceleration;
   for (size_t i = 0; i < runs_.size(); ++i) {
     THazardRun& run = runs_[i];
     const TLessonHazard& hazard = lesson_->hazards[i];
     const double ahead = AheadOfScooter(form, ConflictPoint(run));
     for (size_t c = 0; c < hazard.cues.size(); ++c) {
-      if (run.cuesFired[c] || !Reached(hazard.cues[c].trigger, ahead, speed)) continue;
+      if (run.cuesFired[c] || !Reached(hazard.cues[c].trigger, ahead, speed, tick_)) continue;
       run.cuesFired[c] = true;
       for (size_t a = 0; a < actors_.size(); ++a)
         if (lesson_->actors[a].id == hazard.cues[c].actor)
           StartMotion(actors_[a], hazard.cues[c].motion);
     }
-    if (!run.onset && !run.behind && Reached(hazard.trigger, ahead, speed))
-      Onset(run, hazard, form, nowMs);
+    if (!run.onset && !run.behind && Reached(hazard.trigger, ahead, speed, tick_))
+      Onset(run, hazard, form);
   }
 }
 
@@ -238,10 +334,7 @@ void TLessonEngine::Finish(TForm1& form, TLessonEnd end) {
   end_ = end;
   std::optional<TLessonMsg> message;
   if (end == TLessonEnd::Completed) {
-    const std::vector<THazardResult> results = Results();
-    const bool passed = std::all_of(results.begin(), results.end(),
-                                    [](const THazardResult& r) { return r.passed; });
-    message = passed ? TLessonMsg::Passed : TLessonMsg::NotPassed;
+    message = Verdict().passed ? TLessonMsg::Passed : TLessonMsg::NotPassed;
   } else if (end == TLessonEnd::LeftTheStreet) {
     message = TLessonMsg::LeftTheStreet;
   } else if (end == TLessonEnd::StoodStill) {
@@ -274,6 +367,7 @@ void TLessonEngine::AfterTick(TForm1& form, std::int64_t nowMs) {
     Finish(form, TLessonEnd::DriveEnded);
     return;
   }
+  Sight(form, nowMs);
   Trigger(form, nowMs);
   if (Collide(form)) return;
 
@@ -298,10 +392,18 @@ void TLessonEngine::AfterTick(TForm1& form, std::int64_t nowMs) {
   const bool turnedOff =
       TurnedFromStreet(form.scooterBody.RotationAngle.Y()) >= kLeftStreetDegrees ||
       std::abs(origin_.x - form.scooterBody.Position.X) > kLeftStreetUnits;
-  if (turnedOff)
+  if (turnedOff) {
     Finish(form, TLessonEnd::LeftTheStreet);
-  else if (stillTicks_ >= kStoodStillTicks)
+  } else if (stillTicks_ >= kStoodStillTicks) {
     Finish(form, TLessonEnd::StoodStill);
+  } else if (stillTicks_ == 0) {
+    toldRideOn_ = false;
+  } else if (stillTicks_ >= kRideOnAfterTicks && !toldRideOn_ && WayClear(form)) {
+    // Stopped safely for a hazard, the rider is told when it has gone: the lesson is passed only
+    // by riding past it.
+    toldRideOn_ = true;
+    form.statusLine.Text = LessonText(TLessonMsg::RideOn, form.English());
+  }
   if (phase_ == TLessonPhase::Running) {
     lastBrake_ = form.giBrake;
     lastThrottle_ = form.giAcceleration;
@@ -317,20 +419,72 @@ std::vector<THazardResult> TLessonEngine::Results() const {
     r.id = hazard.id;
     if (i < runs_.size()) {
       const THazardRun& run = runs_[i];
-      if (run.onset) {
-        r.onsetTick = run.onsetTick;
+      if (run.onset) r.onsetTick = run.onsetTick;
+      if (run.visibleTick) {
+        r.visibleTick = run.visibleTick;
         r.reactionMs = run.reactionMs;
+        r.visibleSpeedKmh = run.visibleSpeed / UnitsPerTickFromKmh(1);
+        r.visibleRoomMetres = MetresFromUnits(run.visibleRoom);
+        if (run.visibleSpeed > 0)
+          r.visibleTimeMs = std::llround(run.visibleRoom / run.visibleSpeed * 100);
         if (run.windowTicks) r.windowMs = std::int64_t{*run.windowTicks} * 100;
       }
+      r.anticipated = run.anticipated;
       r.contact = run.contact;
       if (run.minGap) r.minGapMetres = MetresFromUnits(*run.minGap);
       r.fullStop = run.fullStop;
       r.behind = run.behind;
     }
-    r.points = ReactionPoints(r.reactionMs, r.windowMs, r.contact);
-    r.passed = r.behind && !r.contact && r.points >= hazard.criteria.minPoints &&
-               (!hazard.criteria.fullStop || r.fullStop);
+    r.minPoints = hazard.criteria.minPoints;
+    r.needsFullStop = hazard.criteria.fullStop;
+    r.points = r.anticipated && !r.contact ? kMostPoints : ReactionPoints(r.reactionMs, r.contact);
+    if (r.contact)
+      r.missed = TMissed::Contact;
+    else if (!r.behind)
+      r.missed = TMissed::NotReached;
+    else if (!r.reactionMs && !r.anticipated)
+      r.missed = TMissed::NoReaction;
+    else if (r.points < r.minPoints)
+      r.missed = TMissed::Late;
+    else if (r.needsFullStop && !r.fullStop)
+      r.missed = TMissed::NoFullStop;
+    else
+      r.missed = TMissed::None;
+    r.passed = r.missed == TMissed::None;
     results.push_back(r);
   }
   return results;
+}
+
+TLessonVerdict VerdictOf(TLessonEnd end, bool over, const std::vector<THazardResult>& hazards) {
+  TLessonVerdict v;
+  v.over = over;
+  v.end = end;
+  for (const THazardResult& r : hazards) {
+    v.points += r.points;
+    v.most += kMostPoints;
+  }
+  v.passed = over && end == TLessonEnd::Completed && !hazards.empty() &&
+             std::all_of(hazards.begin(), hazards.end(),
+                         [](const THazardResult& r) { return r.passed; });
+  return v;
+}
+
+TLessonVerdict TLessonEngine::Verdict() const {
+  return VerdictOf(end_, phase_ == TLessonPhase::Over, Results());
+}
+
+bool TLessonEngine::WayClear(const TForm1& form) const {
+  const TFootprint scooter = FootprintOf(form.scooterBody);
+  for (const THazardRun& run : runs_) {
+    if (!run.onset || run.behind) continue;
+    const TActor& a = actors_[run.actor];
+    const TFootprint f = FootprintOf(a);
+    // Out of the scooter's lane, or driving away along it.
+    const bool outOfLane = std::abs(f.x - scooter.x) >= f.halfWidth + scooter.halfWidth;
+    const bool leaving = a.speed > 0 && TurnedFromStreet(a.headingDegrees) < kLeftStreetDegrees &&
+                         AheadOfScooter(form, {a.x, a.z}) > 0;
+    if (!outOfLane && !leaving) return false;
+  }
+  return std::any_of(runs_.begin(), runs_.end(), [](const THazardRun& r) { return r.onset; });
 }

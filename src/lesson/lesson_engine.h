@@ -6,13 +6,20 @@
 // the judge and every dump stay as they would be without it.
 //
 // Its caller (the trace session, the window's ride session) calls, in this order:
-//   Choose(lesson)          on the start screen, before the engine start;
+//   Choose(lesson, seed)    on the start screen, before the engine start;
 //   AfterKey(form, ms)      after every key the form handled (before the judge observes it);
 //   AfterTick(form, ms)     after every timer event that ran the tick (before the judge);
-//   OnsetShown(ms)          optionally, when the first frame that shows an onset was drawn;
+//   FrameShown(ms)          optionally, when the first frame after a tick in which a hazard or a
+//                           cue came into sight was drawn (AwaitsFrame() says when one is due);
 //   FormRestarted()         after the form was restarted (ride again): the lesson waits anew.
 // `ms` is the caller's clock in milliseconds: the window's real time of the key's arrival, or the
 // trace tool's tick boundary (100 ms a tick).
+//
+// The rider's reaction is timed from what the rider could see: from the first tick in which the
+// hazard is in sight of the camera in use (lesson/visibility.h), after its onset has begun to
+// show (the child has moved, the car has begun to move, the brake lamps have lit). In the window
+// that is the moment the next frame was drawn. A slowing input after a cue came into sight (the
+// ball) and before the hazard did is anticipation, and earns full points.
 //
 // A lesson rides by the Real Drive's rules: too sharp a turn falls, and a collision with the
 // town, the kei car or an actor ends the drive. So that the town's kei car does not meet the
@@ -53,13 +60,35 @@ inline constexpr double kLeftStreetDegrees = 60;
 inline constexpr double kLeftStreetUnits = 2.8;
 // Standing still this long (20 s) gives the lesson up.
 inline constexpr int kStoodStillTicks = 200;
+// Standing still this long (2 s) with the way clear, the rider is told to ride on.
+inline constexpr int kRideOnAfterTicks = 20;
+
+// Why a hazard was not passed, the first that holds in this order.
+enum class TMissed {
+  None,        // passed
+  NotReached,  // the lesson ended before the scooter came past it
+  Contact,     // the scooter met the actor
+  NoReaction,  // no slowing input after it could be seen
+  Late,        // a reaction, but too late for the points the lesson asks
+  NoFullStop,  // no full stop at the crossing's marking
+};
 
 struct THazardResult {
   std::string id;
-  std::optional<int> onsetTick;  // the lesson's tick (1 for its first) at whose end it set in
-  // From the onset to the first key after it that slowed the scooter.
+  std::optional<int> onsetTick;  // the drive's tick (1 for its first) at whose end it set in
+  // The drive's tick at whose end it could first be seen; the reaction counts from it.
+  std::optional<int> visibleTick;
+  // From that moment to the first key after it that slowed the scooter.
   std::optional<std::int64_t> reactionMs;
-  // The scoring window's length; none when even braking at the onset ran past the conflict point.
+  // A slowing input came after a cue was in sight and before the hazard was: full points.
+  bool anticipated = false;
+  // As it could first be seen: the scooter's speed, the room from its front to the actor at the
+  // conflict point, and the time that room gave at that speed (none at a standstill).
+  std::optional<double> visibleSpeedKmh;
+  std::optional<double> visibleRoomMetres;
+  std::optional<std::int64_t> visibleTimeMs;
+  // The latest reaction after that moment from which full braking still stopped short; none when
+  // even braking at once ran past it.
   std::optional<std::int64_t> windowMs;
   bool contact = false;
   std::optional<double> minGapMetres;  // the closest the scooter's and the actor's footprints came
@@ -67,32 +96,52 @@ struct THazardResult {
   bool behind = false;                 // the scooter has come past the conflict point
   int points = 0;
   bool passed = false;
+  TMissed missed = TMissed::NotReached;
+  int minPoints = 3;        // what the lesson asks of it
+  bool needsFullStop = false;
 };
+
+// The lesson's one verdict, which every view of it shows: passed only when it was ridden to its
+// end past every hazard and each hazard was passed.
+struct TLessonVerdict {
+  bool over = false;
+  bool passed = false;
+  int points = 0, most = 0;
+  TLessonEnd end = TLessonEnd::None;
+};
+// The verdict of a lesson that ended `end` with these hazards.
+TLessonVerdict VerdictOf(TLessonEnd end, bool over, const std::vector<THazardResult>& hazards);
 
 class TLessonEngine {
  public:
-  // Chooses a lesson; the engine keeps its own copy.
-  void Choose(const TLesson& lesson);
+  // Chooses a lesson, as ride `seed` draws it (lesson/variation.h); the engine keeps its copy.
+  void Choose(const TLesson& lesson, std::uint32_t seed = 0);
   // Chooses none: the engine goes back to doing nothing.
   void Clear();
 
   void AfterKey(TForm1& form, std::int64_t arrivalMs);
   void AfterTick(TForm1& form, std::int64_t nowMs);
-  void OnsetShown(std::int64_t nowMs);
-  // A hazard has set in whose first frame has not been told yet.
-  bool OnsetAwaitsFrame() const;
+  void FrameShown(std::int64_t nowMs);
+  // A hazard or a cue came into sight in a tick whose first frame has not been told yet.
+  bool AwaitsFrame() const;
   void FormRestarted();
 
   TLessonPhase Phase() const { return phase_; }
   TLessonEnd End() const { return end_; }
-  // The chosen lesson; nullptr when none is.
+  // The chosen lesson, as its seed drew it; nullptr when none is.
   const TLesson* Lesson() const { return lesson_ ? &*lesson_ : nullptr; }
+  std::uint32_t Seed() const { return seed_; }
   // Ticks of the lesson's drive so far.
   int Tick() const { return tick_; }
   // The actors, for the view: placed on the drive's first tick, in the scene's frame.
   const std::vector<TActor>& Actors() const { return actors_; }
   // Each hazard as it stands now, with its points.
   std::vector<THazardResult> Results() const;
+  // The lesson's verdict as it stands now (not passed until it is over).
+  TLessonVerdict Verdict() const;
+  // Whether hazard `i`'s actor, and its cue's, were in sight in the tick just run (for the view's
+  // checks and the tests).
+  bool HazardInSight(size_t i) const { return i < runs_.size() && runs_[i].inSight; }
   // What the scooter met in the tick just run, for the judge's list of collisions.
   std::optional<TLessonMsg> ContactThisTick() const { return contactThisTick_; }
 
@@ -100,11 +149,20 @@ class TLessonEngine {
   struct THazardRun {
     size_t actor = 0;
     std::vector<bool> cuesFired;
+    std::vector<size_t> cueActors;
     bool onset = false;
     int onsetTick = 0;
-    std::int64_t onsetMs = 0;
-    bool onsetShown = false;
+    // Carried by its brake lamps (an onset that brakes), not by the actor's moving.
+    bool byBrakeLamps = false;
+    bool inSight = false;  // in the tick just run
+    std::optional<int> visibleTick;
+    std::int64_t visibleMs = 0;
+    bool visibleShown = false;
+    bool cueSeen = false;
+    bool cueShown = false;
     std::optional<std::int64_t> reactionMs;
+    bool anticipated = false;
+    double visibleSpeed = 0, visibleRoom = 0;  // units a tick, units
     std::optional<int> windowTicks;
     // The conflict point from the lesson's origin, in units; none before the onset of a hazard
     // whose conflict point is where its actor comes to rest (until then: the actor itself).
@@ -121,13 +179,16 @@ class TLessonEngine {
   void Place(TForm1& form);
   void Carry(const TForm1& form);
   void Trigger(TForm1& form, std::int64_t nowMs);
-  void Onset(THazardRun& run, const TLessonHazard& hazard, const TForm1& form, std::int64_t nowMs);
+  void Onset(THazardRun& run, const TLessonHazard& hazard, const TForm1& form);
+  void Sight(const TForm1& form, std::int64_t nowMs);
+  bool WayClear(const TForm1& form) const;
   TScenePoint ConflictPoint(const THazardRun& run) const;
   double AheadOfScooter(const TForm1& form, const TScenePoint& p) const;
   bool Collide(TForm1& form);
   void Finish(TForm1& form, TLessonEnd end);
 
   std::optional<TLesson> lesson_;
+  std::uint32_t seed_ = 0;
   TLessonPhase phase_ = TLessonPhase::None;
   TLessonEnd end_ = TLessonEnd::None;
   bool placed_ = false;
@@ -137,6 +198,7 @@ class TLessonEngine {
   std::vector<THazardRun> runs_;
   int lastBrake_ = 0, lastThrottle_ = 0;
   int stillTicks_ = 0;
+  bool toldRideOn_ = false;
   double sinceStandstill_ = 0;  // units ridden since the speed was last 0, as the judge counts
   bool markingAhead_ = false;
   std::optional<TLessonMsg> contactThisTick_;

@@ -190,14 +190,30 @@ std::vector<TMotionStep> ReadSteps(TObject& parent, const std::string& key, bool
 
 TTrigger ReadTrigger(TObject o) {
   TTrigger t;
-  if (o.Has("time_s") == o.Has("distance_m"))
-    Fail(o.Path(), "a trigger holds exactly one of time_s and distance_m");
+  const int kinds = (o.Has("time_s") ? 1 : 0) + (o.Has("distance_m") ? 1 : 0) +
+                    (o.Has("after_s") ? 1 : 0);
+  if (kinds != 1) Fail(o.Path(), "a trigger holds exactly one of time_s, distance_m and after_s");
   if (o.Has("time_s"))
     t.seconds = o.Positive("time_s");
-  else
+  else if (o.Has("distance_m"))
     t.metres = o.Positive("distance_m");
+  else
+    t.afterSeconds = o.Positive("after_s");
   o.Finish();
   return t;
+}
+
+// A range [low, high] of a lesson's variation, within `most` either way.
+TRange ReadRange(TObject& o, const std::string& key, double most) {
+  const json& v = o.Field(key);
+  const std::string where = o.Where(key);
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+    Fail(where, "expected [low, high], two numbers");
+  TRange r{v[0].get<double>(), v[1].get<double>()};
+  if (!(r.low <= r.high)) Fail(where, "the low end is above the high end");
+  if (r.low < -most || r.high > most)
+    Fail(where, "must lie within " + std::to_string(static_cast<int>(most)) + " either way");
+  return r;
 }
 
 TActorKind ReadKind(TObject& o) {
@@ -284,6 +300,7 @@ TLesson ReadLesson(const std::string& text, const std::string& expectedId) {
   CheckId(lesson.id, "id");
   if (!expectedId.empty() && lesson.id != expectedId)
     Fail("id", "'" + lesson.id + "' differs from the file's name '" + expectedId + "'");
+  lesson.order = o.Integer("order", 0, 0, 999);
   lesson.title = ReadBilingual(o, "title");
   lesson.brief = ReadBilingual(o, "brief");
   lesson.debrief = ReadBilingual(o, "debrief");
@@ -295,7 +312,22 @@ TLesson ReadLesson(const std::string& text, const std::string& expectedId) {
   else
     Fail("origin", "unknown origin '" + origin + "' (crossing or street)");
 
+  if (o.Has("vary")) {
+    TObject v = o.Object("vary");
+    if (v.Has("trigger_s")) lesson.variation.triggerSeconds = ReadRange(v, "trigger_s", 5);
+    if (v.Has("after_s")) lesson.variation.afterSeconds = ReadRange(v, "after_s", 60);
+    if (v.Has("shift_z_m")) {
+      if (lesson.origin != TLessonOrigin::Street)
+        Fail(v.Where("shift_z_m"), "only a \"street\" lesson moves along the street");
+      lesson.variation.shiftMetres = ReadRange(v, "shift_z_m", 100);
+    }
+    v.Finish();
+  }
+
   const json& actors = o.List("actors");
+  if (actors.size() > kMostLessonActors)
+    Fail("actors", std::to_string(actors.size()) + " actors, more than the view draws (" +
+                       std::to_string(kMostLessonActors) + ")");
   for (size_t i = 0; i < actors.size(); ++i) {
     TObject a(actors[i], Item("actors", i));
     TLessonActor actor;
@@ -350,7 +382,7 @@ TLessonLibrary ReadLessonFolder(const std::string& folder) {
     library.faults.push_back({folder, "cannot read the folder (" + ec.message() + ")"});
     return library;
   }
-  // The order of a folder's listing is the file system's; the library's is the ids'.
+  // The order of a folder's listing is the file system's; the library's is the course's.
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
     if (const std::uintmax_t size = fs::file_size(file, ec); !ec && size > kMostFileBytes) {
@@ -372,5 +404,7 @@ TLessonLibrary ReadLessonFolder(const std::string& folder) {
       library.faults.push_back({file.string(), e.what()});
     }
   }
+  std::stable_sort(library.lessons.begin(), library.lessons.end(),
+                   [](const TLesson& a, const TLesson& b) { return a.order < b.order; });
   return library;
 }

@@ -25,7 +25,7 @@ struct TLessonFault {
 };
 
 struct TLessonLibrary {
-  std::vector<TLesson> lessons;  // in the order of their ids
+  std::vector<TLesson> lessons;  // in the course's order (each one's `order`, then its id)
   std::vector<TLessonFault> faults;
 
   const TLesson* Find(const std::string& id) const;

@@ -31,13 +31,15 @@ std::string LessonReportFields(const TLessonEngine& engine) {
     first = false;
     out += "{\"id\":\"" + r.id + "\"";
     out += ",\"onset_tick\":" + OrNull(r.onsetTick);
+    out += ",\"visible_tick\":" + OrNull(r.visibleTick);
     out += ",\"reaction_ms\":" + OrNull(r.reactionMs);
+    out += std::string(",\"anticipated\":") + Bool(r.anticipated);
     out += std::string(",\"contact\":") + Bool(r.contact);
     out += ",\"min_gap_m\":" + Metres(r.minGapMetres);
     out += ",\"points\":" + std::to_string(r.points);
     out += std::string(",\"passed\":") + Bool(r.passed) + "}";
   }
-  return out + "]";
+  return out + "],\"lesson_passed\":" + Bool(engine.Verdict().passed);
 }
 
 std::string WithLessonFields(const std::string& reportJson, const TLessonEngine& engine) {

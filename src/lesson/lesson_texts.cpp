@@ -10,8 +10,11 @@ const char* LessonText(TLessonMsg msg, bool english) {
       return english ? "You left the main street: the lesson is over"
                      : "本通りを外れたため、教習を終了しました";
     case TLessonMsg::StoodStill:
-      return english ? "You stood still too long: the lesson is over"
-                     : "長く停止したままのため、教習を終了しました";
+      return english ? "You stood still for 20 s: lesson over, not passed (it is passed by "
+                       "riding on past the hazard)"
+                     : "20秒停止したため教習終了：不合格（危険の先まで走りきると合格です）";
+    case TLessonMsg::RideOn:
+      return english ? "The way is clear: ride on" : "進路が空きました：発進してください";
     case TLessonMsg::CollisionCar:
       return english ? "Collision with a car" : "車へ衝突";
     case TLessonMsg::CollisionChild:

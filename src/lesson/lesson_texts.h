@@ -9,6 +9,7 @@ enum class TLessonMsg {
   NotPassed,
   LeftTheStreet,
   StoodStill,
+  RideOn,
   CollisionCar,
   CollisionChild,
   CollisionBall

@@ -33,13 +33,13 @@ std::optional<int> LastTickToBrake(double speed, int throttle, int brake, double
   return last;
 }
 
-int ReactionPoints(std::optional<std::int64_t> reactionMs, std::optional<std::int64_t> windowMs,
-                   bool contact) {
-  if (contact || !reactionMs || !windowMs) return 0;
+int ReactionPoints(std::optional<std::int64_t> reactionMs, bool contact) {
+  if (contact || !reactionMs) return 0;
   const std::int64_t r = std::max<std::int64_t>(*reactionMs, 0);
-  const std::int64_t w = *windowMs;
-  if (r > w) return 0;
-  if (w == 0) return kMostPoints;  // the window is a single moment, and the reaction came in it
-  const std::int64_t fifth = std::min<std::int64_t>(r * 5 / w, 4);
-  return kMostPoints - static_cast<int>(fifth);
+  int points = kMostPoints;
+  for (const std::int64_t end : kReactionBandsMs) {
+    if (r <= end) return points;
+    --points;
+  }
+  return points;  // later than every band, and still no contact
 }

@@ -5,6 +5,29 @@
 #include <unistd.h>
 
 #include "app/form.h"
+#include "lesson/lesson_engine.h"
+
+namespace {
+
+// A lesson's end as its drive's end mark names it; nullptr where the form's own end says it (an
+// engine stop, a fall, a collision with the town) or no lesson ended.
+const char* LessonEndDetail(const TLessonEngine* lesson) {
+  if (!lesson || lesson->Phase() != TLessonPhase::Over) return nullptr;
+  switch (lesson->End()) {
+    case TLessonEnd::Completed:
+      return lesson->Verdict().passed ? "lesson passed" : "lesson not passed";
+    case TLessonEnd::Contact:
+      return "lesson contact";
+    case TLessonEnd::LeftTheStreet:
+      return "lesson left the street";
+    case TLessonEnd::StoodStill:
+      return "lesson stood still";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
 
 TRideRecorder::TRideRecorder(TForm1& form, std::FILE* file, TRideHeader header)
     : form_(form), file_(file) {
@@ -71,6 +94,7 @@ void TRideRecorder::FollowDrive() {
     mark.detail = !form_.gbIgnition                    ? "engine stop"
                   : form_.gbGameOver && !fallenBefore_ ? "fall"
                                                        : "collision";
+    if (const char* end = LessonEndDetail(lesson_)) mark.detail = end;
   }
   Write(DriveMarkLine(mark));
   if (driving && error_.empty()) drivesWritten_ = drives_;
@@ -94,10 +118,10 @@ void TRideRecorder::Key(int keyCode, char32_t character) {
   FollowDrive();
 }
 
-void TRideRecorder::Lesson(const std::string& id) {
+void TRideRecorder::Lesson(const std::string& id, std::uint32_t seed) {
   FollowMission();
   WriteHeldBack();
-  Write("lesson " + id + "\n");
+  Write("lesson " + id + (seed ? " " + std::to_string(seed) : "") + "\n");
 }
 
 void TRideRecorder::Restarted() {

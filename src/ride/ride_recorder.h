@@ -4,6 +4,7 @@
 // the program ended in.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ride/ride_file.h"
 
 class TForm1;
+class TLessonEngine;
 
 class TRideRecorder {
  public:
@@ -28,9 +30,12 @@ class TRideRecorder {
   // The form was restarted (RestartForm: the rider rides again from the start screen). Written as
   // the trace tool's `restart`; a drive still going ends there, marked "ride again".
   void Restarted();
-  // A lesson was chosen on the start screen: written as the trace tool's `lesson ID`, after the
-  // mission chosen before it.
-  void Lesson(const std::string& id);
+  // A lesson was chosen on the start screen: written as the trace tool's `lesson ID SEED` (seed 0
+  // as plain `lesson ID`), after the mission chosen before it.
+  void Lesson(const std::string& id, std::uint32_t seed = 0);
+  // The lesson engine beside the form, whose end names a lesson's drive end in its mark ("lesson
+  // passed", "lesson stood still"...); nullptr: none.
+  void SetLesson(const TLessonEngine* lesson) { lesson_ = lesson; }
   // The window's timer fired; `ran` tells whether the form's tick ran (tickTimer enabled).
   void TimerEvent(bool ran);
   // Writes the lines held back (a run of ticks or of one key is one line) and hands the file to
@@ -55,6 +60,7 @@ class TRideRecorder {
   void EndDriveGoingOn(const char* why);
 
   TForm1& form_;
+  const TLessonEngine* lesson_ = nullptr;
   std::FILE* file_;
   long missionOffset_ = -1;
   std::string error_;

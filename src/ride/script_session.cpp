@@ -15,6 +15,7 @@
 #include "controls/key_codes.h"
 #include "lesson/lesson_report.h"
 #include "lesson/lesson_texts.h"
+#include "lesson/variation.h"
 #include "platform/echo.h"
 #include "platform/headless.h"
 #include "platform/properties.h"
@@ -173,8 +174,16 @@ void TTraceSession::Run(const std::string& rawLine, std::ostream& out) {
     const std::optional<TDriveReport> report = judge_.Report();
     out << WithLessonFields((report ? *report : empty).Json(form_.English()), lesson_) << "\n";
   } else if (cmd == "lesson") {
-    if (w.size() != 2) throw TTraceLineError("usage: lesson ID");
-    ChooseLesson(w[1]);
+    if (w.size() < 2 || w.size() > 3) throw TTraceLineError("usage: lesson ID [SEED]");
+    std::uint32_t seed = 0;
+    if (w.size() == 3) {
+      const long long n = ParseNumber<long long>(w[2]);
+      if (n < 0 || n > kMostLessonSeed)
+        throw TTraceLineError("a lesson's seed is from 0 to " + std::to_string(kMostLessonSeed) +
+                              ": " + Echo(w[2]));
+      seed = static_cast<std::uint32_t>(n);
+    }
+    ChooseLesson(w[1], seed);
   } else {
     throw TTraceLineError("unknown command '" + Echo(cmd) + "'");
   }
@@ -280,14 +289,14 @@ void TTraceSession::Dump(std::ostream& out) {
 }
 
 // As the start screen offers it: before the engine start, once the form is made or made anew.
-void TTraceSession::ChooseLesson(const std::string& id) {
+void TTraceSession::ChooseLesson(const std::string& id, std::uint32_t seed) {
   if (form_.gbIgnition || !form_.startScreen.Visible)
     throw TTraceLineError("lesson " + Echo(id) +
                           " comes too late: a lesson is chosen before the engine start");
   const std::string folder = options_.lessonFolder ? *options_.lessonFolder
                                                    : GetCurrentDir() + PathSeparator() + "lessons";
   if (!lessons_) lessons_ = ReadLessonFolder(folder);
-  if (const TLesson* lesson = lessons_->Find(id)) return lesson_.Choose(*lesson);
+  if (const TLesson* lesson = lessons_->Find(id)) return lesson_.Choose(*lesson, seed);
   if (const TLessonFault* fault = lessons_->FaultOf(id))
     throw TTraceLineError("lesson " + Echo(id) + " cannot be ridden: " + fault->Text());
   const std::string known = !lessons_->lessons.empty() ? lessons_->Ids()

@@ -71,7 +71,7 @@ class TTraceSession {
   void Guard(F&& f);
   void Set(const std::string& target, const std::string& rest);
   void Dump(std::ostream& out);
-  void ChooseLesson(const std::string& id);
+  void ChooseLesson(const std::string& id, std::uint32_t seed);
 
   TTraceOptions options_;
   THeadlessPlatform platform_;

@@ -212,6 +212,7 @@ int RunProgram(int argc, char** argv) {
         QDir(QFileInfo(ridesFolder).path()).filePath(QStringLiteral("lessons-best.json")));
     viewOptions.lesson = &lessons->Engine();
     desk->SetLesson(&lessons->Engine());
+    session.SetLesson(&lessons->Engine());
     window = std::make_unique<TMainWindow>(*form, viewOptions);
     window->Build();
     desk->Attach(*window);

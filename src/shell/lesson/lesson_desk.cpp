@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QVariantList>
 #include <QVariantMap>
@@ -13,6 +14,7 @@
 
 #include "app/form.h"
 #include "controls/gamepad.h"
+#include "lesson/variation.h"
 #include "shell/input/key_map.h"
 #include "shell/ride/ride_session.h"
 #include "shell/window/main_window.h"
@@ -147,9 +149,12 @@ void TLessonDesk::Move(int by) {
 void TLessonDesk::Choose() {
   if (!listOpen_ || selected_ < 0 || selected_ >= static_cast<int>(library_.lessons.size())) return;
   const TLesson& lesson = library_.lessons[static_cast<size_t>(selected_)];
-  engine_.Choose(lesson);
+  // Each ride draws its own variation, so that the hazard's moment is not learnt by heart; the
+  // ride file keeps the seed, so that its replay meets the same one.
+  const auto seed = static_cast<std::uint32_t>(QRandomGenerator::global()->bounded(1u, kMostLessonSeed + 1));
+  engine_.Choose(lesson, seed);
   endNoted_ = false;
-  if (session_) session_->LessonChosen(lesson.id);
+  if (session_) session_->LessonChosen(lesson.id, seed);
   CloseList();
   Follow();
 }

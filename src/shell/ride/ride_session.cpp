@@ -72,6 +72,7 @@ void TRideSession::StartRecording(TForm1& form, const QString& folder, const std
   header.language = LanguageOfText1(text1);
   header.mission = "none";
   recorder_ = std::make_unique<TRideRecorder>(form, file, header);
+  recorder_->SetLesson(lesson_);
   path_ = path;
   ReportWriteError();
   flushTimer_.start();
@@ -151,9 +152,14 @@ void TRideSession::Restarted() {
   ReportWriteError();
 }
 
-void TRideSession::LessonChosen(const std::string& id) {
-  if (recorder_) recorder_->Lesson(id);
+void TRideSession::LessonChosen(const std::string& id, std::uint32_t seed) {
+  if (recorder_) recorder_->Lesson(id, seed);
   ReportWriteError();
+}
+
+void TRideSession::SetLesson(const TLessonEngine* lesson) {
+  lesson_ = lesson;
+  if (recorder_) recorder_->SetLesson(lesson);
 }
 
 void TRideSession::TimerHandled(bool ran) {

@@ -37,8 +37,10 @@ class TRideSession : public QObject, public IDialogs, public IApplication, publi
 
   // The form was restarted for a new ride from the start screen: the ride file goes on with it.
   void Restarted();
-  // A lesson was chosen (its id), for the ride file.
-  void LessonChosen(const std::string& id);
+  // A lesson was chosen (its id and the seed its ride draws), for the ride file.
+  void LessonChosen(const std::string& id, std::uint32_t seed = 0);
+  // The lesson engine beside the form, whose end the ride file's drive marks name.
+  void SetLesson(const TLessonEngine* lesson);
   // Hands what is recorded so far to the disk, so that another program can read it now.
   void FlushNow() { Flush(); }
   // Whether drive `drive` (from 1) is in the ride file: its start mark reached the disk. Hands
@@ -65,6 +67,7 @@ class TRideSession : public QObject, public IDialogs, public IApplication, publi
   IDialogs& dialogs_;
   IApplication& application_;
   std::unique_ptr<TRideRecorder> recorder_;
+  const TLessonEngine* lesson_ = nullptr;
   QString path_;
   QTimer flushTimer_;
   bool reported_ = false;

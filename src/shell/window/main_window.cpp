@@ -148,10 +148,10 @@ QQuickItem* TMainWindow::AddView(const QString& url, const char* what) {
   return item;
 }
 
-void TMainWindow::TimeOnsetFrame() {
-  if (onsetFramePending_) return;
-  onsetFramePending_ = true;
-  // A hazard's reaction is timed from the first frame that shows its onset: the next one swapped,
+void TMainWindow::TimeSightFrame() {
+  if (sightFramePending_) return;
+  sightFramePending_ = true;
+  // A hazard's reaction is timed from the first frame that shows it in sight: the next one swapped,
   // timed on the render thread that swaps it and handed to the engine on this one.
   connect(
       this, &QQuickWindow::frameSwapped, this,
@@ -160,8 +160,8 @@ void TMainWindow::TimeOnsetFrame() {
         QMetaObject::invokeMethod(
             this,
             [this, ms] {
-              onsetFramePending_ = false;
-              options_.lesson->OnsetShown(ms);
+              sightFramePending_ = false;
+              options_.lesson->FrameShown(ms);
             },
             Qt::QueuedConnection);
       },
@@ -332,7 +332,7 @@ void TMainWindow::OnTimer() {
         ran = form_.DeliverTimerEvent();
         if (ran && options_.lesson) {
           options_.lesson->AfterTick(form_, std::llround(start * 1000));
-          if (options_.lesson->OnsetAwaitsFrame()) TimeOnsetFrame();
+          if (options_.lesson->AwaitsFrame()) TimeSightFrame();
         }
       },
       TSyncCause::Tick);

@@ -122,15 +122,15 @@ class TMainWindow : public QQuickView {
   void WriteNotes();
   // The lesson's actors into the scene's slots, as the lesson shown has them now.
   void FollowLesson();
-  // Tells the lesson engine when the next frame, the first to show a hazard's onset, is swapped.
-  void TimeOnsetFrame();
+  // Tells the lesson engine when the next frame, the first to show a hazard in sight, is swapped.
+  void TimeSightFrame();
 
   TForm1& form_;
   TViewOptions options_;
   const TLessonEngine* shownLesson_ = nullptr;
   TLessonScene lessonScene_;
   std::vector<TPropertyWriter> actorKinds_;  // the kind and brake lamps of each slot's item
-  bool onsetFramePending_ = false;
+  bool sightFramePending_ = false;
   std::function<bool(int, char32_t)> padFilter_;
 
   QTimer timer_;
