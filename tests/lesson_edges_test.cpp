@@ -47,9 +47,25 @@ TEST(ScoringEdges, TheWindowsLastTickFitsExactlyAndTheSearchStopsAtItsLimit) {
   EXPECT_NEAR(FullBrakingDistance(1.8), 0.05 * 35 * 36 / 2, 1e-9);
 }
 
-TEST(ScoringEdges, AKeyBeforeTheOnsetWasShownCountsAsAtOnce) {
-  EXPECT_EQ(ReactionPoints(-100, 0, false), 5) << "in a window of one moment";
-  EXPECT_EQ(ReactionPoints(-100, 1000, false), 5);
+// Each band's end is in its band: 0.75 s still earns 5 points, a millisecond more 4; a reaction
+// later than 1.5 s earns 1 however late, as long as nothing was met.
+TEST(ScoringEdges, EachReactionBandEndsAtItsOwnEdge) {
+  const struct {
+    std::optional<std::int64_t> reaction;
+    bool contact;
+    int points;
+  } cases[] = {
+      {-100, false, 5},  // a key between the tick and the frame that showed it: at once
+      {0, false, 5},    {750, false, 5},   {751, false, 4},          {1000, false, 4},
+      {1001, false, 3}, {1250, false, 3},  {1251, false, 2},         {1500, false, 2},
+      {1501, false, 1}, {60000, false, 1}, {std::nullopt, false, 0},  // no reaction at all
+      {0, true, 0},  // contact earns nothing however quick
+      {1501, true, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ReactionPoints(c.reaction, c.contact), c.points)
+        << "reaction " << (c.reaction ? std::to_string(*c.reaction) : "none")
+        << (c.contact ? " with contact" : "");
 }
 
 // A car standing in the scooter's lane 40 m ahead, set in (it only waits) when the scooter is

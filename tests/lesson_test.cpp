@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <utility>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -43,9 +45,10 @@ std::string ReadText(const fs::path& file) {
 // A lesson ridden through the trace session, in English, line by line as a script would.
 class LessonRide {
  public:
-  explicit LessonRide(const std::string& id, int throttle = 3) : session_(Options()) {
+  explicit LessonRide(const std::string& id, int throttle = 3, int seed = 0)
+      : session_(Options()), throttle_(throttle), follows_(id == "sudden-braking-ahead") {
     session_.Create();
-    Run("lesson " + id);
+    Run("lesson " + id + " " + std::to_string(seed));
     Run("key a");
     Run("key i");
     Run("key z");
@@ -63,11 +66,32 @@ class LessonRide {
     out_.str("");
     session_.Run(line, out_);
   }
+  // One tick; behind the car ahead, riding as its brief asks: two seconds behind it, at 30 km/h
+  // while further back and at its own 20 km/h from there on, the throttle eased with the keys.
+  void Tick() {
+    if (follows_ && !Hazard().onsetTick && !Engine().Actors().empty()) {
+      const TActor& car = Engine().Actors()[0];
+      const TModel3D& body = Form().scooterBody;
+      const double gap = car.z - SizeOf(car.kind).length / 2 - body.Position.Z - body.Depth / 2;
+      const int want = gap > 20 * car.speed ? 3 : 2;
+      if (Form().giAcceleration < want) Run("key up");
+      if (Form().giAcceleration > want) Run("key down");
+    }
+    Run("tick");
+  }
   // Ticks one at a time until the hazard sets in (or the drive ends); true when it did.
   bool RideToOnset(int most = 1500) {
     for (int i = 0; i < most && Running(); ++i) {
-      Run("tick");
+      Tick();
       if (Hazard().onsetTick) return true;
+    }
+    return false;
+  }
+  // Ticks one at a time until the hazard can be seen; true when it could.
+  bool RideToSight(int most = 1500) {
+    for (int i = 0; i < most && Running(); ++i) {
+      Tick();
+      if (Hazard().visibleTick) return true;
     }
     return false;
   }
@@ -91,6 +115,8 @@ class LessonRide {
  private:
   TTraceSession session_;
   std::ostringstream out_;
+  int throttle_;
+  bool follows_;
 };
 
 // ---- the lesson files ---------------------------------------------------------------------------
@@ -157,7 +183,7 @@ TEST_F(LessonFolder, AFaultyFileIsRefusedNamingFileAndFaultAndTheOthersStillLoad
       {"misspelt-step",
        Altered("misspelt-step", "\"speed_kmh\": 10", "\"speed_kmh\": 10, \"sped_kmh\": 3"),
        ": hazards[0].onset[0]: unknown field 'sped_kmh'"},
-      {"wrong-kind", Altered("wrong-kind", "{\"time_s\": 2.5}", "{\"time_s\": \"soon\"}"),
+      {"wrong-kind", Altered("wrong-kind", "{\"time_s\": 2.9}", "{\"time_s\": \"soon\"}"),
        ": hazards[0].trigger.time_s: expected a number, found a text"},
       {"no-such-actor", Altered("no-such-actor", "\"actor\": \"car\"", "\"actor\": \"truck\""),
        ": hazards[0].actor: no actor 'truck'"},
@@ -196,7 +222,8 @@ TEST_F(LessonFolder, TheLessonCommandRefusesBadChoicesNamingTheLine) {
     const char* says;
   } cases[] = {
       {"dump\nlesson nothing\n",
-       "line 2: unknown lesson 'nothing' (child-behind-parked-car, crossing-car"},
+       "line 2: unknown lesson 'nothing' (sudden-braking-ahead, child-behind-parked-car, "
+       "oncoming-right-turn, crossing-car"},
       {"key a\nkey i\nlesson crossing-car\n", "line 3: lesson crossing-car comes too late"},
       {"lesson\n", "line 1: usage: lesson ID"},
       {"# a damaged lesson\nlesson cut-short\n", "line 2: lesson cut-short cannot be ridden: "},
@@ -214,7 +241,7 @@ TEST_F(LessonFolder, TheLessonCommandRefusesBadChoicesNamingTheLine) {
 // A hazard set off by a distance sets in at that distance from its conflict point, slow or fast.
 TEST_F(LessonFolder, ADistanceTriggerSetsInAtItsDistanceWhateverTheSpeed) {
   Write("crossing-by-distance.json",
-        Altered("crossing-by-distance", "{\"time_s\": 2.5}", "{\"distance_m\": 20}"));
+        Altered("crossing-by-distance", "{\"time_s\": 2.9}", "{\"distance_m\": 20}"));
   for (const int throttle : {1, 5}) {
     TTraceOptions options = LessonRide::Options();
     options.lessonFolder = folder_.string();
@@ -269,62 +296,69 @@ TEST_P(EachLesson, WithoutAReactionTheScooterMeetsTheActorAndTheDriveEnds) {
       << ride.Form().statusLine.Text;
 }
 
-TEST_P(EachLesson, AnEarlyReactionStopsShortAndPasses) {
-  LessonRide ride(GetParam());
-  ASSERT_TRUE(ride.RideToOnset());
-  const int onset = *ride.Hazard().onsetTick;
-  ride.Run("tick");
-  ride.StopThenRideOn();
-  const json h = ride.Report()["hazards"][0];
-  EXPECT_EQ(h["onset_tick"], onset);
-  EXPECT_EQ(h["reaction_ms"], 100);
-  EXPECT_EQ(h["contact"], false);
-  EXPECT_GE(h["points"].get<int>(), 4);
-  EXPECT_EQ(h["passed"], true) << h.dump();
-  EXPECT_GT(h["min_gap_m"].get<double>(), 0.3);
-  EXPECT_EQ(ride.Engine().End(), TLessonEnd::Completed);
-  EXPECT_EQ(ride.Form().statusLine.Text, "Lesson over: passed");
-}
-
-// Full braking at the window's last moment is what the window promises still stops short; the
-// reaction earns the last fifth's single point.
-TEST_P(EachLesson, AReactionAtTheWindowsEndStillStopsShortForFewerPoints) {
-  LessonRide ride(GetParam());
-  ASSERT_TRUE(ride.RideToOnset());
-  const THazardResult atOnset = ride.Hazard();
-  ASSERT_TRUE(atOnset.windowMs) << "at 30 km/h there is room to stop";
-  ASSERT_EQ(*atOnset.windowMs % 100, 0);
-  ride.Run("tick " + std::to_string(*atOnset.windowMs / 100));
-  ride.StopThenRideOn();
-  const json h = ride.Report()["hazards"][0];
-  EXPECT_EQ(h["reaction_ms"], *atOnset.windowMs);
-  EXPECT_EQ(h["contact"], false) << "braking within the window ran into the actor";
-  EXPECT_EQ(h["points"], 1);
-  EXPECT_EQ(h["passed"], false);
-}
-
-// A hazard is passed with 3 points or more: a reaction in the window's middle fifth passes, one in
-// its fourth does not, though both stop short.
-TEST_P(EachLesson, AReactionForThreePointsPassesAndOneForTwoDoesNot) {
-  for (const int points : {3, 2}) {
-    SCOPED_TRACE(points);
+// A reaction is timed from the moment the hazard could be seen and scored by the bands: 0.7 s
+// earns 5 points, 1.2 s passes with 3, 2.0 s fails with 1 at best; the first two stop short.
+TEST_P(EachLesson, ReactionsAfterTheHazardCouldBeSeenAreScoredByHumanReactionBands) {
+  const struct {
+    int ticks;
+    int points;
+    bool passed;
+  } cases[] = {{7, 5, true}, {12, 3, true}, {20, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ticks);
     LessonRide ride(GetParam());
-    ASSERT_TRUE(ride.RideToOnset());
-    ASSERT_TRUE(ride.Hazard().windowMs);
-    const std::int64_t windowMs = *ride.Hazard().windowMs;
-    int ticks = 1;
-    while (ticks * 100 < windowMs && ReactionPoints(ticks * 100, windowMs, false) != points)
-      ++ticks;
-    ASSERT_EQ(ReactionPoints(ticks * 100, windowMs, false), points)
-        << "no tick of a " << windowMs << " ms window earns them";
-    ride.Run("tick " + std::to_string(ticks));
+    ASSERT_TRUE(ride.RideToSight()) << "the hazard never came into sight at 30 km/h";
+    ride.Run("tick " + std::to_string(c.ticks));
     ride.StopThenRideOn();
     const json h = ride.Report()["hazards"][0];
-    EXPECT_EQ(h["reaction_ms"], ticks * 100);
-    EXPECT_EQ(h["contact"], false);
-    EXPECT_EQ(h["points"], points);
-    EXPECT_EQ(h["passed"], points >= 3) << h.dump();
+    EXPECT_EQ(h["reaction_ms"], c.ticks * 100) << h.dump();
+    EXPECT_EQ(h["anticipated"], false);
+    if (c.passed) {
+      EXPECT_EQ(h["contact"], false) << "a reaction that passes stops short";
+      EXPECT_EQ(h["points"], c.points) << h.dump();
+    } else {
+      EXPECT_LE(h["points"].get<int>(), c.points) << h.dump();
+    }
+    EXPECT_EQ(h["passed"], c.passed) << h.dump();
+    EXPECT_EQ(ride.Report()["lesson_passed"], c.passed);
   }
+}
+
+// Each hazard is placed so that at 30 km/h full braking 1.3 s after it could be seen still stops
+// short (1.25 s passes), and braking 2.0 s after it no longer does; and it stays in sight of the
+// standard camera all the while a pass needs.
+TEST_P(EachLesson, ThereIsRoomForAPassingReactionAndNoneForALateOne) {
+  for (const int seed : {0, 1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(seed);
+    LessonRide ride(GetParam(), 3, seed);
+    ASSERT_TRUE(ride.RideToSight());
+    const THazardResult h = ride.Hazard();
+    ASSERT_TRUE(h.windowMs) << "no room to stop at all";
+    EXPECT_GE(*h.windowMs, 1300) << "braking 1.3 s after the hazard showed runs into it";
+    EXPECT_LT(*h.windowMs, 2000) << "braking 2.0 s after the hazard showed still stops short";
+    for (int t = 0; t < 13; ++t) {
+      ride.Run("tick");
+      EXPECT_TRUE(ride.Engine().HazardInSight(0)) << "out of sight " << t + 1 << " ticks on";
+    }
+    ride.StopThenRideOn();
+    EXPECT_FALSE(ride.Hazard().contact) << "full braking 1.3 s after it showed met the actor";
+  }
+}
+
+// The same seed rides the same lesson; other seeds move its moment, so that it cannot be learnt by
+// heart.
+TEST_P(EachLesson, TheSameSeedRidesTheSameAndOtherSeedsMoveTheMoment) {
+  const auto ride = [&](int seed) {
+    LessonRide r(GetParam(), 3, seed);
+    r.RideToSight();
+    r.Run("tick 8");
+    r.StopThenRideOn();
+    return std::make_pair(r.Report().dump(), *r.Hazard().onsetTick);
+  };
+  EXPECT_EQ(ride(7).first, ride(7).first);
+  std::set<int> onsets;
+  for (const int seed : {1, 2, 3, 4, 5, 6}) onsets.insert(ride(seed).second);
+  EXPECT_GE(onsets.size(), 3u) << "six rides set in on at most two ticks";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, EachLesson, ::testing::ValuesIn(kLessonIds),
@@ -333,14 +367,6 @@ INSTANTIATE_TEST_SUITE_P(Lessons, EachLesson, ::testing::ValuesIn(kLessonIds),
                            std::erase(name, '-');
                            return name;
                          });
-
-TEST(LessonRide, BrakingOneTickAfterTheWindowMeetsTheCarStoppedAhead) {
-  LessonRide ride("sudden-braking-ahead");
-  ASSERT_TRUE(ride.RideToOnset());
-  ride.Run("tick " + std::to_string(*ride.Hazard().windowMs / 100 + 1));
-  ride.StopThenRideOn();
-  EXPECT_TRUE(ride.Hazard().contact) << "the window ends later than the last moment to brake";
-}
 
 // What a rider behind it sees first of a sudden stop: the lamps come on with the braking, stay on
 // while the car stands, and go out when it drives on.
@@ -382,7 +408,7 @@ TEST(LessonRide, AFastRiderWhoStopsFarBeforeTheMarkingFailsTheFullStop) {
 
 TEST(LessonRide, OnlyAKeyThatSlowsTheScooterIsTheReaction) {
   LessonRide ride("child-behind-parked-car", 2);
-  ASSERT_TRUE(ride.RideToOnset());
+  ASSERT_TRUE(ride.RideToSight());
   // Neither a signal, nor steering, nor the throttle opened slows the scooter.
   ride.Run("key s");
   ride.Run("tick 2");
@@ -424,7 +450,8 @@ TEST(LessonRide, LeavingTheStreetOrStandingStillEndsTheLessonSayingWhy) {
       {"turned into a side way", 2, "tick 40\nkey right 8\ntick 60", TLessonEnd::LeftTheStreet,
        "You left the main street: the lesson is over"},
       {"never rode off", 0, "tick 250", TLessonEnd::StoodStill,
-       "You stood still too long: the lesson is over"},
+       "You stood still for 20 s: lesson over, not passed (it is passed by riding on past the "
+       "hazard)"},
   };
   for (const auto& c : cases) {
     LessonRide ride("crossing-car", c.throttle);
@@ -439,36 +466,6 @@ TEST(LessonRide, LeavingTheStreetOrStandingStillEndsTheLessonSayingWhy) {
 }
 
 // ---- the points -----------------------------------------------------------------------------
-
-TEST(Scoring, ReactionPointsAtTheEdgesOfTheWindowsFifths) {
-  const struct {
-    std::optional<std::int64_t> reaction, window;
-    bool contact;
-    int points;
-  } cases[] = {
-      {0, 1000, false, 5},
-      {199, 1000, false, 5},
-      {200, 1000, false, 4},  // each fifth begins at its edge
-      {399, 1000, false, 4},
-      {400, 1000, false, 3},
-      {799, 1000, false, 2},
-      {800, 1000, false, 1},
-      {1000, 1000, false, 1},  // the window's very end is still in it
-      {1001, 1000, false, 0},
-      {std::nullopt, 1000, false, 0},
-      {0, 1000, true, 0},           // contact earns nothing however quick
-      {0, std::nullopt, false, 0},  // too late to stop from the onset on
-      {0, 0, false, 5},             // a window of one moment, the reaction in it
-      {100, 0, false, 0},
-      {1299, 1300, false, 1},
-      {259, 1300, false, 5},
-      {260, 1300, false, 4},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(ReactionPoints(c.reaction, c.window, c.contact), c.points)
-        << "reaction " << (c.reaction ? std::to_string(*c.reaction) : "none") << " in "
-        << (c.window ? std::to_string(*c.window) : "none") << (c.contact ? " with contact" : "");
-}
 
 TEST(Scoring, TheWindowEndsAtTheLastTickFromWhichFullBrakingStopsShort) {
   // From 30 km/h (0.9) full braking loses 0.05 a tick: 0.85 + 0.80 + ... + 0.05 = 7.65 units.

@@ -55,10 +55,14 @@ std::vector<TSightBox> TownBoxes(const TForm1& form) {
     boxes.push_back(BoxOf(body, 0, body.Height));
   } else {
     const double h = body.RotationAngle.Y() * form.gdPi / 180;
-    const auto ahead = [&](double along, double width, double length, double bottom,
-                           double top) {
-      return TSightBox{body.Position.X + along * std::sin(h), body.Position.Z + along * std::cos(h),
-                       body.RotationAngle.Y(), width, length, bottom, top};
+    const auto ahead = [&](double along, double width, double length, double bottom, double top) {
+      return TSightBox{body.Position.X + along * std::sin(h),
+                       body.Position.Z + along * std::cos(h),
+                       body.RotationAngle.Y(),
+                       width,
+                       length,
+                       bottom,
+                       top};
     };
     boxes.push_back(ahead(0.53, 0.52, 0.28, 0.2, 1.42));
     boxes.push_back(ahead(0.5, 0.76, 0.12, 1.32, 1.48));
@@ -282,6 +286,9 @@ void TLessonEngine::Sight(const TForm1& form, std::int64_t nowMs) {
     if (run.inSight && !run.visibleTick) {
       run.visibleTick = tick_;
       run.visibleMs = nowMs;
+      // Already braking when it shows: the rider saw it coming, and has no slowing key left to
+      // press at full braking.
+      if (form.giBrake > 0 && !run.reactionMs) run.anticipated = true;
       const double speed = form.gdAcceleration;
       // The room the scooter has: from its front to the actor's near edge at the conflict point.
       run.visibleSpeed = speed;
@@ -290,7 +297,8 @@ void TLessonEngine::Sight(const TForm1& form, std::int64_t nowMs) {
       run.windowTicks = LastTickToBrake(speed, form.giAcceleration, form.giBrake, run.visibleRoom);
     }
     for (size_t c = 0; c < run.cueActors.size() && !run.cueSeen; ++c)
-      if (c < run.cuesFired.size() && run.cuesFired[c]) run.cueSeen = look(run.cueActors[c]).noticed;
+      if (c < run.cuesFired.size() && run.cuesFired[c])
+        run.cueSeen = look(run.cueActors[c]).noticed;
   }
 }
 
@@ -464,9 +472,9 @@ TLessonVerdict VerdictOf(TLessonEnd end, bool over, const std::vector<THazardRes
     v.points += r.points;
     v.most += kMostPoints;
   }
-  v.passed = over && end == TLessonEnd::Completed && !hazards.empty() &&
-             std::all_of(hazards.begin(), hazards.end(),
-                         [](const THazardResult& r) { return r.passed; });
+  v.passed =
+      over && end == TLessonEnd::Completed && !hazards.empty() &&
+      std::all_of(hazards.begin(), hazards.end(), [](const THazardResult& r) { return r.passed; });
   return v;
 }
 

@@ -97,7 +97,7 @@ struct THazardResult {
   int points = 0;
   bool passed = false;
   TMissed missed = TMissed::NotReached;
-  int minPoints = 3;        // what the lesson asks of it
+  int minPoints = 3;  // what the lesson asks of it
   bool needsFullStop = false;
 };
 

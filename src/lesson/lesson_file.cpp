@@ -190,8 +190,8 @@ std::vector<TMotionStep> ReadSteps(TObject& parent, const std::string& key, bool
 
 TTrigger ReadTrigger(TObject o) {
   TTrigger t;
-  const int kinds = (o.Has("time_s") ? 1 : 0) + (o.Has("distance_m") ? 1 : 0) +
-                    (o.Has("after_s") ? 1 : 0);
+  const int kinds =
+      (o.Has("time_s") ? 1 : 0) + (o.Has("distance_m") ? 1 : 0) + (o.Has("after_s") ? 1 : 0);
   if (kinds != 1) Fail(o.Path(), "a trigger holds exactly one of time_s, distance_m and after_s");
   if (o.Has("time_s"))
     t.seconds = o.Positive("time_s");

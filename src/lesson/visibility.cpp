@@ -96,8 +96,8 @@ TSight Look(const TEye& eye, const TSightBox& target, const std::vector<TSightBo
     for (double across : steps(target.width))
       for (double up : steps(height))
         for (double along : steps(target.length))
-          grid.push_back({across * target.width, target.bottom + (up + 0.5) * height,
-                          along * target.length});
+          grid.push_back(
+              {across * target.width, target.bottom + (up + 0.5) * height, along * target.length});
   }
   TSight sight;
   double left = std::numeric_limits<double>::max(), right = -left, top = left, bottom = -left;

@@ -151,7 +151,8 @@ void TLessonDesk::Choose() {
   const TLesson& lesson = library_.lessons[static_cast<size_t>(selected_)];
   // Each ride draws its own variation, so that the hazard's moment is not learnt by heart; the
   // ride file keeps the seed, so that its replay meets the same one.
-  const auto seed = static_cast<std::uint32_t>(QRandomGenerator::global()->bounded(1u, kMostLessonSeed + 1));
+  const auto seed =
+      static_cast<std::uint32_t>(QRandomGenerator::global()->bounded(1u, kMostLessonSeed + 1));
   engine_.Choose(lesson, seed);
   endNoted_ = false;
   if (session_) session_->LessonChosen(lesson.id, seed);
