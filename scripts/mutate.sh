@@ -7,9 +7,9 @@
 # The mutants: a numeric constant moved by one step of its last digit, both ways (a constant
 # written out to more than 6 significant digits, a ratio such as 0.5555555555555556 for 1 / 1.8,
 # moves in its 6th: one step of its 16th is about what a double tells apart, not a step of what it
-# stands for), a comparison turned (< and <=, > and >=), a binary + and - swapped (+= and -= too),
-# and the condition of an if or while negated. Comments, string and character literals, #include
-# lines and the sizes of buffers ([...]) are left alone.
+# stands for), a comparison turned (< and <=, > and >=, == and !=), a binary + and - swapped (+=
+# and -= too), && and || swapped, and the condition of an if or while negated. Comments, string and
+# character literals, #include lines and the sizes of buffers ([...]) are left alone.
 #
 # A mutant that does not build is counted apart ("not built"). A survivor whose mutated line is
 # listed in scripts/mutate-equivalent.txt, as `FILE :: mutated line :: why`, is counted as
@@ -107,8 +107,8 @@ run_tests() {
   done
 }
 
-# The mutants of a file: writes $work/mutants/N.cpp and prints "N<TAB>line<TAB>what<TAB>mutated
-# line" for each.
+# The mutants of a file: writes $work/mutants/N and prints "N<TAB>line<TAB>what<TAB>mutated line"
+# for each.
 generate() {
   rm -rf "$work/mutants"
   mkdir -p "$work/mutants"
@@ -119,6 +119,16 @@ from decimal import Decimal
 kMostDigits = 6  # significant digits a constant is moved in
 path, out = sys.argv[1], sys.argv[2]
 lines = open(path, encoding="utf-8").read().split("\n")
+mutants = []
+
+
+def add(idx, mutated_line, what):
+    # A mutant of one line: the file with that line replaced, as mutant N.
+    n = len(mutants)
+    with open("%s/%d" % (out, n), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines[:idx] + [mutated_line] + lines[idx + 1:]))
+    mutants.append((n, idx + 1, what, mutated_line.strip()))
+
 
 def blank_literals(line, in_block):
     # The line with comments and literals replaced by spaces (same length), and whether a block
@@ -146,6 +156,7 @@ def blank_literals(line, in_block):
             res.append(c); i += 1
     return "".join(res)[:n], in_block
 
+
 def step_number(text, sign):
     if text.lower().startswith("0x"):
         v = int(text, 16) + sign
@@ -167,6 +178,7 @@ def step_number(text, sign):
     v = int(text) + sign
     return None if v < 0 else str(v)
 
+
 def matching_paren(code, start):
     depth = 0
     for k in range(start, len(code)):
@@ -178,42 +190,63 @@ def matching_paren(code, start):
                 return k
     return -1
 
-mutants = []
-in_block = False
-for idx, line in enumerate(lines):
-    code, in_block = blank_literals(line, in_block)
-    if code.lstrip().startswith("#"):
-        continue
-    # Buffer sizes: blank what stands between [ and ].
-    code = re.sub(r"\[[^\]]*\]", lambda m: " " * len(m.group(0)), code)
-    found = []
-    for m in re.finditer(r"(?<![\w.])(0[xX][0-9a-fA-F]+|\d+\.\d*|\d+)(?![\w.])", code):
+
+kNumber = re.compile(r"(?<![\w.])(0[xX][0-9a-fA-F]+|\d+\.\d*|\d+)(?![\w.])")
+
+
+def numbers(code, found):
+    # Each numeric constant of the code, moved both ways.
+    for m in kNumber.finditer(code):
         for sign in (1, -1):
             new = step_number(m.group(1), sign)
             if new is not None:
                 found.append((m.start(), m.end(), new, "%s -> %s" % (m.group(1), new)))
-    for m in re.finditer(r"(?<=\s)(<=|>=|<|>)(?=\s)", code):
-        new = {"<": "<=", "<=": "<", ">": ">=", ">=": ">"}[m.group(1)]
+
+
+def swaps(code, pattern, table, found):
+    for m in re.finditer(pattern, code):
+        new = table[m.group(1)]
         found.append((m.start(), m.end(), new, "%s -> %s" % (m.group(1), new)))
-    for m in re.finditer(r"(?<=\s)(\+=|-=|\+|-)(?=\s)", code):
-        new = {"+": "-", "-": "+", "+=": "-=", "-=": "+="}[m.group(1)]
-        found.append((m.start(), m.end(), new, "%s -> %s" % (m.group(1), new)))
-    for m in re.finditer(r"\b(if|while)\s*\(", code):
-        open_at = m.end() - 1
-        close_at = matching_paren(code, open_at)
-        if close_at < 0:
+
+
+def source():
+    in_block = False
+    for idx, line in enumerate(lines):
+        code, in_block = blank_literals(line, in_block)
+        if code.lstrip().startswith("#"):
             continue
-        cond = line[open_at + 1:close_at]
-        found.append((open_at + 1, close_at, "!(" + cond + ")", "%s condition negated" % m.group(1)))
-    for start, end, new, what in found:
-        mutated = line[:start] + new + line[end:]
-        n = len(mutants)
-        with open("%s/%d.cpp" % (out, n), "w", encoding="utf-8") as f:
-            f.write("\n".join(lines[:idx] + [mutated] + lines[idx + 1:]))
-        mutants.append((n, idx + 1, what, mutated.strip()))
+        # Buffer sizes: blank what stands between [ and ].
+        code = re.sub(r"\[[^\]]*\]", lambda m: " " * len(m.group(0)), code)
+        found = []
+        numbers(code, found)
+        swaps(code, r"(?<=\s)(<=|>=|<|>)(?=\s)", {"<": "<=", "<=": "<", ">": ">=", ">=": ">"},
+              found)
+        swaps(code, r"(?<=\s)(\+=|-=|\+|-)(?=\s)", {"+": "-", "-": "+", "+=": "-=", "-=": "+="},
+              found)
+        # Operators at a line's end are a condition broken over lines.
+        swaps(code, r"(?<=\s)(==|!=)(?=\s|$)", {"==": "!=", "!=": "=="}, found)
+        swaps(code, r"(?<=\s)(&&|\|\|)(?=\s|$)", {"&&": "||", "||": "&&"}, found)
+        for m in re.finditer(r"\b(if|while)\s*\(", code):
+            open_at = m.end() - 1
+            close_at = matching_paren(code, open_at)
+            if close_at < 0:
+                continue
+            cond = line[open_at + 1:close_at]
+            found.append((open_at + 1, close_at, "!(" + cond + ")",
+                          "%s condition negated" % m.group(1)))
+        for start, end, new, what in found:
+            add(idx, line[:start] + new + line[end:], what)
+
+
+source()
 for n, line_no, what, mutated in mutants:
     print("%d\t%d\t%s\t%s" % (n, line_no, what, mutated))
 PY
+}
+
+selected() {  # LINE: whether MUTATE_LINES, when set, takes in the mutants of that line
+  [ -z "${MUTATE_LINES:-}" ] ||
+    { [ "$1" -ge "${MUTATE_LINES%-*}" ] && [ "$1" -le "${MUTATE_LINES#*-}" ]; }
 }
 
 is_equivalent() {  # FILE MUTATED-LINE
@@ -233,11 +266,9 @@ for file in "$@"; do
   generate "$file" >"$work/list" || fail "$file: making the mutants failed"
   file_total=0 file_killed=0
   while IFS=$'\t' read -r n line what mutated; do
-    if [ -n "${MUTATE_LINES:-}" ]; then
-      [ "$line" -ge "${MUTATE_LINES%-*}" ] && [ "$line" -le "${MUTATE_LINES#*-}" ] || continue
-    fi
+    selected "$line" || continue
     current=$file
-    cp "$work/mutants/$n.cpp" "$file"
+    cp "$work/mutants/$n" "$file"
     total=$((total + 1)) file_total=$((file_total + 1))
     if ! build "${tests[@]}"; then
       unbuilt=$((unbuilt + 1))
