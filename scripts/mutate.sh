@@ -8,8 +8,12 @@
 # written out to more than 6 significant digits, a ratio such as 0.5555555555555556 for 1 / 1.8,
 # moves in its 6th: one step of its 16th is about what a double tells apart, not a step of what it
 # stands for), a comparison turned (< and <=, > and >=, == and !=), a binary + and - swapped (+=
-# and -= too), && and || swapped, and the condition of an if or while negated. Comments, string and
-# character literals, #include lines and the sizes of buffers ([...]) are left alone.
+# and -= too), && and || swapped, the condition of an if or while negated, and a statement
+# removed: a line that is a whole expression statement (an assignment, a call, an increment)
+# becomes an empty statement, `;  // removed: ...` (an empty statement keeps the line count, and
+# the body of an if without braces; declarations, return, break, continue, throw and lines that
+# open or close a block stay). Comments, string and character literals, #include lines and the
+# sizes of buffers ([...]) are left alone.
 #
 # A mutant that does not build is counted apart ("not built"). A survivor whose mutated line is
 # listed in scripts/mutate-equivalent.txt, as `FILE :: mutated line :: why`, is counted as
@@ -209,9 +213,101 @@ def swaps(code, pattern, table, found):
         found.append((m.start(), m.end(), new, "%s -> %s" % (m.group(1), new)))
 
 
+# ---- statements -------------------------------------------------------------------------------
+# A line removed is a whole expression statement: an assignment, a call or an increment, alone on
+# its line. Not a declaration (its name would go with it: the mutant would not build), not return,
+# break, continue, goto or throw (the function would run on past its end), not a line that opens
+# or closes a block, and not the rest of a statement begun on the lines before it.
+kNotRemoved = {"return", "break", "continue", "goto", "throw", "co_return", "co_yield", "case",
+               "default", "using", "typedef", "namespace", "template", "static_assert", "for",
+               "if", "while", "do", "else", "switch", "delete", "new", "sizeof"}
+kAssignment = re.compile(r"(=|\+=|-=|\*=|/=|%=|&=|\|=|\^=|<<=|>>=)(?!=)")
+
+
+def balanced(code):
+    depth = {"(": 0, "[": 0, "{": 0}
+    closing = {")": "(", "]": "[", "}": "{"}
+    for c in code:
+        if c in depth:
+            depth[c] += 1
+        elif c in closing:
+            depth[closing[c]] -= 1
+            if depth[closing[c]] < 0:
+                return False
+    return not any(depth.values())
+
+
+def skip_group(s, i):
+    # From the opening bracket at i to just past its match, or -1.
+    pairs = {"(": ")", "[": "]"}
+    stack = []
+    for k in range(i, len(s)):
+        if s[k] in pairs:
+            stack.append(pairs[s[k]])
+        elif stack and s[k] == stack[-1]:
+            stack.pop()
+            if not stack:
+                return k + 1
+    return -1
+
+
+def expression_statement(s):
+    # Whether s (a line's code, stripped, ending in ;) is an assignment, a call or an increment.
+    body = s[:-1].rstrip()
+    i, increment = 0, False
+    m = re.match(r"(\+\+|--|\*+)\s*", body)  # ++x, --x or *p = ...
+    if m:
+        i, increment = m.end(), m.group(1) in ("++", "--")
+    m = re.compile(r"(::)?[A-Za-z_]\w*").match(body, i)
+    if not m or m.group(0).lstrip(":") in kNotRemoved:
+        return False
+    i, called = m.end(), False
+    while i < len(body):  # the rest of a name: members, scopes, subscripts and calls
+        m = re.compile(r"\s*(::|\.|->)\s*[A-Za-z_]\w*").match(body, i)
+        if m:
+            i, called = m.end(), False
+            continue
+        if body[i] in "([":
+            j = skip_group(body, i)
+            if j < 0:
+                return False
+            i, called = j, body[i] == "("
+            continue
+        break
+    rest = body[i:].strip()
+    if not rest:
+        return called or increment
+    if rest in ("++", "--"):
+        return True
+    return kAssignment.match(rest) is not None
+
+
+def continues_statement(previous):
+    # Whether a line after previous (its code, stripped) would be part of a statement begun there.
+    if not previous or previous[-1] in ";{}" or (previous[-1] == ":" and previous[-2:] != "::"):
+        return False
+    # The body of an if, for or while without braces, or of an else: an empty statement keeps it.
+    return not (re.match(r"(\}\s*)?(else\b|if\b|for\b|while\b)", previous)
+                and (previous.endswith(")") or previous.endswith("else")))
+
+
+def removal(line, code, previous):
+    s = code.strip()
+    if not s.endswith(";") or s.startswith("#") or not balanced(s):
+        return None
+    if continues_statement(previous) or not expression_statement(s):
+        return None
+    indent = line[:len(line) - len(line.lstrip())]
+    last = len(code.rstrip())  # the statement as written, without a comment after it
+    # An empty statement in its place keeps the line count, and the body of an if without braces.
+    return indent + ";  // removed: " + line[len(indent):last]
+
+
 def source():
     in_block = False
+    previous = ""  # the last line's code that was not blank, stripped
     for idx, line in enumerate(lines):
+        starts_in_block = in_block
         code, in_block = blank_literals(line, in_block)
         if code.lstrip().startswith("#"):
             continue
@@ -236,6 +332,12 @@ def source():
                           "%s condition negated" % m.group(1)))
         for start, end, new, what in found:
             add(idx, line[:start] + new + line[end:], what)
+        if not starts_in_block and not in_block:
+            removed = removal(line, code, previous)
+            if removed is not None:
+                add(idx, removed, "statement removed")
+        if code.strip():
+            previous = code.strip()
 
 
 source()
