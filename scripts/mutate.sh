@@ -4,16 +4,19 @@
 #
 #   scripts/mutate.sh FILE...      e.g. scripts/mutate.sh src/report/judge.cpp src/sim/*_rules.cpp
 #
-# The mutants: a numeric constant moved by one step of its last digit, both ways (a constant
-# written out to more than 6 significant digits, a ratio such as 0.5555555555555556 for 1 / 1.8,
-# moves in its 6th: one step of its 16th is about what a double tells apart, not a step of what it
-# stands for), a comparison turned (< and <=, > and >=, == and !=), a binary + and - swapped (+=
-# and -= too), && and || swapped, the condition of an if or while negated, and a statement
-# removed: a line that is a whole expression statement (an assignment, a call, an increment)
-# becomes an empty statement, `;  // removed: ...` (an empty statement keeps the line count, and
-# the body of an if without braces; declarations, return, break, continue, throw and lines that
-# open or close a block stay). Comments, string and character literals, #include lines and the
-# sizes of buffers ([...]) are left alone.
+# A FILE is a .cpp file or a header (.h). The mutants of a .cpp
+# file: a numeric constant moved by one step of its last digit, both ways (a constant written out
+# to more than 6 significant digits, a ratio such as 0.5555555555555556 for 1 / 1.8, moves in its
+# 6th: one step of its 16th is about what a double tells apart, not a step of what it stands for),
+# a comparison turned (< and <=, > and >=, == and !=), a binary + and - swapped (+= and -= too),
+# && and || swapped, the condition of an if or while negated, and a statement removed: a line that
+# is a whole expression statement (an assignment, a call, an increment) becomes an empty statement,
+# `;  // removed: ...` (an empty statement keeps the line count, and the body of an if without
+# braces; declarations, return, break, continue, throw and lines that open or close a block stay).
+# Comments, string and character literals, #include lines and the sizes of buffers ([...]) are left
+# alone. A header declares, and what it defines beside its declarations is mostly constants: its
+# mutants are only the numeric constants of its constexpr definitions (a variable's, to its ;, or a
+# function's, to the end of its body), moved as in a .cpp file.
 #
 # A mutant that does not build is counted apart ("not built"). A survivor whose mutated line is
 # listed in scripts/mutate-equivalent.txt, as `FILE :: mutated line :: why`, is counted as
@@ -54,6 +57,10 @@ tests_for() {
 
 for file in "$@"; do
   [ -f "$file" ] || fail "$file: no such file"
+  case "$file" in
+    *.cpp | *.h) ;;
+    *) fail "$file: not a .cpp file or a header" ;;
+  esac
   tests_for "$file" >/dev/null || fail "$file: no test programs are known to cover it (see tests_for)"
 done
 
@@ -198,9 +205,11 @@ def matching_paren(code, start):
 kNumber = re.compile(r"(?<![\w.])(0[xX][0-9a-fA-F]+|\d+\.\d*|\d+)(?![\w.])")
 
 
-def numbers(code, found):
-    # Each numeric constant of the code, moved both ways.
+def numbers(code, found, regions=None):
+    # Each numeric constant of the code, moved both ways; only those inside regions when given.
     for m in kNumber.finditer(code):
+        if regions is not None and not any(a <= m.start() and m.end() <= b for a, b in regions):
+            continue
         for sign in (1, -1):
             new = step_number(m.group(1), sign)
             if new is not None:
@@ -303,9 +312,53 @@ def removal(line, code, previous):
     return indent + ";  // removed: " + line[len(indent):last]
 
 
-def source():
+# ---- headers: the constexpr definitions ---------------------------------------------------------
+kConstexpr = re.compile(r"\bconstexpr\b")
+
+
+class Definitions:
+    # The parts of a header's lines inside a constexpr definition: a variable's from constexpr to
+    # its ;, a function's to the } of its body.
+    def __init__(self):
+        self.inside = False
+
+    def regions(self, code):
+        found, i, n = [], 0, len(code)
+        begin = 0
+        while i < n:
+            if not self.inside:
+                m = kConstexpr.search(code, i)
+                if not m:
+                    break
+                if re.search(r"\bif\s*$", code[:m.start()]):  # if constexpr: a statement
+                    i = m.end()
+                    continue
+                self.inside, self.depth, self.function = True, 0, None
+                begin = i = m.end()
+                continue
+            c = code[i]
+            if c in "({[":
+                if self.depth == 0 and self.function is None:
+                    self.function = c == "("
+                self.depth += 1
+            elif c in ")}]":
+                self.depth -= 1
+                if self.depth == 0 and c == "}" and self.function:
+                    found.append((begin, i + 1)); self.inside = False
+            elif c == "=" and self.depth == 0 and self.function is None:
+                self.function = False
+            elif c == ";" and self.depth == 0:
+                found.append((begin, i + 1)); self.inside = False
+            i += 1
+        if self.inside:
+            found.append((begin, n))
+        return found
+
+
+def source_or_header(header):
     in_block = False
     previous = ""  # the last line's code that was not blank, stripped
+    definitions = Definitions()
     for idx, line in enumerate(lines):
         starts_in_block = in_block
         code, in_block = blank_literals(line, in_block)
@@ -314,25 +367,29 @@ def source():
         # Buffer sizes: blank what stands between [ and ].
         code = re.sub(r"\[[^\]]*\]", lambda m: " " * len(m.group(0)), code)
         found = []
-        numbers(code, found)
-        swaps(code, r"(?<=\s)(<=|>=|<|>)(?=\s)", {"<": "<=", "<=": "<", ">": ">=", ">=": ">"},
-              found)
-        swaps(code, r"(?<=\s)(\+=|-=|\+|-)(?=\s)", {"+": "-", "-": "+", "+=": "-=", "-=": "+="},
-              found)
-        # Operators at a line's end are a condition broken over lines.
-        swaps(code, r"(?<=\s)(==|!=)(?=\s|$)", {"==": "!=", "!=": "=="}, found)
-        swaps(code, r"(?<=\s)(&&|\|\|)(?=\s|$)", {"&&": "||", "||": "&&"}, found)
-        for m in re.finditer(r"\b(if|while)\s*\(", code):
-            open_at = m.end() - 1
-            close_at = matching_paren(code, open_at)
-            if close_at < 0:
-                continue
-            cond = line[open_at + 1:close_at]
-            found.append((open_at + 1, close_at, "!(" + cond + ")",
-                          "%s condition negated" % m.group(1)))
+        if header:
+            # A header declares: only its constants are moved, those of its constexpr definitions.
+            numbers(code, found, definitions.regions(code))
+        else:
+            numbers(code, found)
+            swaps(code, r"(?<=\s)(<=|>=|<|>)(?=\s)", {"<": "<=", "<=": "<", ">": ">=", ">=": ">"},
+                  found)
+            swaps(code, r"(?<=\s)(\+=|-=|\+|-)(?=\s)", {"+": "-", "-": "+", "+=": "-=", "-=": "+="},
+                  found)
+            # Operators at a line's end are a condition broken over lines.
+            swaps(code, r"(?<=\s)(==|!=)(?=\s|$)", {"==": "!=", "!=": "=="}, found)
+            swaps(code, r"(?<=\s)(&&|\|\|)(?=\s|$)", {"&&": "||", "||": "&&"}, found)
+            for m in re.finditer(r"\b(if|while)\s*\(", code):
+                open_at = m.end() - 1
+                close_at = matching_paren(code, open_at)
+                if close_at < 0:
+                    continue
+                cond = line[open_at + 1:close_at]
+                found.append((open_at + 1, close_at, "!(" + cond + ")",
+                              "%s condition negated" % m.group(1)))
         for start, end, new, what in found:
             add(idx, line[:start] + new + line[end:], what)
-        if not starts_in_block and not in_block:
+        if not header and not starts_in_block and not in_block:
             removed = removal(line, code, previous)
             if removed is not None:
                 add(idx, removed, "statement removed")
@@ -340,7 +397,7 @@ def source():
             previous = code.strip()
 
 
-source()
+source_or_header(path.endswith(".h"))
 for n, line_no, what, mutated in mutants:
     print("%d\t%d\t%s\t%s" % (n, line_no, what, mutated))
 PY
