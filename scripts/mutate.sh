@@ -4,7 +4,7 @@
 #
 #   scripts/mutate.sh FILE...      e.g. scripts/mutate.sh src/report/judge.cpp src/sim/*_rules.cpp
 #
-# A FILE is a .cpp file or a header (.h). The mutants of a .cpp
+# A FILE is a .cpp file, a header (.h) or a lesson file (lessons/*.json). The mutants of a .cpp
 # file: a numeric constant moved by one step of its last digit, both ways (a constant written out
 # to more than 6 significant digits, a ratio such as 0.5555555555555556 for 1 / 1.8, moves in its
 # 6th: one step of its 16th is about what a double tells apart, not a step of what it stands for),
@@ -16,14 +16,19 @@
 # Comments, string and character literals, #include lines and the sizes of buffers ([...]) are left
 # alone. A header declares, and what it defines beside its declarations is mostly constants: its
 # mutants are only the numeric constants of its constexpr definitions (a variable's, to its ;, or a
-# function's, to the end of its body), moved as in a .cpp file.
+# function's, to the end of its body), moved as in a .cpp file. A lesson file's mutants are its
+# numbers (never those in its strings), each moved one step of its last digit both ways with its
+# sign (2.5 to 2.4 and 2.6, -0.7 to -0.6 and -0.8, 0 to 1 and -1); the tests read the build
+# folder's copy of the lessons, which the build makes again from the mutant, and the run checks it
+# did before the tests run.
 #
 # A mutant that does not build is counted apart ("not built"). A survivor whose mutated line is
 # listed in scripts/mutate-equivalent.txt, as `FILE :: mutated line :: why`, is counted as
 # equivalent; any other survivor is printed with its line and makes the exit status 1.
 #
-# The file is restored from a pristine copy after every mutant and whatever ends the run (an error,
-# Ctrl-C, a kill but SIGKILL): no mutant is left behind. Not part of the test command.
+# The file (and, for a lesson file, the build folder's copy) is restored from a pristine copy after
+# every mutant and whatever ends the run (an error, Ctrl-C, a kill but SIGKILL): no mutant is left
+# behind. Not part of the test command.
 #
 # Settings (environment): MUTATE_BUILD (build folder, default build/mutate, configured like the
 # `core` preset, without Qt), MUTATE_TIMEOUT (seconds a test program may run, default 120),
@@ -51,6 +56,7 @@ tests_for() {
     src/report/*) echo "report_tests lesson_tests" ;;
     src/lesson/*) echo "lesson_tests report_tests" ;;
     src/*/*_rules.cpp) echo "rules_tests driving_tests world_tests panel_tests report_tests" ;;
+    lessons/*.json) echo "lesson_tests" ;;
     *) return 1 ;;
   esac
 }
@@ -58,23 +64,31 @@ tests_for() {
 for file in "$@"; do
   [ -f "$file" ] || fail "$file: no such file"
   case "$file" in
-    *.cpp | *.h) ;;
-    *) fail "$file: not a .cpp file or a header" ;;
+    *.cpp | *.h | *.json) ;;
+    *) fail "$file: not a .cpp file, a header or a lesson file" ;;
   esac
   tests_for "$file" >/dev/null || fail "$file: no test programs are known to cover it (see tests_for)"
 done
 
 work=$(mktemp -d)
 current=""  # the file under mutation, while one is
+copy=""     # the build folder's copy of it the tests read, for a lesson file
 child=""    # the build or test program running, while one is
 restore() {
   if [ -n "$current" ]; then
     cp "$work/pristine" "$current"
-    current=""
+    # Written after the source, the copy is the newer: the next build leaves it as it is.
+    [ -z "$copy" ] || cp "$work/pristine" "$copy"
+    current="" copy=""
   fi
 }
 stop() {  # SIGNAL-NUMBER: the run ends at once, the file as it was
-  [ -z "$child" ] || kill -TERM "$child" 2>/dev/null || true
+  # The file is put back once the program has ended: ninja, stopped, deletes what its commands
+  # were writing, which may be a lesson's copy already put back.
+  if [ -n "$child" ]; then
+    kill -TERM "$child" 2>/dev/null || true
+    wait "$child" 2>/dev/null || true
+  fi
   restore
   exit $((128 + $1))
 }
@@ -129,7 +143,8 @@ from decimal import Decimal
 
 kMostDigits = 6  # significant digits a constant is moved in
 path, out = sys.argv[1], sys.argv[2]
-lines = open(path, encoding="utf-8").read().split("\n")
+text = open(path, encoding="utf-8").read()
+lines = text.split("\n")
 mutants = []
 
 
@@ -397,7 +412,43 @@ def source_or_header(header):
             previous = code.strip()
 
 
-source_or_header(path.endswith(".h"))
+# ---- lesson files -----------------------------------------------------------------------------
+kJsonToken = re.compile(r'"(?:\\.|[^"\\])*"|(-?(?:0|[1-9]\d*)(?:\.\d+)?)([eE][+-]?\d+)?')
+
+
+def step_json(number, sign):
+    # A JSON number moved one step of its last digit, its sign with it (0 goes to 1 and to -1).
+    d = Decimal(number)
+    digits = len(number.split(".")[1]) if "." in number else 0
+    if digits and len(number.lstrip("-").replace(".", "").lstrip("0")) > kMostDigits:
+        unit = Decimal(1).scaleb(d.adjusted() - kMostDigits + 1)
+    else:
+        unit = Decimal(1).scaleb(-digits)
+    s = format((d + sign * unit).quantize(Decimal(1).scaleb(-digits)), "f")
+    return s[1:] if s.startswith("-") and Decimal(s) == 0 else s
+
+
+def lesson_file():
+    starts = [0]
+    for line in lines:
+        starts.append(starts[-1] + len(line) + 1)
+    idx = 0
+    for m in kJsonToken.finditer(text):
+        if m.group(1) is None:
+            continue  # a string: a key, or a text
+        while starts[idx + 1] <= m.start():
+            idx += 1
+        line, col = lines[idx], m.start(1) - starts[idx]
+        for sign in (1, -1):
+            new = step_json(m.group(1), sign)
+            add(idx, line[:col] + new + line[col + len(m.group(1)):],
+                "%s -> %s" % (m.group(1) + (m.group(2) or ""), new + (m.group(2) or "")))
+
+
+if path.endswith(".json"):
+    lesson_file()
+else:
+    source_or_header(path.endswith(".h"))
 for n, line_no, what, mutated in mutants:
     print("%d\t%d\t%s\t%s" % (n, line_no, what, mutated))
 PY
@@ -427,10 +478,13 @@ for file in "$@"; do
   while IFS=$'\t' read -r n line what mutated; do
     selected "$line" || continue
     current=$file
+    case "$file" in lessons/*.json) copy=$build/$file ;; esac
     cp "$work/mutants/$n" "$file"
     total=$((total + 1)) file_total=$((file_total + 1))
     if ! build "${tests[@]}"; then
       unbuilt=$((unbuilt + 1))
+    elif [ -n "$copy" ] && ! cmp -s "$file" "$copy"; then
+      fail "$file: the build did not copy the mutant to $copy, where the tests read it"
     elif ! run_tests "${tests[@]}"; then
       killed=$((killed + 1)) file_killed=$((file_killed + 1))
     elif is_equivalent "$file" "$mutated"; then
