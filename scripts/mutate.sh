@@ -33,7 +33,9 @@
 # Settings (environment): MUTATE_BUILD (build folder, default build/mutate, configured like the
 # `core` preset, without Qt), MUTATE_TIMEOUT (seconds a test program may run, default 120),
 # MUTATE_JOBS (build jobs, default 4: the machine is shared), MUTATE_LINES (FROM-TO: only the
-# mutants of those lines, to try rows against the survivors of a run).
+# mutants of those lines, to try rows against the survivors of a run), MUTATE_LIST (1: only print
+# the mutants, `FILE:LINE: what: mutated line`, one a line; nothing is configured, built or run, and
+# the FILEs need no test programs).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,6 +44,7 @@ build=${MUTATE_BUILD:-build/mutate}
 limit=${MUTATE_TIMEOUT:-120}
 jobs=${MUTATE_JOBS:-4}
 equivalents=scripts/mutate-equivalent.txt
+list_only=${MUTATE_LIST:-}
 
 fail() {
   echo "mutate: $*" >&2
@@ -67,7 +70,8 @@ for file in "$@"; do
     *.cpp | *.h | *.json) ;;
     *) fail "$file: not a .cpp file, a header or a lesson file" ;;
   esac
-  tests_for "$file" >/dev/null || fail "$file: no test programs are known to cover it (see tests_for)"
+  [ -n "$list_only" ] || tests_for "$file" >/dev/null ||
+    fail "$file: no test programs are known to cover it (see tests_for)"
 done
 
 work=$(mktemp -d)
@@ -118,7 +122,7 @@ build() {
   run ninja -C "$build" -j"$jobs" "$@" </dev/null >"$work/build.log" 2>&1
 }
 
-if [ ! -f "$build/build.ninja" ]; then
+if [ -z "$list_only" ] && [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVELIN_BUILD_SHELL=OFF \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; fail "configuring $build failed"; }
 fi
@@ -458,6 +462,20 @@ selected() {  # LINE: whether MUTATE_LINES, when set, takes in the mutants of th
   [ -z "${MUTATE_LINES:-}" ] ||
     { [ "$1" -ge "${MUTATE_LINES%-*}" ] && [ "$1" -le "${MUTATE_LINES#*-}" ]; }
 }
+
+if [ -n "$list_only" ]; then
+  total=0
+  for file in "$@"; do
+    generate "$file" >"$work/list" || fail "$file: making the mutants failed"
+    while IFS=$'\t' read -r n line what mutated; do
+      selected "$line" || continue
+      total=$((total + 1))
+      echo "$file:$line: $what: $mutated"
+    done <"$work/list"
+  done
+  echo "mutants $total"
+  exit 0
+fi
 
 is_equivalent() {  # FILE MUTATED-LINE
   [ -f "$equivalents" ] || return 1
