@@ -45,3 +45,4 @@ if(TARGET torvelin)
     DEPENDS torvelin_tick_probe
     DEFINITIONS TORVELIN_TICK_PROBE="$<TARGET_FILE:torvelin_tick_probe>" TORVELIN_BUILD_DIR="${CMAKE_BINARY_DIR}")
 endif()
+add_test(NAME mutate_script_tests COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/mutate_script_test.sh ${CMAKE_SOURCE_DIR})
