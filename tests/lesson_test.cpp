@@ -361,6 +361,74 @@ TEST_P(EachLesson, TheSameSeedRidesTheSameAndOtherSeedsMoveTheMoment) {
   EXPECT_GE(onsets.size(), 3u) << "six rides set in on at most two ticks";
 }
 
+// The lessons as shipped, ridden at 30 km/h with their fixed variation (seed 0): the tick each
+// sets in and can first be seen, the room there was then, and a reaction 0.7 s after it with
+// full braking: its points and the closest the scooter came. A moved trigger, a footprint or a
+// sight line that changed shows here as a figure that differs.
+TEST(LessonFigures, EachLessonAsShippedSetsInIsSeenAndEndsAtItsOwnFigures) {
+  const struct {
+    const char* id;
+    int onset, visible;
+    double roomMetres, gapMetres;
+  } cases[] = {
+      // The car shows its nose at the corner: its first move is seen in the tick after it.
+      {"crossing-car", 148, 149, 21.0, 8.1},
+      {"oncoming-right-turn", 148, 149, 21.0, 7.6},
+      // Hidden in front of the parked car until it has stepped into the lane, three ticks on.
+      {"child-behind-parked-car", 62, 65, 21.2, 1.8},
+      // Ridden two seconds behind: the brake lamps are seen the tick they light.
+      {"sudden-braking-ahead", 180, 181, 11.2, 4.2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    LessonRide ride(c.id);
+    ASSERT_TRUE(ride.RideToSight());
+    ride.Run("tick 7");
+    ride.StopThenRideOn();
+    const THazardResult h = ride.Hazard();
+    EXPECT_EQ(h.onsetTick, c.onset);
+    EXPECT_EQ(h.visibleTick, c.visible);
+    ASSERT_TRUE(h.visibleRoomMetres && h.minGapMetres);
+    EXPECT_NEAR(*h.visibleRoomMetres, c.roomMetres, 0.05);
+    EXPECT_NEAR(*h.minGapMetres, c.gapMetres, 0.05);
+    EXPECT_EQ(h.reactionMs, 700);
+    EXPECT_EQ(h.points, 5);
+    EXPECT_TRUE(h.passed);
+  }
+}
+
+// The ball is the child's cue: braking once the ball is in sight, before the child can be seen,
+// is anticipation and earns full points; so is braking that is already on when the hazard shows.
+// Closing the throttle with no cue in sight is not: the reaction is the next slowing key after the
+// hazard shows.
+TEST(LessonRide, BrakingOnTheCueBeforeTheHazardShowsIsAnticipation) {
+  {
+    LessonRide ride("child-behind-parked-car");
+    ASSERT_TRUE(ride.RideToOnset());
+    ASSERT_FALSE(ride.Hazard().visibleTick) << "the child was in sight at its onset";
+    ride.Run("key a");
+    ride.Run("key a 2");
+    ride.StopThenRideOn();
+    const json h = ride.Report()["hazards"][0];
+    EXPECT_EQ(h["anticipated"], true) << h.dump();
+    EXPECT_EQ(h["reaction_ms"], nullptr) << "anticipation is no reaction time";
+    EXPECT_EQ(h["points"], 5);
+    EXPECT_EQ(h["passed"], true);
+    EXPECT_EQ(ride.Report()["lesson_passed"], true);
+  }
+  {
+    LessonRide ride("crossing-car");
+    ASSERT_TRUE(ride.RideToOnset());
+    ride.Run("key down");  // the throttle eased before the car's move can be seen: no cue
+    ride.Run("tick 4");
+    ride.Run("key a 3");
+    const THazardResult h = ride.Hazard();
+    EXPECT_FALSE(h.anticipated);
+    ASSERT_TRUE(h.visibleTick);
+    EXPECT_EQ(h.reactionMs, (*h.onsetTick + 4 - *h.visibleTick) * 100);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lessons, EachLesson, ::testing::ValuesIn(kLessonIds),
                          [](const auto& info) {
                            std::string name = info.param;

@@ -1,0 +1,206 @@
+// What the rider can see, and the lesson as one ride draws it: the view's projection from the
+// standard camera, boxes that hide what lies behind them, the size below which a thing is not
+// noticed, the mirrors' halves and the scooter's own parts; and the seeded variation of a lesson
+// with the reader's refusals of a bad one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lesson/actor.h"
+#include "lesson/lesson_file.h"
+#include "lesson/variation.h"
+#include "lesson/visibility.h"
+
+namespace {
+
+// The standard view: 15 behind the scooter (at z -5), 6.8 up, looking down 20 degrees.
+TEye StandardEye() {
+  TRotationAngle turn;
+  turn.SetY(0);
+  turn.SetX(340);
+  return {{0, -6.8f, -20}, turn.Orientation(), TCameraMode::Behind};
+}
+
+// A child (1.1 m) standing `ahead` units in front of the scooter, on its line.
+TSightBox ChildAhead(double ahead, double x = 0) {
+  const TActorSize s = SizeOf(TActorKind::Child);
+  return {x, -5 + ahead, 90, s.width, s.length, 0, s.height};
+}
+
+TEST(Sight, TheStandardViewProjectsAsTheWindowDrawsIt) {
+  const TEye eye = StandardEye();
+  const double down20 = std::tan(20 * 3.14159265358979 / 180);
+  const struct {
+    const char* what;
+    double x, y, z;
+    bool inView;
+    double px, py;  // expected, where in view
+  } cases[] = {
+      // The view's axis meets the road 18.7 ahead of the camera: the view's centre.
+      {"the axis on the road", 0, 0, -20 + 6.8 / down20, true, 0, 0},
+      {"behind the camera", 0, 0, -25, false, 0, 0},
+      {"far to the right, near", 20, 0, -10, false, 0, 0},
+      // 30 degrees above the axis is the view's top edge (-225 pixels from its centre).
+      {"just below the top edge", 0, -6.8 - 10 * std::tan(10.0 * 3.14159265358979 / 180) + 0.01,
+       -10, true, 0, -225},
+      {"just above it", 0, -6.8 - 10 * std::tan(10.0 * 3.14159265358979 / 180) - 0.05, -10, false,
+       0, 0},
+  };
+  for (const auto& c : cases) {
+    double px = 0, py = 0;
+    EXPECT_EQ(Project(eye, c.x, c.y, c.z, px, py), c.inView) << c.what;
+    if (c.inView) {
+      EXPECT_NEAR(px, c.px, 1.0) << c.what;
+      EXPECT_NEAR(py, c.py, 1.0) << c.what;
+    }
+  }
+}
+
+TEST(Sight, ABoxOnTheLineFromTheEyeHidesWhatIsBehindItAndNothingElse) {
+  const TEye eye = StandardEye();
+  const TSightBox child = ChildAhead(20);
+  const TActorSize car = SizeOf(TActorKind::Car);
+  const struct {
+    const char* what;
+    std::vector<TSightBox> occluders;
+    bool noticed;
+  } cases[] = {
+      {"nothing in the way", {}, true},
+      // A car just in front of the child, across its line: the camera looks down on it from 6.8
+      // up, and the child (1.1 m) is shorter than the car is long seen from there.
+      {"a car standing just before it",
+       {{0, -5 + 18, 0, car.width, car.length, 0, car.height}},
+       false},
+      {"a car beside the street", {{-3, -5 + 18, 0, car.width, car.length, 0, car.height}}, true},
+      {"a building far behind it", {{0, -5 + 40, 0, 17.8, 9.36, 0, 9.36}}, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Look(eye, child, c.occluders).noticed, c.noticed) << c.what;
+}
+
+TEST(Sight, AThingIsNoticedOnlyOnceItSpansEnoughOfTheView) {
+  const TEye eye = StandardEye();
+  const TSight near = Look(eye, ChildAhead(20), {});
+  EXPECT_EQ(near.seen, near.samples);
+  EXPECT_GE(near.heightPixels, 12) << "a child 20 units ahead is about 14 pixels tall";
+  EXPECT_TRUE(near.noticed);
+  const TActorSize ball = SizeOf(TActorKind::Ball);
+  const TSight far = Look(eye, {0, 200, 0, ball.width, ball.length, 0, ball.height}, {});
+  EXPECT_GT(far.seen, 0) << "in the view, with nothing in the way";
+  EXPECT_LT(far.heightPixels, kNoticePixels);
+  EXPECT_FALSE(far.noticed) << "a ball 200 units ahead is a dot";
+}
+
+TEST(Sight, AMirrorShowsOnlyItsOwnHalfOfTheView) {
+  TRotationAngle back;
+  back.SetY(180);
+  // The left mirror's camera beside the rider's eyes, looking back; a point behind and to the
+  // scooter's left shows on the view's right (the camera is turned round), so it is masked.
+  const TEye left{{0.5f, -1.6f, -6}, back.Orientation(), TCameraMode::MirrorLeft};
+  const TEye right{{-0.5f, -1.6f, -6}, back.Orientation(), TCameraMode::MirrorRight};
+  double px = 0, py = 0;
+  ASSERT_TRUE(Project({left.position, left.orientation, TCameraMode::Behind}, -2, -1, -20, px, py));
+  EXPECT_GT(px, 0) << "turned round, the scooter's left is the view's right";
+  EXPECT_FALSE(Project(left, -2, -1, -20, px, py))
+      << "the left mirror's mask covers its right half";
+  EXPECT_TRUE(Project(right, -2, -1, -20, px, py));
+}
+
+// ---- the variation of a ride ----------------------------------------------------------------
+
+const char* const kTwoActors = R"({
+  "id": "two-actors",
+  "title": {"en": "Two actors", "ja": "二人"},
+  "brief": {"en": "A ball, then a child.", "ja": "ボール、そして子ども。"},
+  "origin": "street",
+  "vary": {"trigger_s": [-0.2, 0.2], "shift_z_m": [0.0, 10.0]},
+  "actors": [
+    {"id": "child", "kind": "child", "start": {"x_m": -1.0, "z_m": 40.0}, "heading_deg": 90},
+    {"id": "ball", "kind": "ball", "start": {"x_m": -1.0, "z_m": 41.0}, "solid": false}
+  ],
+  "hazards": [{
+    "id": "steps-out",
+    "actor": "child",
+    "trigger": {"time_s": 3.0},
+    "onset": [{"go": [{"x_m": 0.5, "z_m": 40.0}], "speed_kmh": 8}],
+    "conflict": {"x_m": 0.0, "z_m": 40.0},
+    "cues": [{"actor": "ball", "trigger": {"time_s": 3.5},
+              "motion": [{"go": [{"x_m": 2.0, "z_m": 41.0}], "speed_kmh": 9}]}]
+  }],
+  "debrief": {"en": "Watch for balls.", "ja": "ボールに注意。"}
+})";
+
+TEST(Variation, SeedZeroIsTheMiddleAndEachSeedDrawsItsOwnRideTheSameEveryTime) {
+  const TLesson lesson = ReadLesson(kTwoActors);
+  const TLesson middle = Varied(lesson, 0);
+  EXPECT_DOUBLE_EQ(*middle.hazards[0].trigger.seconds, 3.0);
+  EXPECT_DOUBLE_EQ(middle.actors[0].start.z, 45.0);
+  std::set<double> triggers;
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    const TLesson a = Varied(lesson, seed), b = Varied(lesson, seed);
+    const TLessonHazard& h = a.hazards[0];
+    EXPECT_EQ(*h.trigger.seconds, *b.hazards[0].trigger.seconds) << "seed " << seed;
+    EXPECT_GE(*h.trigger.seconds, 2.8 - 1e-12);
+    EXPECT_LE(*h.trigger.seconds, 3.2 + 1e-12);
+    // The cue keeps its lead over the hazard, and the whole scene moves along the street as one.
+    EXPECT_NEAR(*h.cues[0].trigger.seconds - *h.trigger.seconds, 0.5, 1e-12) << "seed " << seed;
+    const double shift = a.actors[0].start.z - 40.0;
+    EXPECT_GE(shift, 0);
+    EXPECT_LE(shift, 10);
+    EXPECT_DOUBLE_EQ(a.actors[1].start.z - 41.0, shift);
+    EXPECT_DOUBLE_EQ(h.conflict->z - 40.0, shift);
+    EXPECT_DOUBLE_EQ(h.onset[0].points[0].z - 40.0, shift);
+    EXPECT_DOUBLE_EQ(h.cues[0].motion[0].points[0].z - 41.0, shift);
+    triggers.insert(*h.trigger.seconds);
+  }
+  EXPECT_GE(triggers.size(), 15u) << "twenty seeds drew the same few moments";
+}
+
+TEST(Variation, TheReaderRefusesARangeItCannotRideAndMoreActorsThanTheViewDraws) {
+  const auto with = [](const std::string& from, const std::string& to) {
+    std::string text = kTwoActors;
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  const std::string car = R"({"id": "car-N", "kind": "car", "start": {"x_m": 3.0, "z_m": 9.0}},)";
+  std::string fourMore;
+  for (int i = 1; i <= 3; ++i) {
+    std::string c = car;
+    c.replace(c.find('N'), 1, std::to_string(i));
+    fourMore += c;
+  }
+  const struct {
+    std::string text;
+    const char* fault;
+  } cases[] = {
+      {with("[-0.2, 0.2]", "[0.2, -0.2]"), "vary.trigger_s: the low end is above the high end"},
+      {with("[-0.2, 0.2]", "[-0.2]"), "vary.trigger_s: expected [low, high], two numbers"},
+      {with("[-0.2, 0.2]", "[-9, 0.2]"), "vary.trigger_s: must lie within 5 either way"},
+      {with("\"shift_z_m\"", "\"shift_x_m\""), "vary: unknown field 'shift_x_m'"},
+      {with("\"origin\": \"street\"", "\"origin\": \"crossing\""),
+       "vary.shift_z_m: only a \"street\" lesson moves along the street"},
+      {with("{\"time_s\": 3.0}", "{\"time_s\": 3.0, \"after_s\": 4}"),
+       "a trigger holds exactly one of time_s, distance_m and after_s"},
+      {with("\"actors\": [", "\"actors\": [" + fourMore),
+       "actors: 5 actors, more than the view draws (4)"},
+      {with("\"origin\"", "\"order\": -1, \"origin\""), "order: must be from 0 to 999"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ReadLesson(c.text);
+      ADD_FAILURE() << "taken: " << c.fault;
+    } catch (const TLessonFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(ReadLesson(with("\"actors\": [",
+                            "\"actors\": [" + fourMore.substr(0, fourMore.size() - car.size())))
+                .actors.size(),
+            kMostLessonActors);
+}
+
+}  // namespace
