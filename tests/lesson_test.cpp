@@ -23,6 +23,7 @@
 #include "lesson/lesson_report.h"
 #include "lesson/scoring.h"
 #include "report/judge.h"
+#include "ride/ride_recorder.h"
 #include "ride/script_session.h"
 #include "support/form_fixture.h"
 #include "support/snapshot.h"
@@ -530,6 +531,70 @@ TEST(LessonRide, LeavingTheStreetOrStandingStillEndsTheLessonSayingWhy) {
     EXPECT_FALSE(ride.Running()) << c.name << ": the drive goes on";
     EXPECT_FALSE(ride.Hazard().passed) << c.name;
     EXPECT_FALSE(ride.Form().gbGameOver) << c.name << ": it fell instead";
+  }
+}
+
+// ---- the ride file ----------------------------------------------------------------------------
+
+// A lesson ride recorded as the window records it: the file names the lesson with its seed, its
+// drive's end mark names the lesson's end as it was, and the trace tool rides it again to the same
+// marks and the same report.
+TEST(LessonRideFile, TheDriveEndNamesTheLessonsEndAndTheFileRidesAgain) {
+  const struct {
+    const char* name;
+    int reactTicks;  // after the hazard could be seen; -1 none
+    const char* mark;
+  } cases[] = {{"passed", 7, "lesson passed"},
+               {"met the child", -1, "lesson contact"},
+               {"stood still", 7, "lesson stood still"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTraceSession session(LessonRide::Options());
+    session.Create();
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    TRideRecorder recorder(session.Form(), file, {"0.1.0", "2027-01-03T00:00:00Z", "en", "none"});
+    recorder.SetLesson(&session.Lesson());
+    std::ostringstream out;
+    const auto key = [&](const char* line, int code, char32_t ch) {
+      session.Run(line, out);
+      recorder.Key(code, ch);
+    };
+    const auto tick = [&] {
+      const bool runs = session.Form().tickTimer.Enabled;
+      session.Run("tick", out);
+      recorder.TimerEvent(runs);
+    };
+    session.Run("lesson child-behind-parked-car 5", out);
+    recorder.Lesson("child-behind-parked-car", 5);
+    key("key a", 0, U'a');
+    key("key i", 0, U'i');
+    key("key z", 0, U'z');
+    for (int i = 0; i < 3; ++i) key("key up", vkUp, 0);
+    while (session.Form().tickTimer.Enabled && !session.Lesson().Results()[0].visibleTick) tick();
+    for (int i = 0; c.reactTicks >= 0 && i < c.reactTicks; ++i) tick();
+    if (c.reactTicks >= 0)
+      for (int i = 0; i < 3; ++i) key("key a", 0, U'a');
+    for (int i = 0; i < 60 && session.Form().tickTimer.Enabled; ++i) tick();
+    if (std::string(c.mark) == "lesson passed") {
+      for (int i = 0; i < 3; ++i) key("key z", 0, U'z');
+      for (int i = 0; i < 3; ++i) key("key up", vkUp, 0);
+    }
+    for (int i = 0; i < 400 && session.Form().tickTimer.Enabled; ++i) tick();
+    ASSERT_FALSE(session.Form().tickTimer.Enabled);
+    recorder.Flush();
+    std::rewind(file);
+    std::string text;
+    for (int ch; (ch = std::fgetc(file)) != EOF;) text += static_cast<char>(ch);
+    EXPECT_NE(text.find("\nlesson child-behind-parked-car 5\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string(": ") + c.mark + "\n"), std::string::npos) << text;
+    // Ridden again by the trace tool, every drive mark meets the drive and the report is the same.
+    std::istringstream in(text + "report\n");
+    std::ostringstream replayed, err;
+    EXPECT_EQ(RunTrace(in, replayed, err, LessonRide::Options()), 0) << err.str();
+    out.str("");
+    session.Run("report", out);
+    EXPECT_NE(replayed.str().find(out.str()), std::string::npos) << replayed.str();
   }
 }
 
