@@ -11,7 +11,8 @@ Node {
     PerspectiveCamera {
         id: camera1
         objectName: "Camera1"
-        fieldOfView: 60
+        // fieldOfView: set by the window from the core's figure (lesson/visibility.h), by which a
+        // lesson's sight lines are reckoned.
         fieldOfViewOrientation: PerspectiveCamera.Vertical
         clipNear: 0.1
         clipFar: 3000

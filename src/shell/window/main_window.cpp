@@ -1,5 +1,7 @@
 #include "shell/window/main_window.h"
 
+#include "lesson/visibility.h"
+
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QQmlComponent>
@@ -13,6 +15,7 @@
 
 #include "controls/gamepad.h"
 #include "lesson/lesson_engine.h"
+#include "lesson/visibility.h"
 #include "shell/scene/facade_texture.h"
 #include "shell/input/key_translation.h"
 #include "shell/view/panel_notes.h"
@@ -69,6 +72,9 @@ void TMainWindow::Build() {
         this, &QQuickWindow::frameSwapped, scene, [scene] { scene->setProperty("visible", true); },
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
   }
+  // The view sees as much of the scene as the core reckons a rider sees (lesson/visibility.h).
+  if (QObject* camera = rootObject()->findChild<QObject*>(QStringLiteral("Camera1")))
+    camera->setProperty("fieldOfView", kViewFieldOfViewDegrees);
   sync_ = std::make_unique<TViewSync>(
       form_, rootObject(), this, [this] { RunHandler([] {}); }, lessonScene_.Models());
   // Each slot's kind is written only when it changes, like every property the view writes.
