@@ -16,14 +16,55 @@ Node {
         visible: actor.kind === "car"
         paint: "#3d6fb6"
 
-        // Lit brake lamps over the car's own tail lamps, and a high-mounted one under the rear
-        // window: bright red that glows in shade as well as in sun.
-        Part { visible: actor.braking; position: Qt.vector3d(-0.63, -0.55, 1.69)
-            size: Qt.vector3d(0.15, 0.31, 0.02); color: "#ff2a1a"; fill: 1.0 }
-        Part { visible: actor.braking; position: Qt.vector3d(0.63, -0.55, 1.69)
-            size: Qt.vector3d(0.15, 0.31, 0.02); color: "#ff2a1a"; fill: 1.0 }
-        Part { visible: actor.braking; position: Qt.vector3d(0, 0.28, 1.69)
-            size: Qt.vector3d(0.5, 0.05, 0.02); color: "#ff2a1a"; fill: 1.0 }
+        // The car's rear is what a follower watches, from 30 m and more, where the whole car is a
+        // dozen pixels wide: its lamps must say at a glance whether it brakes. Unlit, the lenses
+        // over the car's own tail lamps are a dark red that the sun on the back does not bleach;
+        // lit, they are a light of their own (unshaded), a little larger, with a hot core, a
+        // high-mounted stop lamp under the roof's edge, and a haze around each that makes them
+        // grow the way a real lamp's glare does.
+        Parts {
+            visible: !actor.braking
+            unlit: true
+            rows: [
+                [-0.6, -0.47, 1.69, 0.2, 0.5, 0.02, "#7a1018"],
+                [0.6, -0.47, 1.69, 0.2, 0.5, 0.02, "#7a1018"]
+            ]
+        }
+        Parts {
+            visible: actor.braking
+            unlit: true
+            rows: [
+                [-0.6, -0.47, 1.69, 0.24, 0.56, 0.02, "#ff2414"],
+                [0.6, -0.47, 1.69, 0.24, 0.56, 0.02, "#ff2414"],
+                [-0.6, -0.47, 1.702, 0.1, 0.26, 0.004, "#ffc8b4"],
+                [0.6, -0.47, 1.702, 0.1, 0.26, 0.004, "#ffc8b4"],
+                [0, 0.29, 1.69, 0.6, 0.09, 0.02, "#ff2414"]
+            ]
+        }
+        // The haze, in two shells, the inner one denser. It spreads inward and stays on the car's
+        // own back: a see-through part is drawn in the order of its distance, and the road, whose
+        // centre is nearer the eye, would be drawn over any of it that hung out beside the car.
+        Parts {
+            visible: actor.braking
+            source: "meshes/sphere.mesh"
+            unlit: true
+            alpha: 0.8
+            rows: [
+                [-0.52, -0.47, 1.71, 0.4, 0.76, 0.005, "#ff2a1c"],
+                [0.52, -0.47, 1.71, 0.4, 0.76, 0.005, "#ff2a1c"],
+                [0, 0.29, 1.71, 0.8, 0.2, 0.005, "#ff2a1c"]
+            ]
+        }
+        Parts {
+            visible: actor.braking
+            source: "meshes/sphere.mesh"
+            unlit: true
+            alpha: 0.5
+            rows: [
+                [-0.47, -0.47, 1.72, 0.5, 0.95, 0.005, "#ff3020"],
+                [0.47, -0.47, 1.72, 0.5, 0.95, 0.005, "#ff3020"]
+            ]
+        }
     }
 
     Node {
