@@ -1,50 +1,66 @@
 // The chosen lesson's brief over the view, from its choice until the engine starts, so the rider
 // knows what to practise before riding off. The lesson desk writes `title`, `brief` and `hint`.
+//
+// It shares the start screen with lines the rider still needs (the mission box, the stop marking's
+// rule, the first keys), so it takes the one corner that holds nothing: right of the title and
+// above the mission box, whose caption the form puts at y 160. A solid panel, so nothing shows
+// through it; a brief too long for that corner is set in a smaller size rather than let out of it.
 import QtQuick
 
 Rectangle {
     id: brief
     objectName: "lessonBrief"
     visible: false
-    x: 40
-    y: 158
-    width: 520
-    height: column.height + 24
+    x: 341
+    y: 4
+    width: 255
+    height: note.y + note.height + margin
     radius: 6
-    color: Qt.rgba(1, 1, 1, 0.92)
+    color: "#fbfdff"
     border.color: "#3b6db3"
     border.width: 2
     property string title: ""
     property string brief: ""
     property string hint: ""
+    // The tallest the panel may be, ending above the mission box's caption.
+    readonly property real room: 154
+    readonly property real margin: 7
+    readonly property real gap: 5
 
-    Column {
-        id: column
-        x: 14
-        y: 12
-        width: parent.width - 28
-        spacing: 6
-        Text {
-            width: parent.width
-            text: brief.title
-            color: "#1f3550"
-            font.pixelSize: 19
-            font.bold: true
-            wrapMode: Text.WordWrap
-        }
-        Text {
-            width: parent.width
-            text: brief.brief
-            color: "#282c34"
-            font.pixelSize: 14
-            wrapMode: Text.WordWrap
-        }
-        Text {
-            width: parent.width
-            text: brief.hint
-            color: "#6b717c"
-            font.pixelSize: 12
-            wrapMode: Text.WordWrap
-        }
+    Text {
+        id: heading
+        x: 10
+        y: brief.margin
+        width: brief.width - 20
+        text: brief.title
+        color: "#1f3550"
+        font.pixelSize: 15
+        font.bold: true
+        wrapMode: Text.WordWrap
+    }
+    Text {
+        id: body
+        x: heading.x
+        y: heading.y + heading.height + brief.gap
+        width: heading.width
+        // All the room the title and the hint leave; the text takes its own size in it if it
+        // fits, a smaller one if not.
+        height: brief.room - 2 * brief.margin - heading.height - note.height - 2 * brief.gap
+        text: brief.brief
+        color: "#282c34"
+        font.pixelSize: 12
+        fontSizeMode: Text.Fit
+        minimumPixelSize: 9
+        wrapMode: Text.WordWrap
+    }
+    Text {
+        id: note
+        x: heading.x
+        y: body.y + body.contentHeight + brief.gap
+        width: heading.width
+        text: brief.hint
+        color: "#5d636e"
+        font.pixelSize: 11
+        wrapMode: Text.WordWrap
     }
 }
