@@ -46,7 +46,44 @@ Rectangle {
             }
         }
 
+        // A lesson's drive: the lesson's verdict heads it, the rules' score under it, smaller.
+        Column {
+            objectName: "reportVerdictBox"
+            visible: !!view.text.verdict
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            Rectangle {
+                objectName: "reportVerdictPill"
+                anchors.right: parent.right
+                width: verdictText.implicitWidth + 24
+                height: 34
+                radius: 6
+                color: view.text.verdictColour || "gray"
+                border.color: "white"
+                border.width: 2
+                Text {
+                    id: verdictText
+                    objectName: "reportVerdict"
+                    anchors.centerIn: parent
+                    text: view.text.verdict || ""
+                    color: "white"
+                    font.pixelSize: 20
+                    font.bold: true
+                }
+            }
+            Text {
+                objectName: "reportRulesScore"
+                anchors.right: parent.right
+                text: view.text.rulesScore || ""
+                color: "#c9d6e6"
+                font.pixelSize: 12
+            }
+        }
+
         Row {
+            visible: !view.text.verdict
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
@@ -211,12 +248,15 @@ Rectangle {
                     y: 6
                     width: row.width - 40
                     spacing: 2
+                    // The whole title, wrapped when it is longer than the row.
                     Item {
                         width: parent.width
-                        height: 18
+                        height: Math.max(18, rowTitle.implicitHeight)
                         Text {
+                            id: rowTitle
+                            objectName: "findingTitle"
                             width: parent.width - 52
-                            elide: Text.ElideRight
+                            wrapMode: Text.WordWrap
                             text: modelData.moment + "   " + modelData.title
                             color: view.ink
                             font.pixelSize: 13
@@ -237,6 +277,17 @@ Rectangle {
                         text: modelData.details
                         color: view.soft
                         font.pixelSize: 12
+                    }
+                    // Why a hazard was not passed, and what would have passed.
+                    Text {
+                        objectName: "hazardWhy"
+                        visible: !!modelData.why
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: modelData.why || ""
+                        color: "#b02a2a"
+                        font.pixelSize: 12
+                        font.bold: true
                     }
                     Text {
                         visible: row.chosen

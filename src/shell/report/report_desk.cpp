@@ -329,17 +329,7 @@ void TReportDesk::Select(int row) {
 
 std::optional<TSavedLesson> TReportDesk::LessonOf(int drive) const {
   if (!lesson_ || !lesson_->Lesson() || drive != lessonDrive_) return std::nullopt;
-  const TLesson& lesson = *lesson_->Lesson();
-  TSavedLesson l{lesson.id,
-                 lesson.title.english,
-                 lesson.title.japanese,
-                 lesson.debrief.english,
-                 lesson.debrief.japanese,
-                 {}};
-  for (const THazardResult& r : lesson_->Results())
-    l.hazards.push_back(
-        {r.id, r.onsetTick, r.reactionMs, r.contact, r.minGapMetres, r.points, r.passed});
-  return l;
+  return SavedLessonOf(*lesson_->Lesson(), lesson_->Results(), lesson_->Verdict());
 }
 
 void TReportDesk::SelectDrive(int row) {
@@ -355,7 +345,8 @@ void TReportDesk::WriteReportView() {
   const bool watchable = !shown_.ridePath.isEmpty() && QFileInfo::exists(shown_.ridePath);
   const TReportText t =
       ReportText(shown_.report, english, shown_.drive, DateText(shown_.started).toStdString(),
-                 watchable, shown_.lesson && !shown_.lesson->hazards.empty());
+                 watchable, shown_.lesson && !shown_.lesson->hazards.empty(),
+                 shown_.lesson ? &*shown_.lesson : nullptr);
   QVariantList summary;
   for (const auto& [label, value] : t.summary)
     summary.push_back(QVariantMap{{"label", Q(label)}, {"value", Q(value)}});
@@ -375,6 +366,7 @@ void TReportDesk::WriteReportView() {
       QVariantMap map = row(h, h.points);
       map["hazard"] = true;
       map["passed"] = l.hazards[i].passed;
+      map["why"] = Q(h.why);
       findings.push_back(map);
     }
   }
@@ -391,7 +383,11 @@ void TReportDesk::WriteReportView() {
                          {"findings", findings},
                          {"keys", Q(t.keys)},
                          {"rules", Q(t.rules)},
-                         {"moreKeys", Q(t.moreKeys)}};
+                         {"moreKeys", Q(t.moreKeys)},
+                         {"verdict", Q(t.verdict)},
+                         {"verdictColour", t.lessonPassed ? QStringLiteral("#1f7a3a")
+                                                          : QStringLiteral("#c93131")},
+                         {"rulesScore", Q(t.rulesScore)}};
   if (!reportView_) return;
   reportView_->setProperty("text", text);
   reportView_->setProperty("selected", selected_);
@@ -424,6 +420,10 @@ void TReportDesk::WriteHistoryView() {
     e.distanceMetres = r.report.distanceMetres;
     e.score = r.report.Score();
     e.grade = r.report.Grade();
+    if (r.lesson) {
+      e.lessonTitle = english ? r.lesson->titleEnglish : r.lesson->titleJapanese;
+      e.verdict = VerdictOf(*r.lesson);
+    }
     entries.push_back(e);
     scores.push_back(e.score);
     dates.push_back(e.date);
@@ -436,7 +436,10 @@ void TReportDesk::WriteHistoryView() {
     QVariantList cells;
     for (const std::string& c : t.rows[i]) cells.push_back(Q(c));
     const TSavedReport& r = history_.reports[history_.reports.size() - 1 - i];
-    rows.push_back(QVariantMap{{"cells", cells}, {"gradeColour", GradeColour(r.report.Grade())}});
+    const QString colour =
+        r.lesson ? (VerdictOf(*r.lesson).passed ? QStringLiteral("#1f7a3a") : QStringLiteral("#c93131"))
+                 : GradeColour(r.report.Grade());
+    rows.push_back(QVariantMap{{"cells", cells}, {"gradeColour", colour}});
   }
   QVariantList columns, notes;
   for (const std::string& c : t.columns) columns.push_back(Q(c));
