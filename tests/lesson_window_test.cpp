@@ -27,16 +27,21 @@ namespace {
 
 std::string LessonFolder() { return GetCurrentDir() + "/lessons"; }
 
+// A lesson ridden to its end, as the engine judges it.
+TLessonVerdict Ridden(int points, bool passed, int most = 5) {
+  return TLessonVerdict{true, passed, points, most, TLessonEnd::Completed};
+}
+
 TEST(LessonBests, KeepsEachLessonsBestAcrossSessionsAndSurvivesADamagedFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath("lessons-best.json");
   {
     TLessonBests bests(path);
     EXPECT_EQ(bests.Best("crossing-car"), -1) << "never ridden";
-    EXPECT_TRUE(bests.Note("crossing-car", 0)) << "the first ride is the best so far, even at 0";
-    EXPECT_TRUE(bests.Note("crossing-car", 4));
-    EXPECT_FALSE(bests.Note("crossing-car", 3)) << "fewer points leave the best as it was";
-    EXPECT_TRUE(bests.Note("sudden-braking-ahead", 2));
+    EXPECT_TRUE(bests.Note("crossing-car", Ridden(0, false))) << "the first ride is the best so far, even at 0";
+    EXPECT_TRUE(bests.Note("crossing-car", Ridden(4, false)));
+    EXPECT_FALSE(bests.Note("crossing-car", Ridden(3, false))) << "fewer points leave the best as it was";
+    EXPECT_TRUE(bests.Note("sudden-braking-ahead", Ridden(2, false)));
   }
   TLessonBests again(path);
   EXPECT_EQ(again.Best("crossing-car"), 4) << "the best must be found again by the next session";
@@ -195,7 +200,7 @@ TEST_F(LessonWindow, F6ListsTheLessonsAndEnterChoosesOneWhoseBriefStaysUntilTheE
   EXPECT_TRUE(brief->property("visible").toBool()) << "the brief shows until the engine starts";
   EXPECT_EQ(brief->property("title").toString().toStdString(),
             lessons->Engine().Lesson()->title.english);
-  EXPECT_TRUE(RideFile().contains(QString::fromStdString("\nlesson " + id + "\n")))
+  EXPECT_TRUE(RideFile().contains(QString::fromStdString("\nlesson " + id + " ")))
       << "the ride file must name the lesson, for the replay";
 
   Press(Qt::Key_A, "a");

@@ -16,6 +16,7 @@
 #include "app/form_restart.h"
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_texts.h"
+#include "shell/input/key_map.h"
 #include "shell/window/main_window.h"
 #include "shell/report/report_charts.h"
 #include "shell/report/report_model.h"
@@ -54,6 +55,8 @@ constexpr double kWatchBeforeOnset = 3;
 // The longest a report waits for its crash: the recording's length and a little, in case a sound
 // device stalls and the player never reaches its end.
 constexpr qint64 kPendingSlackMs = 300;
+// How long a lesson's end stands over the view before its report comes up.
+constexpr qint64 kLessonOverShownMs = 2500;
 
 }  // namespace
 
@@ -90,13 +93,20 @@ void TReportDesk::Attach(TMainWindow& window) {
     scoreChart_ = historyView_->findChild<TScoreChart*>(QStringLiteral("scoreChart"));
   driveOverView_ = window.AddView(QStringLiteral("qrc:/qml/DriveOverLine.qml"), "the way on");
   if (driveOverView_) {
+    // The layer stays; its parts show as the drive's end asks.
     driveOverView_->setZ(900);
-    driveOverView_->setVisible(false);
+    driveOverLine_ = driveOverView_->findChild<QQuickItem*>(QStringLiteral("driveOverLine"));
+    lessonOverView_ = driveOverView_->findChild<QQuickItem*>(QStringLiteral("lessonOver"));
   }
   window.installEventFilter(this);
 }
 
 bool TReportDesk::English() const { return form_.English(); }
+
+bool TReportDesk::IsLessonsKey(const QKeyEvent* key) const {
+  return window_ && lesson_ &&
+         window_->Keys().CommandFor(KeyOf(key->key(), key->text())) == TCommand::Lessons;
+}
 
 QString TReportDesk::DateText(const QDateTime& when) const {
   if (!when.isValid()) return {};
@@ -181,12 +191,17 @@ void TReportDesk::Keep(TSavedReport& saved) {
 
 void TReportDesk::ReportDriveEnd(const TSavedReport& report) {
   const TMediaPlayer& crash = form_.crashPlayer;
-  if (window_ && form_.gbSound && crash.Playing()) {
+  const bool crashSounds = window_ && form_.gbSound && crash.Playing();
+  // A lesson's end stands over the view a moment before its report covers it.
+  pendingAtLeastMs_ = window_ && report.lesson && LessonOver() ? kLessonOverShownMs : 0;
+  if (crashSounds || pendingAtLeastMs_ > 0) {
     // Durations are in 100 ns.
-    pendingForMs_ = (crash.Duration() - crash.CurrentTime()) / 10000 + kPendingSlackMs;
+    pendingForMs_ =
+        crashSounds ? (crash.Duration() - crash.CurrentTime()) / 10000 + kPendingSlackMs : 0;
     pendingSince_.start();
     pending_ = report;
     pendingTimer_.start();
+    FollowDriveOver();
     return;
   }
   OpenEndReport(report);
@@ -198,6 +213,7 @@ void TReportDesk::OnPending() {
     return;
   }
   if (form_.crashPlayer.Playing() && pendingSince_.elapsed() < pendingForMs_) return;
+  if (pendingSince_.elapsed() < pendingAtLeastMs_) return;
   pendingTimer_.stop();
   const TSavedReport report = *pending_;
   pending_.reset();
@@ -229,17 +245,60 @@ bool TReportDesk::DriveOver() const {
   return !drives.empty() && drives.back().ended && form_.gbIgnition && !form_.tickTimer.Enabled;
 }
 
+bool TReportDesk::LessonOver() const {
+  const auto& drives = judge_.Drives();
+  return lesson_ && lesson_->Lesson() && lesson_->Phase() == TLessonPhase::Over &&
+         lessonDrive_ == static_cast<int>(drives.size()) && !drives.empty() &&
+         drives.back().ended;
+}
+
 void TReportDesk::FollowDriveOver() {
   if (!driveOverView_) return;
-  const bool show = DriveOver() && !reportOpen_ && !historyOpen_ && !pending_;
-  if (show)
+  const bool en = English();
+  const bool uncovered = !reportOpen_ && !historyOpen_;
+  const bool show = DriveOver() && uncovered && !pending_;
+  if (show) {
+    const QString lessons = window_ ? KeyName(window_->Keys().Key(TCommand::Lessons))
+                                    : QStringLiteral("F6");
+    const bool lessonDrive = lessonDrive_ == static_cast<int>(judge_.Drives().size());
     driveOverView_->setProperty(
-        "text", English()
-                    ? QStringLiteral("The drive is over  ·  F3 its report  ·  r ride again  ·  "
-                                     "F4 past drives")
-                    : QStringLiteral("走行終了  ·  F3 レポート  ·  r もう一度走る  ·  "
-                                     "F4 過去の走行"));
-  if (driveOverView_->isVisible() != show) driveOverView_->setVisible(show);
+        "text",
+        (en ? QStringLiteral("The drive is over  ·  F3 its report  ·  r ride again  ·  "
+                             "F4 past drives  ·  %1 %2")
+                  .arg(lessons, lessonDrive ? QStringLiteral("the next lesson")
+                                            : QStringLiteral("the lessons"))
+            : QStringLiteral("走行終了  ·  F3 レポート  ·  r もう一度走る  ·  "
+                             "F4 過去の走行  ·  %1 %2")
+                  .arg(lessons, lessonDrive ? QStringLiteral("次の教習") : QStringLiteral("教習"))));
+  }
+  if (driveOverLine_ && driveOverLine_->isVisible() != show) driveOverLine_->setVisible(show);
+  // The lesson's end, from its last tick until the rider goes on: also while its crash sounds
+  // and before its report comes up, so that it is seen.
+  const bool lessonOver = LessonOver() && uncovered;
+  if (lessonOver) {
+    const TLessonVerdict v = lesson_->Verdict();
+    const TSavedVerdict saved{v.passed, v.points, v.most, v.end};
+    QString reason;
+    switch (v.end) {
+      case TLessonEnd::Completed:
+        reason = en ? QStringLiteral("Ridden past the hazard") : QStringLiteral("危険の先まで走りました");
+        break;
+      case TLessonEnd::EngineStopped:
+        reason = en ? QStringLiteral("The engine was stopped") : QStringLiteral("エンジンを止めました");
+        break;
+      default:
+        // The collision, the fall or why the lesson gave up, as the status line says it.
+        reason = Q(form_.statusLine.Text);
+        break;
+    }
+    driveOverView_->setProperty("lessonTitle",
+                                en ? QStringLiteral("Lesson over") : QStringLiteral("教習終了"));
+    driveOverView_->setProperty("lessonVerdict", Q(VerdictText(saved, en)));
+    driveOverView_->setProperty("lessonReason", reason);
+    driveOverView_->setProperty("lessonPassed", v.passed);
+  }
+  if (lessonOverView_ && lessonOverView_->isVisible() != lessonOver)
+    lessonOverView_->setVisible(lessonOver);
 }
 
 // ---- the views -------------------------------------------------------------------------------
@@ -554,6 +613,12 @@ bool TReportDesk::eventFilter(QObject* watched, QEvent* event) {
       if (!repeat) RideAgain();
       return true;
     }
+    if (IsLessonsKey(key) && DriveOver()) {
+      // The lessons from a drive's end: the start screen anew, and the key goes on to open the
+      // list there (the lesson just ridden offers the next).
+      if (!repeat) RideAgain();
+      return repeat;
+    }
     return false;
   }
   // A key held through the drive's end, or pressed as the scene froze, must not close the report
@@ -581,6 +646,10 @@ bool TReportDesk::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_F4:
       break;
     default: {
+      if (IsLessonsKey(key) && DriveOver() && !(endReport_ && reportOpen_)) {
+        if (!repeat) RideAgain();
+        return repeat;
+      }
       // The report of a drive's end stays until it is closed with its own keys.
       if (endReport_ && reportOpen_) return true;
       const bool wasOpen = reportOpen_ || historyOpen_;

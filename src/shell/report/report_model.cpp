@@ -276,7 +276,7 @@ THistoryText HistoryText(const std::vector<THistoryEntry>& entries,
   t.empty = english ? "No drive has been judged yet. Ride, and each drive's report is kept here."
                     : "まだ記録がありません。走ると、走行ごとのレポートがここに残ります。";
   for (const std::string& s : skipped)
-    t.notes.push_back((english ? "Skipped, cannot be read: " : "読めないため省略: ") + s);
+    t.notes.push_back((english ? "Skipped, cannot be read: " : "読めないため省略：") + s);
   t.chartTitle = english ? "Score of each drive" : "走行ごとの得点";
   t.chartAxis = english ? "points" : "点";
   t.chartTimeAxis = english ? "drives, oldest to newest" : "走行（古い順）";
