@@ -64,6 +64,7 @@ Item {
             spacing: 8
             Text {
                 id: title
+                text: layer.lessonTitle
                 objectName: "lessonOverTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -74,6 +75,7 @@ Item {
             }
             Text {
                 id: verdict
+                text: layer.lessonVerdict
                 objectName: "lessonOverVerdict"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -85,6 +87,7 @@ Item {
             }
             Text {
                 id: reason
+                text: layer.lessonReason
                 objectName: "lessonOverReason"
                 visible: text.length > 0
                 width: parent.width

@@ -44,6 +44,13 @@ Rectangle {
                 color: "#c9d6e6"
                 font.pixelSize: 13
             }
+            Text {
+                objectName: "reportRulesScore"
+                visible: !!view.text.rulesScore
+                text: view.text.rulesScore || ""
+                color: "#e8eef5"
+                font.pixelSize: 12
+            }
         }
 
         // A lesson's drive: the lesson's verdict heads it, the rules' score under it, smaller.
@@ -58,7 +65,7 @@ Rectangle {
                 objectName: "reportVerdictPill"
                 anchors.right: parent.right
                 width: verdictText.implicitWidth + 24
-                height: 34
+                height: 40
                 radius: 6
                 color: view.text.verdictColour || "gray"
                 border.color: "white"
@@ -69,16 +76,9 @@ Rectangle {
                     anchors.centerIn: parent
                     text: view.text.verdict || ""
                     color: "white"
-                    font.pixelSize: 20
+                    font.pixelSize: 21
                     font.bold: true
                 }
-            }
-            Text {
-                objectName: "reportRulesScore"
-                anchors.right: parent.right
-                text: view.text.rulesScore || ""
-                color: "#c9d6e6"
-                font.pixelSize: 12
             }
         }
 

@@ -108,8 +108,8 @@ std::string WhyNotPassed(const TSavedHazard& h, bool english) {
                      : "不合格の理由：危険の先まで進む前に教習が終わりました。進路が空いたら危険の"
                        "先まで走ると採点されます。";
     case TMissed::Contact:
-      return english ? "Not passed: contact. " + would + ", and stopping short of it, would have "
-                                                          "passed."
+      return english ? "Not passed: contact. " + std::string(1, char(std::toupper(would[0]))) +
+                           would.substr(1) + ", and stopping short of it, would have passed."
                      : "不合格の理由：接触しました。" + would + "、手前で止まって合格でした。";
     case TMissed::NoReaction:
       return english ? "Not passed: no reaction (no brake, the throttle not closed) after it could "
