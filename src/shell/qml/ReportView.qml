@@ -64,8 +64,8 @@ Rectangle {
             Rectangle {
                 objectName: "reportVerdictPill"
                 anchors.right: parent.right
-                width: verdictText.implicitWidth + 24
-                height: 40
+                width: verdictText.width + 24
+                height: verdictText.height + 10
                 radius: 6
                 color: view.text.verdictColour || "gray"
                 border.color: "white"
@@ -74,9 +74,12 @@ Rectangle {
                     id: verdictText
                     objectName: "reportVerdict"
                     anchors.centerIn: parent
-                    text: view.text.verdict || ""
+                    // The verdict over its points, in two lines rather than over the subtitle.
+                    horizontalAlignment: Text.AlignHCenter
+                    lineHeight: 0.95
+                    text: (view.text.verdict || "").replace(" · ", "\n").replace("・", "\n")
                     color: "white"
-                    font.pixelSize: 21
+                    font.pixelSize: 19
                     font.bold: true
                 }
             }
