@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -27,16 +29,21 @@ namespace {
 
 std::string LessonFolder() { return GetCurrentDir() + "/lessons"; }
 
+// A lesson ridden to its end, as the engine judges it.
+TLessonVerdict Ridden(int points, bool passed, int most = 5) {
+  return TLessonVerdict{true, passed, points, most, TLessonEnd::Completed};
+}
+
 TEST(LessonBests, KeepsEachLessonsBestAcrossSessionsAndSurvivesADamagedFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath("lessons-best.json");
   {
     TLessonBests bests(path);
     EXPECT_EQ(bests.Best("crossing-car"), -1) << "never ridden";
-    EXPECT_TRUE(bests.Note("crossing-car", 0)) << "the first ride is the best so far, even at 0";
-    EXPECT_TRUE(bests.Note("crossing-car", 4));
-    EXPECT_FALSE(bests.Note("crossing-car", 3)) << "fewer points leave the best as it was";
-    EXPECT_TRUE(bests.Note("sudden-braking-ahead", 2));
+    EXPECT_TRUE(bests.Note("crossing-car", Ridden(0, false))) << "the first ride is the best so far, even at 0";
+    EXPECT_TRUE(bests.Note("crossing-car", Ridden(4, false)));
+    EXPECT_FALSE(bests.Note("crossing-car", Ridden(3, false))) << "fewer points leave the best as it was";
+    EXPECT_TRUE(bests.Note("sudden-braking-ahead", Ridden(2, false)));
   }
   TLessonBests again(path);
   EXPECT_EQ(again.Best("crossing-car"), 4) << "the best must be found again by the next session";
@@ -96,6 +103,152 @@ TEST(ReportFile, KeepsTheLessonsHazardsAndRefusesADamagedOne) {
   file.close();
   EXPECT_FALSE(ReadReport(path, &error));
   EXPECT_NE(error.toStdString().find("points"), std::string::npos) << error.toStdString();
+}
+
+// The verdict each ride is kept with is the engine's: five points at the crossing without the full
+// stop it asks are no pass, and the list says so.
+TEST(LessonBests, KeepTheEnginesVerdictWithTheBestAndTheLast) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("lessons-best.json");
+  TLessonBests bests(path);
+  EXPECT_TRUE(bests.Note("crossing-car", Ridden(5, false)));
+  ASSERT_TRUE(bests.BestOf("crossing-car"));
+  EXPECT_FALSE(bests.BestOf("crossing-car")->passed.value_or(true))
+      << "5 points without the full stop: not passed, as the engine said";
+  EXPECT_TRUE(bests.Note("crossing-car", Ridden(3, true)))
+      << "a ride passed is better than one with more points not passed";
+  EXPECT_FALSE(bests.Note("crossing-car", Ridden(4, false)));
+  EXPECT_TRUE(bests.WriteError().isEmpty()) << bests.WriteError().toStdString();
+
+  TLessonBests again(path);
+  const std::optional<TLessonRecord> best = again.BestOf("crossing-car");
+  const std::optional<TLessonRecord> last = again.LastOf("crossing-car");
+  ASSERT_TRUE(best && last);
+  EXPECT_EQ(best->points, 3);
+  EXPECT_EQ(best->passed, std::optional<bool>(true));
+  EXPECT_EQ(last->points, 4);
+  EXPECT_EQ(last->passed, std::optional<bool>(false));
+  EXPECT_EQ(last->most, 5);
+}
+
+TEST(LessonBests, TheEarlierFileOfPointsAloneStillReadsItsVerdictUnknown) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("lessons-best.json");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("{\"crossing-car\": 5, \"sudden-braking-ahead\": 2}");
+  file.close();
+  TLessonBests bests(path);
+  EXPECT_EQ(bests.Best("crossing-car"), 5);
+  EXPECT_EQ(bests.Best("sudden-braking-ahead"), 2);
+  ASSERT_TRUE(bests.BestOf("crossing-car"));
+  EXPECT_FALSE(bests.BestOf("crossing-car")->passed) << "never worked out from the points";
+  EXPECT_FALSE(bests.LastOf("crossing-car"));
+}
+
+TEST(LessonBests, AWriteThatFailsIsReportedAndLeavesTheOldFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("lessons-best.json");
+  {
+    TLessonBests bests(path);
+    bests.Note("crossing-car", Ridden(2, false));
+  }
+  QFile before(path);
+  ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+  const QByteArray old = before.readAll();
+  before.close();
+  // A folder that takes no new file: the file cannot be replaced (unless the tests run as root,
+  // whom no permission stops: then only the case below can fail the write).
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  const bool folderRefuses = !QFile(dir.filePath("probe")).open(QIODevice::WriteOnly);
+  TLessonBests bests(path);
+  bests.Note("crossing-car", Ridden(5, true));
+  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner);
+  if (folderRefuses) {
+    EXPECT_FALSE(bests.WriteError().isEmpty()) << "a failed write must be told";
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), old) << "the old bests must stay as they were";
+  }
+
+  // A folder where the file should be: nothing can be written there at all.
+  const QString folder = dir.filePath("in-the-way");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile inside(folder + "/kept");
+  ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+  inside.write("kept");
+  inside.close();
+  TLessonBests blocked(folder);
+  EXPECT_FALSE(blocked.Note("crossing-car", Ridden(0, false)) && blocked.WriteError().isEmpty())
+      << "a write that failed must not be taken for one kept";
+  EXPECT_FALSE(blocked.WriteError().isEmpty());
+  EXPECT_TRUE(QFileInfo(folder).isDir() && QFileInfo::exists(folder + "/kept"))
+      << "what stood at the path must stay";
+}
+
+// A report kept before the verdict and the hazard's story were: it reads, passed as its hazards
+// were, and its row says what it held.
+TEST(ReportFile, AReportKeptBeforeTheVerdictStillReads) {
+  QTemporaryDir dir;
+  TSavedReport saved;
+  saved.ridePath = dir.filePath("2026-01-02_03-04-05.ride");
+  saved.started = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+  saved.lesson = TSavedLesson{"crossing-car", "Crossing car", "出会い頭", "Stop.", "止まる。", {}};
+  saved.lesson->hazards.push_back({"car", 152, 820, false, 3.21, 4, true});
+  QString error;
+  ASSERT_TRUE(SaveReport(saved, &error));
+  const QString path = ReportPathFor(saved.ridePath, 1);
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("verdict")) << "the fixture must be of the earlier form";
+  }
+  const std::optional<TSavedReport> read = ReadReport(path, &error);
+  ASSERT_TRUE(read && read->lesson) << error.toStdString();
+  EXPECT_FALSE(read->lesson->verdict);
+  EXPECT_FALSE(read->lesson->hazards[0].missed);
+  const TSavedVerdict v = VerdictOf(*read->lesson);
+  EXPECT_TRUE(v.passed);
+  EXPECT_EQ(v.points, 4);
+  EXPECT_EQ(v.most, 5);
+  EXPECT_FALSE(v.end);
+  EXPECT_EQ(HazardRow(*read->lesson, 0, true).why, "");
+}
+
+TEST(ReportFile, KeepsTheVerdictAndEachHazardsStory) {
+  QTemporaryDir dir;
+  TSavedReport saved;
+  saved.ridePath = dir.filePath("2026-01-02_03-04-05.ride");
+  saved.started = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+  saved.lesson = TSavedLesson{"crossing-car", "Crossing car", "出会い頭", "Stop.", "止まる。", {}};
+  TSavedHazard h{"car", 152, 640, false, 2.5, 5, false};
+  h.visibleTick = 150;
+  h.visibleSpeedKmh = 27.5;
+  h.visibleRoomMetres = 18.25;
+  h.visibleTimeMs = 2390;
+  h.windowMs = 1400;
+  h.missed = TMissed::NoFullStop;
+  h.needsFullStop = true;
+  saved.lesson->hazards.push_back(h);
+  saved.lesson->verdict = TSavedVerdict{false, 5, 5, TLessonEnd::Completed};
+  QString error;
+  ASSERT_TRUE(SaveReport(saved, &error)) << error.toStdString();
+  const std::optional<TSavedReport> read = ReadReport(ReportPathFor(saved.ridePath, 1), &error);
+  ASSERT_TRUE(read && read->lesson && read->lesson->verdict) << error.toStdString();
+  const TSavedVerdict& v = *read->lesson->verdict;
+  EXPECT_FALSE(v.passed) << "five points without the full stop are no pass";
+  EXPECT_EQ(v.points, 5);
+  EXPECT_EQ(v.end, std::optional<TLessonEnd>(TLessonEnd::Completed));
+  const TSavedHazard& r = read->lesson->hazards[0];
+  EXPECT_EQ(r.missed, std::optional<TMissed>(TMissed::NoFullStop));
+  EXPECT_EQ(r.visibleTick, 150);
+  EXPECT_DOUBLE_EQ(*r.visibleSpeedKmh, 27.5);
+  EXPECT_DOUBLE_EQ(*r.visibleRoomMetres, 18.25);
+  EXPECT_EQ(r.visibleTimeMs, 2390);
+  EXPECT_EQ(r.windowMs, 1400);
+  EXPECT_TRUE(r.needsFullStop);
+  EXPECT_FALSE(r.fullStop);
 }
 
 class LessonWindow : public ::testing::Test {
@@ -195,7 +348,7 @@ TEST_F(LessonWindow, F6ListsTheLessonsAndEnterChoosesOneWhoseBriefStaysUntilTheE
   EXPECT_TRUE(brief->property("visible").toBool()) << "the brief shows until the engine starts";
   EXPECT_EQ(brief->property("title").toString().toStdString(),
             lessons->Engine().Lesson()->title.english);
-  EXPECT_TRUE(RideFile().contains(QString::fromStdString("\nlesson " + id + "\n")))
+  EXPECT_TRUE(RideFile().contains(QString::fromStdString("\nlesson " + id + " ")))
       << "the ride file must name the lesson, for the replay";
 
   Press(Qt::Key_A, "a");

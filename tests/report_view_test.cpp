@@ -266,6 +266,137 @@ TEST(ReportModel, TheHistoryListsTheNewestFirstAndNamesWhatWasSkipped) {
   EXPECT_TRUE(HistoryText({}, {}, true).rows.empty());
 }
 
+// A lesson ridden into its child: a perfect drive by the rules, a lesson not passed.
+TSavedLesson ChildLesson() {
+  TSavedLesson l{"child-behind-parked-car", "Child behind a parked car",
+                 "飛び出し：駐車車両の陰の子ども", "A ball is a warning.", "ボールは合図です。", {}};
+  TSavedHazard h{"child", 70, 1620, false, 0.4, 1, false};
+  h.visibleTick = 68;
+  h.visibleSpeedKmh = 28;
+  h.visibleRoomMetres = 14.2;
+  h.visibleTimeMs = 1830;
+  h.windowMs = 900;
+  h.missed = TMissed::Late;
+  l.hazards.push_back(h);
+  l.verdict = TSavedVerdict{false, 1, 5, TLessonEnd::Completed};
+  return l;
+}
+
+TEST(ReportModel, ALessonsDriveIsHeadedByTheLessonsVerdictNotTheRulesScore) {
+  TDriveReport r;
+  r.mission = 1;
+  r.ended = true;
+  const TSavedLesson lesson = ChildLesson();
+  const struct {
+    bool english;
+    const char* verdict;
+    const char* title;
+    const char* rules;
+  } cases[] = {
+      {true, "Lesson not passed · 1 / 5 points", "Lesson report", "Rules: 100 points of 100 · A"},
+      {false, "教習 不合格・1 / 5点", "教習レポート", "交通ルール：100点 / 100点・A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english ? "English" : "Japanese");
+    const TReportText t = ReportText(r, c.english, 1, "when", true, true, &lesson);
+    EXPECT_EQ(t.verdict, c.verdict);
+    EXPECT_FALSE(t.lessonPassed) << "a lesson not passed must not head its report as passed";
+    EXPECT_EQ(t.title, c.title);
+    EXPECT_NE(t.rulesScore.find(c.rules), std::string::npos) << t.rulesScore;
+    EXPECT_NE(t.subtitle.find(c.english ? lesson.titleEnglish : lesson.titleJapanese),
+              std::string::npos)
+        << "the lesson is named whole: " << t.subtitle;
+  }
+  // Without a lesson the rules' score heads it, as before.
+  EXPECT_EQ(ReportText(r, true, 1, "when", true).verdict, "");
+  // The drive still going has no verdict yet.
+  r.ended = false;
+  EXPECT_EQ(ReportText(r, true, 1, "when", true, true, &lesson).verdict, "Lesson still riding");
+}
+
+TEST(ReportModel, ACollisionWithALessonsActorIsExplainedAsWhatItWas) {
+  TDriveReport r;
+  r.mission = 1;
+  r.ended = true;
+  r.findings = {{TRule::Collision, 80, "Collision with a child", "子どもへ衝突"},
+                {TRule::Collision, 90, "Collision with a building", "建物へ衝突"}};
+  const TSavedLesson lesson = ChildLesson();
+  for (const bool english : {true, false}) {
+    SCOPED_TRACE(english ? "English" : "Japanese");
+    const TReportText t = ReportText(r, english, 1, "when", true, true, &lesson);
+    ASSERT_EQ(t.findings.size(), 2u);
+    EXPECT_NE(t.findings[0].explanation, Explanation(TRule::Collision, english));
+    EXPECT_NE(t.findings[0].explanation.find(english ? "child" : "子ども"), std::string::npos)
+        << t.findings[0].explanation;
+    EXPECT_NE(t.findings[0].explanation.find(english ? lesson.debriefEnglish
+                                                     : lesson.debriefJapanese),
+              std::string::npos);
+    EXPECT_EQ(t.findings[1].explanation, Explanation(TRule::Collision, english))
+        << "the town's buildings are explained by the rule, as before";
+    // The same finding outside a lesson is the judge's.
+    EXPECT_EQ(ReportText(r, english, 1, "when", true).findings[0].explanation,
+              Explanation(TRule::Collision, english));
+  }
+}
+
+// The row of each hazard tells the rider's own story and, when not passed, the criterion missed
+// and what would have passed.
+TEST(ReportModel, TheHazardsRowTellsTheStoryAndNamesTheMissedCriterion) {
+  TSavedLesson lesson = ChildLesson();
+  const THazardRow late = HazardRow(lesson, 0, true);
+  EXPECT_EQ(late.title, "Hazard: Child behind a parked car");
+  for (const char* part : {"28 km/h", "14.2 m", "1.8 s to it", "within 0.9 s", "1.62 s",
+                           "1.50 s", "0.75 s", "Closest 0.4 m", "not passed"})
+    EXPECT_NE(late.details.find(part), std::string::npos) << part << " in " << late.details;
+  EXPECT_NE(late.why.find("1.62 s after it could be seen"), std::string::npos) << late.why;
+  EXPECT_NE(late.why.find("within 1.25 s of seeing it"), std::string::npos) << late.why;
+  const THazardRow lateJa = HazardRow(lesson, 0, false);
+  EXPECT_EQ(lateJa.title, "危険：飛び出し：駐車車両の陰の子ども");
+  EXPECT_NE(lateJa.why.find("1.25秒以内"), std::string::npos) << lateJa.why;
+
+  const struct {
+    TMissed missed;
+    const char* english;
+    const char* japanese;
+  } cases[] = {
+      {TMissed::NoFullStop, "no full stop at the 止まれ marking", "「止まれ」で完全に停止しません"},
+      {TMissed::NoReaction, "no reaction", "反応（ブレーキ、アクセルを戻す）がありません"},
+      {TMissed::Contact, "contact", "接触しました"},
+      {TMissed::NotReached, "before you came past it", "危険の先まで進む前"},
+  };
+  for (const auto& c : cases) {
+    lesson.hazards[0].missed = c.missed;
+    EXPECT_NE(HazardRow(lesson, 0, true).why.find(c.english), std::string::npos)
+        << HazardRow(lesson, 0, true).why;
+    EXPECT_NE(HazardRow(lesson, 0, false).why.find(c.japanese), std::string::npos)
+        << HazardRow(lesson, 0, false).why;
+  }
+  lesson.hazards[0].missed = TMissed::None;
+  lesson.hazards[0].passed = true;
+  EXPECT_EQ(HazardRow(lesson, 0, true).why, "") << "a hazard passed has nothing to mend";
+
+  // Anticipation is shown as what it was, never as a reaction time of nothing.
+  lesson.hazards[0].anticipated = true;
+  lesson.hazards[0].reactionMs = 0;
+  const THazardRow anticipated = HazardRow(lesson, 0, true);
+  EXPECT_NE(anticipated.details.find("Anticipated"), std::string::npos) << anticipated.details;
+  EXPECT_EQ(anticipated.details.find("0.0"), std::string::npos) << anticipated.details;
+}
+
+TEST(ReportModel, F4NamesALessonsDriveByItsLessonAndVerdict) {
+  THistoryEntry lessonDrive{"3 Jan", 1, 10, 59, 100, 'A'};
+  lessonDrive.lessonTitle = "Child behind a parked car";
+  lessonDrive.verdict = TSavedVerdict{false, 2, 5, TLessonEnd::Contact};
+  const THistoryText en = HistoryText({lessonDrive}, {}, true);
+  ASSERT_EQ(en.rows.size(), 1u);
+  EXPECT_EQ(en.rows[0][1], "Lesson: Child behind a parked car");
+  EXPECT_EQ(en.rows[0][4], "not passed 2 / 5") << "never the rules' 100 A";
+  lessonDrive.lessonTitle = "飛び出し：駐車車両の陰の子ども";
+  const THistoryText ja = HistoryText({lessonDrive}, {}, false);
+  EXPECT_EQ(ja.rows[0][1], "教習「飛び出し：駐車車両の陰の子ども」");
+  EXPECT_EQ(ja.rows[0][4], "不合格 2 / 5点");
+}
+
 // The chart's marks of moments close together stack in rows; far apart they stay on the top row.
 TEST(ReportCharts, MarksCloseTogetherStackInRows) {
   const struct {

@@ -33,7 +33,7 @@ const std::array<TCommandInfo, kCommandCount> kCommands = {{
     {"settings", "Settings", "設定", Code(Qt::Key_F5)},
     {"full_screen", "Full screen", "全画面", Code(Qt::Key_F11)},
     {"mission", "Next mission", "次のミッション", Char("m")},
-    {"lessons", "Hazard lessons", "危険予測レッスン", Code(Qt::Key_F6)},
+    {"lessons", "Hazard lessons", "危険予測教習", Code(Qt::Key_F6)},
 }};
 
 bool Printable(const QString& text) {

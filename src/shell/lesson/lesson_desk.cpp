@@ -14,6 +14,7 @@
 
 #include "app/form.h"
 #include "controls/gamepad.h"
+#include "lesson/scoring.h"
 #include "lesson/variation.h"
 #include "shell/input/key_map.h"
 #include "shell/ride/ride_session.h"
@@ -23,10 +24,26 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-int TotalPoints(const std::vector<THazardResult>& results) {
-  int points = 0;
-  for (const THazardResult& r : results) points += r.points;
-  return points;
+std::optional<TLessonRecord> RecordOf(const QJsonValue& v) {
+  if (!v.isObject()) return std::nullopt;
+  const QJsonObject o = v.toObject();
+  if (!o.value("points").isDouble() || !o.value("most").isDouble()) return std::nullopt;
+  TLessonRecord r{o.value("points").toInt(), o.value("most").toInt(), std::nullopt};
+  if (o.value("passed").isBool()) r.passed = o.value("passed").toBool();
+  return r;
+}
+
+QJsonObject RecordJson(const TLessonRecord& r) {
+  QJsonObject o{{"points", r.points}, {"most", r.most}};
+  if (r.passed) o["passed"] = *r.passed;
+  return o;
+}
+
+// A passed ride is better than one not passed (or not known), then more points.
+bool Better(const TLessonRecord& a, const TLessonRecord& b) {
+  const bool pa = a.passed.value_or(false), pb = b.passed.value_or(false);
+  if (pa != pb) return pa;
+  return a.points > b.points;
 }
 
 }  // namespace
@@ -45,28 +62,70 @@ TLessonBests::TLessonBests(QString path) : path_(std::move(path)) {
     return;
   }
   const QJsonObject o = doc.object();
-  for (auto it = o.begin(); it != o.end(); ++it)
-    if (it.value().isDouble()) best_[it.key().toStdString()] = it.value().toInt();
+  for (auto it = o.begin(); it != o.end(); ++it) {
+    TKept& kept = kept_[it.key().toStdString()];
+    if (it.value().isDouble()) {
+      // The earlier form: the best's points alone, its verdict not known.
+      kept.best = TLessonRecord{it.value().toInt(), 0, std::nullopt};
+    } else if (it.value().isObject()) {
+      kept.best = RecordOf(it.value().toObject().value("best"));
+      kept.last = RecordOf(it.value().toObject().value("last"));
+    }
+    if (!kept.best && !kept.last) kept_.erase(it.key().toStdString());
+  }
+}
+
+std::optional<TLessonRecord> TLessonBests::BestOf(const std::string& id) const {
+  const auto it = kept_.find(id);
+  return it == kept_.end() ? std::nullopt : it->second.best;
+}
+
+std::optional<TLessonRecord> TLessonBests::LastOf(const std::string& id) const {
+  const auto it = kept_.find(id);
+  return it == kept_.end() ? std::nullopt : it->second.last;
 }
 
 int TLessonBests::Best(const std::string& id) const {
-  const auto it = best_.find(id);
-  return it == best_.end() ? -1 : it->second;
+  const std::optional<TLessonRecord> best = BestOf(id);
+  return best ? best->points : -1;
 }
 
-bool TLessonBests::Note(const std::string& id, int points) {
-  if (points <= Best(id) && Best(id) >= 0) return false;
-  best_[id] = points;
+bool TLessonBests::Note(const std::string& id, const TLessonVerdict& verdict) {
+  const TLessonRecord ride{verdict.points, verdict.most, verdict.passed};
+  TKept& kept = kept_[id];
+  kept.last = ride;
+  const bool best = !kept.best || Better(ride, *kept.best);
+  if (best) kept.best = ride;
+  Write();
+  return best;
+}
+
+bool TLessonBests::Write() {
+  writeError_.clear();
   if (path_.isEmpty()) return true;
   QJsonObject o;
-  for (const auto& [lesson, best] : best_) o.insert(Q(lesson), best);
+  for (const auto& [lesson, kept] : kept_) {
+    QJsonObject k;
+    if (kept.best) k["best"] = RecordJson(*kept.best);
+    if (kept.last) k["last"] = RecordJson(*kept.last);
+    o.insert(Q(lesson), k);
+  }
+  const QByteArray json = QJsonDocument(o).toJson();
   // Written whole to a new file and put in place, so that a crash leaves the old file or the new.
+  // Every byte is checked before the commit: a QSaveFile whose write failed would still commit
+  // what it holds, and the old bests would be lost to a half file.
   QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(o).toJson()) < 0 ||
-      !file.commit())
-    std::fprintf(stderr, "torvelin: the lessons' best points cannot be written to %s\n",
-                 path_.toLocal8Bit().constData());
-  return true;
+  bool ok = file.open(QIODevice::WriteOnly) && file.write(json) == json.size() && file.flush();
+  if (!ok)
+    file.cancelWriting();
+  else
+    ok = file.commit();
+  if (!ok) {
+    writeError_ = file.errorString().isEmpty() ? QStringLiteral("not written") : file.errorString();
+    std::fprintf(stderr, "torvelin: the lessons' best points cannot be written to %s: %s\n",
+                 path_.toLocal8Bit().constData(), writeError_.toLocal8Bit().constData());
+  }
+  return ok;
 }
 
 // ---- the desk -------------------------------------------------------------------------------
@@ -121,11 +180,16 @@ bool TLessonDesk::MayOpen() const {
 }
 
 void TLessonDesk::OpenList() {
+  FollowRestart();
   if (listOpen_ || !list_ || !MayOpen()) return;
   listOpen_ = true;
   if (const TLesson* chosen = engine_.Lesson()) {
     for (size_t i = 0; i < library_.lessons.size(); ++i)
       if (library_.lessons[i].id == chosen->id) selected_ = static_cast<int>(i);
+    // Just ridden to its end: the list offers the next lesson in the teaching order (after the
+    // last, the first again).
+    if (endedId_ == chosen->id)
+      selected_ = (selected_ + 1) % static_cast<int>(library_.lessons.size());
   }
   WriteList();
   list_->setVisible(true);
@@ -148,41 +212,73 @@ void TLessonDesk::Move(int by) {
 
 void TLessonDesk::Choose() {
   if (!listOpen_ || selected_ < 0 || selected_ >= static_cast<int>(library_.lessons.size())) return;
-  const TLesson& lesson = library_.lessons[static_cast<size_t>(selected_)];
+  ChooseLesson(static_cast<size_t>(selected_));
+  CloseList();
+  Follow();
+}
+
+void TLessonDesk::ChooseLesson(size_t index) {
+  const TLesson& lesson = library_.lessons[index];
   // Each ride draws its own variation, so that the hazard's moment is not learnt by heart; the
   // ride file keeps the seed, so that its replay meets the same one.
   const auto seed =
       static_cast<std::uint32_t>(QRandomGenerator::global()->bounded(1u, kMostLessonSeed + 1));
   engine_.Choose(lesson, seed);
+  lastPhase_ = engine_.Phase();
   endNoted_ = false;
   if (session_) session_->LessonChosen(lesson.id, seed);
-  CloseList();
-  Follow();
+}
+
+void TLessonDesk::FollowRestart() {
+  const TLessonPhase phase = engine_.Phase();
+  // The engine waits anew with the seed of the ride before: the ride again draws its own.
+  if (phase == TLessonPhase::Chosen &&
+      (lastPhase_ == TLessonPhase::Running || lastPhase_ == TLessonPhase::Over) &&
+      engine_.Lesson()) {
+    const std::string id = engine_.Lesson()->id;
+    for (size_t i = 0; i < library_.lessons.size(); ++i)
+      if (library_.lessons[i].id == id) ChooseLesson(i);
+  }
+  if (phase == TLessonPhase::Running) endedId_.clear();
+  lastPhase_ = engine_.Phase();
 }
 
 void TLessonDesk::WriteList() {
   if (!list_) return;
   const bool en = English();
   QVariantMap text;
-  text["title"] = en ? QStringLiteral("Hazard lessons") : QStringLiteral("危険予測レッスン");
+  text["title"] = en ? QStringLiteral("Hazard lessons") : QStringLiteral("危険予測教習");
   text["subtitle"] =
       en ? QStringLiteral(
                "One hazard a lesson, ridden by the Real Drive's rules: your reaction is "
                "timed and scored, 5 points at best.")
          : QStringLiteral(
-               "1レッスンに危険がひとつ。リアルドライブのルールで走り、反応の速さを"
-               "計って採点します（最高5点）。");
+               "1つの教習に危険がひとつ。リアルドライブのルールで走り、見えてから反応"
+               "するまでの速さを計って採点します（最高5点）。");
   QVariantList rows;
   for (const TLesson& lesson : library_.lessons) {
     QVariantMap row;
     row["title"] = Q(lesson.title.In(en));
     row["brief"] = Q(lesson.brief.In(en));
-    const int best = bests_.Best(lesson.id);
-    const int most = 5 * static_cast<int>(lesson.hazards.size());
-    row["best"] = best < 0 ? (en ? QStringLiteral("not ridden yet") : QStringLiteral("未走行"))
-                           : (en ? QStringLiteral("best %1 of %2 points").arg(best).arg(most)
-                                 : QStringLiteral("最高 %1 / %2 点").arg(best).arg(most));
-    row["passed"] = best >= 3 * static_cast<int>(lesson.hazards.size());
+    // As the engine judged each ride: never worked out again from the points.
+    const int most = kMostPoints * static_cast<int>(lesson.hazards.size());
+    const auto line = [&](const std::optional<TLessonRecord>& r, bool best) {
+      const int of = r->most > 0 ? r->most : most;
+      QString text = best ? (en ? QStringLiteral("best %1 of %2 points") : QStringLiteral("最高 %1 / %2 点"))
+                          : (en ? QStringLiteral("last %1 of %2 points") : QStringLiteral("前回 %1 / %2 点"));
+      text = text.arg(r->points).arg(of);
+      if (r->passed)
+        text += *r->passed ? (en ? QStringLiteral(" · passed") : QStringLiteral("・合格"))
+                           : (en ? QStringLiteral(" · not passed") : QStringLiteral("・不合格"));
+      return text;
+    };
+    const std::optional<TLessonRecord> best = bests_.BestOf(lesson.id);
+    const std::optional<TLessonRecord> last = bests_.LastOf(lesson.id);
+    row["best"] = best ? line(best, true)
+                       : (en ? QStringLiteral("not ridden yet") : QStringLiteral("未走行"));
+    row["last"] = last ? line(last, false) : QString();
+    row["passed"] = best && best->passed.value_or(false);
+    row["lastPassed"] = last && last->passed.value_or(false);
     rows.push_back(row);
   }
   text["rows"] = rows;
@@ -190,9 +286,16 @@ void TLessonDesk::WriteList() {
                     : QStringLiteral("↑ / ↓ 選択   Enter 開始   Esc 閉じる");
   QStringList faults;
   for (const TLessonFault& f : library_.faults) faults << Q(f.Text());
+  QString notes;
   if (!faults.isEmpty())
-    text["faults"] = (en ? QStringLiteral("Skipped: ") : QStringLiteral("読み込めないレッスン: ")) +
-                     faults.join(QStringLiteral("; "));
+    notes = (en ? QStringLiteral("Skipped: ") : QStringLiteral("読み込めない教習：")) +
+            faults.join(QStringLiteral("; "));
+  if (!bests_.WriteError().isEmpty())
+    notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
+             (en ? QStringLiteral("The last ride's points could not be kept: %1")
+                 : QStringLiteral("前回の得点を保存できませんでした：%1"))
+                 .arg(bests_.WriteError());
+  if (!notes.isEmpty()) text["faults"] = notes;
   list_->setProperty("text", text);
   list_->setProperty("selected", selected_);
 }
@@ -201,7 +304,7 @@ void TLessonDesk::Follow() {
   const bool en = English();
   if (startHint_) {
     startHint_->setProperty("text", MayOpen() ? (en ? QStringLiteral("%1: hazard lessons")
-                                                    : QStringLiteral("%1：危険予測レッスン"))
+                                                    : QStringLiteral("%1：危険予測教習"))
                                                     .arg(KeyText())
                                               : QString());
   }
@@ -216,7 +319,7 @@ void TLessonDesk::Follow() {
           "hint", (en ? QStringLiteral("Apply the brake (a) and start the engine (i) to begin. %1 "
                                        "chooses another lesson.")
                       : QStringLiteral("ブレーキ（a）をかけてエンジンを始動（i）すると始まります。"
-                                       "%1で別のレッスンを選べます。"))
+                                       "%1で別の教習を選べます。"))
                       .arg(KeyText()));
     }
   }
@@ -224,14 +327,16 @@ void TLessonDesk::Follow() {
 }
 
 void TLessonDesk::NoteEnd() {
-  // A lesson ridden to its end: its points are kept when they are its best.
+  // A lesson ridden to its end: its verdict is kept as its last, and as its best when it is.
   const TLesson* lesson = engine_.Lesson();
   if (lesson && engine_.Phase() == TLessonPhase::Over && !endNoted_) {
     endNoted_ = true;
-    bests_.Note(lesson->id, TotalPoints(engine_.Results()));
+    endedId_ = lesson->id;
+    bests_.Note(lesson->id, engine_.Verdict());
   } else if (engine_.Phase() != TLessonPhase::Over) {
     endNoted_ = false;
   }
+  FollowRestart();
 }
 
 bool TLessonDesk::eventFilter(QObject* watched, QEvent* event) {

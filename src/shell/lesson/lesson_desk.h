@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "lesson/lesson_engine.h"
@@ -22,18 +23,39 @@ class TForm1;
 class TMainWindow;
 class TRideSession;
 
-// The best points of each lesson, kept as JSON ({"crossing-car": 5, ...}).
+// What a ride of a lesson came to, as the engine's verdict gave it. `passed` is unknown for a best
+// kept by an earlier version, which kept the points alone.
+struct TLessonRecord {
+  int points = 0, most = 0;
+  std::optional<bool> passed;
+};
+
+// The best and the last ride of each lesson, kept as JSON
+// ({"crossing-car": {"best": {"points": 5, "most": 5, "passed": false}, "last": {...}}, ...});
+// a file of the earlier form ({"crossing-car": 5}) still reads, as bests whose verdict is unknown.
+// The best is a passed ride before one not passed, then the most points: five points without the
+// full stop the crossing asks are no pass, and no pass is better than one.
 class TLessonBests {
  public:
   // `path` empty keeps nothing. A file that cannot be read gives none, with a line on stderr.
   explicit TLessonBests(QString path);
-  int Best(const std::string& id) const;  // -1 before the first ride
-  // Notes points ridden; returns whether they are the lesson's best (and were kept).
-  bool Note(const std::string& id, int points);
+  int Best(const std::string& id) const;  // the best's points; -1 before the first ride
+  std::optional<TLessonRecord> BestOf(const std::string& id) const;
+  std::optional<TLessonRecord> LastOf(const std::string& id) const;
+  // Notes a lesson's verdict as its last ride; returns whether it is the lesson's best. Kept in
+  // the file at once: WriteError() says why when it could not be (the old file stays as it was).
+  bool Note(const std::string& id, const TLessonVerdict& verdict);
+  const QString& WriteError() const { return writeError_; }
 
  private:
+  bool Write();
+
   QString path_;
-  std::map<std::string, int> best_;
+  struct TKept {
+    std::optional<TLessonRecord> best, last;
+  };
+  std::map<std::string, TKept> kept_;
+  QString writeError_;
 };
 
 class TLessonDesk : public QObject {
@@ -79,10 +101,18 @@ class TLessonDesk : public QObject {
   TRideSession* session_;
   TLessonBests bests_;
   TLessonEngine engine_;
+  // A ride again (the form made anew) after the lesson's drive began: the lesson is drawn anew.
+  void FollowRestart();
+  // Draws the lesson `index` with a fresh seed and tells the ride file.
+  void ChooseLesson(size_t index);
+
   TMainWindow* window_ = nullptr;
   QPointer<QQuickItem> list_;
   QPointer<QObject> brief_, startHint_;
   bool listOpen_ = false;
   int selected_ = 0;
   bool endNoted_ = false;
+  TLessonPhase lastPhase_ = TLessonPhase::None;
+  // The lesson last ridden to its end, whose next in the teaching order the list offers.
+  std::string endedId_;
 };

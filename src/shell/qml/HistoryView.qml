@@ -20,7 +20,9 @@ Rectangle {
         hoverEnabled: true
         acceptedButtons: Qt.AllButtons
     }
-    readonly property var widths: [220, 130, 90, 120, 100]
+    // The mission column holds a lesson's whole title ("Lesson: Crossing car at the stop marking")
+    // and the score column a lesson's verdict ("not passed 2 / 5").
+    readonly property var widths: [150, 320, 60, 80, 150]
 
     Rectangle {
         id: head

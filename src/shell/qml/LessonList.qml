@@ -57,20 +57,23 @@ Rectangle {
                 color: index === view.selected ? "#dfe9f6" : "white"
                 border.color: index === view.selected ? "#3b6db3" : "#dadde2"
                 border.width: index === view.selected ? 2 : 1
+                // The whole title: no lesson's name is cut short.
                 Text {
+                    objectName: "lessonTitle"
                     x: 14
                     y: 8
-                    width: parent.width - 170
+                    width: parent.width - 250
                     text: modelData.title
                     color: view.ink
                     font.pixelSize: 17
                     font.bold: true
-                    elide: Text.ElideRight
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
                 }
                 Text {
                     x: 14
                     y: 34
-                    width: parent.width - 170
+                    width: parent.width - 250
                     height: 56
                     text: modelData.brief
                     color: view.ink
@@ -78,15 +81,28 @@ Rectangle {
                     wrapMode: Text.WordWrap
                     elide: Text.ElideRight
                 }
-                Text {
+                // The best and the last ride, each with the verdict the engine gave it.
+                Column {
                     anchors.right: parent.right
                     anchors.rightMargin: 14
                     y: 10
-                    horizontalAlignment: Text.AlignRight
-                    text: modelData.best
-                    color: modelData.passed ? "#1f7a3a" : view.soft
-                    font.pixelSize: 15
-                    font.bold: true
+                    spacing: 4
+                    Text {
+                        objectName: "lessonBest"
+                        anchors.right: parent.right
+                        text: modelData.best
+                        color: modelData.passed ? "#1f7a3a" : view.soft
+                        font.pixelSize: 15
+                        font.bold: true
+                    }
+                    Text {
+                        objectName: "lessonLast"
+                        anchors.right: parent.right
+                        visible: !!modelData.last
+                        text: modelData.last || ""
+                        color: modelData.lastPassed ? "#1f7a3a" : view.soft
+                        font.pixelSize: 13
+                    }
                 }
             }
         }

@@ -44,9 +44,49 @@ Rectangle {
                 color: "#c9d6e6"
                 font.pixelSize: 13
             }
+            Text {
+                objectName: "reportRulesScore"
+                visible: !!view.text.rulesScore
+                text: view.text.rulesScore || ""
+                color: "#e8eef5"
+                font.pixelSize: 12
+            }
+        }
+
+        // A lesson's drive: the lesson's verdict heads it, the rules' score under it, smaller.
+        Column {
+            objectName: "reportVerdictBox"
+            visible: !!view.text.verdict
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            Rectangle {
+                objectName: "reportVerdictPill"
+                anchors.right: parent.right
+                width: verdictText.width + 24
+                height: verdictText.height + 10
+                radius: 6
+                color: view.text.verdictColour || "gray"
+                border.color: "white"
+                border.width: 2
+                Text {
+                    id: verdictText
+                    objectName: "reportVerdict"
+                    anchors.centerIn: parent
+                    // The verdict over its points, in two lines rather than over the subtitle.
+                    horizontalAlignment: Text.AlignHCenter
+                    lineHeight: 0.95
+                    text: (view.text.verdict || "").replace(" · ", "\n").replace("・", "\n")
+                    color: "white"
+                    font.pixelSize: 19
+                    font.bold: true
+                }
+            }
         }
 
         Row {
+            visible: !view.text.verdict
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
@@ -211,12 +251,15 @@ Rectangle {
                     y: 6
                     width: row.width - 40
                     spacing: 2
+                    // The whole title, wrapped when it is longer than the row.
                     Item {
                         width: parent.width
-                        height: 18
+                        height: Math.max(18, rowTitle.implicitHeight)
                         Text {
+                            id: rowTitle
+                            objectName: "findingTitle"
                             width: parent.width - 52
-                            elide: Text.ElideRight
+                            wrapMode: Text.WordWrap
                             text: modelData.moment + "   " + modelData.title
                             color: view.ink
                             font.pixelSize: 13
@@ -237,6 +280,17 @@ Rectangle {
                         text: modelData.details
                         color: view.soft
                         font.pixelSize: 12
+                    }
+                    // Why a hazard was not passed, and what would have passed.
+                    Text {
+                        objectName: "hazardWhy"
+                        visible: !!modelData.why
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: modelData.why || ""
+                        color: "#b02a2a"
+                        font.pixelSize: 12
+                        font.bold: true
                     }
                     Text {
                         visible: row.chosen

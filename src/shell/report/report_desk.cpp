@@ -16,6 +16,7 @@
 #include "app/form_restart.h"
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_texts.h"
+#include "shell/input/key_map.h"
 #include "shell/window/main_window.h"
 #include "shell/report/report_charts.h"
 #include "shell/report/report_model.h"
@@ -54,6 +55,8 @@ constexpr double kWatchBeforeOnset = 3;
 // The longest a report waits for its crash: the recording's length and a little, in case a sound
 // device stalls and the player never reaches its end.
 constexpr qint64 kPendingSlackMs = 300;
+// How long a lesson's end stands over the view before its report comes up.
+constexpr qint64 kLessonOverShownMs = 2500;
 
 }  // namespace
 
@@ -90,13 +93,20 @@ void TReportDesk::Attach(TMainWindow& window) {
     scoreChart_ = historyView_->findChild<TScoreChart*>(QStringLiteral("scoreChart"));
   driveOverView_ = window.AddView(QStringLiteral("qrc:/qml/DriveOverLine.qml"), "the way on");
   if (driveOverView_) {
+    // The layer stays; its parts show as the drive's end asks.
     driveOverView_->setZ(900);
-    driveOverView_->setVisible(false);
+    driveOverLine_ = driveOverView_->findChild<QQuickItem*>(QStringLiteral("driveOverLine"));
+    lessonOverView_ = driveOverView_->findChild<QQuickItem*>(QStringLiteral("lessonOver"));
   }
   window.installEventFilter(this);
 }
 
 bool TReportDesk::English() const { return form_.English(); }
+
+bool TReportDesk::IsLessonsKey(const QKeyEvent* key) const {
+  return window_ && lesson_ &&
+         window_->Keys().CommandFor(KeyOf(key->key(), key->text())) == TCommand::Lessons;
+}
 
 QString TReportDesk::DateText(const QDateTime& when) const {
   if (!when.isValid()) return {};
@@ -181,12 +191,17 @@ void TReportDesk::Keep(TSavedReport& saved) {
 
 void TReportDesk::ReportDriveEnd(const TSavedReport& report) {
   const TMediaPlayer& crash = form_.crashPlayer;
-  if (window_ && form_.gbSound && crash.Playing()) {
+  const bool crashSounds = window_ && form_.gbSound && crash.Playing();
+  // A lesson's end stands over the view a moment before its report covers it.
+  pendingAtLeastMs_ = window_ && report.lesson && LessonOver() ? kLessonOverShownMs : 0;
+  if (crashSounds || pendingAtLeastMs_ > 0) {
     // Durations are in 100 ns.
-    pendingForMs_ = (crash.Duration() - crash.CurrentTime()) / 10000 + kPendingSlackMs;
+    pendingForMs_ =
+        crashSounds ? (crash.Duration() - crash.CurrentTime()) / 10000 + kPendingSlackMs : 0;
     pendingSince_.start();
     pending_ = report;
     pendingTimer_.start();
+    FollowDriveOver();
     return;
   }
   OpenEndReport(report);
@@ -198,6 +213,7 @@ void TReportDesk::OnPending() {
     return;
   }
   if (form_.crashPlayer.Playing() && pendingSince_.elapsed() < pendingForMs_) return;
+  if (pendingSince_.elapsed() < pendingAtLeastMs_) return;
   pendingTimer_.stop();
   const TSavedReport report = *pending_;
   pending_.reset();
@@ -229,17 +245,60 @@ bool TReportDesk::DriveOver() const {
   return !drives.empty() && drives.back().ended && form_.gbIgnition && !form_.tickTimer.Enabled;
 }
 
+bool TReportDesk::LessonOver() const {
+  const auto& drives = judge_.Drives();
+  return lesson_ && lesson_->Lesson() && lesson_->Phase() == TLessonPhase::Over &&
+         lessonDrive_ == static_cast<int>(drives.size()) && !drives.empty() &&
+         drives.back().ended;
+}
+
 void TReportDesk::FollowDriveOver() {
   if (!driveOverView_) return;
-  const bool show = DriveOver() && !reportOpen_ && !historyOpen_ && !pending_;
-  if (show)
+  const bool en = English();
+  const bool uncovered = !reportOpen_ && !historyOpen_;
+  const bool show = DriveOver() && uncovered && !pending_;
+  if (show) {
+    const QString lessons = window_ ? KeyName(window_->Keys().Key(TCommand::Lessons))
+                                    : QStringLiteral("F6");
+    const bool lessonDrive = lessonDrive_ == static_cast<int>(judge_.Drives().size());
     driveOverView_->setProperty(
-        "text", English()
-                    ? QStringLiteral("The drive is over  ·  F3 its report  ·  r ride again  ·  "
-                                     "F4 past drives")
-                    : QStringLiteral("走行終了  ·  F3 レポート  ·  r もう一度走る  ·  "
-                                     "F4 過去の走行"));
-  if (driveOverView_->isVisible() != show) driveOverView_->setVisible(show);
+        "text",
+        (en ? QStringLiteral("The drive is over  ·  F3 its report  ·  r ride again  ·  "
+                             "F4 past drives  ·  %1 %2")
+                  .arg(lessons, lessonDrive ? QStringLiteral("the next lesson")
+                                            : QStringLiteral("the lessons"))
+            : QStringLiteral("走行終了  ·  F3 レポート  ·  r もう一度走る  ·  "
+                             "F4 過去の走行  ·  %1 %2")
+                  .arg(lessons, lessonDrive ? QStringLiteral("次の教習") : QStringLiteral("教習"))));
+  }
+  if (driveOverLine_ && driveOverLine_->isVisible() != show) driveOverLine_->setVisible(show);
+  // The lesson's end, from its last tick until the rider goes on: also while its crash sounds
+  // and before its report comes up, so that it is seen.
+  const bool lessonOver = LessonOver() && uncovered;
+  if (lessonOver) {
+    const TLessonVerdict v = lesson_->Verdict();
+    const TSavedVerdict saved{v.passed, v.points, v.most, v.end};
+    QString reason;
+    switch (v.end) {
+      case TLessonEnd::Completed:
+        reason = en ? QStringLiteral("Ridden past the hazard") : QStringLiteral("危険の先まで走りました");
+        break;
+      case TLessonEnd::EngineStopped:
+        reason = en ? QStringLiteral("The engine was stopped") : QStringLiteral("エンジンを止めました");
+        break;
+      default:
+        // The collision, the fall or why the lesson gave up, as the status line says it.
+        reason = Q(form_.statusLine.Text);
+        break;
+    }
+    driveOverView_->setProperty("lessonTitle",
+                                en ? QStringLiteral("Lesson over") : QStringLiteral("教習終了"));
+    driveOverView_->setProperty("lessonVerdict", Q(VerdictText(saved, en)));
+    driveOverView_->setProperty("lessonReason", reason);
+    driveOverView_->setProperty("lessonPassed", v.passed);
+  }
+  if (lessonOverView_ && lessonOverView_->isVisible() != lessonOver)
+    lessonOverView_->setVisible(lessonOver);
 }
 
 // ---- the views -------------------------------------------------------------------------------
@@ -329,17 +388,7 @@ void TReportDesk::Select(int row) {
 
 std::optional<TSavedLesson> TReportDesk::LessonOf(int drive) const {
   if (!lesson_ || !lesson_->Lesson() || drive != lessonDrive_) return std::nullopt;
-  const TLesson& lesson = *lesson_->Lesson();
-  TSavedLesson l{lesson.id,
-                 lesson.title.english,
-                 lesson.title.japanese,
-                 lesson.debrief.english,
-                 lesson.debrief.japanese,
-                 {}};
-  for (const THazardResult& r : lesson_->Results())
-    l.hazards.push_back(
-        {r.id, r.onsetTick, r.reactionMs, r.contact, r.minGapMetres, r.points, r.passed});
-  return l;
+  return SavedLessonOf(*lesson_->Lesson(), lesson_->Results(), lesson_->Verdict());
 }
 
 void TReportDesk::SelectDrive(int row) {
@@ -355,7 +404,8 @@ void TReportDesk::WriteReportView() {
   const bool watchable = !shown_.ridePath.isEmpty() && QFileInfo::exists(shown_.ridePath);
   const TReportText t =
       ReportText(shown_.report, english, shown_.drive, DateText(shown_.started).toStdString(),
-                 watchable, shown_.lesson && !shown_.lesson->hazards.empty());
+                 watchable, shown_.lesson && !shown_.lesson->hazards.empty(),
+                 shown_.lesson ? &*shown_.lesson : nullptr);
   QVariantList summary;
   for (const auto& [label, value] : t.summary)
     summary.push_back(QVariantMap{{"label", Q(label)}, {"value", Q(value)}});
@@ -375,6 +425,7 @@ void TReportDesk::WriteReportView() {
       QVariantMap map = row(h, h.points);
       map["hazard"] = true;
       map["passed"] = l.hazards[i].passed;
+      map["why"] = Q(h.why);
       findings.push_back(map);
     }
   }
@@ -391,7 +442,11 @@ void TReportDesk::WriteReportView() {
                          {"findings", findings},
                          {"keys", Q(t.keys)},
                          {"rules", Q(t.rules)},
-                         {"moreKeys", Q(t.moreKeys)}};
+                         {"moreKeys", Q(t.moreKeys)},
+                         {"verdict", Q(t.verdict)},
+                         {"verdictColour", t.lessonPassed ? QStringLiteral("#1f7a3a")
+                                                          : QStringLiteral("#c93131")},
+                         {"rulesScore", Q(t.rulesScore)}};
   if (!reportView_) return;
   reportView_->setProperty("text", text);
   reportView_->setProperty("selected", selected_);
@@ -424,6 +479,10 @@ void TReportDesk::WriteHistoryView() {
     e.distanceMetres = r.report.distanceMetres;
     e.score = r.report.Score();
     e.grade = r.report.Grade();
+    if (r.lesson) {
+      e.lessonTitle = english ? r.lesson->titleEnglish : r.lesson->titleJapanese;
+      e.verdict = VerdictOf(*r.lesson);
+    }
     entries.push_back(e);
     scores.push_back(e.score);
     dates.push_back(e.date);
@@ -436,7 +495,10 @@ void TReportDesk::WriteHistoryView() {
     QVariantList cells;
     for (const std::string& c : t.rows[i]) cells.push_back(Q(c));
     const TSavedReport& r = history_.reports[history_.reports.size() - 1 - i];
-    rows.push_back(QVariantMap{{"cells", cells}, {"gradeColour", GradeColour(r.report.Grade())}});
+    const QString colour =
+        r.lesson ? (VerdictOf(*r.lesson).passed ? QStringLiteral("#1f7a3a") : QStringLiteral("#c93131"))
+                 : GradeColour(r.report.Grade());
+    rows.push_back(QVariantMap{{"cells", cells}, {"gradeColour", colour}});
   }
   QVariantList columns, notes;
   for (const std::string& c : t.columns) columns.push_back(Q(c));
@@ -551,6 +613,12 @@ bool TReportDesk::eventFilter(QObject* watched, QEvent* event) {
       if (!repeat) RideAgain();
       return true;
     }
+    if (IsLessonsKey(key) && DriveOver()) {
+      // The lessons from a drive's end: the start screen anew, and the key goes on to open the
+      // list there (the lesson just ridden offers the next).
+      if (!repeat) RideAgain();
+      return repeat;
+    }
     return false;
   }
   // A key held through the drive's end, or pressed as the scene froze, must not close the report
@@ -578,6 +646,10 @@ bool TReportDesk::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_F4:
       break;
     default: {
+      if (IsLessonsKey(key) && DriveOver() && !(endReport_ && reportOpen_)) {
+        if (!repeat) RideAgain();
+        return repeat;
+      }
       // The report of a drive's end stays until it is closed with its own keys.
       if (endReport_ && reportOpen_) return true;
       const bool wasOpen = reportOpen_ || historyOpen_;

@@ -12,7 +12,9 @@
 // A crash or a fall is heard to its end before its report holds the ride (a held ride silences
 // every sound); until the report is up the ride's keys wait. After a fall or a Real Drive collision,
 // with the report closed, a line over the view gives the way on: F3 the report, r ride again, F4
-// the past drives.
+// the past drives, F6 the lessons (the start screen anew, with the list open on the next lesson).
+// A lesson's end stands over the view, with its verdict, from its last tick until the rider goes
+// on: for a moment before its report comes up, and again once the report is closed.
 // Each drive's report is kept as JSON beside the session's ride file.
 #pragma once
 
@@ -30,6 +32,7 @@
 #include "shell/report/report_file.h"
 #include "shell/window/window_observer.h"
 
+class QKeyEvent;
 class QQuickItem;
 class TForm1;
 class TLessonEngine;
@@ -111,6 +114,9 @@ class TReportDesk : public QObject, public TWindowObserver {
   void OnPending();
   // The line over the view after a fall or a collision, shown while no view covers it.
   void FollowDriveOver();
+  // The judge's last drive was the lesson's and has ended with it.
+  bool LessonOver() const;
+  bool IsLessonsKey(const QKeyEvent* key) const;
   void CloseReport();
   void CloseHistory();
   void Select(int row);  // a finding, then the lesson's hazards
@@ -150,7 +156,8 @@ class TReportDesk : public QObject, public TWindowObserver {
   qint64 pendingForMs_ = 0;
   bool endReport_ = false;  // the report open is the one a drive's end brought up
   QElapsedTimer endShown_;
-  QPointer<QQuickItem> driveOverView_;
+  qint64 pendingAtLeastMs_ = 0;  // a lesson's end shown this long before its report
+  QPointer<QQuickItem> driveOverView_, driveOverLine_, lessonOverView_;
 
   bool reportOpen_ = false, historyOpen_ = false;
   TSavedReport shown_;

@@ -138,6 +138,22 @@ QByteArray ReportJson(const TSavedReport& saved) {
       j["onset_tick"] = h.onsetTick ? QJsonValue(*h.onsetTick) : QJsonValue();
       j["reaction_ms"] = h.reactionMs ? QJsonValue(double(*h.reactionMs)) : QJsonValue();
       j["min_gap_m"] = h.minGapMetres ? QJsonValue(Round(*h.minGapMetres, 0.01)) : QJsonValue();
+      // The story of the hazard as the rider saw it (from the reaction timed from visibility on).
+      if (h.missed) {
+        j["missed"] = MissedId(*h.missed);
+        j["visible_tick"] = h.visibleTick ? QJsonValue(*h.visibleTick) : QJsonValue();
+        j["anticipated"] = h.anticipated;
+        j["visible_kmh"] =
+            h.visibleSpeedKmh ? QJsonValue(Round(*h.visibleSpeedKmh, 0.01)) : QJsonValue();
+        j["visible_room_m"] =
+            h.visibleRoomMetres ? QJsonValue(Round(*h.visibleRoomMetres, 0.01)) : QJsonValue();
+        j["visible_time_ms"] =
+            h.visibleTimeMs ? QJsonValue(double(*h.visibleTimeMs)) : QJsonValue();
+        j["window_ms"] = h.windowMs ? QJsonValue(double(*h.windowMs)) : QJsonValue();
+        j["full_stop"] = h.fullStop;
+        j["min_points"] = h.minPoints;
+        j["needs_full_stop"] = h.needsFullStop;
+      }
       hazards.append(j);
     }
     o["lesson"] =
@@ -147,13 +163,29 @@ QByteArray ReportJson(const TSavedReport& saved) {
                     {"debrief", QJsonObject{{"en", QString::fromStdString(l.debriefEnglish)},
                                             {"ja", QString::fromStdString(l.debriefJapanese)}}},
                     {"hazards", hazards}};
+    if (l.verdict) {
+      QJsonObject v{{"passed", l.verdict->passed},
+                    {"points", l.verdict->points},
+                    {"most", l.verdict->most}};
+      if (l.verdict->end) v["end"] = EndId(*l.verdict->end);
+      QJsonObject lesson = o["lesson"].toObject();
+      lesson["verdict"] = v;
+      o["lesson"] = lesson;
+    }
   }
   return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
 }
 
 bool SaveReport(const TSavedReport& saved, QString* error) {
   QSaveFile file(ReportPathFor(saved.ridePath, saved.drive));
-  if (!file.open(QIODevice::WriteOnly) || file.write(ReportJson(saved)) < 0 || !file.commit()) {
+  const QByteArray json = ReportJson(saved);
+  // A short write must not be committed: QSaveFile would put the half file in place.
+  if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.flush()) {
+    if (error) *error = file.errorString();
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) {
     if (error) *error = file.errorString();
     return false;
   }
@@ -191,7 +223,41 @@ TSavedLesson ReadSavedLesson(const QJsonValue& value) {
     if (given("reaction_ms"))
       s.reactionMs = static_cast<long long>(Number(h, "reaction_ms", 0, 1e12));
     if (given("min_gap_m")) s.minGapMetres = Number(h, "min_gap_m", 0, 1e9);
+    // Absent in a report kept before the reaction was timed from the hazard's visibility: the
+    // story is then not known, and the row says what the report held.
+    if (h.contains(QLatin1String("missed"))) {
+      s.missed = MissedOf(text(h, "missed", kMostWord));
+      if (!s.missed) throw TBadReport{QStringLiteral("a hazard missed by an unknown criterion")};
+      const auto present = [&h](const char* key) {
+        return h.contains(QLatin1String(key)) && !h.value(QLatin1String(key)).isNull();
+      };
+      if (present("visible_tick"))
+        s.visibleTick = static_cast<int>(Number(h, "visible_tick", 0, 1e9));
+      if (present("anticipated")) s.anticipated = Need(h, "anticipated", QJsonValue::Bool).toBool();
+      if (present("visible_kmh")) s.visibleSpeedKmh = Number(h, "visible_kmh", 0, 1e4);
+      if (present("visible_room_m")) s.visibleRoomMetres = Number(h, "visible_room_m", -1e6, 1e9);
+      if (present("visible_time_ms"))
+        s.visibleTimeMs = static_cast<long long>(Number(h, "visible_time_ms", 0, 1e12));
+      if (present("window_ms"))
+        s.windowMs = static_cast<long long>(Number(h, "window_ms", 0, 1e12));
+      if (present("full_stop")) s.fullStop = Need(h, "full_stop", QJsonValue::Bool).toBool();
+      if (present("min_points")) s.minPoints = static_cast<int>(Number(h, "min_points", 0, 5));
+      if (present("needs_full_stop"))
+        s.needsFullStop = Need(h, "needs_full_stop", QJsonValue::Bool).toBool();
+    }
     l.hazards.push_back(s);
+  }
+  if (o.contains(QLatin1String("verdict"))) {
+    const QJsonObject v = Need(o, "verdict", QJsonValue::Object).toObject();
+    TSavedVerdict verdict;
+    verdict.passed = Need(v, "passed", QJsonValue::Bool).toBool();
+    verdict.points = static_cast<int>(Number(v, "points", 0, 5.0 * kMostHazards));
+    verdict.most = static_cast<int>(Number(v, "most", 0, 5.0 * kMostHazards));
+    if (v.contains(QLatin1String("end"))) {
+      verdict.end = EndOf(text(v, "end", kMostWord));
+      if (!verdict.end) throw TBadReport{QStringLiteral("a lesson that ended in an unknown way")};
+    }
+    l.verdict = verdict;
   }
   return l;
 }

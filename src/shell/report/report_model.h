@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lesson/lesson_engine.h"
 #include "report/judge.h"
 
 struct TReportFindingRow {
@@ -19,31 +20,69 @@ struct TReportFindingRow {
   std::string deduction;    // "−10"
 };
 
-// A lesson's hazards as the drive left them, for the report's hazard rows, chart and map.
+// A lesson's hazards as the drive left them, for the report's hazard rows, chart and map. The
+// fields after `passed` came with the reaction timed from the hazard's visibility: a report kept
+// before has none of them, and `missed` unknown says so.
 struct TSavedHazard {
   std::string id;
   std::optional<int> onsetTick;  // the drive's tick at whose end it set in
-  std::optional<long long> reactionMs;
+  std::optional<long long> reactionMs;  // from the moment it could be seen
   bool contact = false;
   std::optional<double> minGapMetres;
   int points = 0;
   bool passed = false;
+  std::optional<int> visibleTick;
+  bool anticipated = false;
+  std::optional<double> visibleSpeedKmh, visibleRoomMetres;
+  std::optional<long long> visibleTimeMs, windowMs;
+  bool fullStop = false;
+  std::optional<TMissed> missed;
+  int minPoints = 3;
+  bool needsFullStop = false;
+};
+// The lesson's one verdict, as the engine gave it when the drive ended.
+struct TSavedVerdict {
+  bool passed = false;
+  int points = 0, most = 0;
+  std::optional<TLessonEnd> end;  // unknown in a report kept before the verdict was
 };
 struct TSavedLesson {
   std::string id;
   std::string titleEnglish, titleJapanese, debriefEnglish, debriefJapanese;
   std::vector<TSavedHazard> hazards;
+  std::optional<TSavedVerdict> verdict;  // none in a report kept before it was
 };
+// The saved lesson as the engine left it, its verdict included.
+TSavedLesson SavedLessonOf(const TLesson& lesson, const std::vector<THazardResult>& results,
+                           const TLessonVerdict& verdict);
+// The verdict a report shows: the one kept, or for a report kept before verdicts were, the one its
+// hazards give (passed when each was), its end unknown.
+TSavedVerdict VerdictOf(const TSavedLesson& lesson);
+// "Lesson passed · 4 / 5 points", 「教習 合格・4 / 5点」.
+std::string VerdictText(const TSavedVerdict& verdict, bool english);
+// "passed 4 / 5", 「合格 4 / 5点」: the verdict in a list's cell.
+std::string VerdictCell(const TSavedVerdict& verdict, bool english);
+// Ids kept in files.
+const char* MissedId(TMissed missed);
+std::optional<TMissed> MissedOf(const std::string& id);
+const char* EndId(TLessonEnd end);
+std::optional<TLessonEnd> EndOf(const std::string& id);
 
 // One hazard as the report lists it after the findings: "H1", the onset's moment, the lesson,
-// the reaction, the closest gap and the verdict, the debrief, and the points ("4 / 5").
+// the rider's own story of it (how fast and how far when it could first be seen, the time that
+// gave, the reaction against the bands, the closest gap), the debrief, the points ("4 / 5"), and
+// `why`: which criterion it was not passed by and what would have passed (empty when passed, or
+// for a report kept before the engine said).
 struct THazardRow {
-  std::string number, moment, title, details, explanation, points;
+  std::string number, moment, title, details, explanation, points, why;
 };
 THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english);
 
 struct TReportText {
   std::string title, subtitle;
+  // A lesson's drive is headed by the lesson's verdict; the rules' score follows it, smaller.
+  std::string verdict, rulesScore;
+  bool lessonPassed = false;
   std::string score, grade, scoreCaption, gradeWord;
   // Label and value: time, distance, top speed, mean speed.
   std::vector<std::pair<std::string, std::string>> summary;
@@ -67,9 +106,15 @@ std::string RuleTitle(TRule rule, bool english);
 std::string MissionText(int mission, bool english);
 // `when` is the drive's date and time as the caller writes it; `watchable` whether `w` can show
 // the drive (its ride file is there); `hazards` whether a lesson's hazards follow the findings
-// (watched from closer to their onset).
+// (watched from closer to their onset); `lesson` the lesson it was ridden in, whose verdict heads
+// the report and whose actors' collisions are explained as what they were.
 TReportText ReportText(const TDriveReport& report, bool english, int driveNumber,
-                       const std::string& when, bool watchable, bool hazards = false);
+                       const std::string& when, bool watchable, bool hazards = false,
+                       const TSavedLesson* lesson = nullptr);
+// What a collision with one of a lesson's actors was, and how riders meet it; empty when
+// `details` (a collision finding's English text) names none of the lesson's actors.
+std::string LessonCollisionExplanation(const TSavedLesson& lesson, const std::string& details,
+                                       bool english);
 TChartLabels ChartLabels(bool english);
 
 // One saved drive in the history.
@@ -79,6 +124,9 @@ struct THistoryEntry {
   double seconds = 0, distanceMetres = 0;
   int score = 0;
   char grade = 'A';
+  // A drive ridden in a lesson: the lesson's title and verdict, listed in place of the score.
+  std::string lessonTitle;
+  std::optional<TSavedVerdict> verdict;
 };
 
 struct THistoryText {

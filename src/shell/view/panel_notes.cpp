@@ -36,13 +36,13 @@ std::string MoreKeysLine(bool english, bool inReport) {
         english,
         "More keys: F3 ride report · F4 past drives · F5 settings · F6 lessons · F11 full "
         "screen · Pause/Esc pause · m mission",
-        "その他のキー：F3 走行レポート · F4 過去の走行 · F5 設定 · F6 レッスン · F11 全画面 · "
+        "その他のキー：F3 走行レポート · F4 過去の走行 · F5 設定 · F6 教習 · F11 全画面 · "
         "Pause/Esc 一時停止 · m ミッション");
   return Pick(
       english,
       "More keys: F3 ride report · F4 past drives · F5 settings · F6 lessons · F11 full "
       "screen · Pause/Esc pause · m mission · r ride again (report) · w watch (report)",
-      "その他のキー：F3 走行レポート · F4 過去の走行 · F5 設定 · F6 レッスン · F11 全画面 · "
+      "その他のキー：F3 走行レポート · F4 過去の走行 · F5 設定 · F6 教習 · F11 全画面 · "
       "Pause/Esc 一時停止 · m ミッション · r もう一度走る（レポート） · w 再生（レポート）");
 }
 
