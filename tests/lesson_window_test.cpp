@@ -40,9 +40,11 @@ TEST(LessonBests, KeepsEachLessonsBestAcrossSessionsAndSurvivesADamagedFile) {
   {
     TLessonBests bests(path);
     EXPECT_EQ(bests.Best("crossing-car"), -1) << "never ridden";
-    EXPECT_TRUE(bests.Note("crossing-car", Ridden(0, false))) << "the first ride is the best so far, even at 0";
+    EXPECT_TRUE(bests.Note("crossing-car", Ridden(0, false)))
+        << "the first ride is the best so far, even at 0";
     EXPECT_TRUE(bests.Note("crossing-car", Ridden(4, false)));
-    EXPECT_FALSE(bests.Note("crossing-car", Ridden(3, false))) << "fewer points leave the best as it was";
+    EXPECT_FALSE(bests.Note("crossing-car", Ridden(3, false)))
+        << "fewer points leave the best as it was";
     EXPECT_TRUE(bests.Note("sudden-braking-ahead", Ridden(2, false)));
   }
   TLessonBests again(path);
@@ -163,8 +165,8 @@ TEST(LessonBests, AWriteThatFailsIsReportedAndLeavesTheOldFile) {
   const bool folderRefuses = !QFile(dir.filePath("probe")).open(QIODevice::WriteOnly);
   TLessonBests bests(path);
   bests.Note("crossing-car", Ridden(5, true));
-  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner);
+  QFile::setPermissions(dir.path(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   if (folderRefuses) {
     EXPECT_FALSE(bests.WriteError().isEmpty()) << "a failed write must be told";
     QFile after(path);

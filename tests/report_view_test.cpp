@@ -268,8 +268,9 @@ TEST(ReportModel, TheHistoryListsTheNewestFirstAndNamesWhatWasSkipped) {
 
 // A lesson ridden into its child: a perfect drive by the rules, a lesson not passed.
 TSavedLesson ChildLesson() {
-  TSavedLesson l{"child-behind-parked-car", "Child behind a parked car",
-                 "飛び出し：駐車車両の陰の子ども", "A ball is a warning.", "ボールは合図です。", {}};
+  TSavedLesson l{
+      "child-behind-parked-car", "Child behind a parked car", "飛び出し：駐車車両の陰の子ども",
+      "A ball is a warning.",    "ボールは合図です。",        {}};
   TSavedHazard h{"child", 70, 1620, false, 0.4, 1, false};
   h.visibleTick = 68;
   h.visibleSpeedKmh = 28;
@@ -328,9 +329,9 @@ TEST(ReportModel, ACollisionWithALessonsActorIsExplainedAsWhatItWas) {
     EXPECT_NE(t.findings[0].explanation, Explanation(TRule::Collision, english));
     EXPECT_NE(t.findings[0].explanation.find(english ? "child" : "子ども"), std::string::npos)
         << t.findings[0].explanation;
-    EXPECT_NE(t.findings[0].explanation.find(english ? lesson.debriefEnglish
-                                                     : lesson.debriefJapanese),
-              std::string::npos);
+    EXPECT_NE(
+        t.findings[0].explanation.find(english ? lesson.debriefEnglish : lesson.debriefJapanese),
+        std::string::npos);
     EXPECT_EQ(t.findings[1].explanation, Explanation(TRule::Collision, english))
         << "the town's buildings are explained by the rule, as before";
     // The same finding outside a lesson is the judge's.
@@ -345,8 +346,8 @@ TEST(ReportModel, TheHazardsRowTellsTheStoryAndNamesTheMissedCriterion) {
   TSavedLesson lesson = ChildLesson();
   const THazardRow late = HazardRow(lesson, 0, true);
   EXPECT_EQ(late.title, "Hazard: Child behind a parked car");
-  for (const char* part : {"28 km/h", "14.2 m", "1.8 s to it", "within 0.9 s", "1.62 s",
-                           "1.50 s", "0.75 s", "Closest 0.4 m", "not passed"})
+  for (const char* part : {"28 km/h", "14.2 m", "1.8 s to it", "within 0.9 s", "1.62 s", "1.50 s",
+                           "0.75 s", "Closest 0.4 m", "not passed"})
     EXPECT_NE(late.details.find(part), std::string::npos) << part << " in " << late.details;
   EXPECT_NE(late.why.find("1.62 s after it could be seen"), std::string::npos) << late.why;
   EXPECT_NE(late.why.find("within 1.25 s of seeing it"), std::string::npos) << late.why;

@@ -264,8 +264,9 @@ void TLessonDesk::WriteList() {
     const int most = kMostPoints * static_cast<int>(lesson.hazards.size());
     const auto line = [&](const std::optional<TLessonRecord>& r, bool best) {
       const int of = r->most > 0 ? r->most : most;
-      QString text = best ? (en ? QStringLiteral("best %1 of %2 points") : QStringLiteral("最高 %1 / %2 点"))
-                          : (en ? QStringLiteral("last %1 of %2 points") : QStringLiteral("前回 %1 / %2 点"));
+      QString text =
+          best ? (en ? QStringLiteral("best %1 of %2 points") : QStringLiteral("最高 %1 / %2 点"))
+               : (en ? QStringLiteral("last %1 of %2 points") : QStringLiteral("前回 %1 / %2 点"));
       text = text.arg(r->points).arg(of);
       if (r->passed)
         text += *r->passed ? (en ? QStringLiteral(" · passed") : QStringLiteral("・合格"))

@@ -248,8 +248,7 @@ bool TReportDesk::DriveOver() const {
 bool TReportDesk::LessonOver() const {
   const auto& drives = judge_.Drives();
   return lesson_ && lesson_->Lesson() && lesson_->Phase() == TLessonPhase::Over &&
-         lessonDrive_ == static_cast<int>(drives.size()) && !drives.empty() &&
-         drives.back().ended;
+         lessonDrive_ == static_cast<int>(drives.size()) && !drives.empty() && drives.back().ended;
 }
 
 void TReportDesk::FollowDriveOver() {
@@ -258,18 +257,18 @@ void TReportDesk::FollowDriveOver() {
   const bool uncovered = !reportOpen_ && !historyOpen_;
   const bool show = DriveOver() && uncovered && !pending_;
   if (show) {
-    const QString lessons = window_ ? KeyName(window_->Keys().Key(TCommand::Lessons))
-                                    : QStringLiteral("F6");
+    const QString lessons =
+        window_ ? KeyName(window_->Keys().Key(TCommand::Lessons)) : QStringLiteral("F6");
     const bool lessonDrive = lessonDrive_ == static_cast<int>(judge_.Drives().size());
     driveOverView_->setProperty(
-        "text",
-        (en ? QStringLiteral("The drive is over  ·  F3 its report  ·  r ride again  ·  "
-                             "F4 past drives  ·  %1 %2")
-                  .arg(lessons, lessonDrive ? QStringLiteral("the next lesson")
-                                            : QStringLiteral("the lessons"))
-            : QStringLiteral("走行終了  ·  F3 レポート  ·  r もう一度走る  ·  "
-                             "F4 過去の走行  ·  %1 %2")
-                  .arg(lessons, lessonDrive ? QStringLiteral("次の教習") : QStringLiteral("教習"))));
+        "text", (en ? QStringLiteral("The drive is over  ·  F3 its report  ·  r ride again  ·  "
+                                     "F4 past drives  ·  %1 %2")
+                          .arg(lessons, lessonDrive ? QStringLiteral("the next lesson")
+                                                    : QStringLiteral("the lessons"))
+                    : QStringLiteral("走行終了  ·  F3 レポート  ·  r もう一度走る  ·  "
+                                     "F4 過去の走行  ·  %1 %2")
+                          .arg(lessons,
+                               lessonDrive ? QStringLiteral("次の教習") : QStringLiteral("教習"))));
   }
   if (driveOverLine_ && driveOverLine_->isVisible() != show) driveOverLine_->setVisible(show);
   // The lesson's end, from its last tick until the rider goes on: also while its crash sounds
@@ -281,10 +280,12 @@ void TReportDesk::FollowDriveOver() {
     QString reason;
     switch (v.end) {
       case TLessonEnd::Completed:
-        reason = en ? QStringLiteral("Ridden past the hazard") : QStringLiteral("危険の先まで走りました");
+        reason = en ? QStringLiteral("Ridden past the hazard")
+                    : QStringLiteral("危険の先まで走りました");
         break;
       case TLessonEnd::EngineStopped:
-        reason = en ? QStringLiteral("The engine was stopped") : QStringLiteral("エンジンを止めました");
+        reason =
+            en ? QStringLiteral("The engine was stopped") : QStringLiteral("エンジンを止めました");
         break;
       default:
         // The collision, the fall or why the lesson gave up, as the status line says it.
@@ -402,10 +403,9 @@ void TReportDesk::SelectDrive(int row) {
 void TReportDesk::WriteReportView() {
   const bool english = English();
   const bool watchable = !shown_.ridePath.isEmpty() && QFileInfo::exists(shown_.ridePath);
-  const TReportText t =
-      ReportText(shown_.report, english, shown_.drive, DateText(shown_.started).toStdString(),
-                 watchable, shown_.lesson && !shown_.lesson->hazards.empty(),
-                 shown_.lesson ? &*shown_.lesson : nullptr);
+  const TReportText t = ReportText(
+      shown_.report, english, shown_.drive, DateText(shown_.started).toStdString(), watchable,
+      shown_.lesson && !shown_.lesson->hazards.empty(), shown_.lesson ? &*shown_.lesson : nullptr);
   QVariantList summary;
   for (const auto& [label, value] : t.summary)
     summary.push_back(QVariantMap{{"label", Q(label)}, {"value", Q(value)}});
@@ -429,24 +429,24 @@ void TReportDesk::WriteReportView() {
       findings.push_back(map);
     }
   }
-  const QVariantMap text{{"title", Q(t.title)},
-                         {"subtitle", Q(t.subtitle)},
-                         {"score", Q(t.score)},
-                         {"grade", Q(t.grade)},
-                         {"gradeColour", GradeColour(shown_.report.Grade())},
-                         {"scoreCaption", Q(t.scoreCaption)},
-                         {"gradeWord", Q(t.gradeWord)},
-                         {"summary", summary},
-                         {"findingsTitle", Q(t.findingsTitle)},
-                         {"noFindings", Q(t.noFindings)},
-                         {"findings", findings},
-                         {"keys", Q(t.keys)},
-                         {"rules", Q(t.rules)},
-                         {"moreKeys", Q(t.moreKeys)},
-                         {"verdict", Q(t.verdict)},
-                         {"verdictColour", t.lessonPassed ? QStringLiteral("#1f7a3a")
-                                                          : QStringLiteral("#c93131")},
-                         {"rulesScore", Q(t.rulesScore)}};
+  const QVariantMap text{
+      {"title", Q(t.title)},
+      {"subtitle", Q(t.subtitle)},
+      {"score", Q(t.score)},
+      {"grade", Q(t.grade)},
+      {"gradeColour", GradeColour(shown_.report.Grade())},
+      {"scoreCaption", Q(t.scoreCaption)},
+      {"gradeWord", Q(t.gradeWord)},
+      {"summary", summary},
+      {"findingsTitle", Q(t.findingsTitle)},
+      {"noFindings", Q(t.noFindings)},
+      {"findings", findings},
+      {"keys", Q(t.keys)},
+      {"rules", Q(t.rules)},
+      {"moreKeys", Q(t.moreKeys)},
+      {"verdict", Q(t.verdict)},
+      {"verdictColour", t.lessonPassed ? QStringLiteral("#1f7a3a") : QStringLiteral("#c93131")},
+      {"rulesScore", Q(t.rulesScore)}};
   if (!reportView_) return;
   reportView_->setProperty("text", text);
   reportView_->setProperty("selected", selected_);
@@ -495,9 +495,9 @@ void TReportDesk::WriteHistoryView() {
     QVariantList cells;
     for (const std::string& c : t.rows[i]) cells.push_back(Q(c));
     const TSavedReport& r = history_.reports[history_.reports.size() - 1 - i];
-    const QString colour =
-        r.lesson ? (VerdictOf(*r.lesson).passed ? QStringLiteral("#1f7a3a") : QStringLiteral("#c93131"))
-                 : GradeColour(r.report.Grade());
+    const QString colour = r.lesson ? (VerdictOf(*r.lesson).passed ? QStringLiteral("#1f7a3a")
+                                                                   : QStringLiteral("#c93131"))
+                                    : GradeColour(r.report.Grade());
     rows.push_back(QVariantMap{{"cells", cells}, {"gradeColour", colour}});
   }
   QVariantList columns, notes;

@@ -164,9 +164,8 @@ QByteArray ReportJson(const TSavedReport& saved) {
                                             {"ja", QString::fromStdString(l.debriefJapanese)}}},
                     {"hazards", hazards}};
     if (l.verdict) {
-      QJsonObject v{{"passed", l.verdict->passed},
-                    {"points", l.verdict->points},
-                    {"most", l.verdict->most}};
+      QJsonObject v{
+          {"passed", l.verdict->passed}, {"points", l.verdict->points}, {"most", l.verdict->most}};
       if (l.verdict->end) v["end"] = EndId(*l.verdict->end);
       QJsonObject lesson = o["lesson"].toObject();
       lesson["verdict"] = v;

@@ -81,7 +81,8 @@ std::optional<long long> BandEndMs(int points) {
 // "0.75 s or less", "1.00–1.25 s": the band a reaction fell in.
 std::string BandText(long long ms, bool english) {
   const std::string s = english ? " s" : "秒";
-  if (ms <= kReactionBandsMs[0]) return Seconds(kReactionBandsMs[0], 2) + s + (english ? " or less" : "以内");
+  if (ms <= kReactionBandsMs[0])
+    return Seconds(kReactionBandsMs[0], 2) + s + (english ? " or less" : "以内");
   for (int i = 1; i < 4; ++i)
     if (ms <= kReactionBandsMs[i])
       return Seconds(kReactionBandsMs[i - 1], 2) + (english ? "–" : "〜") +
@@ -93,7 +94,8 @@ std::string BandText(long long ms, bool english) {
 std::string WouldPass(const TSavedHazard& h, bool english) {
   const std::optional<long long> end = BandEndMs(h.minPoints);
   if (english)
-    return end ? "braking within " + Seconds(*end, 2) + " s of seeing it" : "braking after seeing it";
+    return end ? "braking within " + Seconds(*end, 2) + " s of seeing it"
+               : "braking after seeing it";
   return end ? "見えてから" + Seconds(*end, 2) + "秒以内にブレーキをかければ"
              : "見えてからブレーキをかければ";
 }
@@ -112,26 +114,29 @@ std::string WhyNotPassed(const TSavedHazard& h, bool english) {
                            would.substr(1) + ", and stopping short of it, would have passed."
                      : "不合格の理由：接触しました。" + would + "、手前で止まって合格でした。";
     case TMissed::NoReaction:
-      return english ? "Not passed: no reaction (no brake, the throttle not closed) after it could "
-                       "be seen. " + std::string(1, char(std::toupper(would[0]))) + would.substr(1) +
-                           " would have passed."
-                     : "不合格の理由：見えてからの反応（ブレーキ、アクセルを戻す）がありませんでした。" +
-                           would + "合格でした。";
+      return english
+                 ? "Not passed: no reaction (no brake, the throttle not closed) after it could "
+                   "be seen. " +
+                       std::string(1, char(std::toupper(would[0]))) + would.substr(1) +
+                       " would have passed."
+                 : "不合格の理由：見えてからの反応（ブレーキ、アクセルを戻す）がありませんでした。" +
+                       would + "合格でした。";
     case TMissed::Late:
-      return english ? "Not passed: the reaction came " +
-                           (h.reactionMs ? Seconds(*h.reactionMs, 2) + " s" : std::string("too late")) +
-                           " after it could be seen. " +
-                           std::string(1, char(std::toupper(would[0]))) + would.substr(1) +
-                           " would have passed."
-                     : "不合格の理由：見えてから反応まで" +
-                           (h.reactionMs ? Seconds(*h.reactionMs, 2) + "秒" : std::string("")) +
-                           "かかりました。" + would + "合格でした。";
+      return english
+                 ? "Not passed: the reaction came " +
+                       (h.reactionMs ? Seconds(*h.reactionMs, 2) + " s" : std::string("too late")) +
+                       " after it could be seen. " + std::string(1, char(std::toupper(would[0]))) +
+                       would.substr(1) + " would have passed."
+                 : "不合格の理由：見えてから反応まで" +
+                       (h.reactionMs ? Seconds(*h.reactionMs, 2) + "秒" : std::string("")) +
+                       "かかりました。" + would + "合格でした。";
     case TMissed::NoFullStop:
-      return english ? "Not passed: no full stop at the 止まれ marking. A full stop there (the "
-                       "speedometer at 0, before the white bar) would have passed, whatever the "
-                       "reaction earned."
-                     : "不合格の理由：「止まれ」で完全に停止しませんでした。白い停止線の手前で完全に"
-                       "止まれば（速度計が0）、反応の点にかかわらず合格でした。";
+      return english
+                 ? "Not passed: no full stop at the 止まれ marking. A full stop there (the "
+                   "speedometer at 0, before the white bar) would have passed, whatever the "
+                   "reaction earned."
+                 : "不合格の理由：「止まれ」で完全に停止しませんでした。白い停止線の手前で完全に"
+                   "止まれば（速度計が0）、反応の点にかかわらず合格でした。";
     case TMissed::None:
       break;
   }
@@ -182,9 +187,9 @@ TReportText ReportText(const TDriveReport& report, bool english, int driveNumber
     // rules must not read as a lesson passed.
     const TSavedVerdict verdict = VerdictOf(*lesson);
     t.title = english ? "Lesson report" : "教習レポート";
-    t.subtitle = (english ? "Lesson: " + lesson->titleEnglish
-                          : "教習「" + lesson->titleJapanese + "」") +
-                 "  ·  " + t.subtitle;
+    t.subtitle =
+        (english ? "Lesson: " + lesson->titleEnglish : "教習「" + lesson->titleJapanese + "」") +
+        "  ·  " + t.subtitle;
     t.verdict = report.ended ? VerdictText(verdict, english)
                              : (english ? "Lesson still riding" : "教習 走行中");
     t.lessonPassed = report.ended && verdict.passed;
@@ -325,7 +330,8 @@ THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english) {
     const std::string speed = h.visibleSpeedKmh ? Decimal(*h.visibleSpeedKmh, 0) : "–";
     if (english) {
       seen = "First seen at " + speed + " km/h, " + room + " from the conflict";
-      seen += h.visibleTimeMs ? ": " + Seconds(*h.visibleTimeMs) + " s to it" : " (at a standstill)";
+      seen +=
+          h.visibleTimeMs ? ": " + Seconds(*h.visibleTimeMs) + " s to it" : " (at a standstill)";
       if (h.windowMs)
         seen += "; full braking begun within " + Seconds(*h.windowMs) + " s still stopped short";
       else if (h.visibleTimeMs)
@@ -345,12 +351,12 @@ THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english) {
                               : "予測できました：前ぶれを見て、危険が見える前に減速（満点）");
     } else if (h.reactionMs) {
       const long long ms = *h.reactionMs;
-      lines.push_back(
-          english ? "Reaction " + Seconds(ms, 2) + " s after it could be seen: band " +
-                        BandText(ms, true) + " (an expected event takes " +
-                        Seconds(kExpectedReactionMs, 2) + " s)"
-                  : "反応：見えてから" + Seconds(ms, 2) + "秒（" + BandText(ms, false) +
-                        "の帯。予期した出来事への反応は" + Seconds(kExpectedReactionMs, 2) + "秒）");
+      lines.push_back(english ? "Reaction " + Seconds(ms, 2) + " s after it could be seen: band " +
+                                    BandText(ms, true) + " (an expected event takes " +
+                                    Seconds(kExpectedReactionMs, 2) + " s)"
+                              : "反応：見えてから" + Seconds(ms, 2) + "秒（" + BandText(ms, false) +
+                                    "の帯。予期した出来事への反応は" +
+                                    Seconds(kExpectedReactionMs, 2) + "秒）");
     } else {
       lines.push_back(english ? "No reaction after it could be seen" : "反応：見えてから反応なし");
     }
@@ -397,7 +403,8 @@ TSavedLesson SavedLessonOf(const TLesson& lesson, const std::vector<THazardResul
     h.needsFullStop = r.needsFullStop;
     l.hazards.push_back(h);
   }
-  if (verdict.over) l.verdict = TSavedVerdict{verdict.passed, verdict.points, verdict.most, verdict.end};
+  if (verdict.over)
+    l.verdict = TSavedVerdict{verdict.passed, verdict.points, verdict.most, verdict.end};
   return l;
 }
 
@@ -427,9 +434,9 @@ std::string VerdictCell(const TSavedVerdict& v, bool english) {
 
 namespace {
 constexpr std::pair<TMissed, const char*> kMissedIds[] = {
-    {TMissed::None, "none"},           {TMissed::NotReached, "not-reached"},
-    {TMissed::Contact, "contact"},     {TMissed::NoReaction, "no-reaction"},
-    {TMissed::Late, "late"},           {TMissed::NoFullStop, "no-full-stop"}};
+    {TMissed::None, "none"},       {TMissed::NotReached, "not-reached"},
+    {TMissed::Contact, "contact"}, {TMissed::NoReaction, "no-reaction"},
+    {TMissed::Late, "late"},       {TMissed::NoFullStop, "no-full-stop"}};
 constexpr std::pair<TLessonEnd, const char*> kEndIds[] = {
     {TLessonEnd::None, "none"},
     {TLessonEnd::Completed, "completed"},
@@ -498,7 +505,7 @@ std::string LessonCollisionExplanation(const TSavedLesson& lesson, const std::st
   for (const TOwn& o : kOwn)
     if (lesson.id == o.lesson && *kind == o.kind) own = english ? o.english : o.japanese;
   if (own.empty()) {
-    const char* what = *kind == TActorKind::Child ? (english ? "child" : "子ども")
+    const char* what = *kind == TActorKind::Child  ? (english ? "child" : "子ども")
                        : *kind == TActorKind::Ball ? (english ? "ball" : "ボール")
                                                    : (english ? "car" : "車");
     own = english ? std::string("You met the lesson's ") + what + " (" + lesson.titleEnglish + ")."

@@ -25,7 +25,7 @@ struct TReportFindingRow {
 // before has none of them, and `missed` unknown says so.
 struct TSavedHazard {
   std::string id;
-  std::optional<int> onsetTick;  // the drive's tick at whose end it set in
+  std::optional<int> onsetTick;         // the drive's tick at whose end it set in
   std::optional<long long> reactionMs;  // from the moment it could be seen
   bool contact = false;
   std::optional<double> minGapMetres;

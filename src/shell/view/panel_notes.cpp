@@ -32,12 +32,11 @@ std::string StopNote(bool english) {
 std::string MoreKeysLine(bool english, bool inReport) {
   // The report's own key line already gives r and w.
   if (inReport)
-    return Pick(
-        english,
-        "More keys: F3 ride report · F4 past drives · F5 settings · F6 lessons · F11 full "
-        "screen · Pause/Esc pause · m mission",
-        "その他のキー：F3 走行レポート · F4 過去の走行 · F5 設定 · F6 教習 · F11 全画面 · "
-        "Pause/Esc 一時停止 · m ミッション");
+    return Pick(english,
+                "More keys: F3 ride report · F4 past drives · F5 settings · F6 lessons · F11 full "
+                "screen · Pause/Esc pause · m mission",
+                "その他のキー：F3 走行レポート · F4 過去の走行 · F5 設定 · F6 教習 · F11 全画面 · "
+                "Pause/Esc 一時停止 · m ミッション");
   return Pick(
       english,
       "More keys: F3 ride report · F4 past drives · F5 settings · F6 lessons · F11 full "
