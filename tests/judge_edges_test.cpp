@@ -109,7 +109,9 @@ TEST_F(JudgeEdges, SpeedingStartsAtTheFirstTickAbove31KmhAndNotAt31) {
     for (const double v : c.speeds) Step(v, 0);
     EXPECT_EQ(Ticks(TRule::Speeding), c.ticks) << Json();
     if (!c.ticks.empty()) {
-      EXPECT_EQ(Findings(TRule::Speeding)[0].detailsEnglish, c.text);
+      const std::vector<TFinding> found = Findings(TRule::Speeding);
+      ASSERT_FALSE(found.empty()) << "no speeding found: " << Json();
+      EXPECT_EQ(found[0].detailsEnglish, c.text);
     }
   }
 }
@@ -162,9 +164,10 @@ TEST_F(JudgeEdges, AFullStopIsSpeedZeroWithinTheStopDistanceBeforeTheMarking) {
     for (int i = 0; i < c.crossedAt + 3; ++i) Step(0.5, 0);
     const std::vector<int> crossings = judge.Current()->crossings;
     EXPECT_EQ(crossings, std::vector<int>{riding + c.crossedAt}) << Json();
-    EXPECT_EQ(Ticks(TRule::NoStop).size(), static_cast<size_t>(c.noStops)) << Json();
+    const std::vector<int> noStops = Ticks(TRule::NoStop);
+    ASSERT_EQ(noStops.size(), static_cast<size_t>(c.noStops)) << Json();
     if (c.noStops) {
-      EXPECT_EQ(Ticks(TRule::NoStop)[0], riding + c.crossedAt);
+      EXPECT_EQ(noStops[0], riding + c.crossedAt);
     }
   }
 }
@@ -543,6 +546,44 @@ TEST(DriveReportEdges, TheJsonEscapesEveryControlCharacterAndGivesTheMissionAndE
   EXPECT_NE(json.find("\"text\":\"a\\u001f b\x7f~\""), std::string::npos) << json;
   EXPECT_NE(json.find("\"mission\":\"test\""), std::string::npos) << "mission 0 " << json;
   EXPECT_NE(json.find("\"tick\":1234,\"seconds\":123.4,"), std::string::npos) << json;
+}
+
+// A collision is found once for as long as the scooter touches the same thing, and again for each
+// other thing it touches, even in the very next tick.
+TEST_F(JudgeEdges, EachThingTouchedIsOneCollisionAndTheNextThingAnother) {
+  using TPart = TModel3D TForm1::*;
+  const TPart town[] = {&TForm1::building2, &TForm1::building3, &TForm1::building4,
+                        &TForm1::building5, &TForm1::building6, &TForm1::building7,
+                        &TForm1::building8, &TForm1::building9, &TForm1::keiCar};
+  // Everything of the town far away but what is touched, which stands on the scooter.
+  const auto touch = [&](TPart what) {
+    for (const TPart part : town) {
+      TModel3D& m = form.get()->*part;
+      m.Position.X = 0;
+      m.Position.Z = part == what ? kScooterZ : 5000;
+    }
+    Step(0, 0);
+  };
+  const struct {
+    const char* name;
+    std::vector<TPart> ticks;  // what is touched, tick by tick (nullptr: nothing)
+    std::vector<int> collisions;
+  } cases[] = {
+      {"the same building three ticks",
+       {&TForm1::building4, &TForm1::building4, &TForm1::building4},
+       {1}},
+      {"one building, then another at once", {&TForm1::building4, &TForm1::building6}, {1, 2}},
+      {"a building, nothing, the same again",
+       {&TForm1::building4, nullptr, &TForm1::building4},
+       {1, 3}},
+      {"the kei car after a building", {&TForm1::building4, &TForm1::keiCar}, {1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Begin();
+    for (const TPart what : c.ticks) touch(what);
+    EXPECT_EQ(Ticks(TRule::Collision), c.collisions) << Json();
+  }
 }
 
 }  // namespace

@@ -279,13 +279,14 @@ TEST_F(LessonEdges, TurningAwayFromTheStreetEndsTheLessonAt60Degrees) {
   }
 }
 
-TEST_F(LessonEdges, StandingStillEndsTheLessonAtItsLimitExactly) {
+// 20 s standing: the lesson is given up on the 200th tick standing, not on the 199th.
+TEST_F(LessonEdges, StandingStillEndsTheLessonAfterTwentySecondsExactly) {
   for (int i = 0; i < 3; ++i) PressKey(vkDown);
   ASSERT_EQ(form->giAcceleration, 0);
-  for (int i = 1; i < kStoodStillTicks; ++i) Step();
-  EXPECT_EQ(engine.Phase(), TLessonPhase::Running) << kStoodStillTicks - 1 << " ticks";
+  for (int i = 1; i < 200; ++i) Step();
+  EXPECT_EQ(engine.Phase(), TLessonPhase::Running) << "given up before 20 s standing";
   Step();
-  EXPECT_EQ(engine.End(), TLessonEnd::StoodStill);
+  EXPECT_EQ(engine.End(), TLessonEnd::StoodStill) << "not given up after 20 s standing";
 }
 
 }  // namespace

@@ -508,6 +508,38 @@ TEST(LessonRide, TheActorsKeepTheirPlaceOnTheStreetWhileTheScooterTurns) {
   EXPECT_NE(ride.Form().scooterBody.RotationAngle.Y(), 0) << "the scooter never turned";
 }
 
+// A rider who stopped for the child is told to ride on once it has gone from the lane, two seconds
+// or more into the stop, and not before; riding on then passes.
+TEST(LessonRide, ARiderWhoStoppedSafelyIsToldToRideOnOnceTheWayIsClear) {
+  LessonRide ride("child-behind-parked-car");
+  ASSERT_TRUE(ride.RideToSight());
+  ride.Run("tick 5");
+  ride.Run("key a 3");
+  const std::string rideOn = "The way is clear: ride on";
+  int stopped = -1, told = -1;
+  for (int t = 0; t < 150 && ride.Running(); ++t) {
+    ride.Run("tick");
+    if (stopped < 0 && ride.Form().gdAcceleration == 0) stopped = t;
+    if (ride.Form().statusLine.Text == rideOn) {
+      told = t;
+      break;
+    }
+  }
+  ASSERT_GE(stopped, 0) << "never stopped";
+  ASSERT_GE(told, 0) << "never told to ride on; the status line says: "
+                     << ride.Form().statusLine.Text;
+  EXPECT_GE(told - stopped, 19) << "told before two seconds standing";
+  const TActor& child = ride.Engine().Actors().at(1);
+  EXPECT_GT(child.x - ride.Form().scooterBody.Position.X,
+            SizeOf(child.kind).length / 2 + ride.Form().scooterBody.Width / 2)
+      << "told to ride on with the child still in the lane";
+  ride.Run("key z 3");
+  ride.Run("key up 3");
+  ride.Run("tick 300");
+  EXPECT_TRUE(ride.Hazard().passed);
+  EXPECT_EQ(ride.Form().statusLine.Text, "Lesson over: passed");
+}
+
 TEST(LessonRide, LeavingTheStreetOrStandingStillEndsTheLessonSayingWhy) {
   const struct {
     const char* name;
