@@ -11,8 +11,10 @@
 
 #include "lesson/actor.h"
 #include "lesson/lesson_file.h"
+#include "lesson/sight_lines.h"
 #include "lesson/variation.h"
 #include "lesson/visibility.h"
+#include "support/form_fixture.h"
 
 namespace {
 
@@ -106,6 +108,87 @@ TEST(Sight, AMirrorShowsOnlyItsOwnHalfOfTheView) {
   EXPECT_FALSE(Project(left, -2, -1, -20, px, py))
       << "the left mirror's mask covers its right half";
   EXPECT_TRUE(Project(right, -2, -1, -20, px, py));
+}
+
+// ---- what hides an actor in the town ------------------------------------------------------------
+
+// The form as the town starts, the camera placed for a view; things looked at are put on the main
+// street at so many units ahead of the scooter's centre (z -5), nothing else in the way but what a
+// row moves there.
+class SightLines : public FormFixture {
+ protected:
+  bool Sees(TCameraMode mode, TActorKind kind, double ahead, double x = 0) {
+    form->gbFrontView = mode == TCameraMode::RiderEyes;
+    form->PlaceCamera();
+    TActor a;
+    a.kind = kind;
+    a.x = x;
+    a.z = -5 + ahead;
+    std::vector<TSightBox> boxes = TownSightBoxes(*form);
+    for (const TActor& o : others) boxes.push_back(SightBoxOf(o));
+    return Look(EyeOf(*form), SightBoxOf(a), boxes).noticed;
+  }
+  void Clear() {
+    for (TModel3D* b :
+         {&form->building2, &form->building3, &form->building4, &form->building5, &form->building6,
+          &form->building7, &form->building8, &form->building9, &form->keiCar})
+      b->Position.Z = 5000;
+  }
+  std::vector<TActor> others;
+};
+
+TEST_F(SightLines, TheScooterItselfHidesWhatIsLowAndCloseFromEachCamera) {
+  Clear();
+  const TCameraMode behind = TCameraMode::Behind, eyes = TCameraMode::RiderEyes;
+  const TActorKind ball = TActorKind::Ball, child = TActorKind::Child;
+  const struct {
+    const char* what;
+    TCameraMode mode;
+    TActorKind kind;
+    double ahead, x;
+    bool seen;
+  } cases[] = {
+      // From high behind, the scooter's own box covers the road just in front of it.
+      {"a ball just in front of the scooter, from behind", behind, ball, 1.3, 0, false},
+      {"a ball four and a half units on, from behind", behind, ball, 4.5, 0, false},
+      {"a ball six units on, from behind", behind, ball, 6, 0, true},
+      // Nothing in the way, but too small to notice: 2.9 pixels across at 15 units on.
+      {"a ball fifteen units on, from behind", behind, ball, 15, 0, false},
+      // From the rider's eyes, 1.6 up, the leg shield and the handlebar's cover hide the road
+      // ahead; a ball is seen over the bars from some 20 units on, a child's head much nearer.
+      {"a ball ten units on, from the eyes", eyes, ball, 10, 0, false},
+      {"a ball ten units on, from behind", behind, ball, 10, 0, true},
+      {"a ball fifteen units on, from the eyes", eyes, ball, 15, 0, false},
+      {"a ball twenty units on, from the eyes", eyes, ball, 20, 0, true},
+      // A child in the lane close ahead is wholly behind the handlebar.
+      {"a child three units on, from the eyes", eyes, child, 3, 0, false},
+      {"a child three units on, from behind", behind, child, 3, 0, true},
+      {"a child ten units on, from the eyes", eyes, child, 10, 0, true},
+      // Three units to the left the line passes beside the shield and under the bars' ends.
+      {"a ball ten units on and three to the left, from the eyes", eyes, ball, 10, -3, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Sees(c.mode, c.kind, c.ahead, c.x), c.seen) << c.what;
+}
+
+TEST_F(SightLines, TheTownsBuildingsItsCarAndOtherActorsHideWhatIsBehindThem) {
+  Clear();
+  const TCameraMode behind = TCameraMode::Behind;
+  // A building whose street face stands at x 2.8 beside the scooter, 30 units ahead: a child
+  // just inside its box is hidden, one at its face in the street is seen.
+  form->building5.Position = {11.7f, 0, 25};
+  EXPECT_FALSE(Sees(behind, TActorKind::Child, 30, 3.2)) << "seen through the building";
+  EXPECT_TRUE(Sees(behind, TActorKind::Child, 30, 2.4)) << "hidden in the street before it";
+  // The town's car right before a child on the centre line.
+  form->keiCar.Position = {0, -1.3f, 20};
+  EXPECT_FALSE(Sees(behind, TActorKind::Child, 27)) << "seen through the kei car";
+  form->keiCar.Position.Z = 5000;
+  EXPECT_TRUE(Sees(behind, TActorKind::Child, 27));
+  // And a lesson's own car parked in front of a child.
+  TActor parked;
+  parked.kind = TActorKind::Car;
+  parked.z = -5 + 18;
+  others.push_back(parked);
+  EXPECT_FALSE(Sees(behind, TActorKind::Child, 20)) << "seen through the parked car";
 }
 
 // ---- the variation of a ride ----------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "app/phases/colliders.h"
 #include "collision/collision.h"
 #include "lesson/scoring.h"
+#include "lesson/sight_lines.h"
 #include "lesson/variation.h"
 #include "lesson/visibility.h"
 #include "world/kei_car.h"
@@ -30,48 +31,6 @@ bool Reached(const TTrigger& trigger, double ahead, double speed, int tick) {
   if (ahead <= 0) return false;
   if (trigger.seconds) return speed > 0 && ahead <= speed * *trigger.seconds * kTicksPerSecond;
   return ahead <= UnitsFromMetres(*trigger.metres);
-}
-
-TSightBox BoxOf(const TActor& a) {
-  const TActorSize size = SizeOf(a.kind);
-  return {a.x, a.z, a.headingDegrees, size.width, size.length, 0, size.height};
-}
-
-TSightBox BoxOf(const TObject3D& m, double bottom, double top) {
-  return {m.Position.X, m.Position.Z, m.RotationAngle.Y(), m.Width, m.Depth, bottom, top};
-}
-
-// What can stand between the rider's eye and a lesson's actor: the town's buildings and its car,
-// and the scooter itself (seen from the rider's eyes, the parts ahead of them: the leg shield with
-// the handlebar's cover, and the bars with their grips and mirrors).
-std::vector<TSightBox> TownBoxes(const TForm1& form) {
-  std::vector<TSightBox> boxes;
-  for (const TModel3D* b : {&form.building2, &form.building3, &form.building4, &form.building5,
-                            &form.building6, &form.building7, &form.building8, &form.building9})
-    boxes.push_back(BoxOf(*b, 0, b->Height));
-  boxes.push_back(BoxOf(form.keiCar, 0, form.keiCar.Height));
-  const TModel3D& body = form.scooterBody;
-  if (form.CameraMode() == TCameraMode::Behind) {
-    boxes.push_back(BoxOf(body, 0, body.Height));
-  } else {
-    const double h = body.RotationAngle.Y() * form.gdPi / 180;
-    const auto ahead = [&](double along, double width, double length, double bottom, double top) {
-      return TSightBox{body.Position.X + along * std::sin(h),
-                       body.Position.Z + along * std::cos(h),
-                       body.RotationAngle.Y(),
-                       width,
-                       length,
-                       bottom,
-                       top};
-    };
-    boxes.push_back(ahead(0.53, 0.52, 0.28, 0.2, 1.42));
-    boxes.push_back(ahead(0.5, 0.76, 0.12, 1.32, 1.48));
-  }
-  return boxes;
-}
-
-TEye EyeOf(const TForm1& form) {
-  return {form.viewCamera.Position, form.viewCamera.RotationAngle.Orientation(), form.CameraMode()};
 }
 
 }  // namespace
@@ -255,13 +214,13 @@ void TLessonEngine::Onset(THazardRun& run, const TLessonHazard& hazard, const TF
 
 void TLessonEngine::Sight(const TForm1& form, std::int64_t nowMs) {
   const TEye eye = EyeOf(form);
-  const std::vector<TSightBox> town = TownBoxes(form);
+  const std::vector<TSightBox> town = TownSightBoxes(form);
   // What hides actor `a`: the town and every other actor.
   const auto look = [&](size_t a, const std::vector<TSightPoint>& points = {}) {
     std::vector<TSightBox> occluders = town;
     for (size_t o = 0; o < actors_.size(); ++o)
-      if (o != a) occluders.push_back(BoxOf(actors_[o]));
-    return Look(eye, BoxOf(actors_[a]), occluders, points);
+      if (o != a) occluders.push_back(SightBoxOf(actors_[o]));
+    return Look(eye, SightBoxOf(actors_[a]), occluders, points);
   };
   for (THazardRun& run : runs_) {
     run.inSight = false;
