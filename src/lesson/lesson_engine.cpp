@@ -261,7 +261,7 @@ void TLessonEngine::Sight(const TForm1& form, std::int64_t nowMs) {
   }
 }
 
-void TLessonEngine::Trigger(TForm1& form, std::int64_t) {
+void TLessonEngine::Trigger(TForm1& form) {
   const double speed = form.gdAcceleration;
   for (size_t i = 0; i < runs_.size(); ++i) {
     THazardRun& run = runs_[i];
@@ -335,7 +335,7 @@ void TLessonEngine::AfterTick(TForm1& form, std::int64_t nowMs) {
     return;
   }
   Sight(form, nowMs);
-  Trigger(form, nowMs);
+  Trigger(form);
   if (Collide(form)) return;
 
   // The marking passing under the scooter, judged by the ride report's own full-stop rule.

@@ -139,8 +139,8 @@ class TLessonEngine {
   std::vector<THazardResult> Results() const;
   // The lesson's verdict as it stands now (not passed until it is over).
   TLessonVerdict Verdict() const;
-  // Whether hazard `i`'s actor, and its cue's, were in sight in the tick just run (for the view's
-  // checks and the tests).
+  // Whether what carries hazard `i` (its actor, or its brake lamps) was in sight in the tick just
+  // run, once its onset has begun to show.
   bool HazardInSight(size_t i) const { return i < runs_.size() && runs_[i].inSight; }
   // What the scooter met in the tick just run, for the judge's list of collisions.
   std::optional<TLessonMsg> ContactThisTick() const { return contactThisTick_; }
@@ -178,7 +178,7 @@ class TLessonEngine {
   void Start(TForm1& form);
   void Place(TForm1& form);
   void Carry(const TForm1& form);
-  void Trigger(TForm1& form, std::int64_t nowMs);
+  void Trigger(TForm1& form);
   void Onset(THazardRun& run, const TLessonHazard& hazard, const TForm1& form);
   void Sight(const TForm1& form, std::int64_t nowMs);
   bool WayClear(const TForm1& form) const;
