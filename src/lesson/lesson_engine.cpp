@@ -98,19 +98,16 @@ void TLessonEngine::AfterKey(TForm1& form, std::int64_t arrivalMs) {
 
 bool TLessonEngine::AwaitsFrame() const {
   return std::any_of(runs_.begin(), runs_.end(), [](const THazardRun& run) {
-    return (run.visibleTick && !run.visibleShown && !run.reactionMs) ||
-           (run.cueSeen && !run.cueShown);
+    return run.visibleTick && !run.visibleShown && !run.reactionMs;
   });
 }
 
 void TLessonEngine::FrameShown(std::int64_t nowMs) {
-  for (THazardRun& run : runs_) {
+  for (THazardRun& run : runs_)
     if (run.visibleTick && !run.visibleShown && !run.reactionMs) {
       run.visibleMs = nowMs;
       run.visibleShown = true;
     }
-    if (run.cueSeen) run.cueShown = true;
-  }
 }
 
 void TLessonEngine::Start(TForm1& form) {

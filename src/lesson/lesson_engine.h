@@ -9,8 +9,8 @@
 //   Choose(lesson, seed)    on the start screen, before the engine start;
 //   AfterKey(form, ms)      after every key the form handled (before the judge observes it);
 //   AfterTick(form, ms)     after every timer event that ran the tick (before the judge);
-//   FrameShown(ms)          optionally, when the first frame after a tick in which a hazard or a
-//                           cue came into sight was drawn (AwaitsFrame() says when one is due);
+//   FrameShown(ms)          optionally, when the first frame after a tick in which a hazard came
+//                           into sight was drawn (AwaitsFrame() says when one is due);
 //   FormRestarted()         after the form was restarted (ride again): the lesson waits anew.
 // `ms` is the caller's clock in milliseconds: the window's real time of the key's arrival, or the
 // trace tool's tick boundary (100 ms a tick).
@@ -122,7 +122,7 @@ class TLessonEngine {
   void AfterKey(TForm1& form, std::int64_t arrivalMs);
   void AfterTick(TForm1& form, std::int64_t nowMs);
   void FrameShown(std::int64_t nowMs);
-  // A hazard or a cue came into sight in a tick whose first frame has not been told yet.
+  // A hazard came into sight in a tick whose first frame has not been told yet.
   bool AwaitsFrame() const;
   void FormRestarted();
 
@@ -159,7 +159,6 @@ class TLessonEngine {
     std::int64_t visibleMs = 0;
     bool visibleShown = false;
     bool cueSeen = false;
-    bool cueShown = false;
     std::optional<std::int64_t> reactionMs;
     bool anticipated = false;
     double visibleSpeed = 0, visibleRoom = 0;  // units a tick, units
