@@ -161,6 +161,80 @@ TEST_F(LessonEdges, ContactIsTheFirstTickTheFootprintsTouch) {
   EXPECT_FALSE(form->tickTimer.Enabled) << "contact ends the drive";
 }
 
+// In the window the reaction counts from the first frame drawn after the tick that brought the
+// hazard into sight: the engine waits for that frame's time, takes the first one only, and needs
+// none once the reaction has come. Without a frame (the trace tool) it counts from the tick.
+TEST_F(LessonEdges, TheReactionCountsFromTheFirstFrameThatShowedTheHazard) {
+  const struct {
+    const char* name;
+    std::optional<std::int64_t> frameAfter;  // ms after the tick; none: no frame told
+    std::int64_t keyAfter;                   // ms after the tick
+    std::int64_t reaction;
+  } cases[] = {
+      {"from the frame 37 ms after the tick", 37, 900, 863},
+      {"from the tick, no frame told", std::nullopt, 900, 900},
+      // Before its frame was drawn the moment is the tick's, as the trace tool counts it.
+      {"a key before the frame: from the tick", 37, 20, 20},
+      {"a key at the tick itself", std::nullopt, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    while (!engine.Results()[0].visibleTick && engine.Tick() < 300) {
+      ASSERT_FALSE(engine.AwaitsFrame()) << "a frame asked for before the hazard was in sight";
+      Step();
+    }
+    ASSERT_TRUE(engine.Results()[0].visibleTick);
+    EXPECT_TRUE(engine.AwaitsFrame()) << "no frame asked for the tick it came into sight";
+    const std::int64_t tick = ms;
+    if (c.frameAfter && *c.frameAfter < c.keyAfter) {
+      engine.FrameShown(tick + *c.frameAfter);
+      EXPECT_FALSE(engine.AwaitsFrame());
+      engine.FrameShown(tick + *c.frameAfter + 16);  // the next frame changes nothing
+    }
+    ms = tick + c.keyAfter;
+    Press(U'a');
+    EXPECT_EQ(engine.Results()[0].reactionMs, c.reaction);
+    EXPECT_FALSE(engine.AwaitsFrame()) << "a frame asked for after the reaction";
+    if (c.frameAfter && *c.frameAfter >= c.keyAfter) {
+      engine.FrameShown(tick + *c.frameAfter);
+      EXPECT_EQ(engine.Results()[0].reactionMs, c.reaction) << "a late frame moved the reaction";
+    }
+  }
+}
+
+// A braking car's hazard is carried by its brake lamps, which only a rider behind it sees: the
+// same car braking ahead in the lane is in sight the tick after its onset, braking toward the
+// scooter never. Both stop off the scooter's line, so neither is met.
+TEST_F(LessonEdges, BrakeLampsAreSeenFromBehindTheCarOnly) {
+  const auto lesson = [](int heading) {
+    return std::string(R"({
+  "id": "standing-car",
+  "title": {"en": "A braking car", "ja": "ブレーキをかける車"},
+  "brief": {"en": "A car brakes.", "ja": "車がブレーキをかけます。"},
+  "origin": "street",
+  "actors": [{"id": "car", "kind": "car", "start": {"x_m": 2.0, "z_m": 40.0}, "heading_deg": )") +
+           std::to_string(heading) + R"(,
+              "motion": [{"cruise_kmh": 10}]}],
+  "hazards": [{"id": "car-brakes", "actor": "car", "trigger": {"after_s": 3.0},
+               "onset": [{"brake_mps2": 2.0}, {"wait_s": 30}], "conflict": "where-it-stops"}],
+  "debrief": {"en": "Watch the lamps.", "ja": "ランプを見ましょう。"}
+})";
+  };
+  for (const int heading : {0, 180}) {
+    SCOPED_TRACE(heading);
+    Begin(lesson(heading));
+    for (int i = 0; i < 40; ++i) Step();
+    const THazardResult h = engine.Results()[0];
+    ASSERT_EQ(h.onsetTick, 30);
+    ASSERT_TRUE(engine.Actors()[0].brakeLamps);
+    if (heading == 0)
+      EXPECT_EQ(h.visibleTick, 31) << "lamps lit ahead, not seen";
+    else
+      EXPECT_FALSE(h.visibleTick) << "lamps facing away counted as seen";
+  }
+}
+
 // The trigger at its exact figures. The town moves around the scooter: in its tick the engine
 // carries the car back by the tick's speed, then tests what is left ahead. So on the tick the ride
 // first comes within the trigger the test gives the engine, in place of the form's speed, the

@@ -152,10 +152,11 @@ TEST_F(SightLines, TheScooterItselfHidesWhatIsLowAndCloseFromEachCamera) {
       {"a ball just in front of the scooter, from behind", behind, ball, 1.3, 0, false},
       {"a ball four and a half units on, from behind", behind, ball, 4.5, 0, false},
       {"a ball six units on, from behind", behind, ball, 6, 0, true},
-      // Nothing in the way, but too small to notice: 2.9 pixels across at 15 units on.
-      {"a ball fifteen units on, from behind", behind, ball, 15, 0, false},
+      // Nothing in the way, but too small to notice: under 2 pixels across 60 units on.
+      {"a ball sixty units on, from behind", behind, ball, 60, 0, false},
+      {"a ball thirty units on, from behind", behind, ball, 30, 0, true},
       // From the rider's eyes, 1.6 up, the leg shield and the handlebar's cover hide the road
-      // ahead; a ball is seen over the bars from some 20 units on, a child's head much nearer.
+      // ahead; a ball is seen over the bars from some 20 units on, a child's head from 10.
       {"a ball ten units on, from the eyes", eyes, ball, 10, 0, false},
       {"a ball ten units on, from behind", behind, ball, 10, 0, true},
       {"a ball fifteen units on, from the eyes", eyes, ball, 15, 0, false},

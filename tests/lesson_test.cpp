@@ -297,14 +297,16 @@ TEST_P(EachLesson, WithoutAReactionTheScooterMeetsTheActorAndTheDriveEnds) {
       << ride.Form().statusLine.Text;
 }
 
-// A reaction is timed from the moment the hazard could be seen and scored by the bands: 0.7 s
-// earns 5 points, 1.2 s passes with 3, 2.0 s fails with 1 at best; the first two stop short.
+// A reaction is timed from the moment the hazard could be seen and scored by the bands: at once
+// and 0.7 s earn 5 points, 1.2 s passes with 3, 2.0 s fails with 1 at best; the first three stop
+// short. (Braking at once stops the crossing's rider more than 15 units before the marking: no
+// full stop there, so not passed.)
 TEST_P(EachLesson, ReactionsAfterTheHazardCouldBeSeenAreScoredByHumanReactionBands) {
   const struct {
     int ticks;
     int points;
     bool passed;
-  } cases[] = {{7, 5, true}, {12, 3, true}, {20, 1, false}};
+  } cases[] = {{0, 5, true}, {7, 5, true}, {12, 3, true}, {20, 1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ticks);
     LessonRide ride(GetParam());
@@ -320,8 +322,11 @@ TEST_P(EachLesson, ReactionsAfterTheHazardCouldBeSeenAreScoredByHumanReactionBan
     } else {
       EXPECT_LE(h["points"].get<int>(), c.points) << h.dump();
     }
-    EXPECT_EQ(h["passed"], c.passed) << h.dump();
-    EXPECT_EQ(ride.Report()["lesson_passed"], c.passed);
+    const THazardResult r = ride.Hazard();
+    const bool passes = c.passed && (!r.needsFullStop || r.fullStop);
+    EXPECT_EQ(r.missed == TMissed::NoFullStop, c.passed && !passes);
+    EXPECT_EQ(h["passed"], passes) << h.dump();
+    EXPECT_EQ(ride.Report()["lesson_passed"], passes);
   }
 }
 
@@ -376,7 +381,7 @@ TEST(LessonFigures, EachLessonAsShippedSetsInIsSeenAndEndsAtItsOwnFigures) {
       {"crossing-car", 148, 149, 21.0, 8.1},
       {"oncoming-right-turn", 148, 149, 21.0, 7.6},
       // Hidden in front of the parked car until it has stepped into the lane, three ticks on.
-      {"child-behind-parked-car", 62, 65, 21.2, 1.8},
+      {"child-behind-parked-car", 63, 65, 21.2, 1.8},
       // Ridden two seconds behind: the brake lamps are seen the tick they light.
       {"sudden-braking-ahead", 180, 181, 11.2, 4.2},
   };
@@ -403,12 +408,30 @@ TEST(LessonFigures, EachLessonAsShippedSetsInIsSeenAndEndsAtItsOwnFigures) {
 // Closing the throttle with no cue in sight is not: the reaction is the next slowing key after the
 // hazard shows.
 TEST(LessonRide, BrakingOnTheCueBeforeTheHazardShowsIsAnticipation) {
-  {
+  const struct {
+    const char* name;
+    bool atOnset;  // the key at the child's onset; else on the tick the ball comes into sight
+    const char* key;
+  } cases[] = {
+      {"the throttle eased once the ball is in sight", false, "key down"},
+      {"the brake applied at the child's onset, the ball long in sight", true, "key a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     LessonRide ride("child-behind-parked-car");
-    ASSERT_TRUE(ride.RideToOnset());
-    ASSERT_FALSE(ride.Hazard().visibleTick) << "the child was in sight at its onset";
-    ride.Run("key a");
-    ride.Run("key a 2");
+    if (c.atOnset) {
+      ASSERT_TRUE(ride.RideToOnset());
+    } else {
+      for (int i = 0; i < 1500 && ride.Running() && !ride.Hazard().cueVisibleTick; ++i)
+        ride.Run("tick");
+      ASSERT_TRUE(ride.Hazard().cueVisibleTick);
+    }
+    ASSERT_FALSE(ride.Hazard().visibleTick) << "the child was in sight already";
+    ride.Run(c.key);
+    EXPECT_TRUE(ride.Hazard().anticipated);
+    // Still riding, the rider brakes in full once the child shows; no reaction time is taken.
+    ASSERT_TRUE(ride.RideToSight());
+    ride.Run("key a 3");
     ride.StopThenRideOn();
     const json h = ride.Report()["hazards"][0];
     EXPECT_EQ(h["anticipated"], true) << h.dump();
@@ -417,17 +440,102 @@ TEST(LessonRide, BrakingOnTheCueBeforeTheHazardShowsIsAnticipation) {
     EXPECT_EQ(h["passed"], true);
     EXPECT_EQ(ride.Report()["lesson_passed"], true);
   }
-  {
-    LessonRide ride("crossing-car");
-    ASSERT_TRUE(ride.RideToOnset());
-    ride.Run("key down");  // the throttle eased before the car's move can be seen: no cue
-    ride.Run("tick 4");
-    ride.Run("key a 3");
-    const THazardResult h = ride.Hazard();
-    EXPECT_FALSE(h.anticipated);
-    ASSERT_TRUE(h.visibleTick);
-    EXPECT_EQ(h.reactionMs, (*h.onsetTick + 4 - *h.visibleTick) * 100);
+}
+
+// Before its cue is in sight a slowing key is no anticipation: the ball set rolling behind the
+// parked car shows a few ticks later; a key in between counts for nothing, and the reaction is the
+// first slowing key after the child showed.
+TEST(LessonRide, AKeyBeforeTheCueIsInSightIsNoAnticipation) {
+  LessonRide ride("child-behind-parked-car");
+  const auto& actors = [&]() -> const std::vector<TActor>& { return ride.Engine().Actors(); };
+  for (int i = 0; i < 1500 && ride.Running(); ++i) {
+    ride.Run("tick");
+    if (actors().size() == 3 && actors()[2].speed > 0) break;  // the ball set rolling
   }
+  ASSERT_FALSE(ride.Hazard().cueVisibleTick) << "the ball was in sight as it began to roll";
+  ride.Run("key down");
+  ASSERT_TRUE(ride.RideToSight());
+  ride.Run("tick 3");
+  ride.Run("key a");
+  const THazardResult h = ride.Hazard();
+  EXPECT_FALSE(h.anticipated);
+  EXPECT_EQ(h.reactionMs, 300);
+}
+
+// On a crossing with no cue, easing the throttle before the car's move can be seen is no
+// anticipation; the reaction is the next slowing key after it showed.
+TEST(LessonRide, WithoutACueAKeyBeforeTheHazardShowsIsNoReaction) {
+  LessonRide ride("crossing-car");
+  ASSERT_TRUE(ride.RideToOnset());
+  ride.Run("key down");
+  ride.Run("tick 4");
+  ride.Run("key a 3");
+  const THazardResult h = ride.Hazard();
+  EXPECT_FALSE(h.anticipated);
+  ASSERT_TRUE(h.visibleTick);
+  EXPECT_EQ(h.reactionMs, (*h.onsetTick + 4 - *h.visibleTick) * 100);
+}
+
+// A key that opens the throttle and one that closes it again in the same tick: the second slows
+// the scooter from where the first left it, and is the reaction.
+TEST(LessonRide, ClosingTheThrottleJustOpenedIsAReaction) {
+  LessonRide ride("crossing-car");
+  ASSERT_TRUE(ride.RideToSight());
+  ride.Run("tick 2");
+  ride.Run("key up");
+  ride.Run("key down");
+  EXPECT_EQ(ride.Hazard().reactionMs, 200);
+}
+
+// The engine stopped at a standstill ends the lesson, not passed; the lesson ridden again after
+// a restart gives the same report as the first ride, and a lesson cleared leaves nothing behind.
+TEST(LessonRide, AnEngineStopEndsItARestartRidesItAfreshAndClearingLeavesNothing) {
+  LessonRide ride("crossing-car", 3, 42);
+  EXPECT_EQ(ride.Engine().Seed(), 42u);
+  ASSERT_TRUE(ride.RideToSight());
+  ride.Run("tick 7");
+  ride.StopThenRideOn();
+  const std::string first = ride.Report().dump();
+  ride.Run("restart");
+  EXPECT_EQ(ride.Engine().Phase(), TLessonPhase::Chosen);
+  EXPECT_TRUE(ride.Engine().Actors().empty());
+  for (const char* line : {"key a", "key i", "key z", "key up 3"}) ride.Run(line);
+  ASSERT_TRUE(ride.RideToSight());
+  ride.Run("tick 7");
+  ride.StopThenRideOn();
+  EXPECT_EQ(ride.Report().dump(), first) << "the second ride kept something of the first";
+
+  ride.Run("restart");
+  for (const char* line : {"key a", "key i", "key z", "key up 3", "tick 30", "key a 3", "tick 40"})
+    ride.Run(line);
+  ASSERT_EQ(ride.Form().gdAcceleration, 0);
+  ride.Run("key i");
+  EXPECT_EQ(ride.Engine().End(), TLessonEnd::EngineStopped);
+  EXPECT_FALSE(ride.Engine().Verdict().passed);
+  EXPECT_TRUE(ride.Engine().Verdict().over);
+
+  TLessonEngine engine;
+  const TLessonLibrary library = ReadLessonFolder(TORVELIN_LESSONS_DIR);
+  engine.Choose(*library.Find("crossing-car"), 9);
+  EXPECT_EQ(engine.Seed(), 9u);
+  engine.Clear();
+  EXPECT_EQ(engine.Seed(), 0u);
+  EXPECT_EQ(engine.Lesson(), nullptr);
+  EXPECT_TRUE(engine.Results().empty());
+}
+
+// On the lesson's first tick the town's car is put far ahead, not braking, and the view told to
+// cut to it: it keeps to its rules out of the lesson's way.
+TEST(LessonRide, TheTownsCarIsPutFarAheadOnTheLessonsFirstTick) {
+  LessonRide ride("child-behind-parked-car");
+  const unsigned placements = ride.Form().keiCar.Placements;
+  ride.Form().dkei_brake = 0.5;
+  ride.Run("tick");
+  const TForm1& form = ride.Form();
+  EXPECT_NEAR(form.keiCar.Position.Z - form.scooterBody.Position.Z, 170, 2)
+      << "the kei car is where it would meet the lesson";
+  EXPECT_LT(form.dkei_brake, 0.5) << "still braking from before";
+  EXPECT_GT(form.keiCar.Placements, placements) << "the view would glide the car there";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, EachLesson, ::testing::ValuesIn(kLessonIds),

@@ -58,7 +58,7 @@ TActorSize SizeOf(TActorKind kind) {
     case TActorKind::Child:
       return {0.45, 0.35, UnitsFromMetres(1.1)};
     case TActorKind::Ball:
-      return {0.25, 0.25, 0.25};
+      return {0.35, 0.35, 0.35};  // a child's play ball, 32 cm
   }
   return {1, 1, 1};
 }

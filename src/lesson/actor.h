@@ -10,7 +10,7 @@
 #include "lesson/lesson.h"
 
 // Width across and length along the actor's heading, and height above the road, in units. A car
-// is the kei car's size; a child is 1.1 m tall.
+// is the kei car's size; a child is 1.1 m tall; a ball is a child's play ball.
 struct TActorSize {
   double width, length, height;
 };

@@ -1,5 +1,7 @@
 #include "lesson/lesson.h"
 
+#include <algorithm>
+
 const char* ActorKindName(TActorKind kind) {
   switch (kind) {
     case TActorKind::Car:
@@ -13,7 +15,12 @@ const char* ActorKindName(TActorKind kind) {
 }
 
 const TLessonActor* TLesson::Actor(const std::string& actorId) const {
-  for (const TLessonActor& a : actors)
-    if (a.id == actorId) return &a;
-  return nullptr;
+  const size_t i = ActorIndex(actorId);
+  return i < actors.size() ? &actors[i] : nullptr;
+}
+
+size_t TLesson::ActorIndex(const std::string& actorId) const {
+  const auto it = std::find_if(actors.begin(), actors.end(),
+                               [&](const TLessonActor& a) { return a.id == actorId; });
+  return static_cast<size_t>(it - actors.begin());
 }

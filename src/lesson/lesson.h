@@ -130,4 +130,6 @@ struct TLesson {
 
   // The actor of that id; nullptr when there is none.
   const TLessonActor* Actor(const std::string& actorId) const;
+  // Its place among the actors; actors.size() when there is none.
+  size_t ActorIndex(const std::string& actorId) const;
 };

@@ -70,7 +70,6 @@ void TLessonEngine::Reset() {
 }
 
 void TLessonEngine::AfterKey(TForm1& form, std::int64_t arrivalMs) {
-  contactThisTick_.reset();
   if (phase_ == TLessonPhase::Chosen && form.gbIgnition && form.tickTimer.Enabled) {
     Start(form);
   } else if (phase_ == TLessonPhase::Running) {
@@ -86,7 +85,7 @@ void TLessonEngine::AfterKey(TForm1& form, std::int64_t arrivalMs) {
         if (run.reactionMs || run.anticipated) continue;
         if (run.visibleTick)
           run.reactionMs = std::max<std::int64_t>(0, arrivalMs - run.visibleMs);
-        else if (run.cueSeen)
+        else if (run.cueVisibleTick)
           run.anticipated = true;
       }
   }
@@ -111,7 +110,7 @@ void TLessonEngine::FrameShown(std::int64_t nowMs) {
 }
 
 void TLessonEngine::Start(TForm1& form) {
-  Reset();
+  // Chosen, or restarted, the engine was reset then: it starts from there.
   phase_ = TLessonPhase::Running;
   // The key handler took the mission from the start screen's choice; a lesson is a Real Drive.
   form.MissionMode = kRealDrive;
@@ -129,11 +128,9 @@ void TLessonEngine::Place(TForm1& form) {
   for (const TLessonActor& a : lesson.actors) actors_.push_back(PlaceActor(a, origin_));
   for (const TLessonHazard& h : lesson.hazards) {
     THazardRun run;
-    for (size_t i = 0; i < lesson.actors.size(); ++i)
-      if (lesson.actors[i].id == h.actor) run.actor = i;
-    for (const TLessonCue& c : h.cues)
-      for (size_t i = 0; i < lesson.actors.size(); ++i)
-        if (lesson.actors[i].id == c.actor) run.cueActors.push_back(i);
+    // The reader made sure that every actor named is the lesson's.
+    run.actor = lesson.ActorIndex(h.actor);
+    for (const TLessonCue& c : h.cues) run.cueActors.push_back(lesson.ActorIndex(c.actor));
     run.cuesFired.assign(h.cues.size(), false);
     run.byBrakeLamps = !h.onset.empty() && h.onset.front().type == TMotionStep::TType::Brake;
     if (h.conflict)
@@ -252,9 +249,8 @@ void TLessonEngine::Sight(const TForm1& form, std::int64_t nowMs) {
                         run.conflictHalfDepth;
       run.windowTicks = LastTickToBrake(speed, form.giAcceleration, form.giBrake, run.visibleRoom);
     }
-    for (size_t c = 0; c < run.cueActors.size() && !run.cueSeen; ++c)
-      if (c < run.cuesFired.size() && run.cuesFired[c])
-        run.cueSeen = look(run.cueActors[c]).noticed;
+    for (size_t c = 0; c < run.cueActors.size() && !run.cueVisibleTick; ++c)
+      if (run.cuesFired[c] && look(run.cueActors[c]).noticed) run.cueVisibleTick = tick_;
   }
 }
 
@@ -267,9 +263,7 @@ void TLessonEngine::Trigger(TForm1& form) {
     for (size_t c = 0; c < hazard.cues.size(); ++c) {
       if (run.cuesFired[c] || !Reached(hazard.cues[c].trigger, ahead, speed, tick_)) continue;
       run.cuesFired[c] = true;
-      for (size_t a = 0; a < actors_.size(); ++a)
-        if (lesson_->actors[a].id == hazard.cues[c].actor)
-          StartMotion(actors_[a], hazard.cues[c].motion);
+      StartMotion(actors_[run.cueActors[c]], hazard.cues[c].motion);
     }
     if (!run.onset && !run.behind && Reached(hazard.trigger, ahead, speed, tick_))
       Onset(run, hazard, form);
@@ -384,6 +378,7 @@ std::vector<THazardResult> TLessonEngine::Results() const {
     if (i < runs_.size()) {
       const THazardRun& run = runs_[i];
       if (run.onset) r.onsetTick = run.onsetTick;
+      r.cueVisibleTick = run.cueVisibleTick;
       if (run.visibleTick) {
         r.visibleTick = run.visibleTick;
         r.reactionMs = run.reactionMs;

@@ -78,6 +78,8 @@ struct THazardResult {
   std::optional<int> onsetTick;  // the drive's tick (1 for its first) at whose end it set in
   // The drive's tick at whose end it could first be seen; the reaction counts from it.
   std::optional<int> visibleTick;
+  // The drive's tick at whose end its first cue (the ball) could first be seen.
+  std::optional<int> cueVisibleTick;
   // From that moment to the first key after it that slowed the scooter.
   std::optional<std::int64_t> reactionMs;
   // A slowing input came after a cue was in sight and before the hazard was: full points.
@@ -158,7 +160,7 @@ class TLessonEngine {
     std::optional<int> visibleTick;
     std::int64_t visibleMs = 0;
     bool visibleShown = false;
-    bool cueSeen = false;
+    std::optional<int> cueVisibleTick;
     std::optional<std::int64_t> reactionMs;
     bool anticipated = false;
     double visibleSpeed = 0, visibleRoom = 0;  // units a tick, units

@@ -5,8 +5,8 @@
 // A thing is seen when enough of it lies inside the view, in front of the camera, with no box of
 // the town, of the lesson's other actors or of the scooter's own parts on the line from the eye,
 // and when what is seen of it spans at least kNoticePixels of the view one way and half of that
-// the other (a child seen side-on is tall and thin): a patch smaller than that is not noticed by
-// a rider who is watching the road.
+// the other (a child seen side-on is tall and thin; a ball rolling on the road is a red dot of
+// three pixels at 30 m): a patch smaller than that is not noticed by a rider watching the road.
 #pragma once
 
 #include <vector>
@@ -21,7 +21,7 @@ inline constexpr double kViewWidthPixels = 600;
 inline constexpr double kViewHeightPixels = 450;
 // What is seen of a thing must span this much of the view the longer way, and half of it the
 // shorter, to be noticed.
-inline constexpr double kNoticePixels = 4;
+inline constexpr double kNoticePixels = 3;
 
 // A box standing on the road, in the scene's frame (units): its centre (x, z), turned
 // `headingDegrees` about the vertical (0 along +Z, 90 toward +X), `width` across that heading and

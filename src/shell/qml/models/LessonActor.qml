@@ -4,7 +4,7 @@ import QtQuick3D
 // One of a lesson's actors, drawn in the town's style: a car in another colour than the town's
 // white kei car (origin 1.3 above the road like it), a child on the way home from school (1.1 m,
 // feet at the origin, the yellow cap and red satchel every Japanese first-year wears) or a ball
-// (0.22 across, resting on the road). The shell writes `kind`, the pose and visibility; the
+// (a 0.35-unit play ball, resting on the road). The shell writes `kind`, the pose and visibility; the
 // front is toward -Z as in every model.
 Node {
     id: actor
@@ -130,8 +130,8 @@ Node {
     Part {
         visible: actor.kind === "ball"
         source: "meshes/sphere.mesh"
-        position: Qt.vector3d(0, 0.12, 0)
-        size: Qt.vector3d(0.24, 0.24, 0.24)
+        position: Qt.vector3d(0, 0.175, 0)
+        size: Qt.vector3d(0.35, 0.35, 0.35)
         color: "#e23b2e"
     }
 }
