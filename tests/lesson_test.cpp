@@ -120,6 +120,12 @@ class LessonRide {
   bool follows_;
 };
 
+// How far a heading is from the main street's way, either way round, in degrees.
+double TurnedFromStreetForTest(double heading) {
+  const double h = std::fmod(heading + 360.0, 360.0);
+  return std::min(h, 360 - h);
+}
+
 // ---- the lesson files ---------------------------------------------------------------------------
 
 TEST(LessonFiles, EveryLessonInTheBuildFolderLoadsWithItsHazardAndBothLanguages) {
@@ -646,6 +652,34 @@ TEST(LessonRide, ARiderWhoStoppedSafelyIsToldToRideOnOnceTheWayIsClear) {
   ride.Run("tick 300");
   EXPECT_TRUE(ride.Hazard().passed);
   EXPECT_EQ(ride.Form().statusLine.Text, "Lesson over: passed");
+}
+
+// Riding off the street sideways, the heading never 60 degrees from its way: the lesson ends on
+// the first tick the scooter stands more than 2.8 units (the building line) beside the main
+// street's centre line, as the town's own road shows it, and not a tick before.
+TEST(LessonRide, DriftingPastTheBuildingLineEndsTheLessonOnThatTick) {
+  for (const char* side : {"right", "left"}) {
+    SCOPED_TRACE(side);
+    LessonRide ride("crossing-car", 2);
+    ride.Run("tick 30");
+    ride.Run(std::string("key ") + side + " 3");
+    const auto beside = [&] {
+      return std::abs(ride.Form().mainRoad.Position.X - ride.Form().scooterBody.Position.X);
+    };
+    int ticks = 0;
+    while (ride.Running() && ticks < 200) {
+      const double before = beside();
+      ride.Run("tick");
+      ++ticks;
+      if (!ride.Running()) {
+        EXPECT_GT(beside(), 2.8) << "ended still on the street";
+        EXPECT_LE(before, 2.8) << "ended a tick late";
+      }
+    }
+    EXPECT_EQ(ride.Engine().End(), TLessonEnd::LeftTheStreet);
+    EXPECT_LT(TurnedFromStreetForTest(ride.Form().scooterBody.RotationAngle.Y()), 60)
+        << "it turned away instead of drifting";
+  }
 }
 
 TEST(LessonRide, LeavingTheStreetOrStandingStillEndsTheLessonSayingWhy) {
