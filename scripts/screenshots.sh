@@ -109,13 +109,13 @@ import -window "$window" "$root/docs/report.png"
 stop
 rm -rf "$data"
 
-# A lesson: the list (F6), then the crossing car ridden into at 30 km/h without slowing. The hazard
-# is shown from the ride file, paused 0.3 s before the car is met; the debrief is
-# the report's hazard row, chosen.
+# A lesson: the list (F6, the crossing car last in the course), then the crossing car ridden into
+# at 30 km/h without slowing. The hazard is shown from the ride file, paused 0.3 s before the car
+# is met; the debrief is the report's hazard row, chosen.
 data=$(mktemp -d)
 start --lang en --data-dir "$data"
 sleep 5
-keys F6 Down
+keys F6 Down Down Down
 sleep 1
 import -window "$window" "$root/docs/lessons.png"
 keys Return a i z Up Up Up
