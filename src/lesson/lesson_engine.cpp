@@ -114,8 +114,7 @@ void TLessonEngine::Start(TForm1& form) {
   phase_ = TLessonPhase::Running;
   // The key handler took the mission from the start screen's choice; a lesson is a Real Drive.
   form.MissionMode = kRealDrive;
-  lastBrake_ = form.giBrake;
-  lastThrottle_ = form.giAcceleration;
+  // The levers as the starting key left them are read by AfterKey, right after this.
 }
 
 void TLessonEngine::Place(TForm1& form) {
