@@ -235,6 +235,34 @@ TEST_F(LessonEdges, BrakeLampsAreSeenFromBehindTheCarOnly) {
   }
 }
 
+// A hazard on its own schedule that the scooter comes past before it sets in: the car stands
+// beside the lane, and the lesson is completed on the tick the scooter's back clears the car's
+// front, by the car's own length, not a tick before.
+TEST_F(LessonEdges, AHazardComePastBeforeItsOnsetIsPassedByOnTheTickItsBackClearsTheActor) {
+  Begin(R"({
+  "id": "standing-car",
+  "title": {"en": "A parked car", "ja": "止まっている車"},
+  "brief": {"en": "A car stands beside the lane.", "ja": "車が止まっています。"},
+  "origin": "street",
+  "actors": [{"id": "car", "kind": "car", "start": {"x_m": 2.0, "z_m": 20.0}}],
+  "hazards": [{"id": "late", "actor": "car", "trigger": {"after_s": 60}, "onset": [{"wait_s": 1}],
+               "conflict": "where-it-stops"}],
+  "debrief": {"en": "Look.", "ja": "見ましょう。"}
+})");
+  const double clears = SizeOf(TActorKind::Car).length / 2 + form->scooterBody.Depth / 2;
+  Step();  // the actors are placed on the drive's first tick
+  ASSERT_EQ(engine.Actors().size(), 1u);
+  double before = 0;
+  while (engine.Phase() == TLessonPhase::Running && engine.Tick() < 300) {
+    before = form->scooterBody.Position.Z - engine.Actors()[0].z;
+    Step();
+  }
+  ASSERT_EQ(engine.End(), TLessonEnd::Completed);
+  EXPECT_FALSE(engine.Results()[0].onsetTick);
+  EXPECT_GT(form->scooterBody.Position.Z - engine.Actors()[0].z, clears);
+  EXPECT_LE(before, clears) << "completed a tick late";
+}
+
 // The trigger at its exact figures. The town moves around the scooter: in its tick the engine
 // carries the car back by the tick's speed, then tests what is left ahead. So on the tick the ride
 // first comes within the trigger the test gives the engine, in place of the form's speed, the

@@ -540,7 +540,7 @@ TEST(LessonRide, TheTownsCarIsPutFarAheadOnTheLessonsFirstTick) {
   const TForm1& form = ride.Form();
   EXPECT_NEAR(form.keiCar.Position.Z - form.scooterBody.Position.Z, 170, 2)
       << "the kei car is where it would meet the lesson";
-  EXPECT_LT(form.dkei_brake, 0.5) << "still braking from before";
+  EXPECT_EQ(form.dkei_brake, 0) << "still braking from before";
   EXPECT_GT(form.keiCar.Placements, placements) << "the view would glide the car there";
 }
 
@@ -652,6 +652,24 @@ TEST(LessonRide, ARiderWhoStoppedSafelyIsToldToRideOnOnceTheWayIsClear) {
   ride.Run("tick 300");
   EXPECT_TRUE(ride.Hazard().passed);
   EXPECT_EQ(ride.Form().statusLine.Text, "Lesson over: passed");
+}
+
+// The lesson's places are the street's, however the scooter turns: the crossing car pulls out to
+// 0.4 m right of the main street's centre line and waits there, as the town's own road shows it,
+// with the scooter turned a little as the car moves.
+TEST(LessonRide, AnActorGoesToItsPlaceOnTheStreetWhileTheScooterTurns) {
+  LessonRide ride("crossing-car", 2);
+  ASSERT_TRUE(ride.RideToOnset());
+  ride.Run("key a 3");
+  ride.Run("key z 3");
+  ride.Run("key up 2");
+  ride.Run("key right 2");
+  ride.Run("tick 16");
+  const TActor& car = ride.Engine().Actors().at(0);
+  ASSERT_EQ(car.speed, 0) << "the car is still pulling out";
+  ASSERT_NE(ride.Form().scooterBody.RotationAngle.Y(), 0) << "the scooter never turned";
+  ASSERT_NE(ride.Form().mainRoad.Position.X, 0) << "the street never moved across";
+  EXPECT_NEAR(car.x - ride.Form().mainRoad.Position.X, UnitsFromMetres(0.4), 1e-3);
 }
 
 // Riding off the street sideways, the heading never 60 degrees from its way: the lesson ends on
