@@ -263,6 +263,103 @@ TEST_F(LessonEdges, AHazardComePastBeforeItsOnsetIsPassedByOnTheTickItsBackClear
   EXPECT_LE(before, clears) << "completed a tick late";
 }
 
+// The engine's own rows, driven without the form's tick: the speed written, the town carried by
+// the engine as a tick would have moved it, the marking where a row puts it.
+class LessonSteps : public FormFixture {
+ protected:
+  void Begin(const std::string& lesson, float markingZ) {
+    FormFixture::SetUp();
+    engine.Choose(ReadLesson(lesson, "by-hand"));
+    for (const char32_t c : {U'a', U'i', U'z'}) {
+      Char(c);
+      engine.AfterKey(*form, 0);
+    }
+    ASSERT_EQ(engine.Phase(), TLessonPhase::Running);
+    form->stopMarking.Position.Z = markingZ;
+    Step(0);  // placed
+  }
+  void Step(double speed) {
+    form->gdAcceleration = speed;
+    engine.AfterTick(*form, 0);
+  }
+  TLessonEngine engine;
+};
+
+// A crossing lesson whose hazard never sets in, for the marking's full stop.
+const char* const kMarkingOnly = R"({
+  "id": "by-hand",
+  "title": {"en": "The marking", "ja": "止まれ"},
+  "brief": {"en": "Stop at the marking.", "ja": "止まりましょう。"},
+  "origin": "crossing",
+  "actors": [{"id": "car", "kind": "car", "start": {"x_m": 30.0, "z_m": 50.0}}],
+  "hazards": [{"id": "never", "actor": "car", "trigger": {"after_s": 900}, "onset": [{"wait_s": 1}],
+               "conflict": {"x_m": 0.0, "z_m": 50.0}, "criteria": {"full_stop": true}}],
+  "debrief": {"en": "Stop.", "ja": "止まる。"}
+})";
+
+// The full stop at the marking, by the ride report's rule: at most 15 units ridden since the
+// scooter last stood still when the marking passes under it. Ridden 15 units exactly it holds,
+// half a unit more it does not; riding on from a stop counts again from that stop.
+TEST_F(LessonSteps, TheFullStopAtTheMarkingHoldsUpTo15UnitsRiddenSinceTheStop) {
+  const struct {
+    const char* name;
+    std::vector<double> speeds;  // after the stop, tick by tick
+    bool fullStop;
+  } cases[] = {
+      {"15 units from the stop to the marking", std::vector<double>(30, 0.5), true},
+      {"15.5 units", std::vector<double>(31, 0.5), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The marking ahead by the ride's length, so that it passes under the scooter on the last
+    // tick.
+    double ridden = 0;
+    for (double v : c.speeds) ridden += v;
+    Begin(kMarkingOnly, static_cast<float>(-5 + ridden));
+    for (double v : c.speeds) Step(v);
+    EXPECT_EQ(engine.Results()[0].fullStop, c.fullStop);
+  }
+  // 20 units, but a stop after the first 10: 10 ridden since it.
+  Begin(kMarkingOnly, -5 + 20);
+  for (int i = 0; i < 20; ++i) Step(0.5);
+  Step(0);
+  for (int i = 0; i < 20; ++i) Step(0.5);
+  EXPECT_TRUE(engine.Results()[0].fullStop) << "counted from the drive's start, not the stop";
+}
+
+// Standing still with the hazard set in and its actor out of the lane, the rider is told to ride
+// on on the 20th tick standing, once, and again after riding off and stopping anew.
+TEST_F(LessonSteps, TheRiderIsToldToRideOnOnTheTwentiethTickStandingWithTheWayClear) {
+  Begin(R"({
+  "id": "by-hand",
+  "title": {"en": "A car aside", "ja": "脇の車"},
+  "brief": {"en": "A car waits aside.", "ja": "車が脇で待ちます。"},
+  "origin": "street",
+  "actors": [{"id": "car", "kind": "car", "start": {"x_m": 2.5, "z_m": 30.0}}],
+  "hazards": [{"id": "aside", "actor": "car", "trigger": {"after_s": 0.2}, "onset": [{"wait_s": 90}],
+               "conflict": {"x_m": 0.0, "z_m": 30.0}}],
+  "debrief": {"en": "Ride on.", "ja": "発進。"}
+})",
+        1000);
+  Step(0.5);
+  ASSERT_TRUE(engine.Results()[0].onsetTick);
+  const std::string rideOn = "The way is clear: ride on";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    form->statusLine.Text = "";
+    for (int t = 1; t < 20; ++t) {
+      Step(0);
+      ASSERT_NE(form->statusLine.Text, rideOn) << "told after " << t << " ticks standing";
+    }
+    Step(0);
+    EXPECT_EQ(form->statusLine.Text, rideOn) << "not told on the 20th tick standing";
+    form->statusLine.Text = "";
+    Step(0);
+    EXPECT_EQ(form->statusLine.Text, "") << "told again while still standing";
+    Step(0.5);
+  }
+}
+
 // The trigger at its exact figures. The town moves around the scooter: in its tick the engine
 // carries the car back by the tick's speed, then tests what is left ahead. So on the tick the ride
 // first comes within the trigger the test gives the engine, in place of the form's speed, the

@@ -320,6 +320,7 @@ TEST_P(EachLesson, ReactionsAfterTheHazardCouldBeSeenAreScoredByHumanReactionBan
     ride.Run("tick " + std::to_string(c.ticks));
     ride.StopThenRideOn();
     const json h = ride.Report()["hazards"][0];
+    EXPECT_EQ(h["id"], ride.Engine().Lesson()->hazards[0].id);
     EXPECT_EQ(h["reaction_ms"], c.ticks * 100) << h.dump();
     EXPECT_EQ(h["anticipated"], false);
     if (c.passed) {
@@ -402,6 +403,9 @@ TEST(LessonFigures, EachLessonAsShippedSetsInIsSeenAndEndsAtItsOwnFigures) {
     EXPECT_EQ(h.visibleTick, c.visible);
     ASSERT_TRUE(h.visibleRoomMetres && h.minGapMetres);
     EXPECT_NEAR(*h.visibleRoomMetres, c.roomMetres, 0.05);
+    ASSERT_TRUE(h.visibleSpeedKmh && h.visibleTimeMs);
+    EXPECT_NEAR(*h.visibleSpeedKmh, c.id == std::string("sudden-braking-ahead") ? 20 : 30, 1e-9);
+    EXPECT_NEAR(*h.visibleTimeMs, c.roomMetres / (*h.visibleSpeedKmh / 3.6) * 1000, 10);
     EXPECT_NEAR(*h.minGapMetres, c.gapMetres, 0.05);
     EXPECT_EQ(h.reactionMs, 700);
     EXPECT_EQ(h.points, 5);

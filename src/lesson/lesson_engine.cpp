@@ -361,10 +361,8 @@ void TLessonEngine::AfterTick(TForm1& form, std::int64_t nowMs) {
     toldRideOn_ = true;
     form.statusLine.Text = LessonText(TLessonMsg::RideOn, form.English());
   }
-  if (phase_ == TLessonPhase::Running) {
-    lastBrake_ = form.giBrake;
-    lastThrottle_ = form.giAcceleration;
-  }
+  // The levers move only by keys (the pad's too), and AfterKey reads them after each; the tick
+  // changes them only when it ends the drive, and the lesson with it.
 }
 
 std::vector<THazardResult> TLessonEngine::Results() const {
