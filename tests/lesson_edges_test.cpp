@@ -259,6 +259,7 @@ TEST_F(LessonEdges, AHazardComePastBeforeItsOnsetIsPassedByOnTheTickItsBackClear
   }
   ASSERT_EQ(engine.End(), TLessonEnd::Completed);
   EXPECT_FALSE(engine.Results()[0].onsetTick);
+  EXPECT_EQ(engine.Results()[0].missed, TMissed::NoReaction) << "passed by, never seen";
   EXPECT_GT(form->scooterBody.Position.Z - engine.Actors()[0].z, clears);
   EXPECT_LE(before, clears) << "completed a tick late";
 }
@@ -358,6 +359,30 @@ TEST_F(LessonSteps, TheRiderIsToldToRideOnOnTheTwentiethTickStandingWithTheWayCl
     EXPECT_EQ(form->statusLine.Text, "") << "told again while still standing";
     Step(0.5);
   }
+}
+
+// A hazard that comes into sight while the scooter stands: its speed then is 0 and there is no
+// time to the conflict at that speed.
+TEST_F(LessonSteps, AHazardSeenStandingHasNoTimeToIt) {
+  Begin(R"({
+  "id": "by-hand",
+  "title": {"en": "A car brakes", "ja": "車のブレーキ"},
+  "brief": {"en": "A car ahead brakes.", "ja": "前の車がブレーキ。"},
+  "origin": "street",
+  "actors": [{"id": "car", "kind": "car", "start": {"x_m": 0.0, "z_m": 20.0},
+              "motion": [{"cruise_kmh": 10}]}],
+  "hazards": [{"id": "brakes", "actor": "car", "trigger": {"after_s": 0.5},
+               "onset": [{"brake_mps2": 3.0}, {"wait_s": 30}], "conflict": "where-it-stops"}],
+  "debrief": {"en": "Watch.", "ja": "見る。"}
+})",
+        1000);
+  for (int i = 0; i < 10; ++i) Step(0);
+  const THazardResult h = engine.Results()[0];
+  ASSERT_TRUE(h.visibleTick);
+  EXPECT_EQ(h.visibleSpeedKmh, 0.0);
+  EXPECT_FALSE(h.visibleTimeMs);
+  ASSERT_TRUE(h.visibleRoomMetres);
+  EXPECT_GT(*h.visibleRoomMetres, 15);
 }
 
 // The trigger at its exact figures. The town moves around the scooter: in its tick the engine

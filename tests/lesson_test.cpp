@@ -292,6 +292,7 @@ TEST_P(EachLesson, WithoutAReactionTheScooterMeetsTheActorAndTheDriveEnds) {
   EXPECT_EQ(h["points"], 0);
   EXPECT_EQ(h["passed"], false);
   EXPECT_EQ(h["min_gap_m"], 0.0);
+  EXPECT_EQ(ride.Hazard().missed, TMissed::Contact);
   // A lesson is a Real Drive: the collision ended it, with its finding in the report.
   EXPECT_EQ(report["mission"], "real") << "the start screen still had the Test Drive checked";
   EXPECT_EQ(report["ended"], true);
@@ -331,6 +332,10 @@ TEST_P(EachLesson, ReactionsAfterTheHazardCouldBeSeenAreScoredByHumanReactionBan
     }
     const THazardResult r = ride.Hazard();
     const bool passes = c.passed && (!r.needsFullStop || r.fullStop);
+    if (!c.passed)
+      EXPECT_TRUE(r.missed == TMissed::Late || r.missed == TMissed::Contact) << h.dump();
+    else if (passes)
+      EXPECT_EQ(r.missed, TMissed::None);
     EXPECT_EQ(r.missed == TMissed::NoFullStop, c.passed && !passes);
     EXPECT_EQ(h["passed"], passes) << h.dump();
     EXPECT_EQ(ride.Report()["lesson_passed"], passes);
@@ -383,14 +388,15 @@ TEST(LessonFigures, EachLessonAsShippedSetsInIsSeenAndEndsAtItsOwnFigures) {
     const char* id;
     int onset, visible;
     double roomMetres, gapMetres;
+    std::int64_t windowMs;
   } cases[] = {
       // The car shows its nose at the corner: its first move is seen in the tick after it.
-      {"crossing-car", 148, 149, 21.0, 8.1},
-      {"oncoming-right-turn", 148, 149, 21.0, 7.6},
+      {"crossing-car", 148, 149, 21.0, 8.1, 1600},
+      {"oncoming-right-turn", 148, 149, 21.0, 7.6, 1600},
       // Hidden in front of the parked car until it has stepped into the lane, three ticks on.
-      {"child-behind-parked-car", 63, 65, 21.2, 1.8},
+      {"child-behind-parked-car", 63, 65, 21.2, 1.8, 1600},
       // Ridden two seconds behind: the brake lamps are seen the tick they light.
-      {"sudden-braking-ahead", 180, 181, 11.2, 4.2},
+      {"sudden-braking-ahead", 180, 181, 11.2, 4.2, 1400},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
@@ -406,6 +412,9 @@ TEST(LessonFigures, EachLessonAsShippedSetsInIsSeenAndEndsAtItsOwnFigures) {
     ASSERT_TRUE(h.visibleSpeedKmh && h.visibleTimeMs);
     EXPECT_NEAR(*h.visibleSpeedKmh, c.id == std::string("sudden-braking-ahead") ? 20 : 30, 1e-9);
     EXPECT_NEAR(*h.visibleTimeMs, c.roomMetres / (*h.visibleSpeedKmh / 3.6) * 1000, 10);
+    EXPECT_EQ(h.windowMs, c.windowMs) << "full braking begun this late still stops short";
+    EXPECT_EQ(h.minPoints, 3);
+    EXPECT_EQ(h.needsFullStop, c.id == std::string("crossing-car"));
     EXPECT_NEAR(*h.minGapMetres, c.gapMetres, 0.05);
     EXPECT_EQ(h.reactionMs, 700);
     EXPECT_EQ(h.points, 5);
@@ -726,6 +735,8 @@ TEST(LessonRide, LeavingTheStreetOrStandingStillEndsTheLessonSayingWhy) {
     EXPECT_EQ(ride.Form().statusLine.Text, c.says) << c.name;
     EXPECT_FALSE(ride.Running()) << c.name << ": the drive goes on";
     EXPECT_FALSE(ride.Hazard().passed) << c.name;
+    EXPECT_EQ(ride.Hazard().missed, TMissed::NotReached) << c.name;
+    EXPECT_FALSE(ride.Engine().Verdict().passed) << c.name;
     EXPECT_FALSE(ride.Form().gbGameOver) << c.name << ": it fell instead";
   }
 }
