@@ -339,6 +339,12 @@ TEST_P(EachLesson, ReactionsAfterTheHazardCouldBeSeenAreScoredByHumanReactionBan
     EXPECT_EQ(r.missed == TMissed::NoFullStop, c.passed && !passes);
     EXPECT_EQ(h["passed"], passes) << h.dump();
     EXPECT_EQ(ride.Report()["lesson_passed"], passes);
+    const TLessonVerdict v = ride.Engine().Verdict();
+    EXPECT_TRUE(v.over);
+    EXPECT_EQ(v.passed, passes);
+    EXPECT_EQ(v.points, r.points);
+    EXPECT_EQ(v.most, 5);
+    EXPECT_EQ(v.end, r.contact ? TLessonEnd::Contact : TLessonEnd::Completed);
   }
 }
 
@@ -711,6 +717,29 @@ TEST(LessonRide, DriftingPastTheBuildingLineEndsTheLessonOnThatTick) {
     EXPECT_LT(TurnedFromStreetForTest(ride.Form().scooterBody.RotationAngle.Y()), 60)
         << "it turned away instead of drifting";
   }
+}
+
+// Stopped behind the car ahead, the rider is told to ride on once it drives away, not while it
+// stands in the lane.
+TEST(LessonRide, BehindTheCarAheadTheRiderIsToldToRideOnOnceItDrivesAway) {
+  LessonRide ride("sudden-braking-ahead");
+  ASSERT_TRUE(ride.RideToSight());
+  ride.Run("tick 5");
+  ride.Run("key a 3");
+  const TActor& car = ride.Engine().Actors().at(0);
+  bool told = false;
+  bool stood = false;
+  for (int t = 0; t < 150 && ride.Running() && !told; ++t) {
+    ride.Run("tick");
+    stood = stood || car.speed == 0;
+    told = ride.Form().statusLine.Text == "The way is clear: ride on";
+    if (told) {
+      EXPECT_TRUE(stood) << "told before the car had stood";
+      EXPECT_GT(car.speed, 0) << "told while the car still stands in the lane";
+      EXPECT_FALSE(car.brakeLamps) << "told while the car still brakes";
+    }
+  }
+  EXPECT_TRUE(told) << ride.Form().statusLine.Text;
 }
 
 TEST(LessonRide, LeavingTheStreetOrStandingStillEndsTheLessonSayingWhy) {

@@ -436,9 +436,10 @@ bool TLessonEngine::WayClear(const TForm1& form) const {
     if (!run.onset || run.behind) continue;
     const TActor& a = actors_[run.actor];
     const TFootprint f = FootprintOf(a);
-    // Out of the scooter's lane, or driving away along it.
+    // Out of the scooter's lane, or driving away along it (not still braking to its stop).
     const bool outOfLane = std::abs(f.x - scooter.x) >= f.halfWidth + scooter.halfWidth;
-    const bool leaving = a.speed > 0 && TurnedFromStreet(a.headingDegrees) < kLeftStreetDegrees &&
+    const bool leaving = a.speed > 0 && !a.brakeLamps &&
+                         TurnedFromStreet(a.headingDegrees) < kLeftStreetDegrees &&
                          AheadOfScooter(form, {a.x, a.z}) > 0;
     if (!outOfLane && !leaving) return false;
   }
