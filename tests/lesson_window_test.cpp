@@ -12,10 +12,14 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "app/form.h"
 #include "lesson/lesson_file.h"
+#include "lesson/lesson_texts.h"
 #include "platform/headless.h"
 #include "controls/gamepad.h"
 #include "shell/input/key_map.h"
@@ -258,7 +262,7 @@ class LessonWindow : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
     form = std::make_unique<TForm1>(headless.Platform(), BuildSoundPaths(GetCurrentDir()));
-    form->languageSwitch.Text = "0";
+    form->languageSwitch.Text = language;
     form->FormCreate();
     session = std::make_unique<TRideSession>(headless.Dialogs, headless.Application);
     session->StartRecording(*form, folder.path(), "0");
@@ -272,6 +276,7 @@ class LessonWindow : public ::testing::Test {
     TViewOptions options;
     options.observer = desk.get();
     options.lesson = &lessons->Engine();
+    options.frameLog = frameLog;
     window = std::make_unique<TMainWindow>(*form, options);
     window->Build();
     desk->Attach(*window);
@@ -307,6 +312,39 @@ class LessonWindow : public ::testing::Test {
     Press(Qt::Key_Return);
   }
   QObject* Item(const char* name) { return window->rootObject()->findChild<QObject*>(name); }
+  QQuickItem* QuickItem(const char* name) {
+    return window->rootObject()->findChild<QQuickItem*>(name);
+  }
+  QString TextOf(const char* name) { return Item(name)->property("text").toString(); }
+  int IndexOf(const std::string& id) {
+    const auto& all = lessons->Library().lessons;
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i].id == id) return static_cast<int>(i);
+    return -1;
+  }
+  // Brake, engine on, brake off and `throttle` steps up: the lesson's drive is under way.
+  void RideOff(int throttle) {
+    Press(Qt::Key_A, "a");
+    Press(Qt::Key_I, "i");
+    Press(Qt::Key_Z, "z");
+    for (int i = 0; i < throttle; ++i) Press(Qt::Key_Up);
+  }
+  bool LessonOver(int withinMs = 60000) {
+    return QTest::qWaitFor([&] { return lessons->Engine().Phase() == TLessonPhase::Over; },
+                           withinMs);
+  }
+  // The report the lesson's end brings up, once it takes keys.
+  bool EndReportTakesKeys() {
+    if (!QTest::qWaitFor([&] { return desk->ReportOpen(); }, 10000)) return false;
+    QTest::qWait(TReportDesk::kEndReportDeafMs + 100);
+    return true;
+  }
+  // The ride file's lines from the last `restart` on.
+  QStringList LinesSinceRestart() {
+    const QStringList lines = RideFile().split('\n', Qt::SkipEmptyParts);
+    const qsizetype at = lines.lastIndexOf("restart");
+    return at < 0 ? QStringList() : lines.mid(at);
+  }
   QString RideFile() {
     session->FlushNow();
     QFile f(session->RecordingPath());
@@ -322,6 +360,10 @@ class LessonWindow : public ::testing::Test {
   std::unique_ptr<TMainWindow> window;
   int ticks = 0;
   QStringList watched;
+  // What SetUp builds with: the form's language ("0" English, "1" Japanese) and where the window
+  // writes its frame log (nullptr: none).
+  std::string language = "0";
+  std::FILE* frameLog = nullptr;
 };
 
 TEST_F(LessonWindow, F6ListsTheLessonsAndEnterChoosesOneWhoseBriefStaysUntilTheEngineStarts) {
@@ -446,6 +488,153 @@ TEST_F(LessonWindow, ACrossingCarRiddenIntoShowsInTheSceneAndItsHazardInTheRepor
   ASSERT_TRUE(kept->lesson);
   EXPECT_EQ(kept->lesson->hazards[0].onsetTick, hazard.onsetTick);
 }
+
+// ---- a lesson's end, and the ways on from it ----------------------------------------------------
+
+// The keys the way-on line offers: the first word of each of its parts.
+std::map<QString, QString> WayOnKeys(const QString& line) {
+  std::map<QString, QString> keys;
+  for (const QString& part : line.split(QStringLiteral("·"), Qt::SkipEmptyParts)) {
+    const QString p = part.trimmed();
+    const qsizetype gap = p.indexOf(' ');
+    if (gap > 0) keys[p.left(gap)] = p.mid(gap + 1);
+  }
+  return keys;
+}
+
+// How many of the pixels of `area` (in the window's coordinates) `like` holds for.
+double Share(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& like) {
+  const double scale = image.width() / 800.0;
+  const QRect pixels(QPoint(std::lround(area.left() * scale), std::lround(area.top() * scale)),
+                     QPoint(std::lround(area.right() * scale), std::lround(area.bottom() * scale)));
+  int hits = 0, all = 0;
+  for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+    for (int x = pixels.left(); x <= pixels.right(); ++x) {
+      ++all;
+      if (like(image.pixel(x, y))) ++hits;
+    }
+  return all == 0 ? 0 : static_cast<double>(hits) / all;
+}
+
+// The banner's navy, over whatever the view shows: dark, and bluer than red by the fill's own
+// margin (the town's grays and the asphalt are not).
+bool Navy(QRgb c) {
+  return qRed(c) < 80 && qGreen(c) < 90 && qBlue(c) < 115 && qBlue(c) >= qRed(c) + 15;
+}
+bool Red(QRgb c) { return qRed(c) > 170 && qGreen(c) < 120 && qBlue(c) < 120; }
+bool Green(QRgb c) { return qGreen(c) > 150 && qRed(c) < 130 && qBlue(c) < 160; }
+
+struct TEndCase {
+  const char* name;
+  const char* language;
+  bool brakeAndRideOn;  // else ridden into the child, never slowing
+  const char* title;
+  const char* verdictStart;  // the verdict's words before its points
+  const char* pointsFormat;  // the points as the verdict gives them, of the engine's verdict
+  const char* reason;
+  const char* nextLesson;  // what the way-on line says F6 does after a lesson's drive
+};
+
+const TEndCase kEndCases[] = {
+    {"EnglishRiddenIntoTheChild", "0", false, "Lesson over", "Lesson not passed · ",
+     "%1 / %2 points", "Collision with a child", "the next lesson"},
+    {"JapaneseBrakedAndRiddenOnPast", "1", true, "教習終了", "教習 合格・", "%1 / %2点",
+     "危険の先まで走りました", "次の教習"},
+};
+
+class LessonEnd : public LessonWindow, public ::testing::WithParamInterface<TEndCase> {
+ protected:
+  LessonEnd() { language = GetParam().language; }
+  // What the window showed when a check failed, kept in the build folder to look at.
+  void TearDown() override {
+    if (HasFailure() && !shot.isNull())
+      shot.save(QStringLiteral("lesson_end_%1.png").arg(GetParam().name));
+    LessonWindow::TearDown();
+  }
+  QImage shot;
+};
+
+TEST_P(LessonEnd, StandsOverTheViewWithTheVerdictAndTheWayOnOffersTheNextLesson) {
+  const TEndCase& c = GetParam();
+  Choose("child-behind-parked-car");
+  RideOff(6);
+  if (c.brakeAndRideOn) {
+    // Full brake and the throttle shut as soon as the child can be seen; on again once the
+    // lesson says the way is clear.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return lessons->Engine().Results()[0].visibleTick.has_value(); }, 30000));
+    for (int i = 0; i < 5; ++i) Press(Qt::Key_A, "a");
+    for (int i = 0; i < 6; ++i) Press(Qt::Key_Down);
+    const QString rideOn = QString::fromUtf8(LessonText(TLessonMsg::RideOn, form->English()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QString::fromStdString(form->statusLine.Text) == rideOn; }, 30000))
+        << "the rider who stopped for the child is told to ride on once it has gone";
+    for (int i = 0; i < 5; ++i) Press(Qt::Key_Z, "z");
+    for (int i = 0; i < 6; ++i) Press(Qt::Key_Up);
+  }
+  ASSERT_TRUE(LessonOver()) << "the lesson never ended";
+  const TLessonVerdict v = lessons->Engine().Verdict();
+  ASSERT_EQ(v.passed, c.brakeAndRideOn) << "the ride did not come to the verdict this case is of";
+
+  // From the lesson's last tick, before its report comes up.
+  QQuickItem* banner = QuickItem("lessonOver");
+  ASSERT_TRUE(banner);
+  EXPECT_TRUE(desk->ReportPending() && !desk->ReportOpen());
+  EXPECT_TRUE(banner->isVisible()) << "the lesson's end must stand over the view";
+  EXPECT_EQ(TextOf("lessonOverTitle").toStdString(), c.title);
+  const QString verdict = QString::fromUtf8(c.verdictStart) +
+                          QString::fromUtf8(c.pointsFormat).arg(v.points).arg(v.most);
+  EXPECT_EQ(TextOf("lessonOverVerdict"), verdict);
+  EXPECT_EQ(v.most, 5);
+  if (v.passed)
+    EXPECT_GE(v.points, 3);
+  else
+    EXPECT_EQ(v.points, 0) << "met the child: no points";
+  EXPECT_EQ(TextOf("lessonOverReason").toStdString(), c.reason);
+  EXPECT_FALSE(QuickItem("driveOverLine")->isVisible()) << "no way on before the report";
+
+  // Drawn: a large navy box over the middle of the 3-D view, framed in the verdict's colour, the
+  // view still showing above it.
+  window->SyncView();
+  shot = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+  const QRect box =
+      banner->mapRectToScene(QRectF(0, 0, banner->width(), banner->height())).toAlignedRect();
+  const QRect view = QuickItem("sceneView")
+                         ->mapRectToScene(QRectF(0, 0, QuickItem("sceneView")->width(),
+                                                 QuickItem("sceneView")->height()))
+                         .toAlignedRect();
+  EXPECT_TRUE(view.contains(box)) << "over the 3-D view";
+  EXPECT_GE(box.width(), view.width() * 0.8);
+  EXPECT_GE(box.height(), 120);
+  EXPECT_LT(std::abs(box.center().x() - view.center().x()), 20) << "centred";
+  EXPECT_GT(Share(shot, box.adjusted(14, 14, -14, -14), Navy), 0.5)
+      << "the box's inside must be the banner's navy, its words aside";
+  const auto frame = c.brakeAndRideOn ? Green : Red;
+  EXPECT_GT(Share(shot, QRect(box.left() + 1, box.top() + 14, 2, box.height() - 28), frame), 0.8)
+      << "the frame's left side must be in the verdict's colour";
+  EXPECT_GT(Share(shot, QRect(box.right() - 2, box.top() + 14, 2, box.height() - 28), frame), 0.8)
+      << "and its right side";
+  const QRect above(box.left(), view.top() + 20, box.width(), box.top() - view.top() - 30);
+  ASSERT_GT(above.height(), 20);
+  EXPECT_LT(Share(shot, above, Navy), 0.2) << "above the banner the view shows through";
+
+  // Covered by the report once it comes up, and there again once it is closed, with the way on.
+  ASSERT_TRUE(EndReportTakesKeys());
+  EXPECT_FALSE(banner->isVisible()) << "the report covers the view";
+  Press(Qt::Key_Return);
+  ASSERT_FALSE(desk->ReportOpen());
+  EXPECT_TRUE(banner->isVisible()) << "back over the view once the report is closed";
+  EXPECT_EQ(TextOf("lessonOverVerdict"), verdict);
+  ASSERT_TRUE(QuickItem("driveOverLine")->isVisible());
+  const std::map<QString, QString> keys = WayOnKeys(TextOf("driveOverLine"));
+  for (const char* key : {"F3", "r", "F4", "F6"})
+    EXPECT_TRUE(keys.count(key)) << key
+                                 << " missing from: " << TextOf("driveOverLine").toStdString();
+  EXPECT_EQ(keys.count("F6") ? keys.at("F6").toStdString() : "", c.nextLesson);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LessonEnd, ::testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
