@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -635,6 +636,110 @@ TEST_P(LessonEnd, StandsOverTheViewWithTheVerdictAndTheWayOnOffersTheNextLesson)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LessonEnd, ::testing::ValuesIn(kEndCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// F6 at a drive's end goes straight to the lessons: the start screen anew, the list open on the
+// lesson after the one just ridden in the course's order (after the last, the first), with no `r`
+// first. The way on offers it; the past drives opened from there take it too.
+struct TNextCase {
+  const char* name;
+  const char* ridden;
+  bool fromPastDrives;  // F4 first, F6 over the past drives' list
+  const char* next;
+};
+
+const TNextCase kNextCases[] = {
+    {"FromTheWayOn", "child-behind-parked-car", false, "oncoming-right-turn"},
+    {"AfterTheLastLessonFromThePastDrives", "crossing-car", true, "sudden-braking-ahead"},
+};
+
+class LessonNext : public LessonWindow, public ::testing::WithParamInterface<TNextCase> {};
+
+TEST_P(LessonNext, F6AtTheDrivesEndOpensTheListOnTheNextLessonWithoutRideAgainFirst) {
+  const TNextCase& c = GetParam();
+  Choose(c.ridden);
+  RideOff(6);
+  ASSERT_TRUE(LessonOver());
+  ASSERT_TRUE(EndReportTakesKeys());
+  Press(Qt::Key_Return);
+  ASSERT_FALSE(desk->ReportOpen());
+  ASSERT_TRUE(desk->DriveOver()) << "the scene stands as the drive left it";
+  ASSERT_FALSE(form->startScreen.Visible);
+  if (c.fromPastDrives) {
+    Press(Qt::Key_F4);
+    ASSERT_TRUE(desk->HistoryOpen());
+  }
+  EXPECT_FALSE(RideFile().contains("\nrestart\n")) << "nothing has ridden again yet";
+
+  Press(Qt::Key_F6);
+  EXPECT_TRUE(form->startScreen.Visible) << "F6 must go back to the start screen";
+  EXPECT_FALSE(form->gbIgnition);
+  EXPECT_FALSE(desk->DriveOver());
+  EXPECT_FALSE(desk->ReportOpen() || desk->HistoryOpen());
+  EXPECT_FALSE(QuickItem("lessonOver")->isVisible()) << "the lesson's end is left behind";
+  EXPECT_FALSE(QuickItem("driveOverLine")->isVisible());
+  ASSERT_TRUE(lessons->ListOpen()) << "the same press opens the lessons there";
+  EXPECT_TRUE(QuickItem("lessonList")->isVisible());
+  EXPECT_EQ(lessons->Library().lessons[lessons->Selected()].id, c.next);
+  EXPECT_EQ(QuickItem("lessonList")->property("selected").toInt(), lessons->Selected())
+      << "the list shows the lesson chosen";
+  EXPECT_EQ(RideFile().count("\nrestart\n"), 1) << "F6 rode again once, as r would have";
+
+  // Enter rides the next lesson, from the start screen as any other.
+  Press(Qt::Key_Return);
+  ASSERT_TRUE(lessons->Engine().Lesson());
+  EXPECT_EQ(lessons->Engine().Lesson()->id, c.next);
+  EXPECT_EQ(lessons->Engine().Phase(), TLessonPhase::Chosen);
+  EXPECT_TRUE(Item("lessonBrief")->property("visible").toBool());
+  const QStringList after = LinesSinceRestart();
+  ASSERT_FALSE(after.isEmpty());
+  EXPECT_TRUE(after.back().startsWith(QStringLiteral("lesson %1 ").arg(c.next)))
+      << after.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LessonNext, ::testing::ValuesIn(kNextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// `r` after a lesson's drive, from its report or from the way on: the same lesson waits on the
+// start screen, drawn with a seed of its own, and the ride file says so after its `restart`, so
+// that its replay meets the ride as it was drawn.
+TEST_F(LessonWindow, RideAgainAfterALessonDrawsTheSameLessonWithANewSeed) {
+  const std::string id = "child-behind-parked-car";
+  Choose(id);
+  for (const bool fromTheReport : {true, false}) {
+    SCOPED_TRACE(fromTheReport ? "r in the report" : "r on the way on");
+    const std::uint32_t before = lessons->Engine().Seed();
+    const int restarts = RideFile().count("\nrestart\n");
+    RideOff(6);
+    ASSERT_TRUE(LessonOver());
+    ASSERT_TRUE(EndReportTakesKeys());
+    if (!fromTheReport) {
+      Press(Qt::Key_Return);
+      ASSERT_TRUE(desk->DriveOver() && !desk->ReportOpen());
+    }
+    Press(Qt::Key_R, "r");
+    EXPECT_FALSE(desk->ReportOpen());
+    EXPECT_TRUE(form->startScreen.Visible);
+    ASSERT_EQ(RideFile().count("\nrestart\n"), restarts + 1);
+    // The lesson follows the restart once the key has been handled.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(lessons->Engine().Lesson());
+    EXPECT_EQ(lessons->Engine().Lesson()->id, id) << "the same lesson rides again";
+    EXPECT_EQ(lessons->Engine().Phase(), TLessonPhase::Chosen);
+    const std::uint32_t seed = lessons->Engine().Seed();
+    EXPECT_NE(seed, before) << "ride again must draw its own variation";
+    EXPECT_GE(seed, 1u);
+    EXPECT_TRUE(Item("lessonBrief")->property("visible").toBool()) << "its brief stands again";
+
+    const QStringList after = LinesSinceRestart();
+    const qsizetype lesson = after.indexOf(QRegularExpression("^lesson .*"));
+    ASSERT_GT(lesson, 0) << after.join('\n').toStdString();
+    EXPECT_EQ(after[lesson],
+              QStringLiteral("lesson %1 %2").arg(QString::fromStdString(id)).arg(seed));
+    for (qsizetype i = 1; i < lesson; ++i)
+      EXPECT_FALSE(after[i].startsWith("key") || after[i].startsWith("tick"))
+          << "the lesson is named before the ride goes on: " << after[i].toStdString();
+  }
+}
 
 }  // namespace
 
