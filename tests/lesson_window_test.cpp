@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -739,6 +742,96 @@ TEST_F(LessonWindow, RideAgainAfterALessonDrawsTheSameLessonWithANewSeed) {
       EXPECT_FALSE(after[i].startsWith("key") || after[i].startsWith("tick"))
           << "the lesson is named before the ride goes on: " << after[i].toStdString();
   }
+}
+
+// ---- the reaction's clock ------------------------------------------------------------------------
+
+// The window's frame log: each line's word and its times (the view's clock, in seconds).
+struct TLogged {
+  std::string word;
+  double at = 0, done = 0;
+};
+
+std::vector<TLogged> ReadFrameLog(const QString& path) {
+  std::vector<TLogged> lines;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return lines;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QList<QByteArray> words = line.split(' ');
+    if (words.size() < 2) continue;
+    lines.push_back({words[0].toStdString(), words[1].toDouble(),
+                     words.size() > 2 ? words[2].toDouble() : 0.0});
+  }
+  return lines;
+}
+
+std::int64_t Ms(double seconds) { return std::llround(seconds * 1000); }
+
+// The window writes its frame log, with the time of each tick, key and frame swapped, as the
+// view's clock that the lesson engine is told has them.
+class LessonWindowClock : public LessonWindow {
+ protected:
+  LessonWindowClock() {
+    logPath = folder.filePath("frames.log");
+    frameLog = std::fopen(logPath.toLocal8Bit().constData(), "w");
+  }
+  void TearDown() override {
+    LessonWindow::TearDown();
+    if (frameLog) std::fclose(frameLog);
+  }
+  QString logPath;
+};
+
+// The rider's clock starts with the first frame drawn after the tick in which the hazard came into
+// sight, not with the tick: the frame is what shows the hazard. The brake is pressed once that
+// frame is out, and its reaction must be the key's arrival less that frame's swap, which comes
+// later than the tick's start by the time the tick's scene took to draw.
+TEST_F(LessonWindowClock, TheReactionIsTimedFromTheFrameThatShowedTheHazard) {
+  ASSERT_TRUE(frameLog);
+  Choose("child-behind-parked-car");
+  int sightTick = 0;  // of the window's ticks, from 1
+  QObject::connect(window.get(), &TMainWindow::ticked, window.get(), [&] {
+    if (!sightTick && lessons->Engine().Results()[0].visibleTick) sightTick = ticks;
+  });
+  RideOff(6);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sightTick > 0; }, 30000))
+      << "the child never came into sight";
+  // The frame's time reaches the engine on this thread once the render thread has swapped it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !lessons->Engine().AwaitsFrame(); }, 5000));
+  ASSERT_EQ(lessons->Engine().Phase(), TLessonPhase::Running);
+  Press(Qt::Key_A, "a");
+  const THazardResult seen = lessons->Engine().Results()[0];
+  ASSERT_TRUE(seen.reactionMs) << "the brake after the child came into sight is the reaction";
+  EXPECT_FALSE(seen.anticipated);
+
+  std::fflush(frameLog);
+  const std::vector<TLogged> log = ReadFrameLog(logPath);
+  std::vector<TLogged> tickLines, keyLines;
+  std::vector<double> swaps;
+  for (const TLogged& l : log) {
+    if (l.word == "tick") tickLines.push_back(l);
+    if (l.word == "key") keyLines.push_back(l);
+    if (l.word == "swap") swaps.push_back(l.at);
+  }
+  ASSERT_GE(static_cast<int>(tickLines.size()), sightTick);
+  ASSERT_FALSE(keyLines.empty());
+  const TLogged tick = tickLines[sightTick - 1];
+  const std::int64_t key = Ms(keyLines.back().at);
+  // The engine takes the first swap after it asked for one, within the tick: a swap while the
+  // tick ran may or may not be it. Without the glide nothing draws between the ticks' frames,
+  // each out well before the next tick, so none comes then.
+  const auto first =
+      std::find_if(swaps.begin(), swaps.end(), [&](double s) { return s > tick.at; });
+  ASSERT_NE(first, swaps.end()) << "no frame swapped after the tick";
+  ASSERT_GT(*first, tick.done)
+      << "a frame swapped while the tick ran: which one was timed is not told";
+  const std::int64_t frame = Ms(*first);
+  // The engine reads the clock a moment after the log's line of the same swap: 1 ms later at most.
+  EXPECT_LE(*seen.reactionMs, key - frame);
+  EXPECT_GE(*seen.reactionMs, key - frame - 1);
+  // And not from the tick: the frame came after it by more than that rounding.
+  ASSERT_GE(frame - Ms(tick.at), 2) << "the frame came too soon after the tick to tell them apart";
+  EXPECT_LT(*seen.reactionMs, key - Ms(tick.at) - 1);
 }
 
 }  // namespace
