@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 
 #include "app/form.h"
 #include "lesson/lesson_file.h"
@@ -546,6 +547,9 @@ const TEndCase kEndCases[] = {
      "危険の先まで走りました", "次の教習"},
 };
 
+// Named in gtest's messages by the case's name.
+void PrintTo(const TEndCase& c, std::ostream* os) { *os << c.name; }
+
 class LessonEnd : public LessonWindow, public ::testing::WithParamInterface<TEndCase> {
  protected:
   LessonEnd() { language = GetParam().language; }
@@ -588,7 +592,7 @@ TEST_P(LessonEnd, StandsOverTheViewWithTheVerdictAndTheWayOnOffersTheNextLesson)
   EXPECT_EQ(TextOf("lessonOverTitle").toStdString(), c.title);
   const QString verdict = QString::fromUtf8(c.verdictStart) +
                           QString::fromUtf8(c.pointsFormat).arg(v.points).arg(v.most);
-  EXPECT_EQ(TextOf("lessonOverVerdict"), verdict);
+  EXPECT_EQ(TextOf("lessonOverVerdict").toStdString(), verdict.toStdString());
   EXPECT_EQ(v.most, 5);
   if (v.passed)
     EXPECT_GE(v.points, 3);
@@ -628,7 +632,7 @@ TEST_P(LessonEnd, StandsOverTheViewWithTheVerdictAndTheWayOnOffersTheNextLesson)
   Press(Qt::Key_Return);
   ASSERT_FALSE(desk->ReportOpen());
   EXPECT_TRUE(banner->isVisible()) << "back over the view once the report is closed";
-  EXPECT_EQ(TextOf("lessonOverVerdict"), verdict);
+  EXPECT_EQ(TextOf("lessonOverVerdict").toStdString(), verdict.toStdString());
   ASSERT_TRUE(QuickItem("driveOverLine")->isVisible());
   const std::map<QString, QString> keys = WayOnKeys(TextOf("driveOverLine"));
   for (const char* key : {"F3", "r", "F4", "F6"})
@@ -654,6 +658,8 @@ const TNextCase kNextCases[] = {
     {"FromTheWayOn", "child-behind-parked-car", false, "oncoming-right-turn"},
     {"AfterTheLastLessonFromThePastDrives", "crossing-car", true, "sudden-braking-ahead"},
 };
+
+void PrintTo(const TNextCase& c, std::ostream* os) { *os << c.name; }
 
 class LessonNext : public LessonWindow, public ::testing::WithParamInterface<TNextCase> {};
 
@@ -696,7 +702,7 @@ TEST_P(LessonNext, F6AtTheDrivesEndOpensTheListOnTheNextLessonWithoutRideAgainFi
   const QStringList after = LinesSinceRestart();
   ASSERT_FALSE(after.isEmpty());
   EXPECT_TRUE(after.back().startsWith(QStringLiteral("lesson %1 ").arg(c.next)))
-      << after.join('\n').toStdString();
+      << after.back().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LessonNext, ::testing::ValuesIn(kNextCases),
@@ -736,8 +742,7 @@ TEST_F(LessonWindow, RideAgainAfterALessonDrawsTheSameLessonWithANewSeed) {
     const QStringList after = LinesSinceRestart();
     const qsizetype lesson = after.indexOf(QRegularExpression("^lesson .*"));
     ASSERT_GT(lesson, 0) << after.join('\n').toStdString();
-    EXPECT_EQ(after[lesson],
-              QStringLiteral("lesson %1 %2").arg(QString::fromStdString(id)).arg(seed));
+    EXPECT_EQ(after[lesson].toStdString(), "lesson " + id + " " + std::to_string(seed));
     for (qsizetype i = 1; i < lesson; ++i)
       EXPECT_FALSE(after[i].startsWith("key") || after[i].startsWith("tick"))
           << "the lesson is named before the ride goes on: " << after[i].toStdString();
