@@ -2,6 +2,9 @@
 // and read back, and the real window: F6 lists the lessons, Enter chooses one and shows its brief
 // until the engine starts, the ride file names it, the actor shows in the scene, and the report
 // lists the hazard with its points and marks its onset; `w` watches it from 3 s before the onset.
+// A lesson's end stands over the view with its verdict; from there F6 goes to the next lesson and
+// `r` rides the same one with a new seed; and a reaction is timed from the frame that showed the
+// hazard.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,12 +13,21 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+#include <functional>
+#include <map>
 #include <memory>
+#include <ostream>
 
 #include "app/form.h"
 #include "lesson/lesson_file.h"
+#include "lesson/lesson_texts.h"
 #include "platform/headless.h"
 #include "controls/gamepad.h"
 #include "shell/input/key_map.h"
@@ -258,7 +270,7 @@ class LessonWindow : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
     form = std::make_unique<TForm1>(headless.Platform(), BuildSoundPaths(GetCurrentDir()));
-    form->languageSwitch.Text = "0";
+    form->languageSwitch.Text = language;
     form->FormCreate();
     session = std::make_unique<TRideSession>(headless.Dialogs, headless.Application);
     session->StartRecording(*form, folder.path(), "0");
@@ -272,6 +284,7 @@ class LessonWindow : public ::testing::Test {
     TViewOptions options;
     options.observer = desk.get();
     options.lesson = &lessons->Engine();
+    options.frameLog = frameLog;
     window = std::make_unique<TMainWindow>(*form, options);
     window->Build();
     desk->Attach(*window);
@@ -307,6 +320,39 @@ class LessonWindow : public ::testing::Test {
     Press(Qt::Key_Return);
   }
   QObject* Item(const char* name) { return window->rootObject()->findChild<QObject*>(name); }
+  QQuickItem* QuickItem(const char* name) {
+    return window->rootObject()->findChild<QQuickItem*>(name);
+  }
+  QString TextOf(const char* name) { return Item(name)->property("text").toString(); }
+  int IndexOf(const std::string& id) {
+    const auto& all = lessons->Library().lessons;
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i].id == id) return static_cast<int>(i);
+    return -1;
+  }
+  // Brake, engine on, brake off and `throttle` steps up: the lesson's drive is under way.
+  void RideOff(int throttle) {
+    Press(Qt::Key_A, "a");
+    Press(Qt::Key_I, "i");
+    Press(Qt::Key_Z, "z");
+    for (int i = 0; i < throttle; ++i) Press(Qt::Key_Up);
+  }
+  bool LessonOver(int withinMs = 60000) {
+    return QTest::qWaitFor([&] { return lessons->Engine().Phase() == TLessonPhase::Over; },
+                           withinMs);
+  }
+  // The report the lesson's end brings up, once it takes keys.
+  bool EndReportTakesKeys() {
+    if (!QTest::qWaitFor([&] { return desk->ReportOpen(); }, 10000)) return false;
+    QTest::qWait(TReportDesk::kEndReportDeafMs + 100);
+    return true;
+  }
+  // The ride file's lines from the last `restart` on.
+  QStringList LinesSinceRestart() {
+    const QStringList lines = RideFile().split('\n', Qt::SkipEmptyParts);
+    const qsizetype at = lines.lastIndexOf("restart");
+    return at < 0 ? QStringList() : lines.mid(at);
+  }
   QString RideFile() {
     session->FlushNow();
     QFile f(session->RecordingPath());
@@ -322,6 +368,10 @@ class LessonWindow : public ::testing::Test {
   std::unique_ptr<TMainWindow> window;
   int ticks = 0;
   QStringList watched;
+  // What SetUp builds with: the form's language ("0" English, "1" Japanese) and where the window
+  // writes its frame log (nullptr: none).
+  std::string language = "0";
+  std::FILE* frameLog = nullptr;
 };
 
 TEST_F(LessonWindow, F6ListsTheLessonsAndEnterChoosesOneWhoseBriefStaysUntilTheEngineStarts) {
@@ -445,6 +495,351 @@ TEST_F(LessonWindow, ACrossingCarRiddenIntoShowsInTheSceneAndItsHazardInTheRepor
   ASSERT_TRUE(kept) << error.toStdString();
   ASSERT_TRUE(kept->lesson);
   EXPECT_EQ(kept->lesson->hazards[0].onsetTick, hazard.onsetTick);
+}
+
+// ---- a lesson's end, and the ways on from it ----------------------------------------------------
+
+// The keys the way-on line offers: the first word of each of its parts.
+std::map<QString, QString> WayOnKeys(const QString& line) {
+  std::map<QString, QString> keys;
+  for (const QString& part : line.split(QStringLiteral("·"), Qt::SkipEmptyParts)) {
+    const QString p = part.trimmed();
+    const qsizetype gap = p.indexOf(' ');
+    if (gap > 0) keys[p.left(gap)] = p.mid(gap + 1);
+  }
+  return keys;
+}
+
+// How many of the pixels of `area` (in the window's coordinates) `like` holds for.
+double Share(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& like) {
+  const double scale = image.width() / 800.0;
+  const QRect pixels(QPoint(std::lround(area.left() * scale), std::lround(area.top() * scale)),
+                     QPoint(std::lround(area.right() * scale), std::lround(area.bottom() * scale)));
+  int hits = 0, all = 0;
+  for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+    for (int x = pixels.left(); x <= pixels.right(); ++x) {
+      ++all;
+      if (like(image.pixel(x, y))) ++hits;
+    }
+  return all == 0 ? 0 : static_cast<double>(hits) / all;
+}
+
+// The banner's navy, over whatever the view shows: dark, and bluer than red by the fill's own
+// margin (the town's grays and the asphalt are not).
+bool Navy(QRgb c) {
+  return qRed(c) < 80 && qGreen(c) < 90 && qBlue(c) < 115 && qBlue(c) >= qRed(c) + 15;
+}
+bool Red(QRgb c) { return qRed(c) > 170 && qGreen(c) < 120 && qBlue(c) < 120; }
+bool Green(QRgb c) { return qGreen(c) > 150 && qRed(c) < 130 && qBlue(c) < 160; }
+
+struct TEndCase {
+  const char* name;
+  const char* language;
+  bool brakeAndRideOn;  // else ridden into the child, never slowing
+  const char* title;
+  const char* verdictStart;  // the verdict's words before its points
+  const char* pointsFormat;  // the points as the verdict gives them, of the engine's verdict
+  const char* reason;
+  const char* nextLesson;  // what the way-on line says F6 does after a lesson's drive
+};
+
+const TEndCase kEndCases[] = {
+    {"EnglishRiddenIntoTheChild", "0", false, "Lesson over", "Lesson not passed · ",
+     "%1 / %2 points", "Collision with a child", "the next lesson"},
+    {"JapaneseBrakedAndRiddenOnPast", "1", true, "教習終了", "教習 合格・", "%1 / %2点",
+     "危険の先まで走りました", "次の教習"},
+};
+
+// Named in gtest's messages by the case's name.
+void PrintTo(const TEndCase& c, std::ostream* os) { *os << c.name; }
+
+class LessonEnd : public LessonWindow, public ::testing::WithParamInterface<TEndCase> {
+ protected:
+  LessonEnd() { language = GetParam().language; }
+  // What the window showed when a check failed, kept in the build folder to look at.
+  void TearDown() override {
+    if (HasFailure() && !shot.isNull())
+      shot.save(QStringLiteral("lesson_end_%1.png").arg(GetParam().name));
+    LessonWindow::TearDown();
+  }
+  QImage shot;
+};
+
+TEST_P(LessonEnd, StandsOverTheViewWithTheVerdictAndTheWayOnOffersTheNextLesson) {
+  const TEndCase& c = GetParam();
+  Choose("child-behind-parked-car");
+  RideOff(6);
+  if (c.brakeAndRideOn) {
+    // Full brake and the throttle shut as soon as the child can be seen; on again once the
+    // lesson says the way is clear.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return lessons->Engine().Results()[0].visibleTick.has_value(); }, 30000));
+    for (int i = 0; i < 5; ++i) Press(Qt::Key_A, "a");
+    for (int i = 0; i < 6; ++i) Press(Qt::Key_Down);
+    const QString rideOn = QString::fromUtf8(LessonText(TLessonMsg::RideOn, form->English()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QString::fromStdString(form->statusLine.Text) == rideOn; }, 30000))
+        << "the rider who stopped for the child is told to ride on once it has gone";
+    for (int i = 0; i < 5; ++i) Press(Qt::Key_Z, "z");
+    for (int i = 0; i < 6; ++i) Press(Qt::Key_Up);
+  }
+  ASSERT_TRUE(LessonOver()) << "the lesson never ended";
+  const TLessonVerdict v = lessons->Engine().Verdict();
+  ASSERT_EQ(v.passed, c.brakeAndRideOn) << "the ride did not come to the verdict this case is of";
+
+  // From the lesson's last tick, before its report comes up.
+  QQuickItem* banner = QuickItem("lessonOver");
+  ASSERT_TRUE(banner);
+  EXPECT_TRUE(desk->ReportPending() && !desk->ReportOpen());
+  EXPECT_TRUE(banner->isVisible()) << "the lesson's end must stand over the view";
+  EXPECT_EQ(TextOf("lessonOverTitle").toStdString(), c.title);
+  const QString verdict = QString::fromUtf8(c.verdictStart) +
+                          QString::fromUtf8(c.pointsFormat).arg(v.points).arg(v.most);
+  EXPECT_EQ(TextOf("lessonOverVerdict").toStdString(), verdict.toStdString());
+  EXPECT_EQ(v.most, 5);
+  if (v.passed)
+    EXPECT_GE(v.points, 3);
+  else
+    EXPECT_EQ(v.points, 0) << "met the child: no points";
+  EXPECT_EQ(TextOf("lessonOverReason").toStdString(), c.reason);
+  EXPECT_FALSE(QuickItem("driveOverLine")->isVisible()) << "no way on before the report";
+
+  // Drawn: a large navy box over the middle of the 3-D view, framed in the verdict's colour, the
+  // view still showing above it.
+  window->SyncView();
+  shot = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+  const QRect box =
+      banner->mapRectToScene(QRectF(0, 0, banner->width(), banner->height())).toAlignedRect();
+  const QRect view = QuickItem("sceneView")
+                         ->mapRectToScene(QRectF(0, 0, QuickItem("sceneView")->width(),
+                                                 QuickItem("sceneView")->height()))
+                         .toAlignedRect();
+  EXPECT_TRUE(view.contains(box)) << "over the 3-D view";
+  EXPECT_GE(box.width(), view.width() * 0.8);
+  EXPECT_GE(box.height(), 120);
+  EXPECT_LT(std::abs(box.center().x() - view.center().x()), 20) << "centred";
+  EXPECT_GT(Share(shot, box.adjusted(14, 14, -14, -14), Navy), 0.5)
+      << "the box's inside must be the banner's navy, its words aside";
+  const auto frame = c.brakeAndRideOn ? Green : Red;
+  EXPECT_GT(Share(shot, QRect(box.left() + 1, box.top() + 14, 2, box.height() - 28), frame), 0.8)
+      << "the frame's left side must be in the verdict's colour";
+  EXPECT_GT(Share(shot, QRect(box.right() - 2, box.top() + 14, 2, box.height() - 28), frame), 0.8)
+      << "and its right side";
+  const QRect above(box.left(), view.top() + 20, box.width(), box.top() - view.top() - 30);
+  ASSERT_GT(above.height(), 20);
+  EXPECT_LT(Share(shot, above, Navy), 0.2) << "above the banner the view shows through";
+
+  // Covered by the report once it comes up, and there again once it is closed, with the way on.
+  ASSERT_TRUE(EndReportTakesKeys());
+  EXPECT_FALSE(banner->isVisible()) << "the report covers the view";
+  Press(Qt::Key_Return);
+  ASSERT_FALSE(desk->ReportOpen());
+  EXPECT_TRUE(banner->isVisible()) << "back over the view once the report is closed";
+  EXPECT_EQ(TextOf("lessonOverVerdict").toStdString(), verdict.toStdString());
+  ASSERT_TRUE(QuickItem("driveOverLine")->isVisible());
+  const std::map<QString, QString> keys = WayOnKeys(TextOf("driveOverLine"));
+  for (const char* key : {"F3", "r", "F4", "F6"})
+    EXPECT_TRUE(keys.count(key)) << key
+                                 << " missing from: " << TextOf("driveOverLine").toStdString();
+  EXPECT_EQ(keys.count("F6") ? keys.at("F6").toStdString() : "", c.nextLesson);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LessonEnd, ::testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// F6 at a drive's end goes straight to the lessons: the start screen anew, the list open on the
+// lesson after the one just ridden in the course's order (after the last, the first), with no `r`
+// first. The way on offers it; the past drives opened from there take it too.
+struct TNextCase {
+  const char* name;
+  const char* ridden;
+  bool fromPastDrives;  // F4 first, F6 over the past drives' list
+  const char* next;
+};
+
+const TNextCase kNextCases[] = {
+    {"FromTheWayOn", "child-behind-parked-car", false, "oncoming-right-turn"},
+    {"AfterTheLastLessonFromThePastDrives", "crossing-car", true, "sudden-braking-ahead"},
+};
+
+void PrintTo(const TNextCase& c, std::ostream* os) { *os << c.name; }
+
+class LessonNext : public LessonWindow, public ::testing::WithParamInterface<TNextCase> {};
+
+TEST_P(LessonNext, F6AtTheDrivesEndOpensTheListOnTheNextLessonWithoutRideAgainFirst) {
+  const TNextCase& c = GetParam();
+  Choose(c.ridden);
+  RideOff(6);
+  ASSERT_TRUE(LessonOver());
+  ASSERT_TRUE(EndReportTakesKeys());
+  Press(Qt::Key_Return);
+  ASSERT_FALSE(desk->ReportOpen());
+  ASSERT_TRUE(desk->DriveOver()) << "the scene stands as the drive left it";
+  ASSERT_FALSE(form->startScreen.Visible);
+  if (c.fromPastDrives) {
+    Press(Qt::Key_F4);
+    ASSERT_TRUE(desk->HistoryOpen());
+  }
+  EXPECT_FALSE(RideFile().contains("\nrestart\n")) << "nothing has ridden again yet";
+
+  Press(Qt::Key_F6);
+  EXPECT_TRUE(form->startScreen.Visible) << "F6 must go back to the start screen";
+  EXPECT_FALSE(form->gbIgnition);
+  EXPECT_FALSE(desk->DriveOver());
+  EXPECT_FALSE(desk->ReportOpen() || desk->HistoryOpen());
+  EXPECT_FALSE(QuickItem("lessonOver")->isVisible()) << "the lesson's end is left behind";
+  EXPECT_FALSE(QuickItem("driveOverLine")->isVisible());
+  ASSERT_TRUE(lessons->ListOpen()) << "the same press opens the lessons there";
+  EXPECT_TRUE(QuickItem("lessonList")->isVisible());
+  EXPECT_EQ(lessons->Library().lessons[lessons->Selected()].id, c.next);
+  EXPECT_EQ(QuickItem("lessonList")->property("selected").toInt(), lessons->Selected())
+      << "the list shows the lesson chosen";
+  EXPECT_EQ(RideFile().count("\nrestart\n"), 1) << "F6 rode again once, as r would have";
+
+  // Enter rides the next lesson, from the start screen as any other.
+  Press(Qt::Key_Return);
+  ASSERT_TRUE(lessons->Engine().Lesson());
+  EXPECT_EQ(lessons->Engine().Lesson()->id, c.next);
+  EXPECT_EQ(lessons->Engine().Phase(), TLessonPhase::Chosen);
+  EXPECT_TRUE(Item("lessonBrief")->property("visible").toBool());
+  const QStringList after = LinesSinceRestart();
+  ASSERT_FALSE(after.isEmpty());
+  EXPECT_TRUE(after.back().startsWith(QStringLiteral("lesson %1 ").arg(c.next)))
+      << after.back().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LessonNext, ::testing::ValuesIn(kNextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// `r` after a lesson's drive, from its report or from the way on: the same lesson waits on the
+// start screen, drawn with a seed of its own, and the ride file says so after its `restart`, so
+// that its replay meets the ride as it was drawn.
+TEST_F(LessonWindow, RideAgainAfterALessonDrawsTheSameLessonWithANewSeed) {
+  const std::string id = "child-behind-parked-car";
+  Choose(id);
+  for (const bool fromTheReport : {true, false}) {
+    SCOPED_TRACE(fromTheReport ? "r in the report" : "r on the way on");
+    const std::uint32_t before = lessons->Engine().Seed();
+    const int restarts = RideFile().count("\nrestart\n");
+    RideOff(6);
+    ASSERT_TRUE(LessonOver());
+    ASSERT_TRUE(EndReportTakesKeys());
+    if (!fromTheReport) {
+      Press(Qt::Key_Return);
+      ASSERT_TRUE(desk->DriveOver() && !desk->ReportOpen());
+    }
+    Press(Qt::Key_R, "r");
+    EXPECT_FALSE(desk->ReportOpen());
+    EXPECT_TRUE(form->startScreen.Visible);
+    ASSERT_EQ(RideFile().count("\nrestart\n"), restarts + 1);
+    // The lesson follows the restart once the key has been handled.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(lessons->Engine().Lesson());
+    EXPECT_EQ(lessons->Engine().Lesson()->id, id) << "the same lesson rides again";
+    EXPECT_EQ(lessons->Engine().Phase(), TLessonPhase::Chosen);
+    const std::uint32_t seed = lessons->Engine().Seed();
+    EXPECT_NE(seed, before) << "ride again must draw its own variation";
+    EXPECT_GE(seed, 1u);
+    EXPECT_TRUE(Item("lessonBrief")->property("visible").toBool()) << "its brief stands again";
+
+    const QStringList after = LinesSinceRestart();
+    const qsizetype lesson = after.indexOf(QRegularExpression("^lesson .*"));
+    ASSERT_GT(lesson, 0) << after.join('\n').toStdString();
+    EXPECT_EQ(after[lesson].toStdString(), "lesson " + id + " " + std::to_string(seed));
+    for (qsizetype i = 1; i < lesson; ++i)
+      EXPECT_FALSE(after[i].startsWith("key") || after[i].startsWith("tick"))
+          << "the lesson is named before the ride goes on: " << after[i].toStdString();
+  }
+}
+
+// ---- the reaction's clock ------------------------------------------------------------------------
+
+// The window's frame log: each line's word and its times (the view's clock, in seconds).
+struct TLogged {
+  std::string word;
+  double at = 0, done = 0;
+};
+
+std::vector<TLogged> ReadFrameLog(const QString& path) {
+  std::vector<TLogged> lines;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return lines;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QList<QByteArray> words = line.split(' ');
+    if (words.size() < 2) continue;
+    lines.push_back({words[0].toStdString(), words[1].toDouble(),
+                     words.size() > 2 ? words[2].toDouble() : 0.0});
+  }
+  return lines;
+}
+
+std::int64_t Ms(double seconds) { return std::llround(seconds * 1000); }
+
+// The window writes its frame log, with the time of each tick, key and frame swapped, as the
+// view's clock that the lesson engine is told has them.
+class LessonWindowClock : public LessonWindow {
+ protected:
+  LessonWindowClock() {
+    logPath = folder.filePath("frames.log");
+    frameLog = std::fopen(logPath.toLocal8Bit().constData(), "w");
+  }
+  void TearDown() override {
+    LessonWindow::TearDown();
+    if (frameLog) std::fclose(frameLog);
+  }
+  QString logPath;
+};
+
+// The rider's clock starts with the first frame drawn after the tick in which the hazard came into
+// sight, not with the tick: the frame is what shows the hazard. The brake is pressed once that
+// frame is out, and its reaction must be the key's arrival less that frame's swap, which comes
+// later than the tick's start by the time the tick's scene took to draw.
+TEST_F(LessonWindowClock, TheReactionIsTimedFromTheFrameThatShowedTheHazard) {
+  ASSERT_TRUE(frameLog);
+  Choose("child-behind-parked-car");
+  int sightTick = 0;  // of the window's ticks, from 1
+  QObject::connect(window.get(), &TMainWindow::ticked, window.get(), [&] {
+    if (!sightTick && lessons->Engine().Results()[0].visibleTick) sightTick = ticks;
+  });
+  RideOff(6);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sightTick > 0; }, 30000))
+      << "the child never came into sight";
+  // The frame's time reaches the engine on this thread once the render thread has swapped it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !lessons->Engine().AwaitsFrame(); }, 5000));
+  ASSERT_EQ(lessons->Engine().Phase(), TLessonPhase::Running);
+  Press(Qt::Key_A, "a");
+  const THazardResult seen = lessons->Engine().Results()[0];
+  ASSERT_TRUE(seen.reactionMs) << "the brake after the child came into sight is the reaction";
+  EXPECT_FALSE(seen.anticipated);
+
+  std::fflush(frameLog);
+  const std::vector<TLogged> log = ReadFrameLog(logPath);
+  std::vector<TLogged> tickLines, keyLines;
+  std::vector<double> swaps;
+  for (const TLogged& l : log) {
+    if (l.word == "tick") tickLines.push_back(l);
+    if (l.word == "key") keyLines.push_back(l);
+    if (l.word == "swap") swaps.push_back(l.at);
+  }
+  ASSERT_GE(static_cast<int>(tickLines.size()), sightTick);
+  ASSERT_FALSE(keyLines.empty());
+  const TLogged tick = tickLines[sightTick - 1];
+  const std::int64_t key = Ms(keyLines.back().at);
+  // The engine takes the first swap after it asked for one, within the tick: a swap while the
+  // tick ran may or may not be it. Without the glide nothing draws between the ticks' frames,
+  // each out well before the next tick, so none comes then.
+  const auto first =
+      std::find_if(swaps.begin(), swaps.end(), [&](double s) { return s > tick.at; });
+  ASSERT_NE(first, swaps.end()) << "no frame swapped after the tick";
+  ASSERT_GT(*first, tick.done)
+      << "a frame swapped while the tick ran: which one was timed is not told";
+  const std::int64_t frame = Ms(*first);
+  // The engine reads the clock a moment after the log's line of the same swap: 1 ms later at most.
+  EXPECT_LE(*seen.reactionMs, key - frame);
+  EXPECT_GE(*seen.reactionMs, key - frame - 1);
+  // And not from the tick: the frame came after it by more than that rounding.
+  ASSERT_GE(frame - Ms(tick.at), 2) << "the frame came too soon after the tick to tell them apart";
+  EXPECT_LT(*seen.reactionMs, key - Ms(tick.at) - 1);
 }
 
 }  // namespace
