@@ -110,6 +110,75 @@ TEST(Sight, AMirrorShowsOnlyItsOwnHalfOfTheView) {
   EXPECT_TRUE(Project(right, -2, -1, -20, px, py));
 }
 
+// A segment against a box, in the scene's frame (y down: heights are negative y). The box is turned
+// 30 degrees, so that only the turned box, not the unturned one, holds the points off its axis.
+TEST(Sight, ASegmentMeetsABoxTurnedToItsHeadingBetweenItsBottomAndTop) {
+  const TSightBox along{0, 0, 30, 0.5, 4, 0, 2};   // long along its heading (0.5, 0.866)
+  const TSightBox across{0, 0, 30, 4, 0.5, 0, 2};  // wide across it, (0.866, -0.5)
+  const TSightBox raised{0, 0, 0, 1, 1, 1, 2};     // from 1 to 2 above the road
+  const struct {
+    const char* what;
+    TSightBox box;
+    double fx, fy, fz, tx, ty, tz;
+    bool hits;
+  } cases[] = {
+      // Straight down through a point 1.5 along the heading, and through its mirror image.
+      {"down through the heading's axis", along, 0.75, -5, 1.3, 0.75, 5, 1.3, true},
+      {"down through its mirror image", along, -0.75, -5, 1.3, -0.75, 5, 1.3, false},
+      {"down through the axis across it", across, 1.3, -5, -0.75, 1.3, 5, -0.75, true},
+      {"down through that one's mirror image", across, 1.3, -5, 0.75, 1.3, 5, 0.75, false},
+      // Level, along X through the box's middle, one unit long: in from outside and out again.
+      {"level through the middle", along, -0.5, -1, 0, 0.5, -1, 0, true},
+      {"level, above its top", along, -0.5, -2.5, 0, 0.5, -2.5, 0, false},
+      {"level, under a raised box", raised, -2, -0.5, 0, 2, -0.5, 0, false},
+      {"level, through a raised box", raised, -2, -1.5, 0, 2, -1.5, 0, true},
+      // Straight down beside the box: parallel to two of its axes, outside one of them.
+      {"down beside it", raised, 0.8, -5, 0, 0.8, 5, 0, false},
+      {"down through it", raised, 0.3, -5, 0.3, 0.3, 5, 0.3, true},
+      // A segment that ends before the box, or starts after it, does not meet it.
+      {"ending short of it", raised, -3, -1.5, 0, -0.6, -1.5, 0, false},
+      {"starting past it", raised, 0.6, -1.5, 0, 3, -1.5, 0, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SegmentHitsBox(c.box, c.fx, c.fy, c.fz, c.tx, c.ty, c.tz), c.hits) << c.what;
+}
+
+TEST(Sight, TheViewEndsAtItsEdgesWhereverTheEyeStands) {
+  TRotationAngle level;
+  const TEye eye{{3, -1, 0}, level.Orientation(), TCameraMode::Behind};
+  const double f = 225 / std::tan(30 * 3.14159265358979 / 180);  // pixels per unit at distance 1
+  const struct {
+    const char* what;
+    double x, y, z;
+    bool inView;
+    double px;
+  } cases[] = {
+      {"straight ahead of the eye", 3, -1, 20, true, 0},
+      {"250 pixels to the right", 3 + 250 / f * 20, -1, 20, true, 250},
+      {"just inside the right edge", 3 + 299 / f * 20, -1, 20, true, 299},
+      {"just outside it", 3 + 301 / f * 20, -1, 20, false, 0},
+      {"just inside the left edge", 3 - 299 / f * 20, -1, 20, true, -299},
+      {"just inside the top edge", 3, -1 - 224 / f * 20, 20, true, 0},
+      {"just outside it", 3, -1 - 226 / f * 20, 20, false, 0},
+  };
+  for (const auto& c : cases) {
+    double px = 0, py = 0;
+    EXPECT_EQ(Project(eye, c.x, c.y, c.z, px, py), c.inView) << c.what;
+    if (c.inView) EXPECT_NEAR(px, c.px, 0.01) << c.what;
+  }
+}
+
+TEST(Sight, WhatStandsBehindAThingDoesNotHideIt) {
+  const TEye eye = StandardEye();
+  const TSightBox child = ChildAhead(20);
+  EXPECT_TRUE(Look(eye, child, {{0, -5 + 20 + 0.3, 0, 4, 0.2, 0, 3}}).noticed)
+      << "a wall just behind the child hid it";
+  // Raised off the road, a box is seen over a low wall before it; standing on the road, not.
+  const TSightBox low{0, -5 + 18, 0, 3, 0.2, 0, 1.0};
+  EXPECT_TRUE(Look(eye, {0, -5 + 20, 0, 0.5, 0.5, 1.2, 2.0}, {low}).noticed);
+  EXPECT_FALSE(Look(eye, {0, -5 + 20, 0, 0.5, 0.5, 0, 0.3}, {low}).noticed);
+}
+
 // ---- what hides an actor in the town ------------------------------------------------------------
 
 // The form as the town starts, the camera placed for a view; things looked at are put on the main
@@ -169,6 +238,24 @@ TEST_F(SightLines, TheScooterItselfHidesWhatIsLowAndCloseFromEachCamera) {
       {"a ball ten units on and three to the left, from the eyes", eyes, ball, 10, -3, true},
   };
   for (const auto& c : cases) EXPECT_EQ(Sees(c.mode, c.kind, c.ahead, c.x), c.seen) << c.what;
+}
+
+// The scooter's parts turn with it: turned 30 degrees, a ball ten units ahead along its heading is
+// behind the handlebar from the rider's eyes, and one ten units straight down the street is not.
+TEST_F(SightLines, TheScooterPartsTurnWithTheScooter) {
+  Clear();
+  form->scooterBody.RotationAngle.SetY(30);
+  const double h = 30 * form->gdPi / 180;
+  EXPECT_FALSE(Sees(TCameraMode::RiderEyes, TActorKind::Ball, 10 * std::cos(h), 10 * std::sin(h)))
+      << "the handlebar stayed where the street runs";
+  form->gbFrontView = true;
+  form->PlaceCamera();
+  TActor ball;
+  ball.kind = TActorKind::Ball;
+  ball.x = 10 * std::sin(h) + 6;
+  ball.z = -5 + 10 * std::cos(h);
+  EXPECT_TRUE(Look(EyeOf(*form), SightBoxOf(ball), TownSightBoxes(*form)).seen > 0)
+      << "a ball off the handlebar's line hidden";
 }
 
 TEST_F(SightLines, TheTownsBuildingsItsCarAndOtherActorsHideWhatIsBehindThem) {
