@@ -289,7 +289,8 @@ const char* const kTwoActors = R"({
   "vary": {"trigger_s": [-0.2, 0.2], "shift_z_m": [0.0, 10.0]},
   "actors": [
     {"id": "child", "kind": "child", "start": {"x_m": -1.0, "z_m": 40.0}, "heading_deg": 90},
-    {"id": "ball", "kind": "ball", "start": {"x_m": -1.0, "z_m": 41.0}, "solid": false}
+    {"id": "ball", "kind": "ball", "start": {"x_m": -1.0, "z_m": 41.0}, "solid": false,
+     "motion": [{"go": [{"x_m": -1.0, "z_m": 42.0}], "speed_kmh": 1}]}
   ],
   "hazards": [{
     "id": "steps-out",
@@ -327,6 +328,27 @@ TEST(Variation, SeedZeroIsTheMiddleAndEachSeedDrawsItsOwnRideTheSameEveryTime) {
     triggers.insert(*h.trigger.seconds);
   }
   EXPECT_GE(triggers.size(), 15u) << "twenty seeds drew the same few moments";
+}
+
+// A ride file keeps only the seed: every version must draw the same ride from it, so the shares a
+// seed draws are pinned here to the last bit, and so is the ride they make of the lesson.
+TEST(Variation, ASeedDrawsTheSameRideInEveryVersion) {
+  const struct {
+    std::uint32_t seed, which;
+    double share;
+  } cases[] = {
+      {1, 1, 0.44984734880597493},     {1, 2, 0.11733964835122491},
+      {1, 3, 0.99947436088730801},     {12345, 1, 0.92434063255036647},
+      {12345, 3, 0.30878560858025367}, {999999, 2, 0.018297373555435373},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SeedShare(c.seed, c.which), c.share) << "seed " << c.seed << ", range " << c.which;
+  const TLesson ride = Varied(ReadLesson(kTwoActors), 1);
+  const double seconds = -0.2 + 0.4 * 0.44984734880597493, metres = 10 * 0.99947436088730801;
+  EXPECT_DOUBLE_EQ(*ride.hazards[0].trigger.seconds, 3.0 + seconds);
+  EXPECT_DOUBLE_EQ(*ride.hazards[0].cues[0].trigger.seconds, 3.5 + seconds);
+  EXPECT_DOUBLE_EQ(ride.actors[0].start.z, 40 + metres);
+  EXPECT_DOUBLE_EQ(ride.actors[1].motion[0].points[0].z, 42 + metres) << "its own way not moved";
 }
 
 TEST(Variation, TheReaderRefusesARangeItCannotRideAndMoreActorsThanTheViewDraws) {
