@@ -319,6 +319,8 @@ TEST_F(LessonSteps, TheFullStopAtTheMarkingHoldsUpTo15UnitsRiddenSinceTheStop) {
     Begin(kMarkingOnly, static_cast<float>(-5 + ridden));
     for (double v : c.speeds) Step(v);
     EXPECT_EQ(engine.Results()[0].fullStop, c.fullStop);
+    for (int i = 0; i < 10; ++i) Step(0.5);
+    EXPECT_EQ(engine.Results()[0].fullStop, c.fullStop) << "judged again past the marking";
   }
   // 20 units, but a stop after the first 10: 10 ridden since it.
   Begin(kMarkingOnly, -5 + 20);
