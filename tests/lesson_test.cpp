@@ -246,6 +246,28 @@ TEST_F(LessonFolder, TheLessonCommandRefusesBadChoicesNamingTheLine) {
 }
 
 // A hazard set off by a distance sets in at that distance from its conflict point, slow or fast.
+// A lesson may ask more than 3 points: the crossing car asking 4, a reaction for 3 is late.
+TEST_F(LessonFolder, AHazardAskingFourPointsIsMissedByAReactionForThree) {
+  Write("crossing-four.json", Altered("crossing-four", "\"min_points\": 3", "\"min_points\": 4"));
+  TTraceOptions options = LessonRide::Options();
+  options.lessonFolder = folder_.string();
+  TTraceSession session(options);
+  session.Create();
+  std::ostringstream out;
+  for (const char* line : {"lesson crossing-four", "key a", "key i", "key z", "key up 3"})
+    session.Run(line, out);
+  for (int i = 0; i < 1500 && !session.Lesson().Results()[0].visibleTick; ++i)
+    session.Run("tick", out);
+  for (const char* line : {"tick 12", "key a 3", "tick 60", "key z 3", "key up 3", "tick 600"})
+    session.Run(line, out);
+  const THazardResult h = session.Lesson().Results()[0];
+  EXPECT_EQ(h.points, 3);
+  EXPECT_TRUE(h.fullStop);
+  EXPECT_EQ(h.minPoints, 4);
+  EXPECT_EQ(h.missed, TMissed::Late);
+  EXPECT_FALSE(h.passed);
+}
+
 TEST_F(LessonFolder, ADistanceTriggerSetsInAtItsDistanceWhateverTheSpeed) {
   Write("crossing-by-distance.json",
         Altered("crossing-by-distance", "{\"time_s\": 2.9}", "{\"distance_m\": 20}"));
@@ -643,15 +665,73 @@ TEST(LessonRide, TheActorsKeepTheirPlaceOnTheStreetWhileTheScooterTurns) {
 
 // A rider who stopped for the child is told to ride on once it has gone from the lane, two seconds
 // or more into the stop, and not before; riding on then passes.
+// What the rider sees is the camera in use: the hazard in sight ahead is out of sight in a
+// mirror; a brake on (even one step) when it first shows is anticipation; a fall in the lesson
+// ends it with the drive; a ride after one that stood still is not ended at once.
+TEST(LessonRide, TheMirrorAFallAndARideAfterStandingStill) {
+  {
+    LessonRide ride("crossing-car");
+    ASSERT_TRUE(ride.RideToSight());
+    EXPECT_TRUE(ride.Engine().HazardInSight(0));
+    ride.Run("key 1");
+    ride.Run("tick");
+    EXPECT_FALSE(ride.Engine().HazardInSight(0)) << "the car ahead seen in the left mirror";
+  }
+  {
+    LessonRide ride("crossing-car");
+    ASSERT_TRUE(ride.RideToOnset());
+    ride.Run("key a");
+    ASSERT_TRUE(ride.RideToSight());
+    EXPECT_TRUE(ride.Hazard().anticipated) << "braking at one step when it showed";
+  }
+  {
+    LessonRide ride("crossing-car", 6);
+    ride.Run("tick 60");
+    ride.Run("key right 30");
+    ride.Run("tick 20");
+    ASSERT_TRUE(ride.Form().gbGameOver) << "it did not fall";
+    EXPECT_EQ(ride.Engine().End(), TLessonEnd::DriveEnded);
+    EXPECT_EQ(ride.Engine().Phase(), TLessonPhase::Over);
+  }
+  {
+    LessonRide ride("crossing-car", 0);
+    ride.Run("tick 250");
+    ASSERT_EQ(ride.Engine().End(), TLessonEnd::StoodStill);
+    ride.Run("restart");
+    for (const char* line : {"key a", "key i", "key z", "tick 5"}) ride.Run(line);
+    EXPECT_EQ(ride.Engine().Phase(), TLessonPhase::Running) << "ended at once, counting on";
+  }
+}
+
+// The ball stands behind the parked car until its own trigger, 4.4 s out, sets it rolling.
+TEST(LessonRide, TheBallRollsOutOnItsOwnTrigger) {
+  LessonRide ride("child-behind-parked-car");
+  const TForm1& form = ride.Form();
+  for (int t = 0; t < 200 && ride.Running(); ++t) {
+    ride.Run("tick");
+    if (ride.Engine().Actors().size() < 3) continue;
+    const TActor& ball = ride.Engine().Actors()[2];
+    const double conflict = ball.z - form.scooterBody.Position.Z;  // ahead, near enough
+    if (form.gdAcceleration > 0 && conflict > form.gdAcceleration * 10 * 4.4 + 2)
+      ASSERT_EQ(ball.speed, 0) << "rolling " << conflict << " units out";
+    if (ball.speed > 0) return;
+  }
+  FAIL() << "the ball never rolled";
+}
+
 TEST(LessonRide, ARiderWhoStoppedSafelyIsToldToRideOnOnceTheWayIsClear) {
   LessonRide ride("child-behind-parked-car");
   ASSERT_TRUE(ride.RideToSight());
-  ride.Run("tick 5");
   ride.Run("key a 3");
   const std::string rideOn = "The way is clear: ride on";
   int stopped = -1, told = -1;
+  const TActor& walker = ride.Engine().Actors().at(1);
   for (int t = 0; t < 150 && ride.Running(); ++t) {
     ride.Run("tick");
+    if (ride.Form().statusLine.Text == rideOn)
+      ASSERT_GT(walker.x - ride.Form().scooterBody.Position.X,
+                SizeOf(walker.kind).length / 2 + ride.Form().scooterBody.Width / 2)
+          << "told to ride on with the child in the lane, " << t << " ticks on";
     if (stopped < 0 && ride.Form().gdAcceleration == 0) stopped = t;
     if (ride.Form().statusLine.Text == rideOn) {
       told = t;
