@@ -211,8 +211,8 @@ void TLessonEngine::Sight(const TForm1& form, std::int64_t nowMs) {
   // What hides actor `a`: the town and every other actor.
   const auto look = [&](size_t a, const std::vector<TSightPoint>& points = {}) {
     std::vector<TSightBox> occluders = town;
-    for (size_t o = 0; o < actors_.size(); ++o)
-      if (o != a) occluders.push_back(SightBoxOf(actors_[o]));
+    for (const TActor& other : actors_)
+      if (&other != &actors_[a]) occluders.push_back(SightBoxOf(other));
     return Look(eye, SightBoxOf(actors_[a]), occluders, points);
   };
   for (THazardRun& run : runs_) {
@@ -271,11 +271,10 @@ void TLessonEngine::Trigger(TForm1& form) {
 
 bool TLessonEngine::Collide(TForm1& form) {
   const TFootprint scooter = FootprintOf(form.scooterBody);
-  for (size_t a = 0; a < actors_.size(); ++a) {
-    const TActor& actor = actors_[a];
+  for (const TActor& actor : actors_) {
     if (!actor.solid || !FootprintsMeet(scooter, FootprintOf(actor))) continue;
     for (THazardRun& run : runs_)
-      if (run.actor == a) run.contact = true;
+      if (&actors_[run.actor] == &actor) run.contact = true;
     // As the collision phase ends a Real Drive.
     contactThisTick_ = CollisionWith(actor.kind);
     form.ShowCollision(LessonText(*contactThisTick_, form.English()));
