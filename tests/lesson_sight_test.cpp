@@ -116,6 +116,7 @@ TEST(Sight, ASegmentMeetsABoxTurnedToItsHeadingBetweenItsBottomAndTop) {
   const TSightBox along{0, 0, 30, 0.5, 4, 0, 2};   // long along its heading (0.5, 0.866)
   const TSightBox across{0, 0, 30, 4, 0.5, 0, 2};  // wide across it, (0.866, -0.5)
   const TSightBox raised{0, 0, 0, 1, 1, 1, 2};     // from 1 to 2 above the road
+  const TSightBox aside{5, 3, 30, 0.5, 4, 0, 2};   // the first one, moved to (5, 3)
   const struct {
     const char* what;
     TSightBox box;
@@ -125,6 +126,8 @@ TEST(Sight, ASegmentMeetsABoxTurnedToItsHeadingBetweenItsBottomAndTop) {
       // Straight down through a point 1.5 along the heading, and through its mirror image.
       {"down through the heading's axis", along, 0.75, -5, 1.3, 0.75, 5, 1.3, true},
       {"down through its mirror image", along, -0.75, -5, 1.3, -0.75, 5, 1.3, false},
+      {"down through the heading's axis, moved", aside, 5.75, -5, 4.3, 5.75, 5, 4.3, true},
+      {"down through the unmoved place", aside, 0.75, -5, 1.3, 0.75, 5, 1.3, false},
       {"down through the axis across it", across, 1.3, -5, -0.75, 1.3, 5, -0.75, true},
       {"down through that one's mirror image", across, 1.3, -5, 0.75, 1.3, 5, 0.75, false},
       // Level, along X through the box's middle, one unit long: in from outside and out again.
