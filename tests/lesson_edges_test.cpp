@@ -383,6 +383,7 @@ TEST_F(LessonSteps, AHazardSeenStandingHasNoTimeToIt) {
   ASSERT_TRUE(h.visibleTick);
   EXPECT_EQ(h.visibleSpeedKmh, 0.0);
   EXPECT_FALSE(h.visibleTimeMs);
+  EXPECT_EQ(h.windowMs, 60000) << "standing, the braking window is looked for a minute on";
   ASSERT_TRUE(h.visibleRoomMetres);
   EXPECT_GT(*h.visibleRoomMetres, 15);
 }

@@ -158,11 +158,11 @@ TEST(Sight, TheViewEndsAtItsEdgesWhereverTheEyeStands) {
   } cases[] = {
       {"straight ahead of the eye", 3, -1, 20, true, 0},
       {"250 pixels to the right", 3 + 250 / f * 20, -1, 20, true, 250},
-      {"just inside the right edge", 3 + 299 / f * 20, -1, 20, true, 299},
-      {"just outside it", 3 + 301 / f * 20, -1, 20, false, 0},
+      {"just inside the right edge", 3 + 299.8 / f * 20, -1, 20, true, 299.8},
+      {"just outside it", 3 + 300.2 / f * 20, -1, 20, false, 0},
       {"just inside the left edge", 3 - 299 / f * 20, -1, 20, true, -299},
-      {"just inside the top edge", 3, -1 - 224 / f * 20, 20, true, 0},
-      {"just outside it", 3, -1 - 226 / f * 20, 20, false, 0},
+      {"just inside the top edge", 3, -1 - 224.8 / f * 20, 20, true, 0},
+      {"just outside it", 3, -1 - 225.2 / f * 20, 20, false, 0},
   };
   for (const auto& c : cases) {
     double px = 0, py = 0;
@@ -224,8 +224,10 @@ TEST_F(SightLines, TheScooterItselfHidesWhatIsLowAndCloseFromEachCamera) {
       {"a ball just in front of the scooter, from behind", behind, ball, 1.3, 0, false},
       {"a ball four and a half units on, from behind", behind, ball, 4.5, 0, false},
       {"a ball six units on, from behind", behind, ball, 6, 0, true},
-      // Nothing in the way, but too small to notice: under 2 pixels across 60 units on.
+      // Nothing in the way, but too small to notice: under 2 pixels across 60 units on, 2.3
+      // pixels 45 units on.
       {"a ball sixty units on, from behind", behind, ball, 60, 0, false},
+      {"a ball forty-five units on, from behind", behind, ball, 45, 0, false},
       {"a ball thirty units on, from behind", behind, ball, 30, 0, true},
       // From the rider's eyes, 1.6 up, the leg shield and the handlebar's cover hide the road
       // ahead; a ball is seen over the bars from some 20 units on, a child's head from 10.
