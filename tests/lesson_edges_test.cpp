@@ -87,6 +87,17 @@ const char* const kStandingCar = R"({
   "debrief": {"en": "Look ahead.", "ja": "前を見ましょう。"}
 })";
 
+// A lesson of a row's own: its actors and hazards as JSON, the rest the least a file holds.
+std::string RowLesson(const std::string& id, const std::string& origin, const std::string& actors,
+                      const std::string& hazards) {
+  return R"({"id": ")" + id + R"(", "title": {"en": "A row", "ja": "行"},
+  "brief": {"en": "A row's lesson.", "ja": "行の教習。"}, "origin": ")" +
+         origin + R"(",
+  "actors": )" +
+         actors + R"(, "hazards": )" + hazards + R"(,
+  "debrief": {"en": "Done.", "ja": "終わり。"}})";
+}
+
 class LessonEdges : public FormFixture {
  protected:
   void SetUp() override { Begin(kStandingCar); }
@@ -208,18 +219,13 @@ TEST_F(LessonEdges, TheReactionCountsFromTheFirstFrameThatShowedTheHazard) {
 // scooter never. Both stop off the scooter's line, so neither is met.
 TEST_F(LessonEdges, BrakeLampsAreSeenFromBehindTheCarOnly) {
   const auto lesson = [](int heading) {
-    return std::string(R"({
-  "id": "standing-car",
-  "title": {"en": "A braking car", "ja": "ブレーキをかける車"},
-  "brief": {"en": "A car brakes.", "ja": "車がブレーキをかけます。"},
-  "origin": "street",
-  "actors": [{"id": "car", "kind": "car", "start": {"x_m": 2.0, "z_m": 40.0}, "heading_deg": )") +
-           std::to_string(heading) + R"(,
-              "motion": [{"cruise_kmh": 10}]}],
-  "hazards": [{"id": "car-brakes", "actor": "car", "trigger": {"after_s": 3.0},
-               "onset": [{"brake_mps2": 2.0}, {"wait_s": 30}], "conflict": "where-it-stops"}],
-  "debrief": {"en": "Watch the lamps.", "ja": "ランプを見ましょう。"}
-})";
+    return RowLesson("standing-car", "street",
+                     R"([{"id": "car", "kind": "car", "start": {"x_m": 2.0, "z_m": 40.0},
+                          "heading_deg": )" +
+                         std::to_string(heading) + R"(, "motion": [{"cruise_kmh": 10}]}])",
+                     R"([{"id": "car-brakes", "actor": "car", "trigger": {"after_s": 3.0},
+                          "onset": [{"brake_mps2": 2.0}, {"wait_s": 30}],
+                          "conflict": "where-it-stops"}])");
   };
   for (const int heading : {0, 180}) {
     SCOPED_TRACE(heading);
@@ -239,16 +245,10 @@ TEST_F(LessonEdges, BrakeLampsAreSeenFromBehindTheCarOnly) {
 // beside the lane, and the lesson is completed on the tick the scooter's back clears the car's
 // front, by the car's own length, not a tick before.
 TEST_F(LessonEdges, AHazardComePastBeforeItsOnsetIsPassedByOnTheTickItsBackClearsTheActor) {
-  Begin(R"({
-  "id": "standing-car",
-  "title": {"en": "A parked car", "ja": "止まっている車"},
-  "brief": {"en": "A car stands beside the lane.", "ja": "車が止まっています。"},
-  "origin": "street",
-  "actors": [{"id": "car", "kind": "car", "start": {"x_m": 2.0, "z_m": 20.0}}],
-  "hazards": [{"id": "late", "actor": "car", "trigger": {"after_s": 60}, "onset": [{"wait_s": 1}],
-               "conflict": "where-it-stops"}],
-  "debrief": {"en": "Look.", "ja": "見ましょう。"}
-})");
+  Begin(RowLesson("standing-car", "street",
+                  R"([{"id": "car", "kind": "car", "start": {"x_m": 2.0, "z_m": 20.0}}])",
+                  R"([{"id": "late", "actor": "car", "trigger": {"after_s": 60},
+                        "onset": [{"wait_s": 1}], "conflict": "where-it-stops"}])"));
   const double clears = SizeOf(TActorKind::Car).length / 2 + form->scooterBody.Depth / 2;
   Step();  // the actors are placed on the drive's first tick
   ASSERT_EQ(engine.Actors().size(), 1u);
@@ -287,16 +287,10 @@ class LessonSteps : public FormFixture {
 };
 
 // A crossing lesson whose hazard never sets in, for the marking's full stop.
-const char* const kMarkingOnly = R"({
-  "id": "by-hand",
-  "title": {"en": "The marking", "ja": "止まれ"},
-  "brief": {"en": "Stop at the marking.", "ja": "止まりましょう。"},
-  "origin": "crossing",
-  "actors": [{"id": "car", "kind": "car", "start": {"x_m": 30.0, "z_m": 50.0}}],
-  "hazards": [{"id": "never", "actor": "car", "trigger": {"after_s": 900}, "onset": [{"wait_s": 1}],
-               "conflict": {"x_m": 0.0, "z_m": 50.0}, "criteria": {"full_stop": true}}],
-  "debrief": {"en": "Stop.", "ja": "止まる。"}
-})";
+const std::string kMarkingOnly = RowLesson(
+    "by-hand", "crossing", R"([{"id": "car", "kind": "car", "start": {"x_m": 30.0, "z_m": 50.0}}])",
+    R"([{"id": "never", "actor": "car", "trigger": {"after_s": 900}, "onset": [{"wait_s": 1}],
+         "conflict": {"x_m": 0.0, "z_m": 50.0}, "criteria": {"full_stop": true}}])");
 
 // The full stop at the marking, by the ride report's rule: at most 15 units ridden since the
 // scooter last stood still when the marking passes under it. Ridden 15 units exactly it holds,
@@ -333,16 +327,10 @@ TEST_F(LessonSteps, TheFullStopAtTheMarkingHoldsUpTo15UnitsRiddenSinceTheStop) {
 // Standing still with the hazard set in and its actor out of the lane, the rider is told to ride
 // on on the 20th tick standing, once, and again after riding off and stopping anew.
 TEST_F(LessonSteps, TheRiderIsToldToRideOnOnTheTwentiethTickStandingWithTheWayClear) {
-  Begin(R"({
-  "id": "by-hand",
-  "title": {"en": "A car aside", "ja": "脇の車"},
-  "brief": {"en": "A car waits aside.", "ja": "車が脇で待ちます。"},
-  "origin": "street",
-  "actors": [{"id": "car", "kind": "car", "start": {"x_m": 2.5, "z_m": 30.0}}],
-  "hazards": [{"id": "aside", "actor": "car", "trigger": {"after_s": 0.2}, "onset": [{"wait_s": 90}],
-               "conflict": {"x_m": 0.0, "z_m": 30.0}}],
-  "debrief": {"en": "Ride on.", "ja": "発進。"}
-})",
+  Begin(RowLesson("by-hand", "street",
+                  R"([{"id": "car", "kind": "car", "start": {"x_m": 2.5, "z_m": 30.0}}])",
+                  R"([{"id": "aside", "actor": "car", "trigger": {"after_s": 0.2},
+                        "onset": [{"wait_s": 90}], "conflict": {"x_m": 0.0, "z_m": 30.0}}])"),
         1000);
   Step(0.5);
   ASSERT_TRUE(engine.Results()[0].onsetTick);
@@ -366,17 +354,12 @@ TEST_F(LessonSteps, TheRiderIsToldToRideOnOnTheTwentiethTickStandingWithTheWayCl
 // A hazard that comes into sight while the scooter stands: its speed then is 0 and there is no
 // time to the conflict at that speed.
 TEST_F(LessonSteps, AHazardSeenStandingHasNoTimeToIt) {
-  Begin(R"({
-  "id": "by-hand",
-  "title": {"en": "A car brakes", "ja": "車のブレーキ"},
-  "brief": {"en": "A car ahead brakes.", "ja": "前の車がブレーキ。"},
-  "origin": "street",
-  "actors": [{"id": "car", "kind": "car", "start": {"x_m": 0.0, "z_m": 20.0},
-              "motion": [{"cruise_kmh": 10}]}],
-  "hazards": [{"id": "brakes", "actor": "car", "trigger": {"after_s": 0.5},
-               "onset": [{"brake_mps2": 3.0}, {"wait_s": 30}], "conflict": "where-it-stops"}],
-  "debrief": {"en": "Watch.", "ja": "見る。"}
-})",
+  Begin(RowLesson("by-hand", "street",
+                  R"([{"id": "car", "kind": "car", "start": {"x_m": 0.0, "z_m": 20.0},
+                        "motion": [{"cruise_kmh": 10}]}])",
+                  R"([{"id": "brakes", "actor": "car", "trigger": {"after_s": 0.5},
+                        "onset": [{"brake_mps2": 3.0}, {"wait_s": 30}],
+                        "conflict": "where-it-stops"}])"),
         1000);
   for (int i = 0; i < 10; ++i) Step(0);
   const THazardResult h = engine.Results()[0];
