@@ -324,6 +324,28 @@ TEST_F(LessonSteps, TheFullStopAtTheMarkingHoldsUpTo15UnitsRiddenSinceTheStop) {
   EXPECT_TRUE(engine.Results()[0].fullStop) << "counted from the drive's start, not the stop";
 }
 
+// Come past: the scooter's front half (0.875) and the car's (1.7) behind the point, more than
+// 2.575 units. A car 2.56 units behind the scooter's centre is not yet passed, 2.60 is.
+TEST_F(LessonSteps, AnActorIsComePastOnceBothHalvesAreBehindIt) {
+  const struct {
+    double startUnits;  // the car ahead of the scooter's centre as the lesson starts
+    int ticks;          // at 0.5 units a tick
+    bool behind;
+  } cases[] = {{7.44, 20, false}, {7.9, 21, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.startUnits);
+    const std::string car = R"([{"id": "car", "kind": "car", "start": {"x_m": 2.0, "z_m": )" +
+                            std::to_string(c.startUnits * kMetresPerUnit) + "}}]";
+    Begin(RowLesson("by-hand", "street", car,
+                    R"([{"id": "late", "actor": "car", "trigger": {"after_s": 60},
+                         "onset": [{"wait_s": 1}], "conflict": "where-it-stops"}])"),
+          1000);
+    for (int i = 0; i < c.ticks; ++i) Step(0.5);
+    EXPECT_EQ(engine.Results()[0].behind, c.behind)
+        << (engine.Actors()[0].z - form->scooterBody.Position.Z) << " units ahead";
+  }
+}
+
 // Standing still with the hazard set in and its actor out of the lane, the rider is told to ride
 // on on the 20th tick standing, once, and again after riding off and stopping anew.
 TEST_F(LessonSteps, TheRiderIsToldToRideOnOnTheTwentiethTickStandingWithTheWayClear) {

@@ -614,6 +614,7 @@ TEST(LessonRide, TheCarAheadShowsItsBrakeLampsFromItsBrakingUntilItDrivesOn) {
   ASSERT_TRUE(droveOn) << "the car never drove on after its stop";
   EXPECT_GT(stoodTicks, 0) << "the car never stood: the lamps were only seen while braking";
   EXPECT_FALSE(Car().brakeLamps) << "still lit after " << litTicks << " ticks, driving on";
+  EXPECT_FALSE(ride.Engine().HazardInSight(0)) << "its lamps out, the braking still in sight";
 }
 
 TEST(LessonRide, AFastRiderWhoStopsFarBeforeTheMarkingFailsTheFullStop) {
