@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
 void NextStep(TActor& a) {
   ++a.step;

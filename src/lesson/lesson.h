@@ -15,6 +15,8 @@ inline constexpr double UnitsFromMetres(double metres) { return metres / kMetres
 inline constexpr double MetresFromUnits(double units) { return units * kMetresPerUnit; }
 // 1.8 units a tick is 60 km/h.
 inline constexpr double UnitsPerTickFromKmh(double kmh) { return kmh * (1.8 / 60); }
+// The lesson's headings are degrees, 0 along +Z and 90 toward +X.
+inline constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
 // A change of speed per second squared, as units a tick per tick.
 inline constexpr double UnitsPerTickSquaredFromMps2(double mps2) {
   return mps2 / (kTicksPerSecond * kTicksPerSecond) / kMetresPerUnit;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "app/form.h"
 #include "app/phases/colliders.h"
@@ -207,13 +206,18 @@ void TLessonEngine::Onset(THazardRun& run, const TLessonHazard& hazard, const TF
 
 void TLessonEngine::Sight(const TForm1& form, std::int64_t nowMs) {
   const TEye eye = EyeOf(form);
-  const std::vector<TSightBox> town = TownSightBoxes(form);
-  // What hides actor `a`: the town and every other actor.
+  // What hides actor `a`: the town and every other actor; gathered once a tick for each actor
+  // looked at, and not at all in a tick that looks at none.
+  std::optional<std::vector<TSightBox>> town;
+  std::vector<std::optional<std::vector<TSightBox>>> hiding(actors_.size());
   const auto look = [&](size_t a, const std::vector<TSightPoint>& points = {}) {
-    std::vector<TSightBox> occluders = town;
-    for (const TActor& other : actors_)
-      if (&other != &actors_[a]) occluders.push_back(SightBoxOf(other));
-    return Look(eye, SightBoxOf(actors_[a]), occluders, points);
+    if (!hiding[a]) {
+      if (!town) town = TownSightBoxes(form);
+      hiding[a] = *town;
+      for (const TActor& other : actors_)
+        if (&other != &actors_[a]) hiding[a]->push_back(SightBoxOf(other));
+    }
+    return Look(eye, SightBoxOf(actors_[a]), *hiding[a], points);
   };
   for (THazardRun& run : runs_) {
     run.inSight = false;
@@ -225,7 +229,7 @@ void TLessonEngine::Sight(const TForm1& form, std::int64_t nowMs) {
       } else if (actor.brakeLamps) {
         // Lamps are seen from behind: the rear face turned toward the eye, the car noticed, and
         // at least one lamp in sight.
-        const double h = actor.headingDegrees * std::numbers::pi / 180;
+        const double h = actor.headingDegrees * kRadiansPerDegree;
         const double toEyeX = form.viewCamera.Position.X - actor.x;
         const double toEyeZ = form.viewCamera.Position.Z - actor.z;
         const bool fromBehind = toEyeX * std::sin(h) + toEyeZ * std::cos(h) < 0;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
+
+#include "lesson/lesson.h"
 
 namespace {
 
-constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 // The camera's near plane, as the view's (Scene3D.qml's clipNear).
 constexpr double kNear = 0.1;
 // The most room between two points of the grid a thing is looked at by (units).

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QVariantList>
 #include <QVariantMap>
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "lesson/variation.h"
 #include "shell/input/key_map.h"
 #include "shell/ride/ride_session.h"
+#include "shell/ride/saved_file.h"
 #include "shell/window/main_window.h"
 
 namespace {
@@ -110,18 +110,10 @@ bool TLessonBests::Write() {
     if (kept.last) k["last"] = RecordJson(*kept.last);
     o.insert(Q(lesson), k);
   }
-  const QByteArray json = QJsonDocument(o).toJson();
-  // Written whole to a new file and put in place, so that a crash leaves the old file or the new.
-  // Every byte is checked before the commit: a QSaveFile whose write failed would still commit
-  // what it holds, and the old bests would be lost to a half file.
-  QSaveFile file(path_);
-  bool ok = file.open(QIODevice::WriteOnly) && file.write(json) == json.size() && file.flush();
-  if (!ok)
-    file.cancelWriting();
-  else
-    ok = file.commit();
+  QString error;
+  const bool ok = SaveWhole(path_, QJsonDocument(o).toJson(), &error);
   if (!ok) {
-    writeError_ = file.errorString().isEmpty() ? QStringLiteral("not written") : file.errorString();
+    writeError_ = error.isEmpty() ? QStringLiteral("not written") : error;
     std::fprintf(stderr, "torvelin: the lessons' best points cannot be written to %s: %s\n",
                  path_.toLocal8Bit().constData(), writeError_.toLocal8Bit().constData());
   }

@@ -41,6 +41,9 @@ QString GradeColour(char grade) {
   }
 }
 
+// A lesson's verdict: green for passed, the lowest grade's red for not.
+QString VerdictColour(bool passed) { return passed ? QStringLiteral("#1f7a3a") : GradeColour('E'); }
+
 // The judge adds a finding when it is sure of it (a speeding stretch when it ends); the rider reads
 // them in the order they happened.
 TDriveReport InOrder(TDriveReport report) {
@@ -429,24 +432,23 @@ void TReportDesk::WriteReportView() {
       findings.push_back(map);
     }
   }
-  const QVariantMap text{
-      {"title", Q(t.title)},
-      {"subtitle", Q(t.subtitle)},
-      {"score", Q(t.score)},
-      {"grade", Q(t.grade)},
-      {"gradeColour", GradeColour(shown_.report.Grade())},
-      {"scoreCaption", Q(t.scoreCaption)},
-      {"gradeWord", Q(t.gradeWord)},
-      {"summary", summary},
-      {"findingsTitle", Q(t.findingsTitle)},
-      {"noFindings", Q(t.noFindings)},
-      {"findings", findings},
-      {"keys", Q(t.keys)},
-      {"rules", Q(t.rules)},
-      {"moreKeys", Q(t.moreKeys)},
-      {"verdict", Q(t.verdict)},
-      {"verdictColour", t.lessonPassed ? QStringLiteral("#1f7a3a") : QStringLiteral("#c93131")},
-      {"rulesScore", Q(t.rulesScore)}};
+  const QVariantMap text{{"title", Q(t.title)},
+                         {"subtitle", Q(t.subtitle)},
+                         {"score", Q(t.score)},
+                         {"grade", Q(t.grade)},
+                         {"gradeColour", GradeColour(shown_.report.Grade())},
+                         {"scoreCaption", Q(t.scoreCaption)},
+                         {"gradeWord", Q(t.gradeWord)},
+                         {"summary", summary},
+                         {"findingsTitle", Q(t.findingsTitle)},
+                         {"noFindings", Q(t.noFindings)},
+                         {"findings", findings},
+                         {"keys", Q(t.keys)},
+                         {"rules", Q(t.rules)},
+                         {"moreKeys", Q(t.moreKeys)},
+                         {"verdict", Q(t.verdict)},
+                         {"verdictColour", VerdictColour(t.lessonPassed)},
+                         {"rulesScore", Q(t.rulesScore)}};
   if (!reportView_) return;
   reportView_->setProperty("text", text);
   reportView_->setProperty("selected", selected_);
@@ -495,9 +497,8 @@ void TReportDesk::WriteHistoryView() {
     QVariantList cells;
     for (const std::string& c : t.rows[i]) cells.push_back(Q(c));
     const TSavedReport& r = history_.reports[history_.reports.size() - 1 - i];
-    const QString colour = r.lesson ? (VerdictOf(*r.lesson).passed ? QStringLiteral("#1f7a3a")
-                                                                   : QStringLiteral("#c93131"))
-                                    : GradeColour(r.report.Grade());
+    const QString colour =
+        r.lesson ? VerdictColour(VerdictOf(*r.lesson).passed) : GradeColour(r.report.Grade());
     rows.push_back(QVariantMap{{"cells", cells}, {"gradeColour", colour}});
   }
   QVariantList columns, notes;

@@ -6,9 +6,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+
+#include "shell/ride/saved_file.h"
 
 namespace {
 
@@ -176,19 +177,7 @@ QByteArray ReportJson(const TSavedReport& saved) {
 }
 
 bool SaveReport(const TSavedReport& saved, QString* error) {
-  QSaveFile file(ReportPathFor(saved.ridePath, saved.drive));
-  const QByteArray json = ReportJson(saved);
-  // A short write must not be committed: QSaveFile would put the half file in place.
-  if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.flush()) {
-    if (error) *error = file.errorString();
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  return true;
+  return SaveWhole(ReportPathFor(saved.ridePath, saved.drive), ReportJson(saved), error);
 }
 
 namespace {

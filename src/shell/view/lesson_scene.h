@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "lesson/lesson.h"
 #include "platform/components.h"
 
 class TLessonEngine;
 
 class TLessonScene {
  public:
-  static constexpr size_t kSlots = 4;
+  // As many as a lesson may hold: the reader refuses more.
+  static constexpr size_t kSlots = kMostLessonActors;
   TLessonScene();
   TLessonScene(const TLessonScene&) = delete;
   TLessonScene& operator=(const TLessonScene&) = delete;
