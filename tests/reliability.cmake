@@ -46,3 +46,8 @@ if(TARGET torvelin)
     DEFINITIONS TORVELIN_TICK_PROBE="$<TARGET_FILE:torvelin_tick_probe>" TORVELIN_BUILD_DIR="${CMAKE_BINARY_DIR}")
 endif()
 add_test(NAME mutate_script_tests COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/mutate_script_test.sh ${CMAKE_SOURCE_DIR})
+
+# Reading what stands under a file's name: FIFOs, devices, sockets and folders refused at once.
+torvelin_add_test(regular_file_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/regular_file_test.cpp
+  LIBS torvelin_core)
