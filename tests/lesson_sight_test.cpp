@@ -402,3 +402,41 @@ TEST(Variation, TheReaderRefusesARangeItCannotRideAndMoreActorsThanTheViewDraws)
 }
 
 }  // namespace
+
+// Where the shield and the bars stop hiding, from the rider's eyes, the scooter standing on the
+// street: scanned in small steps, so that each part's edges, as the model has them, show in a
+// figure. Straight ahead the bars' top edge decides how near the road shows; beside it, each
+// part's width.
+TEST_F(SightLines, FromTheEyesTheShieldAndBarsHideTheRoadUpToTheirEdges) {
+  Clear();
+  const TCameraMode eyes = TCameraMode::RiderEyes;
+  const auto firstAhead = [&](TActorKind kind, double x) {
+    for (double ahead = 1; ahead < 40; ahead += 0.05)
+      if (Sees(eyes, kind, ahead, x)) return ahead;
+    return 0.0;
+  };
+  const auto firstAside = [&](TActorKind kind, double ahead, double side) {
+    for (double x = 0; x < 4; x += 0.02)
+      if (Sees(eyes, kind, ahead, side * x)) return x;
+    return 0.0;
+  };
+  const struct {
+    const char* what;
+    double got, want, step;
+  } rows[] = {
+      {"a ball on the scooter's line, first seen ahead", firstAhead(TActorKind::Ball, 0), 17.4,
+       0.05},
+      {"a child on the scooter's line, first seen ahead", firstAhead(TActorKind::Child, 0), 9.65,
+       0.05},
+      {"a ball 1.5 units left, first seen ahead", firstAhead(TActorKind::Ball, -1.5), 1.2, 0.05},
+      {"a ball 4 units on, first seen to the left", firstAside(TActorKind::Ball, 4, -1), 0.78,
+       0.02},
+      {"a ball 4 units on, first seen to the right", firstAside(TActorKind::Ball, 4, 1), 0.78,
+       0.02},
+      {"a ball 10 units on, first seen to the left", firstAside(TActorKind::Ball, 10, -1), 2.76,
+       0.02},
+      {"a child 2 units on, first seen to the left", firstAside(TActorKind::Child, 2, -1), 0.36,
+       0.02},
+  };
+  for (const auto& r : rows) EXPECT_NEAR(r.got, r.want, r.step / 2) << r.what;
+}
