@@ -411,32 +411,29 @@ TEST_F(SightLines, FromTheEyesTheShieldAndBarsHideTheRoadUpToTheirEdges) {
   Clear();
   const TCameraMode eyes = TCameraMode::RiderEyes;
   const auto firstAhead = [&](TActorKind kind, double x) {
-    for (double ahead = 1; ahead < 40; ahead += 0.05)
+    for (double ahead = 1; ahead < 40; ahead += 0.02)
       if (Sees(eyes, kind, ahead, x)) return ahead;
     return 0.0;
   };
   const auto firstAside = [&](TActorKind kind, double ahead, double side) {
-    for (double x = 0; x < 4; x += 0.02)
+    for (double x = 0; x < 4; x += 0.005)
       if (Sees(eyes, kind, ahead, side * x)) return x;
     return 0.0;
   };
+  const TActorKind ball = TActorKind::Ball, child = TActorKind::Child;
   const struct {
     const char* what;
     double got, want, step;
   } rows[] = {
-      {"a ball on the scooter's line, first seen ahead", firstAhead(TActorKind::Ball, 0), 17.4,
-       0.05},
-      {"a child on the scooter's line, first seen ahead", firstAhead(TActorKind::Child, 0), 9.65,
-       0.05},
-      {"a ball 1.5 units left, first seen ahead", firstAhead(TActorKind::Ball, -1.5), 1.2, 0.05},
-      {"a ball 4 units on, first seen to the left", firstAside(TActorKind::Ball, 4, -1), 0.78,
-       0.02},
-      {"a ball 4 units on, first seen to the right", firstAside(TActorKind::Ball, 4, 1), 0.78,
-       0.02},
-      {"a ball 10 units on, first seen to the left", firstAside(TActorKind::Ball, 10, -1), 2.76,
-       0.02},
-      {"a child 2 units on, first seen to the left", firstAside(TActorKind::Child, 2, -1), 0.36,
-       0.02},
+      {"a ball on the scooter's line, first seen ahead", firstAhead(ball, 0), 17.38, 0.02},
+      {"a child on the scooter's line, first seen ahead", firstAhead(child, 0), 9.62, 0.02},
+      {"a ball 2 units on, first seen to the left", firstAside(ball, 2, -1), 0.405, 0.005},
+      {"a ball 4 units on, first seen to the left", firstAside(ball, 4, -1), 0.78, 0.005},
+      {"a ball 4 units on, first seen to the right", firstAside(ball, 4, 1), 0.78, 0.005},
+      {"a ball 6 units on, first seen to the right", firstAside(ball, 6, 1), 1.155, 0.005},
+      {"a ball 10 units on, first seen to the left", firstAside(ball, 10, -1), 2.76, 0.005},
+      {"a child 2 units on, first seen to the left", firstAside(child, 2, -1), 0.36, 0.005},
+      {"a child 4 units on, first seen to the right", firstAside(child, 4, 1), 0.735, 0.005},
   };
   for (const auto& r : rows) EXPECT_NEAR(r.got, r.want, r.step / 2) << r.what;
 }
