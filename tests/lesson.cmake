@@ -7,4 +7,5 @@ torvelin_add_test(lesson_tests NEEDS_SOUNDS
     ${CMAKE_CURRENT_LIST_DIR}/lesson_sight_test.cpp
   LIBS torvelin_core nlohmann_json::nlohmann_json
   NEEDS torvelin_lessons)
-target_compile_definitions(lesson_tests PRIVATE TORVELIN_LESSONS_DIR="${CMAKE_BINARY_DIR}/lessons")
+target_compile_definitions(lesson_tests PRIVATE TORVELIN_LESSONS_DIR="${CMAKE_BINARY_DIR}/lessons"
+  TORVELIN_LESSON_PATHS_DIR="${CMAKE_CURRENT_LIST_DIR}/lessons")

@@ -406,13 +406,19 @@ TEST(Variation, TheReaderRefusesARangeItCannotRideAndMoreActorsThanTheViewDraws)
 // Where the shield and the bars stop hiding, from the rider's eyes, the scooter standing on the
 // street: scanned in small steps, so that each part's edges, as the model has them, show in a
 // figure. Straight ahead the bars' top edge decides how near the road shows; beside it, each
-// part's width.
+// part's width; to the side, the bars' ends how far the road shows under them.
 TEST_F(SightLines, FromTheEyesTheShieldAndBarsHideTheRoadUpToTheirEdges) {
   Clear();
   const TCameraMode eyes = TCameraMode::RiderEyes;
   const auto firstAhead = [&](TActorKind kind, double x) {
     for (double ahead = 1; ahead < 40; ahead += 0.02)
       if (Sees(eyes, kind, ahead, x)) return ahead;
+    return 0.0;
+  };
+  // Near the scooter and to its side the road shows under the bars' ends, up to where they hide it.
+  const auto firstHidden = [&](TActorKind kind, double x) {
+    for (double ahead = 2; ahead < 40; ahead += 0.02)
+      if (!Sees(eyes, kind, ahead, x)) return ahead;
     return 0.0;
   };
   const auto firstAside = [&](TActorKind kind, double ahead, double side) {
@@ -427,6 +433,8 @@ TEST_F(SightLines, FromTheEyesTheShieldAndBarsHideTheRoadUpToTheirEdges) {
   } rows[] = {
       {"a ball on the scooter's line, first seen ahead", firstAhead(ball, 0), 17.38, 0.02},
       {"a child on the scooter's line, first seen ahead", firstAhead(child, 0), 9.62, 0.02},
+      {"a ball 1.4 units left, first hidden", firstHidden(ball, -1.4), 7.0, 0.02},
+      {"a ball 1.8 units right, first hidden", firstHidden(ball, 1.8), 7.14, 0.02},
       {"a ball 2 units on, first seen to the left", firstAside(ball, 2, -1), 0.405, 0.005},
       {"a ball 4 units on, first seen to the left", firstAside(ball, 4, -1), 0.78, 0.005},
       {"a ball 4 units on, first seen to the right", firstAside(ball, 4, 1), 0.78, 0.005},

@@ -450,6 +450,67 @@ TEST(LessonFigures, EachLessonAsShippedSetsInIsSeenAndEndsAtItsOwnFigures) {
   }
 }
 
+// Every actor of each lesson as shipped, ridden as above (seed 0, full braking 0.7 s after the
+// hazard showed, a stop, then on at 30 km/h to the lesson's end): where it stands from the scooter
+// and its heading every half second, with the tick and the way the lesson ended. The figures are in
+// tests/lessons/ID.path, one line a moment, to a centimetre and a tenth of a degree; a lesson file
+// changed on purpose is ridden again with TORVELIN_WRITE_LESSON_PATHS=1 and its new figures read
+// before they are kept. A start moved, a leg's speed, a wait, or a cue's moment shows here.
+std::string RiddenPath(const std::string& id) {
+  LessonRide ride(id);
+  std::ostringstream path;
+  char line[160];
+  const auto note = [&] {
+    const TModel3D& body = ride.Form().scooterBody;
+    for (size_t a = 0; a < ride.Engine().Actors().size(); ++a) {
+      const TActor& actor = ride.Engine().Actors()[a];
+      std::snprintf(line, sizeof line, "%d %zu %.2f %.2f %.1f\n", ride.Engine().Tick(), a,
+                    actor.x - body.Position.X, actor.z - body.Position.Z,
+                    actor.headingDegrees + 0.0);
+      path << line;
+    }
+  };
+  const auto ticks = [&](int n) {
+    for (int i = 0; i < n && ride.Running(); ++i) {
+      ride.Tick();
+      if (ride.Engine().Tick() % 5 == 0) note();
+    }
+  };
+  for (int i = 0; i < 1500 && ride.Running() && !ride.Hazard().visibleTick; ++i) {
+    ride.Tick();
+    if (ride.Engine().Tick() % 5 == 0) note();
+  }
+  ticks(7);
+  ride.Run("key a 3");
+  ticks(60);
+  ride.Run("key z 3");
+  ride.Run("key up 3");
+  ticks(600);
+  note();
+  path << "end " << ride.Engine().Tick() << " " << static_cast<int>(ride.Engine().End()) << "\n";
+  return path.str();
+}
+
+TEST(LessonFigures, EachLessonsActorsRideTheirShippedPaths) {
+  for (const char* id : kLessonIds) {
+    SCOPED_TRACE(id);
+    const fs::path file = fs::path(TORVELIN_LESSON_PATHS_DIR) / (std::string(id) + ".path");
+    const std::string ridden = RiddenPath(id);
+    if (std::getenv("TORVELIN_WRITE_LESSON_PATHS")) std::ofstream(file, std::ios::binary) << ridden;
+    const std::string shipped = ReadText(file);
+    ASSERT_FALSE(shipped.empty()) << file << " is missing";
+    std::istringstream want(shipped), got(ridden);
+    // Line by line, so that a difference names its moment and its actor.
+    for (int lineNumber = 1;; ++lineNumber) {
+      std::string w, g;
+      const bool moreWanted = static_cast<bool>(std::getline(want, w));
+      const bool moreGot = static_cast<bool>(std::getline(got, g));
+      if (!moreWanted && !moreGot) break;
+      ASSERT_EQ(g, w) << file << ":" << lineNumber << " (tick, actor, x, z, heading)";
+    }
+  }
+}
+
 // The ball is the child's cue: braking once the ball is in sight, before the child can be seen,
 // is anticipation and earns full points; so is braking that is already on when the hazard shows.
 // Closing the throttle with no cue in sight is not: the reaction is the next slowing key after the
