@@ -445,3 +445,106 @@ TEST_F(SightLines, FromTheEyesTheShieldAndBarsHideTheRoadUpToTheirEdges) {
   };
   for (const auto& r : rows) EXPECT_NEAR(r.got, r.want, r.step / 2) << r.what;
 }
+
+// The edges of a box's hold on a sight line: a line exactly one unit across a box still meets it,
+// a line that ends on a box's face is not hidden by that box, and a line past a long box's rear end
+// by a little is not hidden while one just inside it is.
+TEST(Sight, ABoxHoldsASightLineToItsFacesAndEndsAndNoFurther) {
+  const TSightBox thin{0, 0, 0, 0.2, 1, 0, 2};
+  const TSightBox block{0, 0, 0, 2, 2, 0, 2};
+  const TSightBox longBox{0, 10, 0, 2, 3, 0, 2};  // from z 8.5 to 11.5
+  const struct {
+    const char* what;
+    TSightBox box;
+    double fx, fy, fz, tx, ty, tz;
+    bool hits;
+  } cases[] = {
+      {"level, exactly one unit across a thin box", thin, -0.5, -1, 0, 0.5, -1, 0, true},
+      {"ending on the near face", block, 0, -1, -5, 0, -1, -1, false},
+      {"ending just inside the near face", block, 0, -1, -5, 0, -1, -0.99, true},
+      {"across, just inside the rear end", longBox, -3, -1, 8.6, 3, -1, 8.6, true},
+      {"across, half a unit behind the rear end", longBox, -3, -1, 8.0, 3, -1, 8.0, false},
+      {"across, just inside the front end", longBox, -3, -1, 11.4, 3, -1, 11.4, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SegmentHitsBox(c.box, c.fx, c.fy, c.fz, c.tx, c.ty, c.tz), c.hits) << c.what;
+}
+
+// A level eye at the scene's origin looking down +z: a point `px` pixels right of the view's
+// centre and `py` below it, ten units on, is at (px, py) * 10 / focal.
+double FocalForTest() { return 225 / std::tan(30 * 3.14159265358979 / 180); }
+
+TEST(Sight, EachMirrorMasksTheOtherHalfToTheMiddlePixel) {
+  TRotationAngle level;
+  const double halfPixel = 0.5 * 10 / FocalForTest();
+  const struct {
+    TCameraMode mode;
+    double x;
+    bool inView;
+  } cases[] = {
+      {TCameraMode::MirrorLeft, halfPixel, false},   {TCameraMode::MirrorLeft, -halfPixel, true},
+      {TCameraMode::MirrorRight, -halfPixel, false}, {TCameraMode::MirrorRight, halfPixel, true},
+      {TCameraMode::Behind, halfPixel, true},        {TCameraMode::Behind, -halfPixel, true},
+  };
+  for (const auto& c : cases) {
+    double px = 0, py = 0;
+    EXPECT_EQ(Project({{0, 0, 0}, level.Orientation(), c.mode}, c.x, 0, 10, px, py), c.inView)
+        << "mode " << static_cast<int>(c.mode) << ", half a pixel " << (c.x > 0 ? "right" : "left");
+  }
+}
+
+// Noticed takes two points seen spanning 3 pixels one way and 1.5 the other; the grid a box is
+// looked at by spans the box as it stands, raised or on the road.
+TEST(Sight, WhatIsNoticedTakesTwoPointsThreePixelsByOneAndAHalf) {
+  TRotationAngle level;
+  const TEye eye{{0, 0, 0}, level.Orientation(), TCameraMode::Behind};
+  const TSightBox target{0, 10, 0, 1, 1, 0, 1};
+  const double unit = 10 / FocalForTest();  // a pixel, ten units on
+  const auto points = [&](double wide, double tall, int count) {
+    std::vector<TSightPoint> p{{0, 0, 0}, {wide * unit, tall * unit, 0}, {0, tall * unit, 0}};
+    p.resize(count);
+    return p;
+  };
+  const struct {
+    const char* what;
+    double wide, tall;
+    int count;
+    bool noticed;
+  } cases[] = {
+      {"two points, 3.05 by 1.55 pixels", 3.05, 1.55, 2, true},
+      {"three points, 3.05 by 1.55 pixels", 3.05, 1.55, 3, true},
+      {"two points, 1.55 by 3.05 pixels", 1.55, 3.05, 2, true},
+      {"two points, 2.95 by 1.55 pixels", 2.95, 1.55, 2, false},
+      {"two points, 3.05 by 1.2 pixels", 3.05, 1.2, 2, false},
+      {"one point", 3.05, 1.55, 1, false},
+  };
+  for (const auto& c : cases) {
+    const TSight sight = Look(eye, target, {}, points(c.wide, c.tall, c.count));
+    EXPECT_EQ(sight.noticed, c.noticed) << c.what;
+    EXPECT_EQ(sight.seen, c.count) << c.what;
+  }
+  // Wholly hidden, nothing of it spans the view.
+  const TSight hidden = Look(eye, target, {{0, 5, 0, 4, 1, 0, 4}});
+  EXPECT_EQ(hidden.seen, 0);
+  EXPECT_EQ(hidden.widthPixels, 0);
+  EXPECT_EQ(hidden.heightPixels, 0);
+  // The grid: its points a grid step apart at most, at least three each way, just inside the faces; a box
+  // raised from 1 to 2 above the road spans only its own height.
+  const TActorSize car = SizeOf(TActorKind::Car);
+  const struct {
+    const char* what;
+    TSightBox box;
+    int samples;
+    double widthPixels, heightPixels;
+  } grids[] = {
+      {"a box raised from 1 to 2", {0, 10, 0, 1, 1, 1, 2}, 64, 36.73, 40.42},
+      {"a car, side on", {3, 12, 90, car.width, car.length, 0, car.height}, 300, 110.49, 51.35},
+      {"a ball", {-1, 8, 0, 0.35, 0.35, 0, 0.35}, 27, 17.27, 15.69},
+  };
+  for (const auto& g : grids) {
+    const TSight sight = Look(eye, g.box, {});
+    EXPECT_EQ(sight.samples, g.samples) << g.what;
+    EXPECT_NEAR(sight.widthPixels, g.widthPixels, 0.01) << g.what;
+    EXPECT_NEAR(sight.heightPixels, g.heightPixels, 0.01) << g.what;
+  }
+}
