@@ -528,8 +528,8 @@ TEST(Sight, WhatIsNoticedTakesTwoPointsThreePixelsByOneAndAHalf) {
   EXPECT_EQ(hidden.seen, 0);
   EXPECT_EQ(hidden.widthPixels, 0);
   EXPECT_EQ(hidden.heightPixels, 0);
-  // The grid: its points a grid step apart at most, at least three each way, just inside the faces; a box
-  // raised from 1 to 2 above the road spans only its own height.
+  // The grid: its points a grid step apart at most, at least three each way, just inside the
+  // faces; a box raised from 1 to 2 above the road spans only its own height.
   const TActorSize car = SizeOf(TActorKind::Car);
   const struct {
     const char* what;
