@@ -373,6 +373,53 @@ TEST_F(LessonSteps, TheRiderIsToldToRideOnOnTheTwentiethTickStandingWithTheWayCl
   }
 }
 
+// The way is clear when every hazard set in and not yet come past has its actor out of the
+// scooter's lane or driving away along the street ahead; a hazard not yet set in does not count.
+// Each row stands the scooter still for the twenty ticks and looks for the word to ride on.
+TEST_F(LessonSteps, TheWayIsClearOnlyOfTheHazardsSetInAndNotYetComePast) {
+  const struct {
+    const char* what;
+    std::string actors, hazards;
+    bool inLane, told;
+  } cases[] = {
+      {"a car set in, standing in the lane ahead",
+       R"([{"id": "car", "kind": "car", "start": {"x_m": 0.0, "z_m": 30.0}}])",
+       R"([{"id": "stands", "actor": "car", "trigger": {"after_s": 0.2},
+            "onset": [{"wait_s": 90}], "conflict": "where-it-stops"}])",
+       true, false},
+      {"a car set in, beside the lane; another standing in the lane far on, not yet set in",
+       R"([{"id": "car", "kind": "car", "start": {"x_m": 2.5, "z_m": 30.0}},
+           {"id": "far", "kind": "car", "start": {"x_m": 0.0, "z_m": 200.0}}])",
+       R"([{"id": "aside", "actor": "car", "trigger": {"after_s": 0.2},
+            "onset": [{"wait_s": 90}], "conflict": {"x_m": 0.0, "z_m": 30.0}},
+           {"id": "later", "actor": "far", "trigger": {"after_s": 900},
+            "onset": [{"wait_s": 1}], "conflict": "where-it-stops"}])",
+       false, true},
+      // Creeping off at 60 degrees to the street is turning off it, not driving away along it.
+      {"a car set in, in the lane, creeping off 60 degrees from the street",
+       R"([{"id": "car", "kind": "car", "start": {"x_m": 0.0, "z_m": 30.0}, "heading_deg": 60}])",
+       R"([{"id": "turns", "actor": "car", "trigger": {"after_s": 0.2},
+            "onset": [{"cruise_kmh": 1}], "conflict": {"x_m": 0.0, "z_m": 30.0}}])",
+       true, false},
+      {"a car set in, in the lane, driving away 59 degrees from the street",
+       R"([{"id": "car", "kind": "car", "start": {"x_m": 0.0, "z_m": 30.0}, "heading_deg": 59}])",
+       R"([{"id": "turns", "actor": "car", "trigger": {"after_s": 0.2},
+            "onset": [{"cruise_kmh": 1}], "conflict": {"x_m": 0.0, "z_m": 30.0}}])",
+       true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Begin(RowLesson("by-hand", "street", c.actors, c.hazards), 1000);
+    Step(0.5);
+    ASSERT_TRUE(engine.Results()[0].onsetTick);
+    for (int t = 0; t < kRideOnAfterTicks; ++t) Step(0);
+    ASSERT_EQ(engine.Phase(), TLessonPhase::Running);
+    EXPECT_EQ(std::abs(engine.Actors()[0].x - form->scooterBody.Position.X) < 1.0, c.inLane);
+    EXPECT_EQ(form->statusLine.Text == "The way is clear: ride on", c.told)
+        << "told: " << form->statusLine.Text;
+  }
+}
+
 // A hazard that comes into sight while the scooter stands: its speed then is 0 and there is no
 // time to the conflict at that speed.
 TEST_F(LessonSteps, AHazardSeenStandingHasNoTimeToIt) {
