@@ -420,6 +420,27 @@ TEST_F(LessonSteps, TheWayIsClearOnlyOfTheHazardsSetInAndNotYetComePast) {
   }
 }
 
+// In sight is the tick's own: a car seen ahead is out of sight the tick the rider looks into the
+// left mirror, and in sight again when they look ahead once more.
+TEST_F(LessonSteps, InSightIsLookedAtAfreshEachTick) {
+  Begin(RowLesson("by-hand", "street",
+                  R"([{"id": "car", "kind": "car", "start": {"x_m": 0.0, "z_m": 20.0}}])",
+                  R"([{"id": "stands", "actor": "car", "trigger": {"after_s": 0.2},
+                        "onset": [{"wait_s": 90}], "conflict": "where-it-stops"}])"),
+        1000);
+  for (int i = 0; i < 3; ++i) Step(0);
+  ASSERT_TRUE(engine.Results()[0].visibleTick);
+  EXPECT_TRUE(engine.HazardInSight(0));
+  form->gbSideViewL = true;
+  form->PlaceCamera();
+  Step(0);
+  EXPECT_FALSE(engine.HazardInSight(0)) << "seen ahead from the left mirror";
+  form->gbSideViewL = false;
+  form->PlaceCamera();
+  Step(0);
+  EXPECT_TRUE(engine.HazardInSight(0));
+}
+
 // A hazard that comes into sight while the scooter stands: its speed then is 0 and there is no
 // time to the conflict at that speed.
 TEST_F(LessonSteps, AHazardSeenStandingHasNoTimeToIt) {
