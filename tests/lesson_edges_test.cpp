@@ -441,6 +441,45 @@ TEST_F(LessonSteps, InSightIsLookedAtAfreshEachTick) {
   EXPECT_TRUE(engine.HazardInSight(0));
 }
 
+// The room at visibility runs to the actor's near edge where its way comes nearest the conflict
+// point: there it has turned across the street, so its footprint along the street is its width.
+// The conflict lies off the street's middle, and the way turns again on the other side of it.
+TEST_F(LessonSteps, TheRoomRunsToTheActorsFootprintWhereItsWayIsNearestTheConflict) {
+  const struct {
+    const char* what;
+    std::string actors, hazards;
+    int visibleTick;
+    double roomMetres;  // to the car's width's half; to its length's half it would be 0.89 less
+  } cases[] = {
+      {"turned across the street where its way comes nearest",
+       R"([{"id": "car", "kind": "car", "start": {"x_m": 5.0, "z_m": 26.0}}])",
+       R"([{"id": "turns", "actor": "car", "trigger": {"after_s": 0.2},
+            "onset": [{"go": [{"x_m": 5.0, "z_m": 30.0}, {"x_m": 0.0, "z_m": 30.0},
+                              {"x_m": -5.0, "z_m": 35.0}], "speed_kmh": 10}],
+            "conflict": {"x_m": 2.0, "z_m": 30.0}}])",
+       22, 28.51},
+      // Its way before the hazard turned it across the street and left it on the conflict point;
+      // from there it drives off along the street.
+      {"standing across the street on the conflict point as it sets in",
+       R"([{"id": "car", "kind": "car", "start": {"x_m": -2.0, "z_m": 26.0},
+            "motion": [{"go": [{"x_m": -2.0, "z_m": 30.0}, {"x_m": 2.0, "z_m": 30.0}],
+                        "speed_kmh": 10}]}])",
+       R"([{"id": "drives-off", "actor": "car", "trigger": {"after_s": 4.0},
+            "onset": [{"go": [{"x_m": 2.0, "z_m": 45.0}], "speed_kmh": 10}],
+            "conflict": {"x_m": 2.0, "z_m": 30.0}}])",
+       41, 28.51},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Begin(RowLesson("by-hand", "street", c.actors, c.hazards), 1000);
+    for (int i = 0; i < 60 && !engine.Results()[0].visibleTick; ++i) Step(0);
+    const THazardResult h = engine.Results()[0];
+    ASSERT_TRUE(h.visibleTick && h.visibleRoomMetres);
+    EXPECT_EQ(*h.visibleTick, c.visibleTick);
+    EXPECT_NEAR(*h.visibleRoomMetres, c.roomMetres, 0.005);
+  }
+}
+
 // A hazard that comes into sight while the scooter stands: its speed then is 0 and there is no
 // time to the conflict at that speed.
 TEST_F(LessonSteps, AHazardSeenStandingHasNoTimeToIt) {
