@@ -20,6 +20,8 @@
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_file.h"
 #include "lesson/scoring.h"
+#include "lesson/sight_lines.h"
+#include "lesson/visibility.h"
 #include "support/form_fixture.h"
 
 namespace {
@@ -218,23 +220,34 @@ TEST_F(LessonEdges, TheReactionCountsFromTheFirstFrameThatShowedTheHazard) {
 // same car braking ahead in the lane is in sight the tick after its onset, braking toward the
 // scooter never. Both stop off the scooter's line, so neither is met.
 TEST_F(LessonEdges, BrakeLampsAreSeenFromBehindTheCarOnly) {
-  const auto lesson = [](int heading) {
+  const auto lesson = [](double x, int heading, int kmh) {
     return RowLesson("standing-car", "street",
-                     R"([{"id": "car", "kind": "car", "start": {"x_m": 2.0, "z_m": 40.0},
-                          "heading_deg": )" +
-                         std::to_string(heading) + R"(, "motion": [{"cruise_kmh": 10}]}])",
+                     R"([{"id": "car", "kind": "car", "start": {"x_m": )" + std::to_string(x) +
+                         R"(, "z_m": 40.0}, "heading_deg": )" + std::to_string(heading) +
+                         R"(, "motion": [{"cruise_kmh": )" + std::to_string(kmh) + R"(}]}])",
                      R"([{"id": "car-brakes", "actor": "car", "trigger": {"after_s": 3.0},
                           "onset": [{"brake_mps2": 2.0}, {"wait_s": 30}],
                           "conflict": "where-it-stops"}])");
   };
-  for (const int heading : {0, 180}) {
-    SCOPED_TRACE(heading);
-    Begin(lesson(heading));
+  // Ahead along the street, or crossing it slowly ahead to the right or the left: seen from
+  // behind when the car drives away from the eye, not when it comes toward it, nor when the eye
+  // is behind its middle but not behind its rear face (crossing just right of the scooter's line).
+  const struct {
+    double x;
+    int heading, kmh;
+    bool seen;
+  } cases[] = {
+      {2, 0, 10, true},     {2, 180, 10, false},  {2.5, 90, 1, true},  {-2.5, 270, 1, true},
+      {2.5, 270, 1, false}, {-2.5, 90, 1, false}, {0.2, 90, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + " m across, heading " + std::to_string(c.heading));
+    Begin(lesson(c.x, c.heading, c.kmh));
     for (int i = 0; i < 40; ++i) Step();
     const THazardResult h = engine.Results()[0];
     ASSERT_EQ(h.onsetTick, 30);
     ASSERT_TRUE(engine.Actors()[0].brakeLamps);
-    if (heading == 0)
+    if (c.seen)
       EXPECT_EQ(h.visibleTick, 31) << "lamps lit ahead, not seen";
     else
       EXPECT_FALSE(h.visibleTick) << "lamps facing away counted as seen";
@@ -478,6 +491,31 @@ TEST_F(LessonSteps, TheRoomRunsToTheActorsFootprintWhereItsWayIsNearestTheConfli
     EXPECT_EQ(*h.visibleTick, c.visibleTick);
     EXPECT_NEAR(*h.visibleRoomMetres, c.roomMetres, 0.005);
   }
+}
+
+// The car is seen from behind, but its lit lamps are not: the town's kei car stands close behind
+// it, as tall as it is, and hides its rear face. One lamp showing past it is enough.
+TEST_F(LessonSteps, BrakeLampsHiddenBehindAnotherCarAreNotSeen) {
+  Begin(RowLesson("by-hand", "street",
+                  R"([{"id": "car", "kind": "car", "start": {"x_m": 0.0, "z_m": 20.0}}])",
+                  R"([{"id": "brakes", "actor": "car", "trigger": {"after_s": 0.2},
+                        "onset": [{"brake_mps2": 3.0}, {"wait_s": 30}],
+                        "conflict": "where-it-stops"}])"),
+        1000);
+  const TActor& car = engine.Actors()[0];
+  form->keiCar.Position.X = static_cast<float>(car.x);
+  form->keiCar.Position.Z =
+      static_cast<float>(car.z - SizeOf(car.kind).length / 2 - form->keiCar.Depth / 2 - 0.05);
+  for (int i = 0; i < 5; ++i) Step(0);
+  ASSERT_TRUE(engine.Results()[0].onsetTick);
+  ASSERT_TRUE(car.brakeLamps);
+  std::vector<TSightBox> town = TownSightBoxes(*form);
+  EXPECT_TRUE(Look(EyeOf(*form), SightBoxOf(car), town).noticed) << "the car itself not seen";
+  EXPECT_FALSE(engine.Results()[0].visibleTick) << "lamps seen through the kei car";
+  // Moved a little to the left, it hides the left and the high lamps: the right one is enough.
+  form->keiCar.Position.X -= 0.3f;
+  Step(0);
+  EXPECT_TRUE(engine.Results()[0].visibleTick);
 }
 
 // A hazard that comes into sight while the scooter stands: its speed then is 0 and there is no

@@ -55,7 +55,7 @@ void AdvanceActor(TActor& actor, const TScenePoint& origin, double scooterSpeed)
 TFootprint FootprintOf(const TActor& actor);
 
 // Where its brake lamps are, from its centre: across its heading, height above the road, along
-// its heading (the rear is behind its centre). Only a car has them.
+// its heading (the rear is behind its centre), all on its rear face. Only a car has them.
 struct TLampPoint {
   double across, up, along;
 };

@@ -227,15 +227,16 @@ void TLessonEngine::Sight(const TForm1& form, std::int64_t nowMs) {
       if (!run.byBrakeLamps) {
         run.inSight = look(run.actor).noticed;
       } else if (actor.brakeLamps) {
-        // Lamps are seen from behind: the rear face turned toward the eye, the car noticed, and
-        // at least one lamp in sight.
+        // Lamps are seen from behind the rear face they sit on (from beside the car that face is
+        // turned away), the car noticed, and at least one lamp in sight.
         const double h = actor.headingDegrees * kRadiansPerDegree;
         const double toEyeX = form.viewCamera.Position.X - actor.x;
         const double toEyeZ = form.viewCamera.Position.Z - actor.z;
-        const bool fromBehind = toEyeX * std::sin(h) + toEyeZ * std::cos(h) < 0;
         std::vector<TSightPoint> lamps;
         for (const TLampPoint& p : BrakeLampPoints(actor.kind))
           lamps.push_back({p.across, p.up, p.along});
+        const bool fromBehind =
+            !lamps.empty() && toEyeX * std::sin(h) + toEyeZ * std::cos(h) < lamps.front().along;
         run.inSight = fromBehind && look(run.actor).noticed && look(run.actor, lamps).seen > 0;
       }
     }
