@@ -511,6 +511,31 @@ TEST(LessonFigures, EachLessonsActorsRideTheirShippedPaths) {
   }
 }
 
+// Each seed draws its own moment, and for the child its own place along the street: the tick the
+// hazard sets in at seeds 1 to 3, and where the parked car then stands ahead of the scooter.
+TEST(LessonFigures, EachSeedDrawsItsOwnMomentAndPlace) {
+  const struct {
+    const char* id;
+    int onsets[3];
+    double aheadUnits[3];  // the lesson's first actor ahead of the scooter at the onset
+  } cases[] = {
+      {"crossing-car", {148, 148, 146}, {25.24, 25.24, 27.04}},
+      {"oncoming-right-turn", {148, 148, 146}, {32.48, 32.48, 34.28}},
+      {"child-behind-parked-car", {71, 58, 61}, {22.87, 23.21, 24.92}},
+      {"sudden-braking-ahead", {149, 192, 212}, {12.77, 12.77, 12.77}},
+  };
+  for (const auto& c : cases) {
+    for (int seed = 1; seed <= 3; ++seed) {
+      SCOPED_TRACE(std::string(c.id) + " seed " + std::to_string(seed));
+      LessonRide ride(c.id, 3, seed);
+      ASSERT_TRUE(ride.RideToOnset());
+      EXPECT_EQ(*ride.Hazard().onsetTick, c.onsets[seed - 1]);
+      EXPECT_NEAR(ride.Engine().Actors()[0].z - ride.Form().scooterBody.Position.Z,
+                  c.aheadUnits[seed - 1], 0.005);
+    }
+  }
+}
+
 // The ball is the child's cue: braking once the ball is in sight, before the child can be seen,
 // is anticipation and earns full points; so is braking that is already on when the hazard shows.
 // Closing the throttle with no cue in sight is not: the reaction is the next slowing key after the
