@@ -22,6 +22,7 @@
 #include "lesson/lesson_file.h"
 #include "lesson/lesson_report.h"
 #include "lesson/scoring.h"
+#include "lesson/variation.h"
 #include "report/judge.h"
 #include "ride/ride_recorder.h"
 #include "ride/script_session.h"
@@ -532,6 +533,35 @@ TEST(LessonFigures, EachSeedDrawsItsOwnMomentAndPlace) {
       EXPECT_EQ(*ride.Hazard().onsetTick, c.onsets[seed - 1]);
       EXPECT_NEAR(ride.Engine().Actors()[0].z - ride.Form().scooterBody.Position.Z,
                   c.aheadUnits[seed - 1], 0.005);
+    }
+  }
+}
+
+// What each seed draws from each lesson's ranges, to a ten-thousandth: the hazard's trigger (its
+// time, or its time after the start) and where the first actor starts along the street.
+TEST(LessonFigures, EachSeedDrawsFromTheLessonsOwnRanges) {
+  const TLessonLibrary library = ReadLessonFolder(TORVELIN_LESSONS_DIR);
+  const struct {
+    const char* id;
+    double triggerSeconds[3];  // seeds 1, 2 and 999999
+    double startMetres[3];
+  } cases[] = {
+      {"crossing-car", {2.87492, 2.88620, 2.66070}, {-0.7, -0.7, -0.7}},
+      {"oncoming-right-turn", {2.87492, 2.88620, 2.66070}, {30, 30, 30}},
+      {"child-behind-parked-car", {2.87994, 2.88896, 2.70856}, {61.99369, 51.47536, 54.76544}},
+      {"sudden-braking-ahead", {14.93872, 19.21111, 14.14638}, {15, 15, 15}},
+  };
+  for (const auto& c : cases) {
+    const TLesson* lesson = library.Find(c.id);
+    ASSERT_TRUE(lesson) << c.id;
+    const std::uint32_t seeds[] = {1, 2, kMostLessonSeed};
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(std::string(c.id) + " seed " + std::to_string(seeds[i]));
+      const TLesson varied = Varied(*lesson, seeds[i]);
+      const TTrigger& t = varied.hazards.at(0).trigger;
+      const double trigger = t.seconds ? *t.seconds : t.afterSeconds.value_or(-1);
+      EXPECT_NEAR(trigger, c.triggerSeconds[i], 5e-5);
+      EXPECT_NEAR(varied.actors.at(0).start.z, c.startMetres[i], 5e-5);
     }
   }
 }
