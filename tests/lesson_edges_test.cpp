@@ -518,6 +518,22 @@ TEST_F(LessonSteps, BrakeLampsHiddenBehindAnotherCarAreNotSeen) {
   EXPECT_TRUE(engine.Results()[0].visibleTick);
 }
 
+// The building line stands 2.8 units either side of the street's centre line: a scooter a
+// hundredth short of it rides on, a hundredth past it has left the street, on either side.
+TEST_F(LessonSteps, TheStreetEndsAtTheBuildingLineEitherSide) {
+  for (const float side : {1.0f, -1.0f}) {
+    SCOPED_TRACE(side);
+    Begin(kMarkingOnly, 1000);
+    form->scooterBody.Position.X = form->mainRoad.Position.X + side * 2.79f;
+    Step(0.5);
+    ASSERT_EQ(engine.Phase(), TLessonPhase::Running);
+    form->scooterBody.Position.X = form->mainRoad.Position.X + side * 2.81f;
+    Step(0.5);
+    EXPECT_EQ(engine.Phase(), TLessonPhase::Over);
+    EXPECT_EQ(engine.End(), TLessonEnd::LeftTheStreet);
+  }
+}
+
 // A hazard that comes into sight while the scooter stands: its speed then is 0 and there is no
 // time to the conflict at that speed.
 TEST_F(LessonSteps, AHazardSeenStandingHasNoTimeToIt) {
