@@ -281,8 +281,12 @@ TEST_F(LessonEdges, AHazardComePastBeforeItsOnsetIsPassedByOnTheTickItsBackClear
 // the engine as a tick would have moved it, the marking where a row puts it.
 class LessonSteps : public FormFixture {
  protected:
-  void Begin(const std::string& lesson, float markingZ) {
+  // The street's centre line at `roadX` (the scooter on it), where a row needs it off the scene's
+  // middle.
+  void Begin(const std::string& lesson, float markingZ, float roadX = 0) {
     FormFixture::SetUp();
+    form->mainRoad.Position.X = roadX;
+    form->scooterBody.Position.X = roadX;
     engine.Choose(ReadLesson(lesson, "by-hand"));
     for (const char32_t c : {U'a', U'i', U'z'}) {
       Char(c);
@@ -532,6 +536,25 @@ TEST_F(LessonSteps, TheStreetEndsAtTheBuildingLineEitherSide) {
     EXPECT_EQ(engine.Phase(), TLessonPhase::Over);
     EXPECT_EQ(engine.End(), TLessonEnd::LeftTheStreet);
   }
+}
+
+// Where an actor comes to rest is its conflict: here it turns across the street to stop there,
+// so the room runs to its width's half. The street lies off the scene's middle and the scooter
+// stands turned a little from it, so that the place across the street counts too.
+TEST_F(LessonSteps, WhereItStopsIsTheConflictWithTheFootprintItStopsIn) {
+  Begin(RowLesson("by-hand", "street",
+                  R"([{"id": "car", "kind": "car", "start": {"x_m": 0.0, "z_m": 26.0}}])",
+                  R"([{"id": "turns-in", "actor": "car", "trigger": {"after_s": 0.2},
+                        "onset": [{"go": [{"x_m": 0.0, "z_m": 28.0}, {"x_m": 2.0, "z_m": 28.0}],
+                                   "speed_kmh": 10}],
+                        "conflict": "where-it-stops"}])"),
+        1000, 1.5f);
+  form->scooterBody.RotationAngle.SetY(10);
+  for (int i = 0; i < 40 && !engine.Results()[0].visibleTick; ++i) Step(0);
+  const THazardResult h = engine.Results()[0];
+  ASSERT_TRUE(h.visibleTick && h.visibleRoomMetres);
+  EXPECT_EQ(*h.visibleTick, 3);
+  EXPECT_NEAR(*h.visibleRoomMetres, 26.43, 0.005);
 }
 
 // A hazard that comes into sight while the scooter stands: its speed then is 0 and there is no
