@@ -432,6 +432,13 @@ int RunLines(std::istream& in, std::ostream& out, std::ostream& err, const TTrac
   }
   for (; std::getline(in, line); ++number)
     if (!runLine(line)) return 2;
+  // The stream ends badly when a line could not be read whole (a line longer than memory holds:
+  // the stream keeps the fault to itself), which is no end of the script.
+  if (in.bad()) {
+    err << "torvelin-trace: line " << number << ": cannot be read (out of memory, or the input "
+        << "failed)\n";
+    return 2;
+  }
   out.flush();
   return 0;
 }
