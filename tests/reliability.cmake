@@ -51,3 +51,14 @@ add_test(NAME mutate_script_tests COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/mutate_
 torvelin_add_test(regular_file_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/regular_file_test.cpp
   LIBS torvelin_core)
+
+# Files of every kind where lessons and rides are read, figures past what the engine holds, a ride
+# naming its lesson's content, and the ride file on a full disk (a tmpfs of the test's own).
+torvelin_add_test(hostile_files_tests NEEDS_SOUNDS
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/hostile_files_test.cpp
+  LIBS torvelin_core
+  NEEDS torvelin_lessons torvelin-trace)
+target_compile_definitions(hostile_files_tests PRIVATE
+  TORVELIN_LESSONS_DIR="${CMAKE_BINARY_DIR}/lessons"
+  TORVELIN_TRACE="$<TARGET_FILE:torvelin-trace>"
+  TORVELIN_BUILD_DIR="${CMAKE_BINARY_DIR}")

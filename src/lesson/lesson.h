@@ -11,6 +11,9 @@
 // ---- units ----------------------------------------------------------------------------------
 inline constexpr double kMetresPerUnit = 0.926;
 inline constexpr double kTicksPerSecond = 10;
+// A day of ticks: the longest a ride file may ask the replay to run at once, and so the latest
+// anything of a lesson may be set to happen.
+inline constexpr long long kTicksInADay = 24LL * 60 * 60 * static_cast<long long>(kTicksPerSecond);
 inline constexpr double UnitsFromMetres(double metres) { return metres / kMetresPerUnit; }
 inline constexpr double MetresFromUnits(double units) { return units * kMetresPerUnit; }
 // 1.8 units a tick is 60 km/h.
@@ -122,6 +125,10 @@ struct TBilingual {
 
 struct TLesson {
   std::string id;
+  // What the file held, as its reader saw it (LessonHash, lesson/lesson_file.h): a ride file names
+  // it beside the id, so that a replay knows the lesson it meets is the one that was ridden.
+  // Empty for a lesson made otherwise than from a file.
+  std::string hash;
   // Where the lesson comes in the course, first the lowest; lessons of the same place go by id.
   int order = 0;
   TBilingual title, brief, debrief;

@@ -1,13 +1,15 @@
 #include "lesson/lesson_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -21,6 +23,21 @@ constexpr size_t kMostTextBytes = 24 * 1024;
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
   throw TLessonFileError(where.empty() ? what : where + ": " + what);
+}
+
+// A figure as a message names it: 86400, 0.5, 1e+308.
+std::string Figure(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// The JSON library's message without its tag: "[json.exception.parse_error.101] parse error at
+// line 3, column 5: ..." as "parse error at line 3, column 5: ...".
+std::string Untagged(const std::exception& e) {
+  std::string what = e.what();
+  if (const size_t tag = what.find("] "); tag != std::string::npos) what = what.substr(tag + 2);
+  return what;
 }
 
 std::string KindOf(const json& j) {
@@ -64,18 +81,31 @@ class TObject {
     return j_.at(key);
   }
 
-  double Number(const std::string& key) {
+  // A number within `most` either way: a figure past what the engine holds would overflow where
+  // it is turned into ticks or units, or print as thirty digits.
+  double Number(const std::string& key, double most) {
     const json& v = Field(key);
     if (!v.is_number()) Fail(Where(key), "expected a number, found " + KindOf(v));
-    return v.get<double>();
+    const double n = v.get<double>();
+    if (!std::isfinite(n) || n < -most || n > most)
+      Fail(Where(key), "must be from " + Figure(-most) + " to " + Figure(most));
+    return n;
   }
-  double Number(const std::string& key, double fallback) {
-    return Has(key) ? Number(key) : fallback;
+  double Number(const std::string& key, double most, double fallback) {
+    return Has(key) ? Number(key, most) : fallback;
   }
-  double Positive(const std::string& key) {
-    const double v = Number(key);
-    if (!(v > 0)) Fail(Where(key), "must be more than 0");
-    return v;
+  // More than 0 (or from 0 with `zero`), at most `most`.
+  double Positive(const std::string& key, double most, bool zero = false) {
+    const json& v = Field(key);
+    if (!v.is_number()) Fail(Where(key), "expected a number, found " + KindOf(v));
+    const double n = v.get<double>();
+    if (zero ? !(n >= 0) : !(n > 0))
+      Fail(Where(key), zero ? "must not be below 0" : "must be more than 0");
+    if (!(n <= most)) Fail(Where(key), "must be at most " + Figure(most));
+    return n;
+  }
+  double NotBelowZero(const std::string& key, double most, double fallback = 0) {
+    return Has(key) ? Positive(key, most, /*zero=*/true) : fallback;
   }
 
   int Integer(const std::string& key, int fallback, int low, int high) {
@@ -100,6 +130,9 @@ class TObject {
     if (!v.is_string()) Fail(Where(key), "expected a text, found " + KindOf(v));
     std::string s = v.get<std::string>();
     if (s.empty()) Fail(Where(key), "must not be empty");
+    // Every text ends at a NUL where it is shown or compared as a C string: the lesson would
+    // show and be named otherwise than its file says.
+    if (s.find('\0') != std::string::npos) Fail(Where(key), "holds a NUL character (\\u0000)");
     if (s.size() > kMostTextBytes)
       Fail(Where(key), std::to_string(s.size()) + " bytes long, more than a lesson's text holds (" +
                            std::to_string(kMostTextBytes) + ")");
@@ -138,7 +171,7 @@ TBilingual ReadBilingual(TObject& parent, const std::string& key) {
 }
 
 TLessonPoint ReadPoint(TObject o) {
-  TLessonPoint p{o.Number("x_m"), o.Number("z_m")};
+  TLessonPoint p{o.Number("x_m", kMostLessonMetres), o.Number("z_m", kMostLessonMetres)};
   o.Finish();
   return p;
 }
@@ -157,23 +190,21 @@ TMotionStep ReadStep(const json& j, const std::string& where) {
     const json& points = o.List("go");
     for (size_t i = 0; i < points.size(); ++i)
       s.points.push_back(ReadPoint(TObject(points[i], Item(o.Where("go"), i))));
-    s.speedKmh = o.Positive("speed_kmh");
+    s.speedKmh = o.Positive("speed_kmh", kMostLessonKmh);
   } else if (o.Has("wait_s")) {
     s.type = T::Wait;
-    s.seconds = o.Number("wait_s");
-    if (s.seconds < 0) Fail(o.Where("wait_s"), "must not be below 0");
+    s.seconds = o.NotBelowZero("wait_s", kMostLessonSeconds);
   } else if (o.Has("follow_kmh")) {
     s.type = T::Follow;
-    s.speedKmh = o.Positive("follow_kmh");
-    s.pace = o.Has("pace") ? o.Positive("pace") : 1.0;
+    s.speedKmh = o.Positive("follow_kmh", kMostLessonKmh);
+    s.pace = o.Has("pace") ? o.Positive("pace", kMostLessonPace) : 1.0;
   } else if (o.Has("brake_mps2")) {
     s.type = T::Brake;
-    s.mps2 = o.Positive("brake_mps2");
+    s.mps2 = o.Positive("brake_mps2", kMostLessonMps2);
   } else {
     s.type = T::Cruise;
-    s.speedKmh = o.Positive("cruise_kmh");
-    s.mps2 = o.Number("accel_mps2", 0);
-    if (s.mps2 < 0) Fail(o.Where("accel_mps2"), "must not be below 0");
+    s.speedKmh = o.Positive("cruise_kmh", kMostLessonKmh);
+    s.mps2 = o.NotBelowZero("accel_mps2", kMostLessonMps2);
   }
   o.Finish();
   return s;
@@ -194,11 +225,11 @@ TTrigger ReadTrigger(TObject o) {
       (o.Has("time_s") ? 1 : 0) + (o.Has("distance_m") ? 1 : 0) + (o.Has("after_s") ? 1 : 0);
   if (kinds != 1) Fail(o.Path(), "a trigger holds exactly one of time_s, distance_m and after_s");
   if (o.Has("time_s"))
-    t.seconds = o.Positive("time_s");
+    t.seconds = o.Positive("time_s", kMostLessonSeconds);
   else if (o.Has("distance_m"))
-    t.metres = o.Positive("distance_m");
+    t.metres = o.Positive("distance_m", kMostLessonMetres);
   else
-    t.afterSeconds = o.Positive("after_s");
+    t.afterSeconds = o.Positive("after_s", kMostLessonSeconds);
   o.Finish();
   return t;
 }
@@ -210,6 +241,7 @@ TRange ReadRange(TObject& o, const std::string& key, double most) {
   if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
     Fail(where, "expected [low, high], two numbers");
   TRange r{v[0].get<double>(), v[1].get<double>()};
+  if (!std::isfinite(r.low) || !std::isfinite(r.high)) Fail(where, "expected two finite numbers");
   if (!(r.low <= r.high)) Fail(where, "the low end is above the high end");
   if (r.low < -most || r.high > most)
     Fail(where, "must lie within " + std::to_string(static_cast<int>(most)) + " either way");
@@ -284,16 +316,64 @@ TLessonHazard ReadHazard(const json& j, const std::string& where, const TLesson&
 
 }  // namespace
 
+std::string LessonHash(const std::string& bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (const char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3ULL;
+  }
+  char text[kLessonHashDigits + 1];
+  std::snprintf(text, sizeof text, "%0*llx", static_cast<int>(kLessonHashDigits),
+                static_cast<unsigned long long>(h));
+  return text;
+}
+
+namespace {
+
+TLesson ReadLessonJson(const json& j, const std::string& expectedId);
+
+}  // namespace
+
 TLesson ReadLesson(const std::string& text, const std::string& expectedId) {
   json j;
   try {
     j = json::parse(text);
   } catch (const json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without its tag.
-    std::string what = e.what();
-    if (const size_t tag = what.find("] "); tag != std::string::npos) what = what.substr(tag + 2);
-    Fail("", "not JSON: " + what);
+    Fail("", "not JSON: " + Untagged(e));
+  } catch (const json::out_of_range& e) {
+    // A number past what a double holds (1e999): JSON allows it, the reader cannot. The library
+    // names the number but not where it stands; its first place in the text is named for it.
+    const std::string what = Untagged(e);
+    std::string where;
+    if (const size_t open = what.find('\''), close = what.rfind('\'');
+        open != std::string::npos && close > open + 1) {
+      if (const size_t at = text.find(what.substr(open + 1, close - open - 1));
+          at != std::string::npos) {
+        const size_t lineStart = text.rfind('\n', at);
+        where = " at line " +
+                std::to_string(std::count(text.begin(), text.begin() + at, '\n') + 1) +
+                ", column " +
+                std::to_string(at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1);
+      }
+    }
+    Fail("", "a number out of range" + where + ": " + what);
+  } catch (const json::exception& e) {
+    Fail("", "not JSON: " + Untagged(e));
   }
+  TLesson lesson;
+  try {
+    lesson = ReadLessonJson(j, expectedId);
+  } catch (const json::exception& e) {
+    // Not expected of a document that parsed, but a fault of this file all the same.
+    Fail("", Untagged(e));
+  }
+  lesson.hash = LessonHash(text);
+  return lesson;
+}
+
+namespace {
+
+TLesson ReadLessonJson(const json& j, const std::string& expectedId) {
   TObject o(j, "");
   TLesson lesson;
   lesson.id = o.Text("id");
@@ -336,7 +416,7 @@ TLesson ReadLesson(const std::string& text, const std::string& expectedId) {
     if (lesson.Actor(actor.id)) Fail(a.Where("id"), "a second actor '" + actor.id + "'");
     actor.kind = ReadKind(a);
     actor.start = ReadPoint(a.Object("start"));
-    actor.headingDegrees = a.Number("heading_deg", 0);
+    actor.headingDegrees = a.Number("heading_deg", kMostLessonDegrees, 0);
     actor.solid = a.Bool("solid", true);
     actor.motion = ReadSteps(a, "motion", false);
     a.Finish();
@@ -352,6 +432,8 @@ TLesson ReadLesson(const std::string& text, const std::string& expectedId) {
   o.Finish();
   return lesson;
 }
+
+}  // namespace
 
 const TLesson* TLessonLibrary::Find(const std::string& id) const {
   for (const TLesson& l : lessons)
@@ -385,23 +467,27 @@ TLessonLibrary ReadLessonFolder(const std::string& folder) {
   // The order of a folder's listing is the file system's; the library's is the course's.
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
+    // A regular file past the cap is named with its size before a byte of it is read; whatever
+    // else stands under the name (a FIFO, a device, a folder) is refused by the reader at once.
     if (const std::uintmax_t size = fs::file_size(file, ec); !ec && size > kMostFileBytes) {
       library.faults.push_back({file.string(), std::to_string(size) +
                                                    " bytes, more than a lesson file holds (" +
                                                    std::to_string(kMostFileBytes) + ")"});
       continue;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) {
-      library.faults.push_back({file.string(), "cannot be opened"});
+    std::string error;
+    const std::optional<std::string> text = ReadRegularFile(file.string(), kMostFileBytes, error);
+    if (!text) {
+      library.faults.push_back({file.string(), error});
       continue;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Whatever goes wrong with one file is that file's fault: the others still load.
     try {
-      library.lessons.push_back(ReadLesson(text.str(), file.stem().string()));
+      library.lessons.push_back(ReadLesson(*text, file.stem().string()));
     } catch (const TLessonFileError& e) {
       library.faults.push_back({file.string(), e.what()});
+    } catch (const std::exception& e) {
+      library.faults.push_back({file.string(), std::string("cannot be read: ") + e.what()});
     }
   }
   std::stable_sort(library.lessons.begin(), library.lessons.end(),

@@ -4,18 +4,39 @@
 // half understood would be ridden otherwise than it was written. The other files still load.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "lesson/lesson.h"
 
+// What the reader takes of each figure, beyond which a file is refused naming the field: what the
+// engine holds without overflowing a conversion, and far past any lesson of a street. Times (a
+// wait, a trigger's seconds) within the day a ride runs; places and distances within 10 km of the
+// lesson's origin; speeds up to 200 km/h; a change of speed up to 20 m/s² (twice what a car's
+// brakes can); a pace up to 10 times the scooter's; a heading within a turn either way.
+inline constexpr double kMostLessonSeconds = kTicksInADay / kTicksPerSecond;
+inline constexpr double kMostLessonMetres = 10'000;
+inline constexpr double kMostLessonKmh = 200;
+inline constexpr double kMostLessonMps2 = 20;
+inline constexpr double kMostLessonPace = 10;
+inline constexpr double kMostLessonDegrees = 360;
+
 struct TLessonFileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The lesson file's content as a ride file names it: FNV-1a (64 bits) over the file's bytes, as
+// they are on the disk, written as 16 lowercase hexadecimal digits. Any change of the file, a
+// blank included, is a change of lesson: the reader cannot tell which ones leave the ride alone.
+std::string LessonHash(const std::string& bytes);
+inline constexpr size_t kLessonHashDigits = 16;
+
 // The lesson in `text`; `expectedId` is the name of its file without ".json" (empty: any id).
-// Throws TLessonFileError saying what is wrong, with the place in the file (`hazards[0].trigger`).
+// Throws TLessonFileError saying what is wrong, with the place in the file (`hazards[0].trigger`),
+// for whatever is wrong with it, the JSON library's own faults included. Its `hash` is
+// LessonHash(text).
 TLesson ReadLesson(const std::string& text, const std::string& expectedId = "");
 
 struct TLessonFault {

@@ -24,6 +24,9 @@ constexpr int kSignalBefore = 30;        // 3 s
 constexpr int kSignalAfterTurn = 100;    // 10 s
 constexpr int kSignalWithoutTurn = 150;  // 15 s
 constexpr int kTurnEndsAfter = 10;       // 1 s without turning on
+// The ticks of headings and signals a turn is judged by: the turn's window, and the signal
+// before the turn's earliest start. Twice as many are kept before the older half goes.
+constexpr int kHistoryTicks = kTurnWindow + kSignalBefore + 1;
 
 std::string Format(const char* format, double a, double b = 0) {
   char text[160];
@@ -186,6 +189,8 @@ void TDriveJudge::StartDrive(const TForm1& form) {
   speeding_ = false;
   lastHit_.reset();
   fallen_ = form.gbGameOver;
+  pathX_ = pathZ_ = 0;
+  historyFrom_ = 0;
   turned_.assign(1, form.scooterBody.RotationAngle.Y());
   turnSign_ = 0;
   turnSearchFrom_ = 0;
@@ -244,10 +249,9 @@ void TDriveJudge::Tick(const TForm1& form) {
   t.brake = form.giBrake;
   t.signalLeft = form.gbWinkerL;
   t.signalRight = form.gbWinkerR;
-  const TTelemetry* last = d.telemetry.empty() ? nullptr : &d.telemetry.back();
-  t.x = (last ? last->x : 0) + std::sin(radians) * v * kMetresPerUnit;
-  t.z = (last ? last->z : 0) + std::cos(radians) * v * kMetresPerUnit;
-  d.telemetry.push_back(t);
+  t.x = pathX_ += std::sin(radians) * v * kMetresPerUnit;
+  t.z = pathZ_ += std::cos(radians) * v * kMetresPerUnit;
+  if (keepTelemetry_) d.telemetry.push_back(t);
   d.ticks = tick_;
   d.seconds = tick_ / 10.0;
   d.distanceMetres += v * kMetresPerUnit;
@@ -311,7 +315,7 @@ void TDriveJudge::JudgeTurns(const TForm1& form) {
   if (change > 180) change -= 360;
   if (change <= -180) change += 360;
   turned_.push_back(last + change);
-  const int now = static_cast<int>(turned_.size()) - 1;
+  const int now = historyFrom_ + static_cast<int>(turned_.size()) - 1;
 
   // The signals switched on and off.
   for (const bool right : {false, true}) {
@@ -324,6 +328,12 @@ void TDriveJudge::JudgeTurns(const TForm1& form) {
       s.onFrom = -1;
     }
   }
+  if (turned_.size() > 2 * kHistoryTicks) {
+    const auto older = static_cast<std::ptrdiff_t>(turned_.size() - kHistoryTicks);
+    turned_.erase(turned_.begin(), turned_.begin() + older);
+    for (TSignalWatch& s : signals_) s.on.erase(s.on.begin(), s.on.begin() + older);
+    historyFrom_ += static_cast<int>(older);
+  }
 
   if (turnSign_ == 0) {
     // A turn: 60 degrees or more one way within 8 s; it began where the heading stood furthest
@@ -331,14 +341,14 @@ void TDriveJudge::JudgeTurns(const TForm1& form) {
     const int from = std::max(turnSearchFrom_, now - kTurnWindow);
     int low = from, high = from;
     for (int i = from; i <= now; ++i) {
-      if (turned_[i] <= turned_[low]) low = i;
-      if (turned_[i] >= turned_[high]) high = i;
+      if (Turned(i) <= Turned(low)) low = i;
+      if (Turned(i) >= Turned(high)) high = i;
     }
     int sign = 0, began = 0;
-    if (turned_[now] - turned_[low] >= kTurnDegrees) {
+    if (Turned(now) - Turned(low) >= kTurnDegrees) {
       sign = 1;
       began = low;
-    } else if (turned_[high] - turned_[now] >= kTurnDegrees) {
+    } else if (Turned(high) - Turned(now) >= kTurnDegrees) {
       sign = -1;
       began = high;
     }
@@ -350,7 +360,7 @@ void TDriveJudge::JudgeTurns(const TForm1& form) {
       // That side's signal on through the 3 s before the turn began.
       bool signalled = began >= kSignalBefore;
       for (int i = std::max(0, began - kSignalBefore); i < began && signalled; ++i)
-        signalled = s.on[i];
+        signalled = SignalWasOn(sign > 0, i);
       if (!signalled)
         Add(TRule::NoSignal, began,
             sign > 0 ? "right turn without the right signal" : "left turn without the left signal",
@@ -358,7 +368,7 @@ void TDriveJudge::JudgeTurns(const TForm1& form) {
       if (s.onFrom >= 0) s.used = true;
     }
   } else {
-    if ((turned_[now] - turned_[now - 1]) * turnSign_ >= 0.5) turnLastMoving_ = now;
+    if ((Turned(now) - Turned(now - 1)) * turnSign_ >= 0.5) turnLastMoving_ = now;
     if (now - turnLastMoving_ >= kTurnEndsAfter) {
       TSignalWatch& s = signals_[turnSign_ > 0];
       if (s.used) s.turnEnded = turnLastMoving_;

@@ -68,6 +68,11 @@ struct TDriveReport {
 
 class TDriveJudge {
  public:
+  // Without `keepTelemetry` each drive's `telemetry` stays empty: a judge that only ever gives the
+  // one-line JSON (the trace tool's `report`) then holds no row a tick, and a ride of a day costs
+  // it no more memory than one of a minute.
+  explicit TDriveJudge(bool keepTelemetry = true) : keepTelemetry_(keepTelemetry) {}
+
   // After every key the form handled, and after every tick (`tick` true).
   void Observe(const TForm1& form, bool tick);
   // The drive going on, or the last one when none is; nullptr before the first engine start.
@@ -86,7 +91,13 @@ class TDriveJudge {
   void Tick(const TForm1& form);
   void JudgeTurns(const TForm1& form);
   void Add(TRule rule, int tick, std::string english, std::string japanese);
+  // The turns' and signals' look-back, by the drive's tick.
+  double Turned(int tick) const { return turned_[static_cast<size_t>(tick - historyFrom_)]; }
+  bool SignalWasOn(const bool right, int tick) const {
+    return signals_[right].on[static_cast<size_t>(tick - historyFrom_)];
+  }
 
+  bool keepTelemetry_ = true;
   std::vector<TDriveReport> drives_;
   bool driving_ = false;
   bool wasIgnition_ = false;
@@ -100,7 +111,11 @@ class TDriveJudge {
   double speedingTop_ = 0;
   std::optional<TMsg> lastHit_;  // what the scooter touched after the last tick
   bool fallen_ = false;
-  // Headings of the drive, unwrapped (degrees, turning right counts up), one a tick.
+  double pathX_ = 0, pathZ_ = 0;  // where the path over the ground has come to, in metres
+  // Headings of the drive, unwrapped (degrees, turning right counts up), one a tick, and with them
+  // each signal's state: only as far back as a turn and its signal are looked for, from the
+  // drive's tick `historyFrom_` on.
+  int historyFrom_ = 0;
   std::vector<double> turned_;
   // The turn under way: its direction (+1 right, -1 left, 0 none) and when it last turned on.
   int turnSign_ = 0;

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <sstream>
+#include <sys/stat.h>
 #include <stdexcept>
 #include <vector>
 
 #include "app/form.h"
 #include "controls/key_codes.h"
 #include "platform/echo.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -37,6 +39,18 @@ std::vector<long long> VersionNumbers(const std::string& v) {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadRideText(const std::string& path, std::string& error) {
+  // A regular file is named with its size before a byte is read; the reader's own cap then
+  // holds for a file that grows while it is read.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kMostRideBytes) {
+    error = std::to_string(st.st_size) + " bytes, more than a ride file holds (" +
+            std::to_string(kMostRideBytes) + ")";
+    return std::nullopt;
+  }
+  return ReadRegularFile(path, static_cast<std::size_t>(kMostRideBytes), error);
+}
 
 std::string PaddedMission(const std::string& mission) {
   std::string padded = mission;

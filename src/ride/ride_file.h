@@ -10,6 +10,16 @@
 // The first line of every ride file; only a script that starts with it has a header to read.
 inline constexpr const char* kRideFirstLine = "# torvelin-trace ride";
 
+// A day's riding of keys and ticks is a few megabytes; a file far past that is no ride file of
+// ours, and is refused before it is read into memory.
+inline constexpr long long kMostRideBytes = 256LL * 1024 * 1024;
+
+// The whole of the ride file (or script) at `path`, read as the replay and the trace tool read
+// one: a FIFO, a device or a folder is refused by name at once, a file past kMostRideBytes
+// unread. Empty, with `error` set ("N bytes, more than a ride file holds (M)", "is a FIFO, not a
+// regular file", "cannot be opened (...)"), when it cannot be read.
+std::optional<std::string> ReadRideText(const std::string& path, std::string& error);
+
 struct TRideHeader {
   std::string version;   // of the program that recorded the ride
   std::string date;      // when the ride began, UTC, ISO 8601

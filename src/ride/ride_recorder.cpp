@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include "app/form.h"
@@ -41,9 +42,19 @@ TRideRecorder::~TRideRecorder() { Finish(); }
 
 void TRideRecorder::Write(const std::string& text) {
   if (!file_ || !error_.empty()) return;
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-    error_ = std::string("cannot write the ride file: ") + std::strerror(errno);
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) return Stop(errno);
   dirty_ = true;
+}
+
+void TRideRecorder::Stop(int error) {
+  if (!error_.empty()) return;
+  error_ = std::string("cannot write the ride file: ") + std::strerror(error);
+  if (!file_) return;
+  // What the buffer still holds would go out at the close, cut wherever the disk fills; and a
+  // failed write may have left part of a line. Both go, and the file ends in the lines the last
+  // flush put out whole. A pipe or a special file cannot be cut: it keeps what it took.
+  __fpurge(file_);
+  if (::ftruncate(fileno(file_), whole_) == 0) std::fseek(file_, whole_, SEEK_SET);
 }
 
 void TRideRecorder::WriteHeldBack() {
@@ -87,7 +98,7 @@ void TRideRecorder::FollowDrive() {
       if (std::fseek(file_, missionOffset_, SEEK_SET) != 0 ||
           std::fwrite(mission.data(), 1, mission.size(), file_) != mission.size() ||
           std::fseek(file_, 0, SEEK_END) != 0)
-        error_ = std::string("cannot write the ride file: ") + std::strerror(errno);
+        Stop(errno);
     }
   } else {
     mark.drive = drives_;
@@ -121,7 +132,11 @@ void TRideRecorder::Key(int keyCode, char32_t character) {
 void TRideRecorder::Lesson(const std::string& id, std::uint32_t seed) {
   FollowMission();
   WriteHeldBack();
-  Write("lesson " + id + (seed ? " " + std::to_string(seed) : "") + "\n");
+  const TLesson* chosen = lesson_ ? lesson_->Lesson() : nullptr;
+  if (chosen && chosen->id == id && !chosen->hash.empty())
+    Write("lesson " + id + " " + std::to_string(seed) + " " + chosen->hash + "\n");
+  else
+    Write("lesson " + id + (seed ? " " + std::to_string(seed) : "") + "\n");
 }
 
 void TRideRecorder::Restarted() {
@@ -164,9 +179,12 @@ void TRideRecorder::Flush() {
     dirty_ = false;
     // To the kernel, which keeps it through a crash of the program, then to the disk, which
     // keeps it through a power cut.
-    if (std::fflush(file_) != 0 || ::fdatasync(fileno(file_)) != 0) {
+    if (std::fflush(file_) != 0) return Stop(errno);
+    // Whole lines only reach a flush, so the file is whole up to here.
+    if (const long at = std::ftell(file_); at >= 0) whole_ = at;
+    if (::fdatasync(fileno(file_)) != 0) {
       if (errno != EINVAL && errno != EROFS)  // a pipe or a special file cannot be synced: fine
-        error_ = std::string("cannot write the ride file: ") + std::strerror(errno);
+        return Stop(errno);
     }
   }
   if (error_.empty()) drivesOnDisk_ = drivesWritten_;

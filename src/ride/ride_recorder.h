@@ -31,7 +31,9 @@ class TRideRecorder {
   // the trace tool's `restart`; a drive still going ends there, marked "ride again".
   void Restarted();
   // A lesson was chosen on the start screen: written as the trace tool's `lesson ID SEED` (seed 0
-  // as plain `lesson ID`), after the mission chosen before it.
+  // as plain `lesson ID`), after the mission chosen before it. When the lesson engine beside the
+  // form (SetLesson) holds that lesson, read from a file, the line ends in the file's hash as
+  // well (`lesson ID SEED HASH`), so that a replay knows whether it meets the same lesson.
   void Lesson(const std::string& id, std::uint32_t seed = 0);
   // The lesson engine beside the form, whose end names a lesson's drive end in its mark ("lesson
   // passed", "lesson stood still"...); nullptr: none.
@@ -46,6 +48,8 @@ class TRideRecorder {
   void Finish();
 
   // Empty while all is well; otherwise why writing stopped (said once, then nothing is written).
+  // The file then ends where the last whole flush left it: a line cut off by the failed write is
+  // taken off again, so that what the file holds reads as it was written.
   const std::string& Error() const { return error_; }
   // The drives whose start mark has reached the disk (by the last Flush): a drive past these is
   // not in the file, and nothing written of it, its report included, may claim it is.
@@ -53,6 +57,8 @@ class TRideRecorder {
 
  private:
   void Write(const std::string& text);
+  // Writing failed: keeps why (the first time), and the file as the last flush left it.
+  void Stop(int error);
   void WriteHeldBack();
   void FollowMission();
   void FollowDrive();
@@ -63,6 +69,7 @@ class TRideRecorder {
   const TLessonEngine* lesson_ = nullptr;
   std::FILE* file_;
   long missionOffset_ = -1;
+  long whole_ = 0;  // bytes of the file that the last flush put out whole
   std::string error_;
 
   std::string checked_;        // the mission choice last written (the radio button's name)

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -34,6 +35,10 @@ T ParseNumber(const std::string& s) {
   auto r = std::from_chars(b, e, v);
   if (s.empty() || r.ec != std::errc() || r.ptr != e)
     throw TTraceLineError("not a number: '" + Echo(s) + "'");
+  // "nan" and "inf" read as numbers, but no figure of the ride holds one: the scene would be
+  // carried nowhere and every later state would differ from any ride.
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(v)) throw TTraceLineError("not a finite number: '" + Echo(s) + "'");
   return v;
 }
 
@@ -174,16 +179,23 @@ void TTraceSession::Run(const std::string& rawLine, std::ostream& out) {
     const std::optional<TDriveReport> report = judge_.Report();
     out << WithLessonFields((report ? *report : empty).Json(form_.English()), lesson_) << "\n";
   } else if (cmd == "lesson") {
-    if (w.size() < 2 || w.size() > 3) throw TTraceLineError("usage: lesson ID [SEED]");
+    if (w.size() < 2 || w.size() > 4) throw TTraceLineError("usage: lesson ID [SEED [HASH]]");
     std::uint32_t seed = 0;
-    if (w.size() == 3) {
+    if (w.size() >= 3) {
       const long long n = ParseNumber<long long>(w[2]);
       if (n < 0 || n > kMostLessonSeed)
         throw TTraceLineError("a lesson's seed is from 0 to " + std::to_string(kMostLessonSeed) +
                               ": " + Echo(w[2]));
       seed = static_cast<std::uint32_t>(n);
     }
-    ChooseLesson(w[1], seed);
+    std::string hash;
+    if (w.size() == 4) {
+      hash = w[3];
+      if (hash.size() != kLessonHashDigits ||
+          hash.find_first_not_of("0123456789abcdef") != std::string::npos)
+        throw TTraceLineError("a lesson's hash is 16 hexadecimal digits: " + Echo(hash));
+    }
+    ChooseLesson(w[1], seed, hash);
   } else {
     throw TTraceLineError("unknown command '" + Echo(cmd) + "'");
   }
@@ -191,6 +203,11 @@ void TTraceSession::Run(const std::string& rawLine, std::ostream& out) {
 
 long long TTraceSession::Count(const std::string& s) {
   const long long n = ParseNumber<long long>(s);
+  // A ride's lines come a second at a time; a count past a day is no ride of the program's, and
+  // would keep the replay running for days.
+  if (options_.ride && n > kTicksInADay)
+    throw TTraceLineError("a count of " + Echo(s) + " is more than a ride holds (a day of ticks, " +
+                          std::to_string(kTicksInADay) + ")");
   if (n < 0 || n > options_.maxCount) throw TTraceLineError("count out of range: " + Echo(s));
   return n;
 }
@@ -289,14 +306,22 @@ void TTraceSession::Dump(std::ostream& out) {
 }
 
 // As the start screen offers it: before the engine start, once the form is made or made anew.
-void TTraceSession::ChooseLesson(const std::string& id, std::uint32_t seed) {
+void TTraceSession::ChooseLesson(const std::string& id, std::uint32_t seed,
+                                 const std::string& hash) {
   if (form_.gbIgnition || !form_.startScreen.Visible)
     throw TTraceLineError("lesson " + Echo(id) +
                           " comes too late: a lesson is chosen before the engine start");
   const std::string folder = options_.lessonFolder ? *options_.lessonFolder
                                                    : GetCurrentDir() + PathSeparator() + "lessons";
   if (!lessons_) lessons_ = ReadLessonFolder(folder);
-  if (const TLesson* lesson = lessons_->Find(id)) return lesson_.Choose(*lesson, seed);
+  if (const TLesson* lesson = lessons_->Find(id)) {
+    // A ride that names its lesson's content meets the same lesson or none: a lesson file
+    // changed since would ride otherwise than the ride was ridden.
+    if (!hash.empty() && hash != lesson->hash)
+      throw TTraceLineError("lesson " + Echo(id) + " has changed since this ride: its file " +
+                            "reads as " + lesson->hash + ", the ride was ridden on " + hash);
+    return lesson_.Choose(*lesson, seed);
+  }
   if (const TLessonFault* fault = lessons_->FaultOf(id))
     throw TTraceLineError("lesson " + Echo(id) + " cannot be ridden: " + fault->Text());
   const std::string known = !lessons_->lessons.empty() ? lessons_->Ids()
@@ -350,11 +375,16 @@ size_t ReadRideHeader(const std::vector<std::string>& lines, TTraceOptions& opti
                           "); read it with version " +
                           header.version + " or newer");
   if (!options.text1 && !header.language.empty()) options.text1 = Text1ForLanguage(header.language);
+  options.ride = true;
   badLine = 0;
   return n;
 }
 
-int RunTrace(std::istream& in, std::ostream& out, std::ostream& err, const TTraceOptions& given) {
+namespace {
+
+// RunTrace, with the line it is at kept in `number` for a fault that leaves it halfway.
+int RunLines(std::istream& in, std::ostream& out, std::ostream& err, const TTraceOptions& given,
+             long long& number) {
   // A ride file says in its header how to run it: read the first line, and if it opens a ride
   // file the whole header, before the form is made.
   std::vector<std::string> ahead;
@@ -385,7 +415,7 @@ int RunTrace(std::istream& in, std::ostream& out, std::ostream& err, const TTrac
     return 1;
   }
   std::string line;
-  long long number = 1;
+  number = 1;
   const auto runLine = [&](const std::string& text) {
     try {
       if (ride) session.CheckDriveMark(text);
@@ -402,6 +432,29 @@ int RunTrace(std::istream& in, std::ostream& out, std::ostream& err, const TTrac
   }
   for (; std::getline(in, line); ++number)
     if (!runLine(line)) return 2;
+  // The stream ends badly when a line could not be read whole (a line longer than memory holds:
+  // the stream keeps the fault to itself), which is no end of the script.
+  if (in.bad()) {
+    err << "torvelin-trace: line " << number << ": cannot be read (out of memory, or the input "
+        << "failed)\n";
+    return 2;
+  }
   out.flush();
   return 0;
+}
+
+}  // namespace
+
+int RunTrace(std::istream& in, std::ostream& out, std::ostream& err, const TTraceOptions& given) {
+  long long number = 1;
+  try {
+    return RunLines(in, out, err, given, number);
+  } catch (const std::bad_alloc&) {
+    // Nothing a script holds should need more memory than there is (a line that never ends, a
+    // count too many): it is refused like a bad line, not left to end the tool with an abort.
+    err << "torvelin-trace: line " << number << ": out of memory\n";
+  } catch (const std::exception& e) {
+    err << "torvelin-trace: line " << number << ": " << e.what() << '\n';
+  }
+  return 2;
 }

@@ -16,6 +16,9 @@
 struct TTraceOptions {
   std::optional<std::string> text1;  // text of languageSwitch before the form is created
   long long maxCount = 100'000'000;  // the largest COUNT a key or tick line may ask for
+  // Read as a ride file (set by its header): a COUNT beyond a day of ticks (kTicksInADay) is more
+  // than a ride holds, and is refused with its line.
+  bool ride = false;
   // The folder whose sound/ the players are given; the current folder when unset.
   std::optional<std::string> soundBase;
   // The folder of lesson files `lesson` chooses from; lessons/ of the current folder when unset.
@@ -23,7 +26,8 @@ struct TTraceOptions {
 };
 
 // Runs a whole script. Returns the exit status: 0 on success, 1 when the form cannot be created
-// (a missing sound file), 2 at the first bad line (its number is named on `err`).
+// (a missing sound file), 2 at the first bad line (its number is named on `err`), and 2 for
+// anything else that stops it on the way (out of memory), named on `err` with its line.
 //
 // A script that begins with the first line of a ride file (ride/ride_file.h) is read as one: its
 // header gives the language (unless `options.text1` is set), a ride recorded by a newer version
@@ -36,7 +40,7 @@ struct TTraceLineError : std::runtime_error {
 };
 
 // The header of a ride file at the start of `lines`: `options.text1` follows its language unless
-// it was set. Returns how many lines the header takes (0 for a script that is no ride file).
+// it was set, and `options.ride` is set. Returns how many lines the header takes (0 for a script that is no ride file).
 // Throws TTraceLineError, with `badLine` set to the line's number, for a header that cannot be
 // read or a ride from a newer version.
 size_t ReadRideHeader(const std::vector<std::string>& lines, TTraceOptions& options,
@@ -71,14 +75,15 @@ class TTraceSession {
   void Guard(F&& f);
   void Set(const std::string& target, const std::string& rest);
   void Dump(std::ostream& out);
-  void ChooseLesson(const std::string& id, std::uint32_t seed);
+  void ChooseLesson(const std::string& id, std::uint32_t seed, const std::string& hash);
 
   TTraceOptions options_;
   THeadlessPlatform platform_;
   TForm1 form_;
   long long ticks_ = 0;
   size_t dialogsDumped_ = 0;
-  TDriveJudge judge_;  // watches every key and tick for `report`
+  // Watches every key and tick for `report`, whose one line holds no telemetry: none is kept.
+  TDriveJudge judge_{/*keepTelemetry=*/false};
   TLessonEngine lesson_;
   std::optional<TLessonLibrary> lessons_;  // read at the first `lesson`
 };

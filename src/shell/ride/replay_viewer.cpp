@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <new>
 #include <memory>
 #include <sstream>
 
@@ -41,26 +41,16 @@ constexpr double kSlowest = 0.25, kFastest = 8;
 
 }  // namespace
 
-std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std::string& soundBase,
-                                              std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read the ride file";
-    return std::nullopt;
-  }
-  // A day's riding of keys and ticks is a few megabytes; a file far past that is no ride file
-  // of ours, and is refused before it is read into memory.
-  constexpr long long kMostRideBytes = 256LL * 1024 * 1024;
-  file.seekg(0, std::ios::end);
-  if (const long long size = file.tellg(); size > kMostRideBytes) {
-    error = std::to_string(size) + " bytes, more than a ride file holds (" +
-            std::to_string(kMostRideBytes) + ")";
-    return std::nullopt;
-  }
-  file.seekg(0);
+namespace {
+
+std::optional<TReplayScript> LoadChecked(const std::string& path, const std::string& soundBase,
+                                         std::string& error) {
+  const std::optional<std::string> text = ReadRideText(path, error);
+  if (!text) return std::nullopt;
   TReplayScript script;
-  for (std::string line; std::getline(file, line);) {
-    if (file.eof()) {
+  for (size_t from = 0; from < text->size();) {
+    const size_t end = text->find('\n', from);
+    if (end == std::string::npos) {
       // The file ends without the line's end: the program was stopped while writing it (killed,
       // a full disk). What it held of the line may read as another line ("tick 1" of "tick 12"),
       // so the replay ends before it.
@@ -68,8 +58,10 @@ std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std
                     std::to_string(script.lines.size() + 1) + "; the replay stops before it";
       break;
     }
+    std::string line = text->substr(from, end - from);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    script.lines.push_back(line);
+    script.lines.push_back(std::move(line));
+    from = end + 1;
   }
   if (script.lines.empty() || script.lines[0] != kRideFirstLine) {
     error =
@@ -103,7 +95,10 @@ std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std
     try {
       check.CheckDriveMark(script.lines[i]);
       check.Run(script.lines[i], dumps);
-    } catch (const TTraceLineError& e) {
+    } catch (const std::bad_alloc&) {
+      error = "line " + std::to_string(i + 1) + ": out of memory";
+      return std::nullopt;
+    } catch (const std::exception& e) {
       error = "line " + std::to_string(i + 1) + ": " + e.what();
       return std::nullopt;
     }
@@ -116,6 +111,22 @@ std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std
     driving = now;
   }
   return script;
+}
+
+}  // namespace
+
+std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std::string& soundBase,
+                                              std::string& error) {
+  // Whatever stops the reading on the way (out of memory) refuses the file like a bad line: the
+  // caller says why and exits 2, never aborts.
+  try {
+    return LoadChecked(path, soundBase, error);
+  } catch (const std::bad_alloc&) {
+    error = "out of memory reading the ride file";
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  return std::nullopt;
 }
 
 TReplay::TReplay(TReplayScript script) : script_(std::move(script)) {
