@@ -1019,7 +1019,13 @@ TEST(LessonRideFile, TheDriveEndNamesTheLessonsEndAndTheFileRidesAgain) {
     std::rewind(file);
     std::string text;
     for (int ch; (ch = std::fgetc(file)) != EOF;) text += static_cast<char>(ch);
-    EXPECT_NE(text.find("\nlesson child-behind-parked-car 5\n"), std::string::npos) << text;
+    // The lesson named with its seed and the hash of its file's bytes.
+    const TLessonLibrary library = ReadLessonFolder(TORVELIN_LESSONS_DIR);
+    ASSERT_TRUE(library.Find("child-behind-parked-car"));
+    const std::string hash = library.Find("child-behind-parked-car")->hash;
+    EXPECT_EQ(hash.size(), 16u);
+    EXPECT_NE(text.find("\nlesson child-behind-parked-car 5 " + hash + "\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find(std::string(": ") + c.mark + "\n"), std::string::npos) << text;
     // Ridden again by the trace tool, every drive mark meets the drive and the report is the same.
     std::istringstream in(text + "report\n");
