@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/form.h"
+#include "lesson/lesson.h"
 
 TSightBox SightBoxOf(const TActor& a) {
   const TActorSize size = SizeOf(a.kind);
@@ -27,7 +28,9 @@ std::vector<TSightBox> TownSightBoxes(const TForm1& form) {
   if (form.CameraMode() == TCameraMode::Behind) {
     boxes.push_back(BoxOf(body, 0, body.Height));
   } else {
-    const double h = body.RotationAngle.Y() * form.gdPi / 180;
+    // Where the view draws the parts: turned by the body's angle as the view turns it, not by the
+    // tick's 3.14 for pi.
+    const double h = body.RotationAngle.Y() * kRadiansPerDegree;
     const auto ahead = [&](double along, double width, double length, double bottom, double top) {
       return TSightBox{body.Position.X + along * std::sin(h),
                        body.Position.Z + along * std::cos(h),
