@@ -418,6 +418,18 @@ TEST_F(LessonSteps, TheWayIsClearOnlyOfTheHazardsSetInAndNotYetComePast) {
        R"([{"id": "turns", "actor": "car", "trigger": {"after_s": 0.2},
             "onset": [{"cruise_kmh": 1}], "conflict": {"x_m": 0.0, "z_m": 30.0}}])",
        true, false},
+      // A ball (not solid: the scooter rides over it) rolling on along the lane is driving away
+      // once it is ahead of the scooter's middle, not while it is still behind it.
+      {"a ball set in, rolling on along the lane, just ahead of the scooter's middle",
+       R"([{"id": "ball", "kind": "ball", "start": {"x_m": 0.0, "z_m": 0.8}, "solid": false}])",
+       R"([{"id": "rolls", "actor": "ball", "trigger": {"after_s": 0.2},
+            "onset": [{"cruise_kmh": 0.01}], "conflict": {"x_m": 0.0, "z_m": 30.0}}])",
+       true, true},
+      {"a ball set in, rolling on along the lane, just behind the scooter's middle",
+       R"([{"id": "ball", "kind": "ball", "start": {"x_m": 0.0, "z_m": 0.2}, "solid": false}])",
+       R"([{"id": "rolls", "actor": "ball", "trigger": {"after_s": 0.2},
+            "onset": [{"cruise_kmh": 0.01}], "conflict": {"x_m": 0.0, "z_m": 30.0}}])",
+       true, false},
       {"a car set in, in the lane, driving away 59 degrees from the street",
        R"([{"id": "car", "kind": "car", "start": {"x_m": 0.0, "z_m": 30.0}, "heading_deg": 59}])",
        R"([{"id": "turns", "actor": "car", "trigger": {"after_s": 0.2},
