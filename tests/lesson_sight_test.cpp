@@ -163,6 +163,9 @@ TEST(Sight, TheViewEndsAtItsEdgesWhereverTheEyeStands) {
       {"just inside the left edge", 3 - 299 / f * 20, -1, 20, true, -299},
       {"just inside the top edge", 3, -1 - 224.8 / f * 20, 20, true, 0},
       {"just outside it", 3, -1 - 225.2 / f * 20, 20, false, 0},
+      // The view's near plane, a tenth of a unit on, as the window's camera clips.
+      {"0.15 on, straight ahead", 3, -1, 0.15, true, 0},
+      {"0.05 on, straight ahead", 3, -1, 0.05, false, 0},
   };
   for (const auto& c : cases) {
     double px = 0, py = 0;
