@@ -1,6 +1,5 @@
 #include "lesson/scoring.h"
 
-#include <algorithm>
 
 #include "sim/speed.h"
 
@@ -35,10 +34,9 @@ std::optional<int> LastTickToBrake(double speed, int throttle, int brake, double
 
 int ReactionPoints(std::optional<std::int64_t> reactionMs, bool contact) {
   if (contact || !reactionMs) return 0;
-  const std::int64_t r = std::max<std::int64_t>(*reactionMs, 0);
   int points = kMostPoints;
   for (const std::int64_t end : kReactionBandsMs) {
-    if (r <= end) return points;
+    if (*reactionMs <= end) return points;
     --points;
   }
   return points;  // later than every band, and still no contact
