@@ -182,26 +182,28 @@ void TLessonEngine::Onset(THazardRun& run, const TLessonHazard& hazard, const TF
   // world's move shifts both alike) and the scooter's speed as it is now.
   const double speed = form.gdAcceleration;
   TActor ghost = actor;
-  TScenePoint fixed{};
-  if (run.conflict) fixed = ConflictPoint(run);
-  double nearest = run.conflict ? std::hypot(ghost.x - fixed.x, ghost.z - fixed.z) : 0;
   run.conflictHalfDepth = FootprintOf(ghost).halfDepth;
+  if (run.conflict) {
+    // Its footprint where its way comes nearest the conflict point.
+    const TScenePoint fixed = ConflictPoint(run);
+    double nearest = std::hypot(ghost.x - fixed.x, ghost.z - fixed.z);
+    for (int i = 0; i < kMostWindowTicks; ++i) {
+      AdvanceActor(ghost, origin_, speed);
+      const double distance = std::hypot(ghost.x - fixed.x, ghost.z - fixed.z);
+      if (distance < nearest) {
+        nearest = distance;
+        run.conflictHalfDepth = FootprintOf(ghost).halfDepth;
+      }
+    }
+    return;
+  }
+  // Without a conflict point, where it comes to rest is the conflict.
   for (int i = 0; i < kMostWindowTicks; ++i) {
     AdvanceActor(ghost, origin_, speed);
-    if (!run.conflict) {
-      if (ghost.speed == 0) break;
-      continue;
-    }
-    const double distance = std::hypot(ghost.x - fixed.x, ghost.z - fixed.z);
-    if (distance < nearest) {
-      nearest = distance;
-      run.conflictHalfDepth = FootprintOf(ghost).halfDepth;
-    }
+    if (ghost.speed == 0) break;
   }
-  if (!run.conflict) {
-    run.conflict = TScenePoint{ghost.x - origin_.x, ghost.z - origin_.z};
-    run.conflictHalfDepth = FootprintOf(ghost).halfDepth;
-  }
+  run.conflict = TScenePoint{ghost.x - origin_.x, ghost.z - origin_.z};
+  run.conflictHalfDepth = FootprintOf(ghost).halfDepth;
 }
 
 void TLessonEngine::Sight(const TForm1& form, std::int64_t nowMs) {
