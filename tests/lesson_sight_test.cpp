@@ -526,6 +526,23 @@ TEST(Sight, WhatIsNoticedTakesTwoPointsThreePixelsByOneAndAHalf) {
     EXPECT_EQ(sight.noticed, c.noticed) << c.what;
     EXPECT_EQ(sight.seen, c.count) << c.what;
   }
+  // Exactly on the edges, to the last bit: a span of 3 pixels by 1.5 is noticed. The points are
+  // found by stepping from the nearest double until the projection gives the edge exactly.
+  const auto exactly = [&](double pixels, bool across) {
+    double v = pixels * unit;
+    for (int i = 0; i < 200; ++i) {
+      double px = 0, py = 0;
+      Project(eye, across ? v : 0, across ? 0 : -v, 10, px, py);
+      const double got = across ? px : -py;
+      if (got == pixels) return v;
+      v = std::nextafter(v, got < pixels ? 1.0 : 0.0);
+    }
+    return std::nan("");
+  };
+  const double wide = exactly(kNoticePixels, true), tall = exactly(kNoticePixels / 2, false);
+  ASSERT_FALSE(std::isnan(wide) || std::isnan(tall)) << "no double projects onto the edge";
+  EXPECT_TRUE(Look(eye, target, {}, {{0, 0, 0}, {wide, tall, 0}}).noticed)
+      << "3 by 1.5 pixels exactly not noticed";
   // Wholly hidden, nothing of it spans the view.
   const TSight hidden = Look(eye, target, {{0, 5, 0, 4, 1, 0, 4}});
   EXPECT_EQ(hidden.seen, 0);
