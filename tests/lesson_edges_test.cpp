@@ -569,6 +569,22 @@ TEST_F(LessonSteps, WhereItStopsIsTheConflictWithTheFootprintItStopsIn) {
   EXPECT_NEAR(*h.visibleRoomMetres, 26.43, 0.005);
 }
 
+// An actor still on its way a minute after it sets in has no place of rest the engine waits
+// for: where it is then is its conflict. At 10 km/h that is 166.7 m on from where it set in.
+TEST_F(LessonSteps, WhereItStopsIsWhereItIsAMinuteOnWhenItStopsNoSooner) {
+  Begin(RowLesson("by-hand", "street",
+                  R"([{"id": "car", "kind": "car", "start": {"x_m": 0.0, "z_m": 20.0}}])",
+                  R"([{"id": "drives-off", "actor": "car", "trigger": {"after_s": 0.2},
+                        "onset": [{"go": [{"x_m": 0.0, "z_m": 2000.0}], "speed_kmh": 10}],
+                        "conflict": "where-it-stops"}])"),
+        1000);
+  for (int i = 0; i < 10 && !engine.Results()[0].visibleTick; ++i) Step(0);
+  const THazardResult h = engine.Results()[0];
+  ASSERT_TRUE(h.visibleTick && h.visibleRoomMetres);
+  EXPECT_EQ(*h.visibleTick, 3);
+  EXPECT_NEAR(*h.visibleRoomMetres, 184.30, 0.005) << "a tick's 0.28 m more or less";
+}
+
 // A hazard that comes into sight while the scooter stands: its speed then is 0 and there is no
 // time to the conflict at that speed.
 TEST_F(LessonSteps, AHazardSeenStandingHasNoTimeToIt) {
