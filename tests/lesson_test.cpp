@@ -453,10 +453,10 @@ TEST(LessonFigures, EachLessonAsShippedSetsInIsSeenAndEndsAtItsOwnFigures) {
 
 // Every actor of each lesson as shipped, ridden as above (seed 0, full braking 0.7 s after the
 // hazard showed, a stop, then on at 30 km/h to the lesson's end): where it stands from the scooter
-// and its heading every half second, with the tick and the way the lesson ended. The figures are in
-// tests/lessons/ID.path, one line a moment, to a centimetre and a tenth of a degree; a lesson file
-// changed on purpose is ridden again with TORVELIN_WRITE_LESSON_PATHS=1 and its new figures read
-// before they are kept. A start moved, a leg's speed, a wait, or a cue's moment shows here.
+// and its heading as the lesson places it and every half second on, with the tick and the way the
+// lesson ended. The figures are in tests/lessons/ID.path, one line a moment, to a centimetre and
+// a tenth of a degree; a lesson file changed on purpose is ridden again with
+// TORVELIN_WRITE_LESSON_PATHS=1 and its new figures read before they are kept. A start moved, a leg's speed, a wait, or a cue's moment shows here.
 std::string RiddenPath(const std::string& id) {
   LessonRide ride(id);
   std::ostringstream path;
@@ -474,12 +474,12 @@ std::string RiddenPath(const std::string& id) {
   const auto ticks = [&](int n) {
     for (int i = 0; i < n && ride.Running(); ++i) {
       ride.Tick();
-      if (ride.Engine().Tick() % 5 == 0) note();
+      if (ride.Engine().Tick() == 1 || ride.Engine().Tick() % 5 == 0) note();
     }
   };
   for (int i = 0; i < 1500 && ride.Running() && !ride.Hazard().visibleTick; ++i) {
     ride.Tick();
-    if (ride.Engine().Tick() % 5 == 0) note();
+    if (ride.Engine().Tick() == 1 || ride.Engine().Tick() % 5 == 0) note();
   }
   ticks(7);
   ride.Run("key a 3");
@@ -563,6 +563,35 @@ TEST(LessonFigures, EachSeedDrawsFromTheLessonsOwnRanges) {
       EXPECT_NEAR(trigger, c.triggerSeconds[i], 5e-5);
       EXPECT_NEAR(varied.actors.at(0).start.z, c.startMetres[i], 5e-5);
     }
+  }
+}
+
+// Ridden turning a little to the right before the hazard (8 degrees when it shows), the room at
+// visibility runs along the scooter's way, so that where the conflict lies across the street
+// counts as well as how far on.
+TEST(LessonFigures, RiddenTurningALittleTheRoomRunsAlongTheScootersWay) {
+  const struct {
+    const char* id;
+    int steerAt;
+    double headingDegrees, roomMetres;
+  } cases[] = {
+      {"crossing-car", 136, 8, 21.576},
+      {"oncoming-right-turn", 136, 8, 21.572},
+      {"child-behind-parked-car", 52, 8, 20.861},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    LessonRide ride(c.id);
+    ride.Run("tick " + std::to_string(c.steerAt));
+    ride.Run("key right");
+    ride.Run("tick 8");
+    ride.Run("key left");
+    ASSERT_TRUE(ride.RideToSight());
+    const THazardResult h = ride.Hazard();
+    ASSERT_TRUE(h.visibleRoomMetres);
+    EXPECT_EQ(ride.Form().scooterBody.RotationAngle.Y(), c.headingDegrees);
+    // A tenth of a metre across the street tells 0.014 m at 8 degrees.
+    EXPECT_NEAR(*h.visibleRoomMetres, c.roomMetres, 0.005);
   }
 }
 
