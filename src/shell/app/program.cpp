@@ -4,15 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSocketNotifier>
-#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -54,33 +51,6 @@ double SecondsSinceProcessStart() {
   timespec now{};
   if (startTicks == 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
   return now.tv_sec + now.tv_nsec * 1e-9 - double(startTicks) / sysconf(_SC_CLK_TCK);
-}
-
-// SIGTERM, SIGINT and SIGHUP (the terminal it was started from closed) end the program the way
-// quitting does, so that a drive going on gets its report and its end mark, and what it prints at
-// the end (the frame statistics) is still printed. The handler only writes a byte; the event loop reads it.
-int gSignalPipe[2] = {-1, -1};
-
-void OnQuitSignal(int) {
-  const char byte = 1;
-  [[maybe_unused]] const auto written = ::write(gSignalPipe[0], &byte, 1);
-}
-
-void QuitOnSignals(QObject* parent) {
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) != 0) return;
-  auto* notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, parent);
-  QObject::connect(notifier, &QSocketNotifier::activated, [] {
-    char byte;
-    [[maybe_unused]] const auto read = ::read(gSignalPipe[1], &byte, 1);
-    QCoreApplication::quit();
-  });
-  struct sigaction action {};
-  action.sa_handler = OnQuitSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace
@@ -245,9 +215,10 @@ int RunProgram(int argc, char** argv) {
     if (EditSettings(window.get(), form->English(), settings, hear, ScreenPixels(window.get()))) {
       window->SetKeys(settings.keys);
       gamepad->SetButtons(PadPresses(settings.padButtons));
-      if (!SaveSettings(*store, settings))
-        std::fprintf(stderr, "torvelin: the settings cannot be written to %s\n",
-                     store->fileName().toLocal8Bit().constData());
+      QString why;
+      if (!SaveSettings(*store, settings, &why))
+        std::fprintf(stderr, "torvelin: the settings cannot be written to %s: %s\n",
+                     store->fileName().toLocal8Bit().constData(), why.toLocal8Bit().constData());
     }
     window->Hold(false);
   });
