@@ -93,9 +93,9 @@ int RunProgram(int argc, char** argv) {
 
   // The settings come before the application object: the window's size is Qt's scale factor,
   // which only counts when set before. A setting given on the command line wins for this run.
-  const std::unique_ptr<QSettings> store = OpenSettingsStore();
   std::string settingsProblem;
-  TSettings settings = LoadSettings(*store, &settingsProblem);
+  const std::unique_ptr<QSettings> store = OpenSettingsStore(&settingsProblem);
+  TSettings settings = store ? LoadSettings(*store, &settingsProblem) : DefaultSettings();
   if (!settingsProblem.empty()) std::fprintf(stderr, "torvelin: %s\n", settingsProblem.c_str());
   const std::string text1 =
       options.languageGiven ? options.text1 : (settings.language == "en" ? "0" : "1");
@@ -215,10 +215,11 @@ int RunProgram(int argc, char** argv) {
     if (EditSettings(window.get(), form->English(), settings, hear, ScreenPixels(window.get()))) {
       window->SetKeys(settings.keys);
       gamepad->SetButtons(PadPresses(settings.padButtons));
-      QString why;
-      if (!SaveSettings(*store, settings, &why))
+      // With no store the name stood for no regular file at the start: it is not written over.
+      QString why = QStringLiteral("it is no regular file, and is left as it is");
+      if (!store || !SaveSettings(*store, settings, &why))
         std::fprintf(stderr, "torvelin: the settings cannot be written to %s: %s\n",
-                     store->fileName().toLocal8Bit().constData(), why.toLocal8Bit().constData());
+                     SettingsPath().toLocal8Bit().constData(), why.toLocal8Bit().constData());
     }
     window->Hold(false);
   });

@@ -37,12 +37,22 @@ bool SaveWhole(const QString& path, const QByteArray& bytes, QString* error) {
     file.cancelWriting();
     return fail(why);
   };
-  if (file.write(bytes) != bytes.size())
-    return giveUp(QStringLiteral("not every byte could be written (%1)").arg(file.errorString()));
-  if (!file.flush())
-    return giveUp(QStringLiteral("not every byte could be written (%1)").arg(file.errorString()));
+  // Written straight to the descriptor, not through Qt's buffer: a short write then says why
+  // (the next write's errno, ENOSPC on a full disk), where Qt's says "Unknown error".
   const int fd = file.handle();
-  if (fd < 0 || ::fsync(fd) != 0)
+  if (fd < 0) return giveUp(QStringLiteral("the new file has no descriptor"));
+  for (qsizetype done = 0; done < bytes.size();) {
+    const ssize_t n =
+        ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0)
+      return giveUp(QStringLiteral("not every byte could be written (%1 of %2: %3)")
+                        .arg(done)
+                        .arg(bytes.size())
+                        .arg(n < 0 ? SystemError() : QStringLiteral("nothing more was taken")));
+    done += n;
+  }
+  if (::fsync(fd) != 0)
     return giveUp(QStringLiteral("the bytes could not be put on the disk (%1)").arg(SystemError()));
   struct stat st {};
   if (::fstat(fd, &st) != 0)

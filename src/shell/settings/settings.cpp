@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <memory>
@@ -96,19 +97,16 @@ QString FittingWindowSize(const QString& size, QSize screen) {
   return best;
 }
 
-TSettings LoadSettings(QSettings& store, std::string* problem) {
-  problem->clear();
+TSettings DefaultSettings() {
   TSettings defaults;
   defaults.language = SystemLanguage();
+  return defaults;
+}
+
+TSettings LoadSettings(QSettings& store, std::string* problem) {
+  problem->clear();
+  const TSettings defaults = DefaultSettings();
   const std::string name = store.fileName().toStdString();
-  // Looked at before the INI reader opens it: a FIFO under the name would hold the start in its
-  // open for good. It is left where it is, and never written over (SaveSettings refuses it).
-  if (const std::string kind = KindOfFile(QFile::encodeName(store.fileName()).toStdString());
-      kind != "missing" && kind != "a regular file") {
-    *problem = "the settings file " + name + " is " + kind +
-               ", not a regular file; the defaults are used and it is left as it is";
-    return defaults;
-  }
   // A damaged file is kept aside before anything is written in its place: what the rider had set
   // stays to be looked at.
   const auto damaged = [&](const std::string& why) {
@@ -225,7 +223,22 @@ bool SaveSettings(QSettings& store, const TSettings& s, QString* error) {
   return true;
 }
 
-std::unique_ptr<QSettings> OpenSettingsStore() {
-  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                     QStringLiteral("torvelin"), QStringLiteral("torvelin"));
+QString SettingsPath() {
+  // Where QSettings keeps the user's INI file of an organisation and application "torvelin".
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/torvelin/torvelin.ini");
+}
+
+std::unique_ptr<QSettings> OpenSettingsStore(std::string* problem) {
+  problem->clear();
+  const QString path = SettingsPath();
+  // Looked at before QSettings, which reads the file as it is made: a FIFO under the name would
+  // hold the start in its open for good. It is left where it is, and never written over.
+  if (const std::string kind = KindOfFile(QFile::encodeName(path).toStdString());
+      kind != "missing" && kind != "a regular file") {
+    *problem = "the settings file " + path.toStdString() + " is " + kind +
+               ", not a regular file; the defaults are used and it is left as it is";
+    return nullptr;
+  }
+  return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
