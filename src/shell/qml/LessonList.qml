@@ -72,6 +72,7 @@ Rectangle {
             border.width: index === view.selected ? 2 : 1
             // The whole title: no lesson's name is cut short.
             Text {
+                id: rowTitle
                 objectName: "lessonTitle"
                 textFormat: Text.PlainText
                 x: 14
@@ -86,10 +87,11 @@ Rectangle {
             }
             Text {
                 textFormat: Text.PlainText
+                // Under the title, however many lines it takes, down to the row's foot.
                 x: 14
-                y: 34
+                y: rowTitle.y + rowTitle.height + 4
                 width: parent.width - 250
-                height: 56
+                height: parent.height - y - 6
                 text: modelData.brief
                 color: view.ink
                 font.pixelSize: 13
