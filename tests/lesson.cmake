@@ -9,3 +9,13 @@ torvelin_add_test(lesson_tests NEEDS_SOUNDS
   NEEDS torvelin_lessons)
 target_compile_definitions(lesson_tests PRIVATE TORVELIN_LESSONS_DIR="${CMAKE_BINARY_DIR}/lessons"
   TORVELIN_LESSON_PATHS_DIR="${CMAKE_CURRENT_LIST_DIR}/lessons")
+
+# The lessons' list with more lessons than the window holds, skipped files and markup in a
+# lesson's texts, in the real window.
+if(TARGET torvelin_shell_lib)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Network)
+  torvelin_add_window_test(lesson_list_window_tests XCB TIMEOUT 300
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/lesson_list_window_test.cpp
+    LIBS torvelin_shell_lib Qt6::Test Qt6::Network
+    DEPENDS torvelin_lessons)
+endif()

@@ -67,8 +67,9 @@ TEST(LessonBests, KeepsEachLessonsBestAcrossSessionsAndSurvivesADamagedFile) {
   ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
   damaged.write("{\"crossing-car\": 4,");
   damaged.close();
+  // A damaged file keeps what can be read of it, and no crash.
   TLessonBests none(path);
-  EXPECT_EQ(none.Best("crossing-car"), -1) << "a damaged file gives no bests, and no crash";
+  EXPECT_EQ(none.Best("crossing-car"), 4) << "the readable entry of a damaged file lost";
 }
 
 TEST(ReportFile, KeepsTheLessonsHazardsAndRefusesADamagedOne) {

@@ -3,6 +3,7 @@
 // F4 open the views, Enter/Esc give the keys back, `r` rides again from the start screen, `w`
 // opens the replay five seconds before the finding.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDir>
@@ -769,6 +770,32 @@ TEST_F(ReportWindow, F4SkipsAReportPastWhatAReportHoldsAndTheViewsGoOn) {
   RideOff(1);
   RideOn(3);
   EXPECT_GT(ticks, before) << "the ride goes on after the views closed";
+}
+
+// A report that cannot be kept (here a FIFO stands under its name; a full disk is proved in
+// records_tests) says so in the report itself, and F4 names the FIFO without waiting on it.
+TEST_F(ReportWindow, AReportThatCannotBeKeptSaysSoWhereTheRiderReadsIt) {
+  const QString path = ReportPathFor(session->RecordingPath(), 1);
+  ASSERT_EQ(::mkfifo(path.toLocal8Bit().constData(), 0644), 0);
+  RideOff(1);
+  RideOn(10);
+  StopAndSwitchOff();
+  ASSERT_TRUE(desk->ReportOpen());
+  ASSERT_TRUE(Shown("reportNotKept"));
+  const QString line = Text("reportView")["notKept"].toString();
+  EXPECT_TRUE(line.startsWith("This report could not be kept: ") && line.contains("FIFO"))
+      << line.toStdString();
+  struct stat st {};
+  ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
+  WaitTillTheReportTakesKeys();
+  Press(Qt::Key_Escape);
+  Press(Qt::Key_F4);
+  ASSERT_TRUE(desk->HistoryOpen());
+  const QVariantList notes = Text("historyView")["notes"].toList();
+  ASSERT_EQ(notes.size(), 1);
+  EXPECT_TRUE(notes[0].toString().contains("-drive1.report.json: is a FIFO, not a regular file"))
+      << notes[0].toString().toStdString();
 }
 
 // A report kept from a session whose ride file stopped (a full disk): the history lists it and

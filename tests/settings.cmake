@@ -5,3 +5,13 @@ if(TARGET torvelin_shell_lib)
   add_test(NAME settings_tests COMMAND settings_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(settings_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
+
+# The records the window program keeps (reports, the lessons' bests, the settings) on a small full
+# disk (a tmpfs mounted in a child's own mount namespace; skipped where none can be mounted),
+# damaged, and as names that are no regular file.
+if(TARGET torvelin_shell_lib)
+  add_executable(records_tests ${CMAKE_CURRENT_LIST_DIR}/records_test.cpp)
+  target_link_libraries(records_tests PRIVATE torvelin_shell_lib GTest::gtest)
+  add_test(NAME records_tests COMMAND records_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(records_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <sys/stat.h>
 
 namespace {
 
@@ -161,6 +162,77 @@ TEST(Program, AStoredWindowSizeTooLargeForTheScreenOpensAtTheLargestThatFits) {
       err.contains("a 1600 x 1200 window does not fit the 1280 x 1024 screen; 1200 x 900 "
                    "instead"))
       << err.toStdString();
+}
+
+// Started from the build folder with `args` and a settings folder of its own holding `ini`
+// (nothing when null, a FIFO when "fifo"): the window's id once it shows, empty when it never
+// does within 20 s.
+QString StartToItsWindow(QProcess& p, const QStringList& args, const QString& config) {
+  QProcessEnvironment env = Environment(true);
+  env.insert("XDG_CONFIG_HOME", config);
+  env.insert("XDG_DATA_HOME", config + "/data");
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(TORVELIN_BUILD_DIR);
+  p.start(TORVELIN_PROGRAM, args);
+  if (!p.waitForStarted()) return {};
+  QString window;
+  QElapsedTimer clock;
+  clock.start();
+  while (window.isEmpty() && clock.elapsed() < 20000 && p.state() == QProcess::Running) {
+    window = XdoTool({"search", "--onlyvisible", "--pid", QString::number(p.processId()), "--name",
+                      "Torvelin"})
+                 .split('\n')
+                 .first();
+    if (window.isEmpty()) QThread::msleep(200);
+  }
+  return window;
+}
+
+// SIGTERM ends the program and the replay alike as quitting does, with exit 0; a FIFO as the
+// settings file neither holds the start nor is replaced.
+TEST(Program, SigtermEndsTheProgramAndTheReplayWithExitZeroAndAFifoSettingsFileIsPassedBy) {
+  ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run this test under xvfb-run";
+  QTemporaryDir config;
+  ASSERT_TRUE(config.isValid());
+  ASSERT_TRUE(QDir(config.path()).mkpath("torvelin"));
+  const QString ini = config.filePath("torvelin/torvelin.ini");
+  ASSERT_EQ(::mkfifo(ini.toLocal8Bit().constData(), 0644), 0);
+  const QString ride = config.filePath("one.ride");
+  {
+    QFile f(ride);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "# torvelin-trace ride\n# version: 1.3.0\n# date: 2027-01-01T02:17:51Z\n"
+        "# language: en\n# mission: test \nkey a\nkey i\n"
+        "# drive 1 starts at tick 0: mission test\ntick 3\nkey i\n"
+        "# drive 1 ends at tick 3: engine stop\ndump\n");
+  }
+  const struct {
+    const char* what;
+    QStringList args;
+  } cases[] = {{"the program", {"--no-record"}}, {"the replay", {"--replay", ride}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QProcess p;
+    const QString window = StartToItsWindow(p, c.args, config.path());
+    EXPECT_FALSE(window.isEmpty()) << "no window within 20 s";
+    p.terminate();  // SIGTERM
+    if (!p.waitForFinished(10000)) {
+      p.kill();
+      p.waitForFinished();
+      ADD_FAILURE() << "SIGTERM did not end it";
+      continue;
+    }
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    if (c.args.first() == "--no-record")
+      EXPECT_TRUE(err.contains("the settings file " + ini + " is a FIFO, not a regular file"))
+          << err.toStdString();
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(ini.toLocal8Bit().constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
 }
 
 }  // namespace

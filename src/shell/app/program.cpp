@@ -4,15 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSocketNotifier>
-#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -56,33 +53,6 @@ double SecondsSinceProcessStart() {
   return now.tv_sec + now.tv_nsec * 1e-9 - double(startTicks) / sysconf(_SC_CLK_TCK);
 }
 
-// SIGTERM, SIGINT and SIGHUP (the terminal it was started from closed) end the program the way
-// quitting does, so that a drive going on gets its report and its end mark, and what it prints at
-// the end (the frame statistics) is still printed. The handler only writes a byte; the event loop reads it.
-int gSignalPipe[2] = {-1, -1};
-
-void OnQuitSignal(int) {
-  const char byte = 1;
-  [[maybe_unused]] const auto written = ::write(gSignalPipe[0], &byte, 1);
-}
-
-void QuitOnSignals(QObject* parent) {
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) != 0) return;
-  auto* notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, parent);
-  QObject::connect(notifier, &QSocketNotifier::activated, [] {
-    char byte;
-    [[maybe_unused]] const auto read = ::read(gSignalPipe[1], &byte, 1);
-    QCoreApplication::quit();
-  });
-  struct sigaction action {};
-  action.sa_handler = OnQuitSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-}
-
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -123,9 +93,9 @@ int RunProgram(int argc, char** argv) {
 
   // The settings come before the application object: the window's size is Qt's scale factor,
   // which only counts when set before. A setting given on the command line wins for this run.
-  const std::unique_ptr<QSettings> store = OpenSettingsStore();
   std::string settingsProblem;
-  TSettings settings = LoadSettings(*store, &settingsProblem);
+  const std::unique_ptr<QSettings> store = OpenSettingsStore(&settingsProblem);
+  TSettings settings = store ? LoadSettings(*store, &settingsProblem) : DefaultSettings();
   if (!settingsProblem.empty()) std::fprintf(stderr, "torvelin: %s\n", settingsProblem.c_str());
   const std::string text1 =
       options.languageGiven ? options.text1 : (settings.language == "en" ? "0" : "1");
@@ -245,9 +215,11 @@ int RunProgram(int argc, char** argv) {
     if (EditSettings(window.get(), form->English(), settings, hear, ScreenPixels(window.get()))) {
       window->SetKeys(settings.keys);
       gamepad->SetButtons(PadPresses(settings.padButtons));
-      if (!SaveSettings(*store, settings))
-        std::fprintf(stderr, "torvelin: the settings cannot be written to %s\n",
-                     store->fileName().toLocal8Bit().constData());
+      // With no store the name stood for no regular file at the start: it is not written over.
+      QString why = QStringLiteral("it is no regular file, and is left as it is");
+      if (!store || !SaveSettings(*store, settings, &why))
+        std::fprintf(stderr, "torvelin: the settings cannot be written to %s: %s\n",
+                     SettingsPath().toLocal8Bit().constData(), why.toLocal8Bit().constData());
     }
     window->Hold(false);
   });

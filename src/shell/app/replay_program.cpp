@@ -51,6 +51,7 @@ int RunReplay(const TOptions& options, const std::string& soundBase) {
   char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("torvelin"));
+  QuitOnSignals(&app);
 
   TReplaySound sound(soundBase, options.plainEngineSound);
   const std::vector<TReplayScript::TDrive> script0Drives = script->drives;

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -47,6 +51,42 @@ QSize XScreenSize() {
 void ReportStartupError(const std::string& message) {
   std::fprintf(stderr, "torvelin: cannot start: %s\n", message.c_str());
   std::fflush(stderr);
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-    QMessageBox::critical(nullptr, QStringLiteral("Torvelin"), QString::fromStdString(message));
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  // As plain text: the message may quote a file (a lesson's title), and a box takes markup.
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Torvelin"),
+                  QString::fromStdString(message));
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+namespace {
+
+// SIGTERM, SIGINT and SIGHUP (the terminal it was started from closed) end the program the way
+// quitting does, so that a drive going on gets its report and its end mark, and what it prints at
+// the end (the frame statistics) is still printed. The handler only writes a byte; the event
+// loop reads it.
+int gSignalPipe[2] = {-1, -1};
+
+void OnQuitSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const auto written = ::write(gSignalPipe[0], &byte, 1);
+}
+
+}  // namespace
+
+void QuitOnSignals(QObject* parent) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, parent);
+  QObject::connect(notifier, &QSocketNotifier::activated, [] {
+    char byte;
+    [[maybe_unused]] const auto read = ::read(gSignalPipe[1], &byte, 1);
+    QCoreApplication::quit();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QSize>
+
+class QObject;
 #include <string>
 
 // Whether Qt can open a window here. Without any display Qt's xcb platform aborts the process; we
@@ -15,3 +17,7 @@ QSize XScreenSize();
 // Shows an error that stops start-up: always on standard error, and in a message box when the
 // application object exists.
 void ReportStartupError(const std::string& message);
+
+// SIGTERM, SIGINT and SIGHUP end the event loop the way quitting does (exit status 0), in the
+// program and in a replay alike; `parent` owns what reads the signals.
+void QuitOnSignals(QObject* parent);

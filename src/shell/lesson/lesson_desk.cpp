@@ -9,12 +9,14 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/form.h"
 #include "controls/gamepad.h"
 #include "lesson/scoring.h"
 #include "lesson/variation.h"
+#include "platform/regular_file.h"
 #include "shell/input/key_map.h"
 #include "shell/ride/ride_session.h"
 #include "shell/ride/saved_file.h"
@@ -28,9 +30,60 @@ std::optional<TLessonRecord> RecordOf(const QJsonValue& v) {
   if (!v.isObject()) return std::nullopt;
   const QJsonObject o = v.toObject();
   if (!o.value("points").isDouble() || !o.value("most").isDouble()) return std::nullopt;
-  TLessonRecord r{o.value("points").toInt(), o.value("most").toInt(), std::nullopt};
+  // The points as written: toInt() gives 0 for any number that is not whole (a 4.7).
+  TLessonRecord r{o.value("points").toDouble(), o.value("most").toInt(), std::nullopt};
+  if (!std::isfinite(r.points)) return std::nullopt;
   if (o.value("passed").isBool()) r.passed = o.value("passed").toBool();
   return r;
+}
+
+// The points as the list shows them: whole points as they are, any other as written (4.7).
+QString PointsText(double points) { return QString::number(points, 'g', 6); }
+
+// What a file of bests is allowed to hold: some hundred bytes a lesson, for thousands of lessons.
+constexpr std::size_t kMostBestsBytes = 4 * 1024 * 1024;
+
+// The entries of a damaged object that still read, each on its own: `{"a": {...}, "b": {...}`
+// (its closing brace lost) gives a and b. The text is cut at the object's top-level commas, outside
+// strings, and each piece read as an object of one entry; a piece cut off or garbled is dropped.
+QJsonObject ReadableEntries(const QByteArray& text) {
+  QJsonObject readable;
+  const qsizetype open = text.indexOf('{');
+  if (open < 0) return readable;
+  qsizetype from = open + 1;
+  const auto take = [&](qsizetype to) {
+    const QJsonDocument piece = QJsonDocument::fromJson('{' + text.mid(from, to - from) + '}');
+    const QJsonObject o = piece.object();
+    for (auto it = o.begin(); it != o.end(); ++it) readable.insert(it.key(), it.value());
+  };
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (qsizetype i = open + 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      if (depth == 0) {
+        take(i);
+        return readable;
+      }
+      --depth;
+    } else if (c == ',' && depth == 0) {
+      take(i);
+      from = i + 1;
+    }
+  }
+  take(text.size());
+  return readable;
 }
 
 QJsonObject RecordJson(const TLessonRecord& r) {
@@ -50,29 +103,70 @@ bool Better(const TLessonRecord& a, const TLessonRecord& b) {
 
 // ---- best points ----------------------------------------------------------------------------
 TLessonBests::TLessonBests(QString path) : path_(std::move(path)) {
-  if (path_.isEmpty() || !QFile::exists(path_)) return;
-  QFile file(path_);
-  QJsonParseError error{};
-  const QJsonDocument doc = file.open(QIODevice::ReadOnly)
-                                ? QJsonDocument::fromJson(file.readAll(), &error)
-                                : QJsonDocument();
-  if (!doc.isObject()) {
-    std::fprintf(stderr, "torvelin: the lessons' best points cannot be read from %s\n",
-                 path_.toLocal8Bit().constData());
+  if (path_.isEmpty()) return;
+  const std::string local = QFile::encodeName(path_).toStdString();
+  const std::string kind = KindOfFile(local);
+  if (kind == "missing") return;
+  if (kind != "a regular file") {
+    // Never opened (a FIFO would hold the start for good), and never replaced: SaveWhole refuses
+    // a name that is no regular file, so no best is kept this session.
+    readNote_ = QStringLiteral(
+                    "%1 is %2, not a regular file: it is left as it is, and no best is "
+                    "kept")
+                    .arg(path_, QString::fromStdString(kind));
+    std::fprintf(stderr, "torvelin: the lessons' best points cannot be read: %s\n",
+                 readNote_.toLocal8Bit().constData());
     return;
   }
-  const QJsonObject o = doc.object();
+  std::string why;
+  const std::optional<std::string> text = ReadRegularFile(local, kMostBestsBytes, why);
+  QJsonParseError error{};
+  QJsonObject o;
+  if (text) {
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QByteArray(text->data(), static_cast<qsizetype>(text->size())), &error);
+    if (doc.isObject())
+      o = doc.object();
+    else
+      why = error.error != QJsonParseError::NoError
+                ? error.errorString().toStdString() + " at byte " + std::to_string(error.offset)
+                : "no JSON object";
+  }
+  const bool damaged = !why.empty();
+  if (damaged && text)
+    o = ReadableEntries(QByteArray(text->data(), static_cast<qsizetype>(text->size())));
   for (auto it = o.begin(); it != o.end(); ++it) {
     TKept& kept = kept_[it.key().toStdString()];
-    if (it.value().isDouble()) {
+    if (it.value().isDouble() && std::isfinite(it.value().toDouble())) {
       // The earlier form: the best's points alone, its verdict not known.
-      kept.best = TLessonRecord{it.value().toInt(), 0, std::nullopt};
+      kept.best = TLessonRecord{it.value().toDouble(), 0, std::nullopt};
     } else if (it.value().isObject()) {
       kept.best = RecordOf(it.value().toObject().value("best"));
       kept.last = RecordOf(it.value().toObject().value("last"));
     }
     if (!kept.best && !kept.last) kept_.erase(it.key().toStdString());
   }
+  if (!damaged) return;
+  // The damaged file is kept aside before the next ride's end writes the bests anew, so that what
+  // it held stays to be looked at; the entries that still read are carried over.
+  QString asideError;
+  const QString aside = KeepAside(path_, &asideError);
+  if (aside.isEmpty()) {
+    // Left where it is, it would be overwritten at the next ride's end: nothing is written.
+    keepOff_ = true;
+    readNote_ = QStringLiteral(
+                    "%1 cannot be read (%2) nor kept aside (%3): no best is written "
+                    "over it")
+                    .arg(path_, QString::fromStdString(why), asideError);
+  } else {
+    readNote_ = QStringLiteral(
+                    "%1 cannot be read (%2): it is kept as %3, and %4 of its lessons "
+                    "are carried over")
+                    .arg(path_, QString::fromStdString(why), aside)
+                    .arg(kept_.size());
+  }
+  std::fprintf(stderr, "torvelin: the lessons' best points: %s\n",
+               readNote_.toLocal8Bit().constData());
 }
 
 std::optional<TLessonRecord> TLessonBests::BestOf(const std::string& id) const {
@@ -85,7 +179,7 @@ std::optional<TLessonRecord> TLessonBests::LastOf(const std::string& id) const {
   return it == kept_.end() ? std::nullopt : it->second.last;
 }
 
-int TLessonBests::Best(const std::string& id) const {
+double TLessonBests::Best(const std::string& id) const {
   const std::optional<TLessonRecord> best = BestOf(id);
   return best ? best->points : -1;
 }
@@ -103,6 +197,12 @@ bool TLessonBests::Note(const std::string& id, const TLessonVerdict& verdict) {
 bool TLessonBests::Write() {
   writeError_.clear();
   if (path_.isEmpty()) return true;
+  if (keepOff_) {
+    writeError_ = QStringLiteral("the damaged file could not be kept aside");
+    std::fprintf(stderr, "torvelin: the lessons' best points are not written to %s: %s\n",
+                 path_.toLocal8Bit().constData(), writeError_.toLocal8Bit().constData());
+    return false;
+  }
   QJsonObject o;
   for (const auto& [lesson, kept] : kept_) {
     QJsonObject k;
@@ -168,7 +268,9 @@ bool TLessonDesk::PadPress(int code, char32_t character) {
 
 bool TLessonDesk::MayOpen() const {
   // On the start screen before the engine start, as the trace tool's `lesson` is allowed.
-  return !form_.gbIgnition && form_.startScreen.Visible && !library_.lessons.empty();
+  // With every lesson file broken the list still opens, to say which and why.
+  return !form_.gbIgnition && form_.startScreen.Visible &&
+         (!library_.lessons.empty() || !library_.faults.empty());
 }
 
 void TLessonDesk::OpenList() {
@@ -259,7 +361,7 @@ void TLessonDesk::WriteList() {
       QString text =
           best ? (en ? QStringLiteral("best %1 of %2 points") : QStringLiteral("最高 %1 / %2 点"))
                : (en ? QStringLiteral("last %1 of %2 points") : QStringLiteral("前回 %1 / %2 点"));
-      text = text.arg(r->points).arg(of);
+      text = text.arg(PointsText(r->points)).arg(of);
       if (r->passed)
         text += *r->passed ? (en ? QStringLiteral(" · passed") : QStringLiteral("・合格"))
                            : (en ? QStringLiteral(" · not passed") : QStringLiteral("・不合格"));
@@ -275,14 +377,25 @@ void TLessonDesk::WriteList() {
     rows.push_back(row);
   }
   text["rows"] = rows;
-  text["keys"] = en ? QStringLiteral("↑ / ↓ choose   Enter ride it   Esc close")
-                    : QStringLiteral("↑ / ↓ 選択   Enter 開始   Esc 閉じる");
+  const bool none = library_.lessons.empty();
+  if (none)
+    text["none"] =
+        en ? QStringLiteral("There is no lesson to ride: every lesson file was skipped.")
+           : QStringLiteral("走れる教習がありません。どの教習ファイルも読み込めませんでした。");
+  text["keys"] = none ? (en ? QStringLiteral("Esc close") : QStringLiteral("Esc 閉じる"))
+                      : (en ? QStringLiteral("↑ / ↓ choose   Enter ride it   Esc close")
+                            : QStringLiteral("↑ / ↓ 選択   Enter 開始   Esc 閉じる"));
   QStringList faults;
   for (const TLessonFault& f : library_.faults) faults << Q(f.Text());
   QString notes;
+  // One skipped file a line, below the rows.
   if (!faults.isEmpty())
-    notes = (en ? QStringLiteral("Skipped: ") : QStringLiteral("読み込めない教習：")) +
-            faults.join(QStringLiteral("; "));
+    notes = (en ? QStringLiteral("Skipped:\n") : QStringLiteral("読み込めない教習：\n")) +
+            faults.join(QStringLiteral("\n"));
+  if (!bests_.ReadNote().isEmpty())
+    notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
+             (en ? QStringLiteral("The best points: %1") : QStringLiteral("最高得点の記録：%1"))
+                 .arg(bests_.ReadNote());
   if (!bests_.WriteError().isEmpty())
     notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
              (en ? QStringLiteral("The last ride's points could not be kept: %1")

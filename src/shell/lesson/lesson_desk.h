@@ -26,7 +26,8 @@ class TRideSession;
 // What a ride of a lesson came to, as the engine's verdict gave it. `passed` is unknown for a best
 // kept by an earlier version, which kept the points alone.
 struct TLessonRecord {
-  int points = 0, most = 0;
+  double points = 0;  // whole as the engine gives them; a file may hold others (4.7)
+  int most = 0;
   std::optional<bool> passed;
 };
 
@@ -37,15 +38,19 @@ struct TLessonRecord {
 // full stop the crossing asks are no pass, and no pass is better than one.
 class TLessonBests {
  public:
-  // `path` empty keeps nothing. A file that cannot be read gives none, with a line on stderr.
+  // `path` empty keeps nothing. A file that cannot be read is kept aside (DamagedName) with a line
+  // on stderr, and the entries that still read in it are carried over; a name that is no regular
+  // file (a FIFO) is not opened and never written over.
   explicit TLessonBests(QString path);
-  int Best(const std::string& id) const;  // the best's points; -1 before the first ride
+  double Best(const std::string& id) const;  // the best's points; -1 before the first ride
   std::optional<TLessonRecord> BestOf(const std::string& id) const;
   std::optional<TLessonRecord> LastOf(const std::string& id) const;
   // Notes a lesson's verdict as its last ride; returns whether it is the lesson's best. Kept in
   // the file at once: WriteError() says why when it could not be (the old file stays as it was).
   bool Note(const std::string& id, const TLessonVerdict& verdict);
   const QString& WriteError() const { return writeError_; }
+  // What was wrong with the file when it was read (kept aside, refused); empty when nothing.
+  const QString& ReadNote() const { return readNote_; }
 
  private:
   bool Write();
@@ -55,7 +60,8 @@ class TLessonBests {
     std::optional<TLessonRecord> best, last;
   };
   std::map<std::string, TKept> kept_;
-  QString writeError_;
+  QString writeError_, readNote_;
+  bool keepOff_ = false;  // a damaged file that could not be kept aside is not written over
 };
 
 class TLessonDesk : public QObject {

@@ -21,6 +21,7 @@ Item {
         radius: 2
         Text {
             id: caption
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: parent.parent.title
             font.pixelSize: 12

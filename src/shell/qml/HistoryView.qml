@@ -34,12 +34,14 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 text: view.text.title || ""
                 color: "white"
                 font.pixelSize: 24
                 font.bold: true
             }
             Text {
+                textFormat: Text.PlainText
                 text: view.text.subtitle || ""
                 color: "#c9d6e6"
                 font.pixelSize: 13
@@ -65,6 +67,7 @@ Rectangle {
             Repeater {
                 model: view.text.columns || []
                 Text {
+                    textFormat: Text.PlainText
                     width: view.widths[index]
                     text: modelData
                     color: view.soft
@@ -81,6 +84,7 @@ Rectangle {
             color: "#dadde2"
         }
         Text {
+            textFormat: Text.PlainText
             visible: (view.text.rows || []).length === 0
             x: 14
             y: 44
@@ -115,6 +119,7 @@ Rectangle {
                     Repeater {
                         model: modelData.cells
                         Text {
+                            textFormat: Text.PlainText
                             width: view.widths[index]
                             text: modelData
                             color: view.ink
@@ -158,6 +163,7 @@ Rectangle {
         Repeater {
             model: view.text.notes || []
             Text {
+                textFormat: Text.PlainText
                 text: "\u26a0 " + modelData
                 color: "#b5561a"
                 font.pixelSize: 12
@@ -166,6 +172,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         x: 14
         y: 600 - 27
         text: view.text.keys || ""

@@ -29,6 +29,7 @@ Rectangle {
 
     Text {
         id: heading
+        textFormat: Text.PlainText
         x: 10
         y: brief.margin
         width: brief.width - 20
@@ -40,6 +41,7 @@ Rectangle {
     }
     Text {
         id: body
+        textFormat: Text.PlainText
         x: heading.x
         y: heading.y + heading.height + brief.gap
         width: heading.width
@@ -55,6 +57,7 @@ Rectangle {
     }
     Text {
         id: note
+        textFormat: Text.PlainText
         x: heading.x
         y: body.y + body.contentHeight + brief.gap
         width: heading.width

@@ -52,6 +52,7 @@ Item {
 
             Text {
                 id: pauseText
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 color: "white"
                 font.pixelSize: 44

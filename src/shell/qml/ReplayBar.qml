@@ -56,6 +56,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         x: 8
         y: 13
         color: "white"

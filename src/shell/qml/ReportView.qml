@@ -34,18 +34,21 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 3
             Text {
+                textFormat: Text.PlainText
                 text: view.text.title || ""
                 color: "white"
                 font.pixelSize: 24
                 font.bold: true
             }
             Text {
+                textFormat: Text.PlainText
                 text: view.text.subtitle || ""
                 color: "#c9d6e6"
                 font.pixelSize: 13
             }
             Text {
                 objectName: "reportRulesScore"
+                textFormat: Text.PlainText
                 visible: !!view.text.rulesScore
                 text: view.text.rulesScore || ""
                 color: "#e8eef5"
@@ -73,6 +76,7 @@ Rectangle {
                 Text {
                     id: verdictText
                     objectName: "reportVerdict"
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     // The verdict over its points, in two lines rather than over the subtitle.
                     horizontalAlignment: Text.AlignHCenter
@@ -98,12 +102,14 @@ Rectangle {
                     spacing: 4
                     Text {
                         objectName: "reportScore"
+                        textFormat: Text.PlainText
                         text: view.text.score || ""
                         color: "white"
                         font.pixelSize: 36
                         font.bold: true
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.baseline: parent.children[0].baseline
                         text: view.text.scoreCaption || ""
                         color: "#c9d6e6"
@@ -111,6 +117,7 @@ Rectangle {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.right: parent.right
                     text: view.text.gradeWord || ""
                     color: "#e8eef5"
@@ -126,6 +133,7 @@ Rectangle {
                 border.width: 2
                 Text {
                     objectName: "reportGrade"
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: view.text.grade || ""
                     color: "white"
@@ -151,6 +159,7 @@ Rectangle {
                 color: "white"
                 border.color: "#dadde2"
                 Text {
+                    textFormat: Text.PlainText
                     x: 10
                     y: 5
                     text: modelData.label
@@ -158,6 +167,7 @@ Rectangle {
                     font.pixelSize: 11
                 }
                 Text {
+                    textFormat: Text.PlainText
                     x: 10
                     y: 18
                     text: modelData.value
@@ -183,6 +193,7 @@ Rectangle {
 
         Text {
             id: findingsTitle
+            textFormat: Text.PlainText
             x: 10
             y: 7
             text: view.text.findingsTitle || ""
@@ -191,6 +202,7 @@ Rectangle {
             font.bold: true
         }
         Text {
+            textFormat: Text.PlainText
             visible: (view.text.findings || []).length === 0
             x: 12
             y: 40
@@ -238,6 +250,7 @@ Rectangle {
                     radius: 10
                     color: row.chosen ? "#96147a" : (modelData.hazard ? "#1878aa" : "#de6000")
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: modelData.number
                         color: "white"
@@ -258,6 +271,7 @@ Rectangle {
                         Text {
                             id: rowTitle
                             objectName: "findingTitle"
+                            textFormat: Text.PlainText
                             width: parent.width - 52
                             wrapMode: Text.WordWrap
                             text: modelData.moment + "   " + modelData.title
@@ -266,6 +280,7 @@ Rectangle {
                             font.bold: true
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.right: parent.right
                             text: modelData.deduction
                             color: modelData.hazard ? (modelData.passed ? "#1f7a3a" : "#c93131")
@@ -275,6 +290,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: modelData.details
@@ -284,6 +300,7 @@ Rectangle {
                     // Why a hazard was not passed, and what would have passed.
                     Text {
                         objectName: "hazardWhy"
+                        textFormat: Text.PlainText
                         visible: !!modelData.why
                         width: parent.width
                         wrapMode: Text.WordWrap
@@ -293,6 +310,7 @@ Rectangle {
                         font.bold: true
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: row.chosen
                         width: parent.width
                         wrapMode: Text.WordWrap
@@ -316,6 +334,7 @@ Rectangle {
             color: "#1f3550"
             opacity: 0.85
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: parent.atTop ? "\u25b2 \u2191" : "\u25bc \u2193"
                 color: "white"
@@ -365,9 +384,34 @@ Rectangle {
         }
     }
 
+    // A report that could not be kept (a full disk) says so where the rider reads it, under its head.
+    Rectangle {
+        objectName: "reportNotKept"
+        visible: !!view.text.notKept
+        anchors.top: head.bottom
+        width: parent.width
+        height: notKeptText.height + 8
+        color: "#8a1010"
+        z: 10
+        Text {
+            id: notKeptText
+            objectName: "reportNotKeptText"
+            textFormat: Text.PlainText
+            x: 14
+            y: 4
+            width: parent.width - 28
+            text: view.text.notKept || ""
+            color: "white"
+            font.pixelSize: 12
+            font.bold: true
+            wrapMode: Text.WordWrap
+        }
+    }
+
     // What is judged, and the keys beyond the report's own.
     Text {
         objectName: "reportRules"
+        textFormat: Text.PlainText
         x: 14
         y: 600 - 56
         width: 772
@@ -378,6 +422,7 @@ Rectangle {
     }
     Text {
         objectName: "reportMoreKeys"
+        textFormat: Text.PlainText
         x: 14
         y: 600 - 40
         width: 772
@@ -390,6 +435,7 @@ Rectangle {
     // The keys.
     Text {
         objectName: "reportKeys"
+        textFormat: Text.PlainText
         x: 14
         y: 600 - 24
         text: view.text.keys || ""

@@ -91,6 +91,7 @@ Item {
     // The key to the hazard lessons, in the language of the moment (written by the lesson desk).
     Text {
         objectName: "lessonHint"
+        textFormat: Text.PlainText
         x: 10
         y: 350
         width: 580

@@ -178,17 +178,21 @@ void TReportDesk::Keep(TSavedReport& saved) {
                  "torvelin: drive %d's report is not kept: the drive is not in the ride file %s, "
                  "which stopped\n",
                  saved.drive, session_->RecordingPath().toLocal8Bit().constData());
+    saved.notKept = QStringLiteral("the drive is not in its ride file, which stopped");
     return;
   }
   saved.ridePath = session_->RecordingPath();
   saved.rideStopped = RideStopped();
   {
     QString error;
-    if (SaveReport(saved, &error))
+    if (SaveReport(saved, &error)) {
       saved.path = ReportPathFor(saved.ridePath, saved.drive);
-    else
-      std::fprintf(stderr, "torvelin: the drive's report cannot be kept beside %s: %s\n",
-                   saved.ridePath.toLocal8Bit().constData(), error.toLocal8Bit().constData());
+    } else {
+      saved.notKept = error;
+      std::fprintf(stderr, "torvelin: the drive's report cannot be kept as %s: %s\n",
+                   ReportPathFor(saved.ridePath, saved.drive).toLocal8Bit().constData(),
+                   error.toLocal8Bit().constData());
+    }
   }
 }
 
@@ -432,23 +436,32 @@ void TReportDesk::WriteReportView() {
       findings.push_back(map);
     }
   }
-  const QVariantMap text{{"title", Q(t.title)},
-                         {"subtitle", Q(t.subtitle)},
-                         {"score", Q(t.score)},
-                         {"grade", Q(t.grade)},
-                         {"gradeColour", GradeColour(shown_.report.Grade())},
-                         {"scoreCaption", Q(t.scoreCaption)},
-                         {"gradeWord", Q(t.gradeWord)},
-                         {"summary", summary},
-                         {"findingsTitle", Q(t.findingsTitle)},
-                         {"noFindings", Q(t.noFindings)},
-                         {"findings", findings},
-                         {"keys", Q(t.keys)},
-                         {"rules", Q(t.rules)},
-                         {"moreKeys", Q(t.moreKeys)},
-                         {"verdict", Q(t.verdict)},
-                         {"verdictColour", VerdictColour(t.lessonPassed)},
-                         {"rulesScore", Q(t.rulesScore)}};
+  const QVariantMap text{
+      {"title", Q(t.title)},
+      {"subtitle", Q(t.subtitle)},
+      {"score", Q(t.score)},
+      {"grade", Q(t.grade)},
+      {"gradeColour", GradeColour(shown_.report.Grade())},
+      {"scoreCaption", Q(t.scoreCaption)},
+      {"gradeWord", Q(t.gradeWord)},
+      {"summary", summary},
+      {"findingsTitle", Q(t.findingsTitle)},
+      {"noFindings", Q(t.noFindings)},
+      {"findings", findings},
+      {"keys", Q(t.keys)},
+      {"rules", Q(t.rules)},
+      {"moreKeys", Q(t.moreKeys)},
+      {"verdict", Q(t.verdict)},
+      {"verdictColour", VerdictColour(t.lessonPassed)},
+      {"rulesScore", Q(t.rulesScore)},
+      {"notKept", shown_.notKept.isEmpty()
+                      ? QString()
+                      : (english ? QStringLiteral("This report could not be kept: %1. "
+                                                  "It is shown now and not among the past "
+                                                  "drives.")
+                                 : QStringLiteral("このレポートは保存できませんでした（%1）。"
+                                                  "過去の走行には残りません。"))
+                            .arg(shown_.notKept)}};
   if (!reportView_) return;
   reportView_->setProperty("text", text);
   reportView_->setProperty("selected", selected_);

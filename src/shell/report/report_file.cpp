@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/regular_file.h"
 #include "shell/ride/saved_file.h"
 
 namespace {
@@ -34,7 +35,7 @@ struct TBadReport {
 // before anything of it is drawn. A drive writes one telemetry row of about 60 bytes a tick:
 // 1,000,000 ticks (more than 27 hours of riding) is some 60 MB. A finding's text is a sentence or
 // two; a lesson's title a line, its debrief a paragraph; an id a word.
-constexpr qint64 kMostFileBytes = 96LL * 1024 * 1024;
+constexpr std::size_t kMostFileBytes = 96u * 1024 * 1024;
 constexpr qsizetype kMostRows = 1'000'000;  // telemetry rows, crossings, turns
 constexpr qsizetype kMostFindings = 100'000;
 constexpr qsizetype kMostHazards = 64;
@@ -253,19 +254,22 @@ TSavedLesson ReadSavedLesson(const QJsonValue& value) {
 }  // namespace
 
 std::optional<TSavedReport> ReadReport(const QString& path, QString* error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error) *error = file.errorString();
+  // Refused before it is read: a FIFO, a device or a folder under a report's name, and a file
+  // larger than any report (counted over what is read).
+  std::string why;
+  const std::optional<std::string> bytes =
+      ReadRegularFile(QFile::encodeName(path).toStdString(), kMostFileBytes, why);
+  if (!bytes) {
+    if (error)
+      *error = why.rfind("more than", 0) == 0
+                   ? QStringLiteral("%1, more than a report holds").arg(QString::fromStdString(why))
+                   : QString::fromStdString(why);
     return std::nullopt;
   }
   try {
-    // Refused before it is read: a file larger than any report is no report.
-    if (file.size() > kMostFileBytes)
-      throw TBadReport{QStringLiteral("%1 bytes, more than a report holds (%2)")
-                           .arg(file.size())
-                           .arg(kMostFileBytes)};
     QJsonParseError parse;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size())), &parse);
     if (parse.error != QJsonParseError::NoError) throw TBadReport{parse.errorString()};
     if (!doc.isObject()) throw TBadReport{QStringLiteral("no JSON object")};
     const QJsonObject o = doc.object();
@@ -338,8 +342,8 @@ std::optional<TSavedReport> ReadReport(const QString& path, QString* error) {
 
 TReportHistory ReadHistory(const QString& folder) {
   TReportHistory h;
-  const QFileInfoList files =
-      QDir(folder).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Name);
+  const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*") + kSuffix},
+                                                         QDir::Files | QDir::System, QDir::Name);
   for (const QFileInfo& info : files) {
     QString why;
     if (std::optional<TSavedReport> r = ReadReport(info.filePath(), &why))

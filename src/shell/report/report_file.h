@@ -24,6 +24,9 @@ struct TSavedReport {
   QString endedBy;
   // Why its ride file stopped before the session ended (a full disk); empty when it did not.
   QString rideStopped;
+  // Why this drive's report could not be kept (a full disk), for the report to say so; empty
+  // when it was kept, or was not to be.
+  QString notKept;
 };
 
 // The report file's name for drive `drive` of the ride file `ridePath`: beside it.

@@ -1,11 +1,16 @@
 #include "shell/settings/settings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "platform/echo.h"
+#include "platform/regular_file.h"
+#include "shell/ride/saved_file.h"
 
 namespace {
 
@@ -17,13 +22,21 @@ constexpr qint64 kMostSettingsBytes = 64 * 1024;
 // UTF-8 text, or a line that is neither blank, a comment, a [section] nor key=value (the INI
 // reader passes over such a line without a word). Empty when there is nothing.
 std::string TextFault(const QString& path) {
-  QFile file(path);
-  if (!file.exists()) return {};
-  if (file.size() > kMostSettingsBytes)
-    return "is " + std::to_string(file.size()) + " bytes long, more than settings take (" +
+  const std::string local = QFile::encodeName(path).toStdString();
+  if (KindOfFile(local) == "missing") return {};
+  if (const qint64 size = QFileInfo(path).size(); size > kMostSettingsBytes)
+    return "is " + std::to_string(size) + " bytes long, more than settings take (" +
            std::to_string(kMostSettingsBytes) + ")";
-  if (!file.open(QIODevice::ReadOnly)) return "cannot be read";
-  const QByteArray bytes = file.read(kMostSettingsBytes + 1);
+  std::string why;
+  const std::optional<std::string> read = ReadRegularFile(local, kMostSettingsBytes, why);
+  if (!read) {
+    // Grown since it was looked at: counted over what was read.
+    if (why.rfind("more than", 0) == 0)
+      return "holds " + why + ", more than settings take (" + std::to_string(kMostSettingsBytes) +
+             ")";
+    return why;
+  }
+  const QByteArray bytes(read->data(), static_cast<qsizetype>(read->size()));
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = utf8.decode(bytes);
   if (utf8.hasError() || bytes.contains('\0')) return "holds bytes that are no text";
@@ -84,26 +97,33 @@ QString FittingWindowSize(const QString& size, QSize screen) {
   return best;
 }
 
-TSettings LoadSettings(QSettings& store, std::string* problem) {
-  problem->clear();
+TSettings DefaultSettings() {
   TSettings defaults;
   defaults.language = SystemLanguage();
-  if (const std::string fault = TextFault(store.fileName()); !fault.empty()) {
-    *problem = "the settings file " + store.fileName().toStdString() + " " + fault +
-               "; the defaults are used";
+  return defaults;
+}
+
+TSettings LoadSettings(QSettings& store, std::string* problem) {
+  problem->clear();
+  const TSettings defaults = DefaultSettings();
+  const std::string name = store.fileName().toStdString();
+  // A damaged file is kept aside before anything is written in its place: what the rider had set
+  // stays to be looked at.
+  const auto damaged = [&](const std::string& why) {
+    *problem = "the settings file " + name + " " + why + "; the defaults are used";
+    QString error;
+    const QString aside = KeepAside(store.fileName(), &error);
+    *problem += aside.isEmpty() ? ", and it cannot be kept aside (" + error.toStdString() + ")"
+                                : ", and it is kept as " + aside.toStdString();
     return defaults;
-  }
+  };
+  if (const std::string fault = TextFault(store.fileName()); !fault.empty()) return damaged(fault);
   store.sync();
-  if (store.status() != QSettings::NoError) {
-    *problem = "the settings file " + store.fileName().toStdString() +
-               " cannot be read; the defaults are used";
-    return defaults;
-  }
+  if (store.status() != QSettings::NoError) return damaged("cannot be read");
   TSettings s = defaults;
   auto bad = [&](const char* key) {
-    *problem = "the settings file " + store.fileName().toStdString() + " holds a " + key + " of '" +
-               Echo(store.value(key).toString().toStdString()) + "'; the defaults are used";
-    return defaults;
+    return damaged("holds a " + std::string(key) + " of '" +
+                   Echo(store.value(key).toString().toStdString()) + "'");
   };
   if (store.contains("language")) {
     s.language = store.value("language").toString();
@@ -142,40 +162,83 @@ TSettings LoadSettings(QSettings& store, std::string* problem) {
     if (!PadMayGive(command)) return bad(key.toUtf8().constData());
     s.padButtons[i] = command;
   }
-  if (const auto clash = s.keys.Clash()) {
-    *problem = "the settings file " + store.fileName().toStdString() + " gives the key '" +
-               KeyName(s.keys.Key(clash->first)).toStdString() + "' to both " +
-               InfoOf(clash->first).id + " and " + InfoOf(clash->second).id +
-               "; the defaults are used";
-    return defaults;
-  }
-  if (const auto kept = s.keys.Kept()) {
-    *problem = "the settings file " + store.fileName().toStdString() + " gives the key '" +
-               KeyName(s.keys.Key(*kept)).toStdString() + "' to " + InfoOf(*kept).id +
-               ", a key the window keeps for itself; the defaults are used";
-    return defaults;
-  }
+  if (const auto clash = s.keys.Clash())
+    return damaged("gives the key '" + KeyName(s.keys.Key(clash->first)).toStdString() +
+                   "' to both " + InfoOf(clash->first).id + " and " + InfoOf(clash->second).id);
+  if (const auto kept = s.keys.Kept())
+    return damaged("gives the key '" + KeyName(s.keys.Key(*kept)).toStdString() + "' to " +
+                   InfoOf(*kept).id + ", a key the window keeps for itself");
   return s;
 }
 
-bool SaveSettings(QSettings& store, const TSettings& s) {
-  store.setValue("language", s.language);
-  store.setValue("volume/master", s.masterVolume);
-  store.setValue("volume/engine", s.engineVolume);
-  store.setValue("volume/effects", s.effectsVolume);
-  store.setValue("window/size", s.windowSize);
-  for (size_t i = 0; i < kCommandCount; ++i) {
-    const auto command = static_cast<TCommand>(i);
-    store.setValue(QStringLiteral("keys/") + InfoOf(command).id, KeyName(s.keys.Key(command)));
+bool SaveSettings(QSettings& store, const TSettings& s, QString* error) {
+  const auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  const QString path = store.fileName();
+  // Not even read when it is no regular file: a FIFO's open would block.
+  if (const std::string kind = KindOfFile(QFile::encodeName(path).toStdString());
+      kind != "missing" && kind != "a regular file")
+    return fail(QStringLiteral("it is %1, not a regular file, and is left as it is")
+                    .arg(QString::fromStdString(kind)));
+  // The INI text is made by the INI writer in a scratch file, then put in place whole by the one
+  // checked save: Qt's own writing puts a short file in place on a full disk. What the file held
+  // besides (a key of a later version) goes over with it.
+  QTemporaryDir scratch;
+  if (!scratch.isValid())
+    return fail(
+        QStringLiteral("no scratch folder for the new file (%1)").arg(scratch.errorString()));
+  const QString made = scratch.filePath(QFileInfo(path).fileName());
+  {
+    QSettings next(made, QSettings::IniFormat);
+    for (const QString& key : store.allKeys()) next.setValue(key, store.value(key));
+    next.setValue("language", s.language);
+    next.setValue("volume/master", s.masterVolume);
+    next.setValue("volume/engine", s.engineVolume);
+    next.setValue("volume/effects", s.effectsVolume);
+    next.setValue("window/size", s.windowSize);
+    for (size_t i = 0; i < kCommandCount; ++i) {
+      const auto command = static_cast<TCommand>(i);
+      next.setValue(QStringLiteral("keys/") + InfoOf(command).id, KeyName(s.keys.Key(command)));
+    }
+    for (size_t i = 0; i < kPadButtonCount; ++i)
+      next.setValue(QStringLiteral("pad/") + InfoOf(static_cast<TPadButton>(i)).id,
+                    InfoOf(s.padButtons[i]).id);
+    next.sync();
+    if (next.status() != QSettings::NoError)
+      return fail(QStringLiteral("the new settings could not be made in %1").arg(scratch.path()));
   }
-  for (size_t i = 0; i < kPadButtonCount; ++i)
-    store.setValue(QStringLiteral("pad/") + InfoOf(static_cast<TPadButton>(i)).id,
-                   InfoOf(s.padButtons[i]).id);
+  std::string why;
+  const std::optional<std::string> text =
+      ReadRegularFile(QFile::encodeName(made).toStdString(), 16 * kMostSettingsBytes, why);
+  if (!text)
+    return fail(QStringLiteral("the new settings cannot be read back (%1)")
+                    .arg(QString::fromStdString(why)));
+  QString saveError;
+  if (!SaveWhole(path, QByteArray(text->data(), static_cast<qsizetype>(text->size())), &saveError))
+    return fail(saveError);
+  // The store reads the new file at its next look (its size and time have changed).
   store.sync();
-  return store.status() == QSettings::NoError;
+  return true;
 }
 
-std::unique_ptr<QSettings> OpenSettingsStore() {
-  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                     QStringLiteral("torvelin"), QStringLiteral("torvelin"));
+QString SettingsPath() {
+  // Where QSettings keeps the user's INI file of an organisation and application "torvelin".
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/torvelin/torvelin.ini");
+}
+
+std::unique_ptr<QSettings> OpenSettingsStore(std::string* problem) {
+  problem->clear();
+  const QString path = SettingsPath();
+  // Looked at before QSettings, which reads the file as it is made: a FIFO under the name would
+  // hold the start in its open for good. It is left where it is, and never written over.
+  if (const std::string kind = KindOfFile(QFile::encodeName(path).toStdString());
+      kind != "missing" && kind != "a regular file") {
+    *problem = "the settings file " + path.toStdString() + " is " + kind +
+               ", not a regular file; the defaults are used and it is left as it is";
+    return nullptr;
+  }
+  return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }

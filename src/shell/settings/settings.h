@@ -40,9 +40,18 @@ QString FittingWindowSize(const QString& size, QSize screen);
 
 // The settings kept in `store`; the defaults for any not set yet. A file that cannot be read or
 // holds a value no setting takes gives the defaults for all, and `problem` says why (else it is
-// left empty).
+// left empty); such a file is kept aside (DamagedName) so that the next save does not overwrite
+// it.
 TSettings LoadSettings(QSettings& store, std::string* problem);
-// Writes them back; false when the file cannot be written.
-bool SaveSettings(QSettings& store, const TSettings& settings);
-// The program's own settings file.
-std::unique_ptr<QSettings> OpenSettingsStore();
+// Writes them back, whole or not at all (the old file stays as it was); false, with why in
+// `error` when given, when the file cannot be written. A name that is no regular file (a FIFO) is
+// never opened nor replaced.
+bool SaveSettings(QSettings& store, const TSettings& settings, QString* error = nullptr);
+// The settings before anything is set: the system's language, the rest as TSettings has them.
+TSettings DefaultSettings();
+// The program's own settings file (under XDG_CONFIG_HOME, else ~/.config).
+QString SettingsPath();
+// The store on it; nullptr, with why in `problem`, when the name stands for no regular file (a
+// FIFO would hold the start in QSettings' first read for good): the program then runs on the
+// defaults and leaves the file as it is.
+std::unique_ptr<QSettings> OpenSettingsStore(std::string* problem);

@@ -12,6 +12,8 @@ int RunBox(QWindow* owner, QMessageBox::Icon icon, const std::string& text,
            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
   QMessageBox box(icon, owner ? owner->title() : QStringLiteral("Torvelin"),
                   QString::fromStdString(text), buttons);
+  // The text may quote a file (a lesson's), and a box would take markup in it as rich text.
+  box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(defaultButton);
   box.setWindowModality(Qt::ApplicationModal);
   if (owner) {

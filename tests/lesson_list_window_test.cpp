@@ -1,0 +1,248 @@
+// The lessons' list (F6) in the real window, with more lessons than the window holds, skipped
+// files and lesson texts holding markup: the chosen row stays in sight, the skipped files have
+// their own room below the rows, a folder of broken lessons still opens the list to say so, a
+// best of points not whole shows as written, and no text of the window takes markup (an image in
+// a title is never fetched).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "app/form.h"
+#include "lesson/lesson_file.h"
+#include "platform/headless.h"
+#include "shell/lesson/lesson_desk.h"
+#include "shell/report/report_desk.h"
+#include "shell/ride/ride_session.h"
+#include "shell/window/main_window.h"
+
+namespace {
+
+// The four lessons the build copies, each again under an id of its own: eight in all.
+TLessonLibrary EightLessons() {
+  TLessonLibrary library = ReadLessonFolder(GetCurrentDir() + "/lessons");
+  const size_t n = library.lessons.size();
+  for (size_t i = 0; i < n; ++i) {
+    TLesson copy = library.lessons[i];
+    copy.id = "again-" + copy.id;
+    copy.title.english += " (again)";
+    library.lessons.push_back(copy);
+  }
+  return library;
+}
+
+class LessonList : public ::testing::Test {
+ protected:
+  // Builds the window over `library`, with `bests` written first as the bests file.
+  void Open(TLessonLibrary library, const QByteArray& bests = {}) {
+    ASSERT_TRUE(folder.isValid());
+    if (!bests.isEmpty()) {
+      QFile f(folder.filePath("lessons-best.json"));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bests);
+    }
+    form = std::make_unique<TForm1>(headless.Platform(), BuildSoundPaths(GetCurrentDir()));
+    form->languageSwitch.Text = "0";
+    form->FormCreate();
+    session = std::make_unique<TRideSession>(headless.Dialogs, headless.Application);
+    lessons = std::make_unique<TLessonDesk>(*form, std::move(library), session.get(),
+                                            folder.filePath("lessons-best.json"));
+    desk = std::make_unique<TReportDesk>(*form, session.get(), folder.path());
+    desk->SetLesson(&lessons->Engine());
+    TViewOptions options;
+    options.observer = desk.get();
+    options.lesson = &lessons->Engine();
+    window = std::make_unique<TMainWindow>(*form, options);
+    window->Build();
+    desk->Attach(*window);
+    lessons->Attach(*window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+  void TearDown() override {
+    window.reset();
+    desk.reset();
+    lessons.reset();
+    session.reset();
+  }
+  void Press(int qtKey, const QString& text = {}) {
+    QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window.get(), &event);
+    QCoreApplication::processEvents();
+  }
+  QQuickItem* Item(const char* name) { return window->rootObject()->findChild<QQuickItem*>(name); }
+  QVariantMap ListText() { return Item("lessonList")->property("text").toMap(); }
+  // The list's row `index`, once laid out; nullptr when it is not.
+  QQuickItem* Row(int index) {
+    QQuickItem* row = nullptr;
+    QMetaObject::invokeMethod(Item("lessonRows"), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
+                              Q_ARG(int, index));
+    return row;
+  }
+  // Whether row `index` lies wholly inside the rows' room on the window.
+  bool RowInSight(int index) {
+    QQuickItem* rows = Item("lessonRows");
+    QQuickItem* row = Row(index);
+    if (!rows || !row || !row->isVisible()) return false;
+    const QRectF room = rows->mapRectToScene(QRectF(0, 0, rows->width(), rows->height()));
+    const QRectF at = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+    return room.contains(at);
+  }
+  QRectF OnScene(const char* name) {
+    QQuickItem* item = Item(name);
+    return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+  }
+
+  QTemporaryDir folder;
+  THeadlessPlatform headless;
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<TRideSession> session;
+  std::unique_ptr<TLessonDesk> lessons;
+  std::unique_ptr<TReportDesk> desk;
+  std::unique_ptr<TMainWindow> window;
+};
+
+TEST_F(LessonList, TheChosenRowStaysInSightAndTheSkippedFilesLieBelowTheRows) {
+  TLessonLibrary library = EightLessons();
+  ASSERT_EQ(library.lessons.size(), 8u) << "the build copies the four lessons to lessons/";
+  library.faults.push_back({"lessons/broken.json", "not JSON (line 3, column 1): unexpected end"});
+  library.faults.push_back({"lessons/dir.json", "is a folder, not a regular file"});
+  Open(std::move(library));
+  Press(Qt::Key_F6);
+  ASSERT_TRUE(lessons->ListOpen());
+  EXPECT_TRUE(RowInSight(0));
+  EXPECT_FALSE(RowInSight(7)) << "eight rows fit the window: the test shows nothing";
+  for (int i = 1; i < 8; ++i) {
+    Press(Qt::Key_Down);
+    ASSERT_EQ(lessons->Selected(), i);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RowInSight(i); }, 2000)) << "row " << i;
+  }
+  EXPECT_FALSE(RowInSight(0)) << "the list scrolled to the last";
+  for (int i = 0; i < 7; ++i) Press(Qt::Key_Up);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return RowInSight(0); }, 2000));
+
+  // Each skipped file on its own line, in a room of its own under the rows, above the keys.
+  const QString faults = ListText()["faults"].toString();
+  EXPECT_TRUE(faults.contains("\nlessons/broken.json: not JSON") &&
+              faults.contains("\nlessons/dir.json: is a folder"))
+      << faults.toStdString();
+  ASSERT_TRUE(Item("lessonFaults") && Item("lessonFaults")->isVisible());
+  ASSERT_TRUE(Item("lessonKeys") && Item("lessonKeys")->isVisible())
+      << "the keys stay shown beside the skipped files";
+  const QRectF rows = OnScene("lessonRows"), skipped = OnScene("lessonFaults"),
+               keys = OnScene("lessonKeys");
+  EXPECT_GE(skipped.top(), rows.bottom()) << "the skipped files are drawn over the rows";
+  EXPECT_GE(keys.top(), skipped.bottom()) << "the keys are drawn over the skipped files";
+  EXPECT_LE(keys.bottom(), window->rootObject()->height());
+  EXPECT_FALSE(Item("lessonNone")->isVisible());
+}
+
+TEST_F(LessonList, WithEveryLessonBrokenTheListOpensToSaySoAndNothingCanBeChosen) {
+  TLessonLibrary library;
+  library.faults.push_back({"lessons/a.json", "'title.en' is missing"});
+  library.faults.push_back({"lessons/b.json", "is a FIFO, not a regular file"});
+  Open(std::move(library));
+  EXPECT_EQ(Item("lessonHint")->property("text").toString().toStdString(), "F6: hazard lessons");
+  Press(Qt::Key_F6);
+  ASSERT_TRUE(lessons->ListOpen());
+  ASSERT_TRUE(Item("lessonNone")->isVisible());
+  EXPECT_EQ(ListText()["none"].toString().toStdString(),
+            "There is no lesson to ride: every lesson file was skipped.");
+  EXPECT_TRUE(ListText()["faults"].toString().contains("lessons/b.json: is a FIFO"));
+  EXPECT_EQ(ListText()["keys"].toString().toStdString(), "Esc close");
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Return);
+  EXPECT_FALSE(lessons->Engine().Lesson()) << "there is no lesson to choose";
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(lessons->ListOpen());
+  Press(Qt::Key_A, "a");
+  EXPECT_EQ(form->giBrake, 1) << "closed, the keys reach the ride";
+}
+
+TEST_F(LessonList, ABestOfPointsNotWholeShowsAsWritten) {
+  Open(
+      EightLessons(),
+      R"({"crossing-car": 4.7, "again-crossing-car": {"best": {"points": 3, "most": 5, "passed": false}}})");
+  Press(Qt::Key_F6);
+  ASSERT_TRUE(lessons->ListOpen());
+  std::map<std::string, std::string> best;
+  const QVariantList rows = ListText()["rows"].toList();
+  const auto& all = lessons->Library().lessons;
+  for (int i = 0; i < rows.size(); ++i)
+    best[all[i].id] = rows[i].toMap()["best"].toString().toStdString();
+  EXPECT_EQ(best["crossing-car"], "best 4.7 of 5 points");
+  EXPECT_EQ(best["again-crossing-car"], "best 3 of 5 points · not passed");
+  EXPECT_EQ(best["oncoming-right-turn"], "not ridden yet");
+}
+
+// A lesson file passed between schools may hold anything in its texts: each is drawn as its
+// characters, and an image named in one is never fetched.
+TEST_F(LessonList, MarkupInALessonsTextsIsDrawnAsItsCharactersAndFetchesNothing) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  const std::string image =
+      "<img src=\"http://127.0.0.1:" + std::to_string(server.serverPort()) + "/x\">";
+  TLessonLibrary library = EightLessons();
+  TLesson& first = library.lessons[0];
+  first.title.english = image + "<font color=red>Red</font>";
+  first.brief.english = "<b>bold</b> " + image;
+  const std::string title = first.title.english, brief = first.brief.english;
+  Open(std::move(library));
+  Press(Qt::Key_F6);
+  ASSERT_TRUE(lessons->ListOpen());
+  QQuickItem* row = Row(0);
+  ASSERT_TRUE(row);
+  QQuickItem* shown = row->findChild<QQuickItem*>("lessonTitle");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->property("text").toString().toStdString(), title);
+  EXPECT_EQ(shown->property("textFormat").toInt(), 0) << "Text.PlainText";
+  // Drawn as its characters: plain, the title's 60-odd characters wrap to two lines; as markup
+  // it would be one short word beside an image.
+  EXPECT_EQ(shown->property("lineCount").toInt(), 2);
+  Press(Qt::Key_Return);
+  QQuickItem* heading = Item("lessonBrief");
+  ASSERT_TRUE(heading && heading->isVisible());
+  EXPECT_EQ(heading->property("title").toString().toStdString(), title);
+  EXPECT_EQ(heading->property("brief").toString().toStdString(), brief);
+  QTest::qWait(500);
+  EXPECT_FALSE(server.hasPendingConnections()) << "the image in the lesson's text was fetched";
+
+  // No text of the views a lesson's or a record's words reach takes markup: the list, the brief,
+  // the report, the history, the drive's and the lesson's end. (The panel's own captions are the
+  // program's.)
+  QStringList rich;
+  int texts = 0;
+  for (const char* view :
+       {"lessonList", "lessonBrief", "reportView", "historyView", "driveOverLayer"}) {
+    QQuickItem* root = Item(view);
+    if (!root) {
+      rich << QString("no view %1").arg(view);
+      continue;
+    }
+    for (QQuickItem* item : root->findChildren<QQuickItem*>()) {
+      if (QByteArray(item->metaObject()->className()) != "QQuickText") continue;
+      ++texts;
+      if (item->property("textFormat").toInt() != 0)
+        rich << QString(view) + "/" + item->objectName() + " '" +
+                    item->property("text").toString() + "'";
+    }
+  }
+  EXPECT_GT(texts, 30) << "the views' texts were not found";
+  EXPECT_TRUE(rich.isEmpty()) << rich.join(", ").toStdString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
