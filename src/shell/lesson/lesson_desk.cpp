@@ -185,7 +185,7 @@ double TLessonBests::Best(const std::string& id) const {
 }
 
 bool TLessonBests::Note(const std::string& id, const TLessonVerdict& verdict) {
-  const TLessonRecord ride{verdict.points, verdict.most, verdict.passed};
+  const TLessonRecord ride{static_cast<double>(verdict.points), verdict.most, verdict.passed};
   TKept& kept = kept_[id];
   kept.last = ride;
   const bool best = !kept.best || Better(ride, *kept.best);
