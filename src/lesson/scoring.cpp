@@ -1,6 +1,5 @@
 #include "lesson/scoring.h"
 
-
 #include "sim/speed.h"
 
 namespace {
