@@ -146,6 +146,7 @@ template <class C>
 TProperty TextOf(bool dumped) {
   return Prop<C, std::string>(
       "Text", dumped, [](const C& c) { return c.Text; },
+      // NOLINTNEXTLINE(performance-unnecessary-value-param): a setter takes T, as the table has it
       [](C& c, std::string v) { c.Text = std::move(v); });
 }
 
