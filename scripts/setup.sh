@@ -25,8 +25,8 @@ PACKAGES=(
   # installing: the Debian package (cpack runs dpkg-shlibdeps), and the install tests' checks of
   # the menu entry, the AppStream metainfo, the manual pages and the package's programs
   dpkg-dev desktop-file-utils appstream man-db file
-  # tests and benchmarks, and the house style that a test holds the code to
-  libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  # tests and benchmarks, and the house style and clang-tidy's checks that tests hold the code to
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   xvfb xauth libgl1-mesa-dri xdotool imagemagick
   # the sound tests run a PulseAudio server of their own and record what the program plays
   pulseaudio pulseaudio-utils sox

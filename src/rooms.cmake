@@ -1,4 +1,6 @@
-# The rooms of src/ and the rooms each may include, checked by the test `include_rooms`:
+# The rooms of src/ and the rooms each may include. The build links each room of the core with the
+# rooms it may include (src/CMakeLists.txt), and the test `include_rooms` checks every include of
+# src/, the shell's too, against the table:
 #   cmake -DTORVELIN_SOURCE_ROOT=src -P src/rooms.cmake
 # A room is a folder: src/shell's rooms are its subfolders, the tick's phases (app/phases) are a
 # room of their own beside the form. Arrows run one way, from the shell down to the core and from
@@ -31,6 +33,12 @@ set(allowed_shell/ride shell/window shell/view shell/scene shell/input shell/aud
 set(allowed_shell/report shell/ride ${allowed_shell/ride})
 set(allowed_shell/lesson shell/ride ${allowed_shell/ride})
 set(allowed_shell/app shell/report shell/settings shell/lesson ${allowed_shell/report})
+
+# src/CMakeLists.txt reads the table above to link each room of the core with the rooms it may
+# include; the check below is the test's.
+if(TORVELIN_ROOMS_TABLE_ONLY)
+  return()
+endif()
 
 function(room_of file out)
   string(REPLACE "/" ";" parts "${file}")

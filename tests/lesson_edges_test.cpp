@@ -698,9 +698,10 @@ TEST_F(TriggerEdges, ADistanceTriggerSetsInExactlyAtItsDistanceAndNeverAtTheScoo
     const TWithin upTo = [&](double ahead, double) { return ahead <= c.upTo; };
     const double edge = Least(upTo, AheadAfter(0) + 1);
     const double s = c.shortByADouble ? std::nextafter(edge, 0.0) : edge;
-    if (!c.shortByADouble)
+    if (!c.shortByADouble) {
       ASSERT_TRUE(c.upTo == 0.5 ? AheadAfter(s) > 0 : AheadAfter(s) == c.upTo)
           << "no double leaves the car there: " << AheadAfter(s);
+    }
     Finish(s);
     EXPECT_EQ(engine.Results()[0].onsetTick.has_value(), c.onset) << "ahead " << predicted;
   }

@@ -170,7 +170,9 @@ TEST(Sight, TheViewEndsAtItsEdgesWhereverTheEyeStands) {
   for (const auto& c : cases) {
     double px = 0, py = 0;
     EXPECT_EQ(Project(eye, c.x, c.y, c.z, px, py), c.inView) << c.what;
-    if (c.inView) EXPECT_NEAR(px, c.px, 0.01) << c.what;
+    if (c.inView) {
+      EXPECT_NEAR(px, c.px, 0.01) << c.what;
+    }
   }
 }
 

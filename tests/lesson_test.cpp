@@ -355,10 +355,11 @@ TEST_P(EachLesson, ReactionsAfterTheHazardCouldBeSeenAreScoredByHumanReactionBan
     }
     const THazardResult r = ride.Hazard();
     const bool passes = c.passed && (!r.needsFullStop || r.fullStop);
-    if (!c.passed)
+    if (!c.passed) {
       EXPECT_TRUE(r.missed == TMissed::Late || r.missed == TMissed::Contact) << h.dump();
-    else if (passes)
+    } else if (passes) {
       EXPECT_EQ(r.missed, TMissed::None);
+    }
     EXPECT_EQ(r.missed == TMissed::NoFullStop, c.passed && !passes);
     EXPECT_EQ(h["passed"], passes) << h.dump();
     EXPECT_EQ(ride.Report()["lesson_passed"], passes);
@@ -858,8 +859,9 @@ TEST(LessonRide, TheBallRollsOutOnItsOwnTrigger) {
     if (ride.Engine().Actors().size() < 3) continue;
     const TActor& ball = ride.Engine().Actors()[2];
     const double conflict = ball.z - form.scooterBody.Position.Z;  // ahead, near enough
-    if (form.gdAcceleration > 0 && conflict > form.gdAcceleration * 10 * 4.4 + 2)
+    if (form.gdAcceleration > 0 && conflict > form.gdAcceleration * 10 * 4.4 + 2) {
       ASSERT_EQ(ball.speed, 0) << "rolling " << conflict << " units out";
+    }
     if (ball.speed > 0) return;
   }
   FAIL() << "the ball never rolled";
@@ -874,10 +876,11 @@ TEST(LessonRide, ARiderWhoStoppedSafelyIsToldToRideOnOnceTheWayIsClear) {
   const TActor& walker = ride.Engine().Actors().at(1);
   for (int t = 0; t < 150 && ride.Running(); ++t) {
     ride.Run("tick");
-    if (ride.Form().statusLine.Text == rideOn)
+    if (ride.Form().statusLine.Text == rideOn) {
       ASSERT_GT(walker.x - ride.Form().scooterBody.Position.X,
                 SizeOf(walker.kind).length / 2 + ride.Form().scooterBody.Width / 2)
           << "told to ride on with the child in the lane, " << t << " ticks on";
+    }
     if (stopped < 0 && ride.Form().gdAcceleration == 0) stopped = t;
     if (ride.Form().statusLine.Text == rideOn) {
       told = t;

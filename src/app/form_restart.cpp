@@ -94,6 +94,7 @@ void RestartForm(TForm1& form) {
   // Written only where it differs, bit for bit (-0 is not 0 to a dump): the constants (gdPi) are
   // listed too, and are never written.
   const auto reset = [](auto* value, const auto* first) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
     if (std::memcmp(value, first, sizeof *value) != 0) *value = *first;
   };
   for (size_t i = 0; i < first.size() && i < now.size(); ++i) {

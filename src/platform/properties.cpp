@@ -29,7 +29,11 @@ constexpr bool kNotDumped = false;
 template <class C, class T>
 TProperty Prop(std::string_view name, bool dumped, T (*get)(const C&),
                void (*set)(C&, T) = nullptr) {
-  static_assert(TypeOf<T>() == static_cast<TPropertyType>(TPropertyValue(T{}).index()));
+  // Asked of the variant's type, not of a value built at compile time: clang with libstdc++
+  // builds no constant std::string.
+  static_assert(
+      std::is_same_v<std::variant_alternative_t<static_cast<size_t>(TypeOf<T>()), TPropertyValue>,
+                     T>);
   TProperty p{name, TypeOf<T>(), dumped, nullptr, nullptr};
   p.get = [get](const TComponent& c) { return TPropertyValue(get(static_cast<const C&>(c))); };
   if (set)
@@ -142,6 +146,7 @@ template <class C>
 TProperty TextOf(bool dumped) {
   return Prop<C, std::string>(
       "Text", dumped, [](const C& c) { return c.Text; },
+      // NOLINTNEXTLINE(performance-unnecessary-value-param): a setter takes T, as the table has it
       [](C& c, std::string v) { c.Text = std::move(v); });
 }
 

@@ -30,7 +30,7 @@ const char* LessonEndDetail(const TLessonEngine* lesson) {
 
 }  // namespace
 
-TRideRecorder::TRideRecorder(TForm1& form, std::FILE* file, TRideHeader header)
+TRideRecorder::TRideRecorder(TForm1& form, std::FILE* file, const TRideHeader& header)
     : form_(form), file_(file) {
   for (TRadioButton* r : {&form_.missionTestDrive, &form_.missionRealDrive, &form_.missionThird})
     if (r->IsChecked) checked_ = r->Name;

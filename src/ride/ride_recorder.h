@@ -17,7 +17,7 @@ class TLessonEngine;
 class TRideRecorder {
  public:
   // Writes the header at once. Takes `file` over and closes it when finished.
-  TRideRecorder(TForm1& form, std::FILE* file, TRideHeader header);
+  TRideRecorder(TForm1& form, std::FILE* file, const TRideHeader& header);
   ~TRideRecorder();
   TRideRecorder(const TRideRecorder&) = delete;
   TRideRecorder& operator=(const TRideRecorder&) = delete;

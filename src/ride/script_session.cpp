@@ -97,8 +97,7 @@ void TTraceSession::Create() {
   form_.FormCreate();
 }
 
-void TTraceSession::Run(const std::string& rawLine, std::ostream& out) {
-  std::string line = rawLine;
+void TTraceSession::Run(const std::string& line, std::ostream& out) {
   const size_t hash = line.find('#');
   // A '#' starts a comment, except in a text value of `set` where it may be meant literally.
   const auto words0 = Split(line.substr(0, hash));

@@ -18,11 +18,13 @@ std::string Printf(const char* format, double a, double b = 0) {
 
 std::string Duration(double seconds) {
   const int s = static_cast<int>(std::lround(seconds));
+  // NOLINTNEXTLINE(bugprone-integer-division): whole minutes
   return Printf("%.0f:%02.0f", s / 60, s % 60);
 }
 
-std::string Distance(double metres, bool english) {
-  if (metres >= 1000) return Printf(english ? "%.2f km" : "%.2f km", metres / 1000);
+// Both languages write the distance alike.
+std::string Distance(double metres) {
+  if (metres >= 1000) return Printf("%.2f km", metres / 1000);
   return Printf("%.0f m", metres);
 }
 
@@ -200,7 +202,7 @@ TReportText ReportText(const TDriveReport& report, bool english, int driveNumber
   }
   t.summary = {
       {english ? "Time" : "時間", Duration(report.seconds)},
-      {english ? "Distance" : "距離", Distance(report.distanceMetres, english)},
+      {english ? "Distance" : "距離", Distance(report.distanceMetres)},
       {english ? "Top speed" : "最高速度", Printf("%.0f km/h", report.topKmh)},
       {english ? "Mean speed" : "平均速度", Printf("%.0f km/h", report.meanKmh)},
   };
@@ -275,7 +277,7 @@ THistoryText HistoryText(const std::vector<THistoryEntry>& entries,
         {it->date,
          it->verdict ? (english ? "Lesson: " + it->lessonTitle : "教習「" + it->lessonTitle + "」")
                      : MissionText(it->mission, english),
-         Duration(it->seconds), Distance(it->distanceMetres, english),
+         Duration(it->seconds), Distance(it->distanceMetres),
          it->verdict ? VerdictCell(*it->verdict, english)
                      : std::to_string(it->score) + "  " + std::string(1, it->grade)});
   t.empty = english ? "No drive has been judged yet. Ride, and each drive's report is kept here."

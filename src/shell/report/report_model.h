@@ -31,12 +31,12 @@ struct TSavedHazard {
   std::optional<double> minGapMetres;
   int points = 0;
   bool passed = false;
-  std::optional<int> visibleTick;
+  std::optional<int> visibleTick{};
   bool anticipated = false;
-  std::optional<double> visibleSpeedKmh, visibleRoomMetres;
-  std::optional<long long> visibleTimeMs, windowMs;
+  std::optional<double> visibleSpeedKmh{}, visibleRoomMetres{};
+  std::optional<long long> visibleTimeMs{}, windowMs{};
   bool fullStop = false;
-  std::optional<TMissed> missed;
+  std::optional<TMissed> missed{};
   int minPoints = 3;
   bool needsFullStop = false;
 };
@@ -50,7 +50,7 @@ struct TSavedLesson {
   std::string id;
   std::string titleEnglish, titleJapanese, debriefEnglish, debriefJapanese;
   std::vector<TSavedHazard> hazards;
-  std::optional<TSavedVerdict> verdict;  // none in a report kept before it was
+  std::optional<TSavedVerdict> verdict{};  // none in a report kept before it was
 };
 // The saved lesson as the engine left it, its verdict included.
 TSavedLesson SavedLessonOf(const TLesson& lesson, const std::vector<THazardResult>& results,
@@ -125,8 +125,8 @@ struct THistoryEntry {
   int score = 0;
   char grade = 'A';
   // A drive ridden in a lesson: the lesson's title and verdict, listed in place of the score.
-  std::string lessonTitle;
-  std::optional<TSavedVerdict> verdict;
+  std::string lessonTitle{};
+  std::optional<TSavedVerdict> verdict{};
 };
 
 struct THistoryText {

@@ -153,6 +153,7 @@ QImage TFacadeTexture::Paint() const {
     // The entrance: a lattice door for a house, a glazed door for flats.
     const bool house = ground_ == u"house";
     const double w = u(1.8), h = u(2.1);
+    // NOLINTNEXTLINE(bugprone-integer-division): the door stands in a whole column, the middle one
     const double x = (groundColumns / 2 + 0.5) * width / groundColumns - w / 2;
     const double y = groundTop + groundHeight - h;
     Fill(p, x, y, w, h, frame_);
@@ -161,6 +162,7 @@ QImage TFacadeTexture::Paint() const {
     const double ch = house ? (u(2.1) - 18) / 7 : u(2.1) - 6;
     const QColor colour = house ? QColor(0xe9, 0xe2, 0xcf) : Darker(glass_, 1.2);
     for (int i = 0; i < cells; ++i)
+      // NOLINTNEXTLINE(bugprone-integer-division): the cell's row, a whole number
       Fill(p, x + 3 + (i % columns) * (cw + 2), y + 3 + (i / columns) * (ch + 2), cw, ch, colour);
   }
   if (ground_ == u"shop" || ground_ == u"mart") {

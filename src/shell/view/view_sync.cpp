@@ -199,7 +199,7 @@ TSpotCone SpotCone(double cutOff, double exponent) {
 
 // ---------------------------------------------------------------------------------------------
 TViewSync::TViewSync(TForm1& form, QQuickItem* root, QWindow* window, std::function<void()> changed,
-                     std::vector<TModel3D*> extraModels)
+                     const std::vector<TModel3D*>& extraModels)
     : form_(form), window_(window), changed_(std::move(changed)) {
   std::string missing;
   for (TComponent* c : form_.Components()) {

@@ -92,7 +92,7 @@ class TViewSync : public QObject {
   // `extraModels` are shown like the form's models (the lesson's actors): the view finds their
   // items by their names and writes, glides and cuts them the same way.
   TViewSync(TForm1& form, QQuickItem* root, QWindow* window, std::function<void()> changed,
-            std::vector<TModel3D*> extraModels = {});
+            const std::vector<TModel3D*>& extraModels = {});
 
   // One pass over every component: Capture, then write what shows at this moment.
   void Sync(TSyncCause cause = TSyncCause::Event);

@@ -20,7 +20,7 @@
 #include "shell/input/key_translation.h"
 #include "shell/view/panel_notes.h"
 
-TMainWindow::TMainWindow(TForm1& form, TViewOptions options)
+TMainWindow::TMainWindow(TForm1& form, const TViewOptions& options)
     : form_(form), options_(options), shownLesson_(options.lesson) {
   // A fixed 800 x 600 client area with the system menu, minimize and close, and no maximize.
   setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

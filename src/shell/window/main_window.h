@@ -44,7 +44,7 @@ struct TViewOptions {
 class TMainWindow : public QQuickView {
   Q_OBJECT
  public:
-  explicit TMainWindow(TForm1& form, TViewOptions options = {});
+  explicit TMainWindow(TForm1& form, const TViewOptions& options = {});
   ~TMainWindow() override;
 
   // Loads the view and ties it to the form. Throws std::runtime_error naming what is wrong.
