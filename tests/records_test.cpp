@@ -336,8 +336,11 @@ TEST(DamagedRecord, BestsThatCannotBeReadAreKeptAsideWithWhatStillReadsCarriedOv
     bests->Note("crossing-car", Ridden(5));
     TLessonBests again(path);
     EXPECT_EQ(again.Best("crossing-car"), 5);
-    for (const auto& [id, points] : c.carried)
-      if (std::string(id) != "crossing-car") EXPECT_EQ(again.Best(id), points) << id;
+    for (const auto& [id, points] : c.carried) {
+      if (std::string(id) != "crossing-car") {
+        EXPECT_EQ(again.Best(id), points) << id;
+      }
+    }
     EXPECT_EQ(Damaged(dir.path(), "lessons-best.json"), aside) << "the kept file stays alone";
   }
 }

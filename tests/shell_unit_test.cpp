@@ -66,7 +66,9 @@ TEST(Options, UsageListsEveryOption) {
     const size_t end = usage.find('\n', from);
     const std::string line = usage.substr(from, end - from);
     EXPECT_LE(line.size(), 80u) << line;
-    if (line.rfind(std::string(24, ' '), 0) == 0) EXPECT_NE(line[24], ' ') << line;
+    if (line.rfind(std::string(24, ' '), 0) == 0) {
+      EXPECT_NE(line[24], ' ') << line;
+    }
     for (const char c : line + ' ')
       if (c != ' ' || (!flat.empty() && flat.back() != ' ')) flat += c;
     from = end + 1;
