@@ -63,7 +63,7 @@ void TLessonEngine::Reset() {
   runs_.clear();
   stillTicks_ = 0;
   toldRideOn_ = false;
-  sinceStandstill_ = 0;
+  standstill_.Reset();
   markingAhead_ = false;
   contactThisTick_.reset();
 }
@@ -335,10 +335,10 @@ void TLessonEngine::AfterTick(TForm1& form, std::int64_t nowMs) {
   if (Collide(form)) return;
 
   // The marking passing under the scooter, judged by the ride report's own full-stop rule.
-  sinceStandstill_ = speed == 0 ? 0 : sinceStandstill_ + speed;
+  standstill_.Tick(speed);
   if (lesson_->origin == TLessonOrigin::Crossing) {
     if (markingAhead_ && origin_.z <= scooterZ)
-      for (THazardRun& run : runs_) run.fullStop = sinceStandstill_ <= kFullStopWithinUnits;
+      for (THazardRun& run : runs_) run.fullStop = standstill_.StoppedInTime();
     markingAhead_ = origin_.z > scooterZ;
   }
 

@@ -18,12 +18,7 @@ constexpr const char* kFormat = "torvelin-report";
 constexpr int kVersion = 1;
 const QString kSuffix = QStringLiteral(".report.json");
 
-std::optional<TRule> RuleOf(const QString& id) {
-  for (TRule r : {TRule::Speeding, TRule::NoStop, TRule::NoSignal, TRule::SignalLeftOn,
-                  TRule::Collision, TRule::Fall})
-    if (id == QLatin1String(RuleId(r))) return r;
-  return std::nullopt;
-}
+std::optional<TRule> RuleOf(const QString& id) { return RuleOfId(id.toStdString()); }
 
 double Round(double v, double unit) { return std::round(v / unit) * unit; }
 
