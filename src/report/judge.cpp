@@ -8,13 +8,12 @@
 #include "app/catalogue.h"
 #include "app/form.h"
 #include "app/phases/colliders.h"
+#include "sim/units.h"
 #include "world/scenery.h"
 #include "world/world_motion.h"
 
 namespace {
 
-constexpr double kKmhPerUnit = 60.0 / 1.8;  // gdAcceleration 1.8 is 60 km/h
-constexpr double kMetresPerUnit = 0.926;
 constexpr double kScooterZ = -5;                      // the scooter never leaves it
 constexpr double kMainStreetHalfWidth = 1.5;          // the road is 3 wide
 constexpr int kTurnWindow = 80;                       // 8 s
@@ -151,7 +150,7 @@ std::string TDriveReport::Json(bool english) const {
     const TFinding& f = findings[i];
     if (i) out += ',';
     out += "{\"rule\":\"" + std::string(RuleId(f.rule)) + "\",\"tick\":" + std::to_string(f.tick);
-    out += Format(",\"seconds\":%.1f", f.tick / 10.0);
+    out += Format(",\"seconds\":%.1f", SecondsFromTicks(f.tick));
     out += ",\"deduction\":" + std::to_string(Deduction(f.rule)) + ",\"text\":";
     AppendJsonString(out, english ? f.detailsEnglish : f.detailsJapanese);
     out += ",\"explanation\":";
@@ -195,9 +194,10 @@ void TDriveJudge::StartDrive(const TForm1& form) {
 }
 
 TFinding TDriveJudge::OpenSpeeding(int tick) const {
+  const double seconds = SecondsFromTicks(tick - speedingFrom_);
   return TFinding{TRule::Speeding, speedingFrom_,
-                  Format("top %.0f km/h for %.1f s", speedingTop_, (tick - speedingFrom_) / 10.0),
-                  Format("最高 時速%.0fkm、%.1f秒間", speedingTop_, (tick - speedingFrom_) / 10.0)};
+                  Format("top %.0f km/h for %.1f s", speedingTop_, seconds),
+                  Format("最高 時速%.0fkm、%.1f秒間", speedingTop_, seconds)};
 }
 
 std::optional<TDriveReport> TDriveJudge::Report() const {
@@ -229,7 +229,7 @@ void TDriveJudge::Tick(const TForm1& form) {
   TDriveReport& d = drives_.back();
   ++tick_;
   const double v = form.gdAcceleration;
-  const double kmh = v * kKmhPerUnit;
+  const double kmh = KmhFromUnitsPerTick(v);
   const double heading = form.scooterBody.RotationAngle.Y();
 
   // The path over the ground, and the figures of the drive.
@@ -243,14 +243,14 @@ void TDriveJudge::Tick(const TForm1& form) {
   t.brake = form.giBrake;
   t.signalLeft = form.gbWinkerL;
   t.signalRight = form.gbWinkerR;
-  t.x = pathX_ += std::sin(radians) * v * kMetresPerUnit;
-  t.z = pathZ_ += std::cos(radians) * v * kMetresPerUnit;
+  t.x = pathX_ += MetresFromUnits(std::sin(radians) * v);
+  t.z = pathZ_ += MetresFromUnits(std::cos(radians) * v);
   if (keepTelemetry_) d.telemetry.push_back(t);
   d.ticks = tick_;
-  d.seconds = tick_ / 10.0;
-  d.distanceMetres += v * kMetresPerUnit;
+  d.seconds = SecondsFromTicks(tick_);
+  d.distanceMetres += MetresFromUnits(v);
   d.topKmh = std::max(d.topKmh, kmh);
-  d.meanKmh = d.distanceMetres / kMetresPerUnit * kKmhPerUnit / tick_;
+  d.meanKmh = KmhFromUnitsPerTick(UnitsFromMetres(d.distanceMetres)) / tick_;
 
   // Speeding: one finding a stretch above the limit.
   if (Speeding(kmh)) {

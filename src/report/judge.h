@@ -3,7 +3,7 @@
 // ride. A drive runs from the engine start to the engine stop, the fall, or a collision that ends a
 // Real Drive.
 //
-// Units: the speed `gdAcceleration` 1.8 is 60 km/h; a scene unit is 0.926 m.
+// Units: the scene's, converted by sim/units.h.
 #pragma once
 
 #include <array>

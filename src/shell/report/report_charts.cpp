@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/units.h"
+
 namespace {
 
 const QColor kInk(40, 44, 52);
@@ -220,7 +222,7 @@ void TSpeedChart::paint(QPainter* painter) {
     p.drawLine(QPointF(X(s), plot.top()), QPointF(X(s), plot.bottom()));
     p.setPen(kAxis);
     p.drawText(QRectF(X(s) - 30, plot.bottom() + 3, 60, 14), Qt::AlignHCenter | Qt::AlignTop,
-               Q(Moment(static_cast<int>(std::lround(s * 10)))));
+               Q(Moment(static_cast<int>(std::lround(s * kTicksPerSecond)))));
   }
   p.setPen(QPen(kAxis, 1.2));
   p.drawLine(plot.bottomLeft(), plot.bottomRight());
@@ -237,7 +239,8 @@ void TSpeedChart::paint(QPainter* painter) {
     int end = f.tick;
     for (const TTelemetry& t : report_.telemetry)
       if (t.tick >= f.tick && Speeding(t.kmh)) end = t.tick;
-    p.fillRect(QRectF(QPointF(X(f.tick / 10.0), plot.top()), QPointF(X(end / 10.0), plot.bottom())),
+    p.fillRect(QRectF(QPointF(X(SecondsFromTicks(f.tick)), plot.top()),
+                      QPointF(X(SecondsFromTicks(end)), plot.bottom())),
                QColor(206, 40, 40, 28));
   }
 
@@ -249,7 +252,7 @@ void TSpeedChart::paint(QPainter* painter) {
   } else {
     QPainterPath path(QPointF(X(0), Y(0)));
     for (const TTelemetry& t : report_.telemetry)
-      path.lineTo(X(t.tick / 10.0), Y(std::min(t.kmh, top)));
+      path.lineTo(X(SecondsFromTicks(t.tick)), Y(std::min(t.kmh, top)));
     p.setPen(QPen(kSpeed, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
@@ -264,8 +267,8 @@ void TSpeedChart::paint(QPainter* painter) {
   // reads. The chosen one drawn last, on top.
   const size_t findings = report_.findings.size();
   std::vector<double> xs;
-  for (const TFinding& f : report_.findings) xs.push_back(X(f.tick / 10.0));
-  for (int onset : onsets_) xs.push_back(onset < 0 ? -1e9 : X(onset / 10.0));
+  for (const TFinding& f : report_.findings) xs.push_back(X(SecondsFromTicks(f.tick)));
+  for (int onset : onsets_) xs.push_back(onset < 0 ? -1e9 : X(SecondsFromTicks(onset)));
   const std::vector<int> rows = StackRows(xs, kRowPitch);
   const auto drawMark = [&](size_t i) {
     const double x = xs[i];

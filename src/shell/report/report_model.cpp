@@ -7,6 +7,7 @@
 #include "lesson/lesson_texts.h"
 #include "lesson/scoring.h"
 #include "shell/view/panel_notes.h"
+#include "sim/units.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ std::string WhyNotPassed(const TSavedHazard& h, bool english) {
 
 }  // namespace
 
-std::string Moment(int tick) { return Duration(tick / 10.0); }
+std::string Moment(int tick) { return Duration(SecondsFromTicks(tick)); }
 
 std::string MissionText(int mission, bool english) {
   return mission >= 1 ? (english ? "Real Drive" : "本番走行")

@@ -17,6 +17,7 @@
 #include "shell/view/pictures.h"
 #include "shell/audio/replay_sound.h"
 #include "ride/ride_file.h"
+#include "sim/units.h"
 
 namespace {
 
@@ -356,9 +357,9 @@ void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
     bar_->setY(450 - bar_->height());
     QVariantList drives;
     for (const auto& d : script_.drives)
-      drives.push_back(QVariantMap{{"from", d.from / 10.0}, {"to", d.to / 10.0}});
+      drives.push_back(QVariantMap{{"from", SecondsFromTicks(d.from)}, {"to", SecondsFromTicks(d.to)}});
     bar_->setProperty("drives", drives);
-    bar_->setProperty("length", script_.length / 10.0);
+    bar_->setProperty("length", SecondsFromTicks(script_.length));
   }
   Show(/*cut=*/true);
   SetSpeed(1);
@@ -367,7 +368,7 @@ void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
 
 void TReplay::UpdateBar() {
   if (!bar_) return;
-  bar_->setProperty("time", position_ / 10.0);
+  bar_->setProperty("time", SecondsFromTicks(position_));
   bar_->setProperty("speed", speed_);
   bar_->setProperty("paused", paused_);
   QString text = QStringLiteral("no drive");
@@ -390,5 +391,5 @@ long long ReplayPositionOf(const std::vector<TReplayScript::TDrive>& drives, int
   if (drives.empty()) return 0;
   const auto& d =
       drives[static_cast<size_t>(std::clamp(drive, 1, static_cast<int>(drives.size())) - 1)];
-  return std::clamp(d.from + static_cast<long long>(std::llround(seconds * 10)), d.from, d.to);
+  return std::clamp(d.from + static_cast<long long>(std::llround(seconds * kTicksPerSecond)), d.from, d.to);
 }
