@@ -130,9 +130,7 @@ int TDriveReport::Score() const {
   return std::max(score, 0);
 }
 
-char TDriveReport::Grade() const {
-  return GradeOf(Score());
-}
+char TDriveReport::Grade() const { return GradeOf(Score()); }
 
 std::string TDriveReport::Json(bool english) const {
   std::string out = "{";

@@ -545,7 +545,8 @@ void TReportDesk::Watch() {
   double seconds = 0;
   const int findings = static_cast<int>(shown_.report.findings.size());
   if (selected_ >= 0 && selected_ < findings) {
-    seconds = std::max(0.0, SecondsFromTicks(shown_.report.findings[selected_].tick) - kWatchBefore);
+    seconds =
+        std::max(0.0, SecondsFromTicks(shown_.report.findings[selected_].tick) - kWatchBefore);
   } else if (shown_.lesson && selected_ >= findings && selected_ < Rows()) {
     // A hazard is watched from a little before its onset: what the rider could have seen coming.
     if (const std::optional<int> onset = shown_.lesson->hazards[selected_ - findings].onsetTick)

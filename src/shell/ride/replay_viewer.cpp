@@ -357,7 +357,8 @@ void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
     bar_->setY(450 - bar_->height());
     QVariantList drives;
     for (const auto& d : script_.drives)
-      drives.push_back(QVariantMap{{"from", SecondsFromTicks(d.from)}, {"to", SecondsFromTicks(d.to)}});
+      drives.push_back(
+          QVariantMap{{"from", SecondsFromTicks(d.from)}, {"to", SecondsFromTicks(d.to)}});
     bar_->setProperty("drives", drives);
     bar_->setProperty("length", SecondsFromTicks(script_.length));
   }
@@ -391,5 +392,6 @@ long long ReplayPositionOf(const std::vector<TReplayScript::TDrive>& drives, int
   if (drives.empty()) return 0;
   const auto& d =
       drives[static_cast<size_t>(std::clamp(drive, 1, static_cast<int>(drives.size())) - 1)];
-  return std::clamp(d.from + static_cast<long long>(std::llround(seconds * kTicksPerSecond)), d.from, d.to);
+  return std::clamp(d.from + static_cast<long long>(std::llround(seconds * kTicksPerSecond)),
+                    d.from, d.to);
 }
