@@ -13,6 +13,7 @@
 #include "platform/components.h"
 #include "sim/instruments.h"
 #include "sim/speed.h"
+#include "sim/steering.h"
 
 // The six sound files, built from the current folder once at program start, before the window.
 struct TSoundPaths {
@@ -168,7 +169,7 @@ class TForm1 : public TForm {
   bool gbIgnition = false;
   int giAcceleration = 0;  // throttle level 0..6
   int giBrake = 0;         // brake level 0..3
-  int giHandle = 35;       // steering 0..80, 35 straight ahead
+  int giHandle = kHandleStraight;  // steering, kHandleLeftmost to kHandleRightmost
   bool gbHeadLightH = false;
   bool gbLightTest = false;
   bool gbWinkerL = false, gbWinkerR = false;

@@ -24,7 +24,7 @@ double LeanLimitDegrees(double speed, double minTurnRadius, double pi) {
 
 double TurnRadius(double speed, int handle, double pi) {
   const double vl = LeanSpeed(speed);
-  const int d = 35 - handle;
+  const int d = kHandleStraight - handle;
   const int q = 360 / d;  // whole-number division, truncated towards zero
   return vl * 0.1 * q / pi;
 }
