@@ -11,6 +11,7 @@
 
 #include "app/catalogue.h"
 #include "platform/components.h"
+#include "sim/mission.h"
 #include "sim/instruments.h"
 #include "sim/speed.h"
 #include "sim/steering.h"
@@ -175,7 +176,7 @@ class TForm1 : public TForm {
   bool gbWinkerL = false, gbWinkerR = false;
   bool gbSound = false;
   bool gbFrontView = false, gbSideViewL = false, gbSideViewR = false;
-  int MissionMode = 0;  // 0 Test Drive, 1 Real Drive, 2 the third choice
+  int MissionMode = ModeOf(TMission::TestDrive);  // by sim/mission.h; any number a script sets
   // What the view shows now, from the three camera flags.
   TCameraMode CameraMode() const { return CameraModeOf(gbFrontView, gbSideViewL, gbSideViewR); }
   // Owned by the tick.

@@ -10,13 +10,12 @@
 #include "lesson/sight_lines.h"
 #include "lesson/variation.h"
 #include "lesson/visibility.h"
+#include "sim/mission.h"
 #include "world/kei_car.h"
 #include "world/scenery.h"
 #include "world/world_motion.h"
 
 namespace {
-
-constexpr int kRealDrive = 1;
 
 // How far the scooter has turned away from the main street's way (+Z), in degrees.
 double TurnedFromStreet(double heading) {
@@ -112,7 +111,7 @@ void TLessonEngine::Start(TForm1& form) {
   // Chosen, or restarted, the engine was reset then: it starts from there.
   phase_ = TLessonPhase::Running;
   // The key handler took the mission from the start screen's choice; a lesson is a Real Drive.
-  form.MissionMode = kRealDrive;
+  form.MissionMode = ModeOf(TMission::RealDrive);
   // The levers as the starting key left them are read by AfterKey, right after this.
 }
 

@@ -8,6 +8,7 @@
 #include "app/catalogue.h"
 #include "app/form.h"
 #include "app/phases/colliders.h"
+#include "sim/mission.h"
 #include "sim/units.h"
 #include "world/scenery.h"
 #include "world/world_motion.h"
@@ -141,7 +142,7 @@ std::string TDriveReport::Json(bool english) const {
   out += Format(",\"mean_kmh\":%.1f", meanKmh);
   out += ",\"score\":" + std::to_string(Score());
   out += ",\"grade\":\"" + std::string(1, Grade()) + "\"";
-  out += ",\"mission\":\"" + std::string(mission >= 1 ? "real" : "test") + "\"";
+  out += ",\"mission\":\"" + std::string(RealDriveRules(mission) ? "real" : "test") + "\"";
   out += std::string(",\"ended\":") + (ended ? "true" : "false");
   out += ",\"findings\":[";
   for (size_t i = 0; i < findings.size(); ++i) {

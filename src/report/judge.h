@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/catalogue.h"
+#include "sim/mission.h"
 #include "world/scenery.h"
 
 class TForm1;
@@ -82,7 +83,7 @@ struct TDriveReport {
   double distanceMetres = 0;
   double topKmh = 0;
   double meanKmh = 0;
-  int mission = 0;  // 0 Test Drive, 1 Real Drive
+  int mission = ModeOf(TMission::TestDrive);  // the form's MissionMode (sim/mission.h)
   bool ended = false;
   std::vector<TFinding> findings;
   std::vector<TTelemetry> telemetry;

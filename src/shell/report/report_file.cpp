@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/regular_file.h"
+#include "sim/mission.h"
 #include "shell/ride/saved_file.h"
 
 namespace {
@@ -279,7 +280,8 @@ std::optional<TSavedReport> ReadReport(const QString& path, QString* error) {
     s.started = QDateTime::fromString(Text(o, "started", kMostWord), Qt::ISODate);
     if (!s.started.isValid()) throw TBadReport{QStringLiteral("'started' is no date")};
     TDriveReport& r = s.report;
-    r.mission = static_cast<int>(Number(o, "mission", 0, 2));
+    r.mission = static_cast<int>(
+        Number(o, "mission", ModeOf(TMission::TestDrive), ModeOf(TMission::Third)));
     r.ended = Need(o, "ended", QJsonValue::Bool).toBool();
     // Newer than the first reports: absent, the drive ended by itself and its ride file went on.
     if (o.contains(QLatin1String("ended_by"))) s.endedBy = Text(o, "ended_by", kMostLine);

@@ -7,6 +7,7 @@
 #include "lesson/lesson_texts.h"
 #include "lesson/scoring.h"
 #include "shell/view/panel_notes.h"
+#include "sim/mission.h"
 #include "sim/units.h"
 
 namespace {
@@ -149,8 +150,8 @@ std::string WhyNotPassed(const TSavedHazard& h, bool english) {
 std::string Moment(int tick) { return Duration(SecondsFromTicks(tick)); }
 
 std::string MissionText(int mission, bool english) {
-  return mission >= 1 ? (english ? "Real Drive" : "本番走行")
-                      : (english ? "Test Drive" : "テスト走行");
+  return RealDriveRules(mission) ? (english ? "Real Drive" : "本番走行")
+                                 : (english ? "Test Drive" : "テスト走行");
 }
 
 TReportText ReportText(const TDriveReport& report, bool english, int driveNumber,

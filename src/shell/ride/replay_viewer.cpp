@@ -17,6 +17,7 @@
 #include "shell/view/pictures.h"
 #include "shell/audio/replay_sound.h"
 #include "ride/ride_file.h"
+#include "sim/mission.h"
 #include "sim/units.h"
 
 namespace {
@@ -380,7 +381,8 @@ void TReplay::UpdateBar() {
     text = QStringLiteral("drive %1 of %2, %3%4")
                .arg(i + 1)
                .arg(script_.drives.size())
-               .arg(d.mission == 0 ? QStringLiteral("Test Drive") : QStringLiteral("Real Drive"))
+               .arg(TestDriveRules(d.mission) ? QStringLiteral("Test Drive")
+                                              : QStringLiteral("Real Drive"))
                .arg(in ? QString() : QStringLiteral(" (ended)"));
   }
   if (script_.drives.empty()) text = QStringLiteral("no drive");
