@@ -168,8 +168,8 @@ class TForm1 : public TForm {
       gsSoundHorn;
   // Owned by the key handler.
   bool gbIgnition = false;
-  int giAcceleration = 0;  // throttle level 0..6
-  int giBrake = 0;         // brake level 0..3
+  int giAcceleration = 0;          // throttle level 0..6
+  int giBrake = 0;                 // brake level 0..3
   int giHandle = kHandleStraight;  // steering, kHandleLeftmost to kHandleRightmost
   bool gbHeadLightH = false;
   bool gbLightTest = false;

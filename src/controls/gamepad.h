@@ -50,8 +50,8 @@ struct TPadState {
 
 // The ride's levers as they stand, read from the form before each poll.
 struct TLevers {
-  int throttle = 0;  // giAcceleration, 0 to 6
-  int brake = 0;     // giBrake, 0 to 3
+  int throttle = 0;              // giAcceleration, 0 to 6
+  int brake = 0;                 // giBrake, 0 to 3
   int handle = kHandleStraight;  // giHandle, kHandleLeftmost to kHandleRightmost
 };
 

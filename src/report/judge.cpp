@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr double kScooterZ = -5;                      // the scooter never leaves it
-constexpr double kMainStreetHalfWidth = 1.5;          // the road is 3 wide
-constexpr int kTurnWindow = 80;                       // 8 s
+constexpr double kScooterZ = -5;              // the scooter never leaves it
+constexpr double kMainStreetHalfWidth = 1.5;  // the road is 3 wide
+constexpr int kTurnWindow = 80;               // 8 s
 constexpr double kTurnDegrees = 60;
 constexpr int kSignalBefore = 30;        // 3 s
 constexpr int kSignalAfterTurn = 100;    // 10 s
