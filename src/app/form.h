@@ -11,8 +11,10 @@
 
 #include "app/catalogue.h"
 #include "platform/components.h"
+#include "sim/mission.h"
 #include "sim/instruments.h"
 #include "sim/speed.h"
+#include "sim/steering.h"
 
 // The six sound files, built from the current folder once at program start, before the window.
 struct TSoundPaths {
@@ -166,15 +168,15 @@ class TForm1 : public TForm {
       gsSoundHorn;
   // Owned by the key handler.
   bool gbIgnition = false;
-  int giAcceleration = 0;  // throttle level 0..6
-  int giBrake = 0;         // brake level 0..3
-  int giHandle = 35;       // steering 0..80, 35 straight ahead
+  int giAcceleration = 0;          // throttle level 0..6
+  int giBrake = 0;                 // brake level 0..3
+  int giHandle = kHandleStraight;  // steering, kHandleLeftmost to kHandleRightmost
   bool gbHeadLightH = false;
   bool gbLightTest = false;
   bool gbWinkerL = false, gbWinkerR = false;
   bool gbSound = false;
   bool gbFrontView = false, gbSideViewL = false, gbSideViewR = false;
-  int MissionMode = 0;  // 0 Test Drive, 1 Real Drive, 2 the third choice
+  int MissionMode = ModeOf(TMission::TestDrive);  // by sim/mission.h; any number a script sets
   // What the view shows now, from the three camera flags.
   TCameraMode CameraMode() const { return CameraModeOf(gbFrontView, gbSideViewL, gbSideViewR); }
   // Owned by the tick.

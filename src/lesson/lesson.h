@@ -1,6 +1,6 @@
 // A lesson: one hazard a learner on a moped practises, as the lesson file (lessons/ID.json)
 // describes it. The file speaks in metres, seconds, km/h and m/s²; the engine converts to the
-// scene's units (0.926 m) and ticks (100 ms) through the functions below, and nowhere else.
+// scene's units (0.926 m) and ticks (100 ms) through sim/units.h, and nowhere else.
 #pragma once
 
 #include <cstddef>
@@ -8,22 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "sim/units.h"
+
 // ---- units ----------------------------------------------------------------------------------
-inline constexpr double kMetresPerUnit = 0.926;
-inline constexpr double kTicksPerSecond = 10;
 // A day of ticks: the longest a ride file may ask the replay to run at once, and so the latest
 // anything of a lesson may be set to happen.
 inline constexpr long long kTicksInADay = 24LL * 60 * 60 * static_cast<long long>(kTicksPerSecond);
-inline constexpr double UnitsFromMetres(double metres) { return metres / kMetresPerUnit; }
-inline constexpr double MetresFromUnits(double units) { return units * kMetresPerUnit; }
-// 1.8 units a tick is 60 km/h.
-inline constexpr double UnitsPerTickFromKmh(double kmh) { return kmh * (1.8 / 60); }
-// The lesson's headings are degrees, 0 along +Z and 90 toward +X.
-inline constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
-// A change of speed per second squared, as units a tick per tick.
-inline constexpr double UnitsPerTickSquaredFromMps2(double mps2) {
-  return mps2 / (kTicksPerSecond * kTicksPerSecond) / kMetresPerUnit;
-}
 
 // ---- what a lesson file holds ------------------------------------------------------------------
 // The most actors a lesson may hold: the view has a model for each of them and no more, and an

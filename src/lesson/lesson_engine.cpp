@@ -10,13 +10,12 @@
 #include "lesson/sight_lines.h"
 #include "lesson/variation.h"
 #include "lesson/visibility.h"
+#include "sim/mission.h"
 #include "world/kei_car.h"
 #include "world/scenery.h"
 #include "world/world_motion.h"
 
 namespace {
-
-constexpr int kRealDrive = 1;
 
 // How far the scooter has turned away from the main street's way (+Z), in degrees.
 double TurnedFromStreet(double heading) {
@@ -63,7 +62,7 @@ void TLessonEngine::Reset() {
   runs_.clear();
   stillTicks_ = 0;
   toldRideOn_ = false;
-  sinceStandstill_ = 0;
+  standstill_.Reset();
   markingAhead_ = false;
   contactThisTick_.reset();
 }
@@ -112,7 +111,7 @@ void TLessonEngine::Start(TForm1& form) {
   // Chosen, or restarted, the engine was reset then: it starts from there.
   phase_ = TLessonPhase::Running;
   // The key handler took the mission from the start screen's choice; a lesson is a Real Drive.
-  form.MissionMode = kRealDrive;
+  form.MissionMode = ModeOf(TMission::RealDrive);
   // The levers as the starting key left them are read by AfterKey, right after this.
 }
 
@@ -335,10 +334,10 @@ void TLessonEngine::AfterTick(TForm1& form, std::int64_t nowMs) {
   if (Collide(form)) return;
 
   // The marking passing under the scooter, judged by the ride report's own full-stop rule.
-  sinceStandstill_ = speed == 0 ? 0 : sinceStandstill_ + speed;
+  standstill_.Tick(speed);
   if (lesson_->origin == TLessonOrigin::Crossing) {
     if (markingAhead_ && origin_.z <= scooterZ)
-      for (THazardRun& run : runs_) run.fullStop = sinceStandstill_ <= kFullStopWithinUnits;
+      for (THazardRun& run : runs_) run.fullStop = standstill_.StoppedInTime();
     markingAhead_ = origin_.z > scooterZ;
   }
 

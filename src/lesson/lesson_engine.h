@@ -34,6 +34,7 @@
 #include "lesson/actor.h"
 #include "lesson/lesson.h"
 #include "lesson/lesson_texts.h"
+#include "world/scenery.h"
 
 class TForm1;
 
@@ -200,7 +201,7 @@ class TLessonEngine {
   int lastBrake_ = 0, lastThrottle_ = 0;
   int stillTicks_ = 0;
   bool toldRideOn_ = false;
-  double sinceStandstill_ = 0;  // units ridden since the speed was last 0, as the judge counts
+  TStandstillWatch standstill_;  // the full stop at the marking, as the judge counts it
   bool markingAhead_ = false;
   std::optional<TLessonMsg> contactThisTick_;
 };

@@ -8,17 +8,16 @@
 #include "app/catalogue.h"
 #include "app/form.h"
 #include "app/phases/colliders.h"
+#include "sim/mission.h"
+#include "sim/units.h"
 #include "world/scenery.h"
+#include "world/world_motion.h"
 
 namespace {
 
-constexpr double kKmhPerUnit = 60.0 / 1.8;  // gdAcceleration 1.8 is 60 km/h
-constexpr double kMetresPerUnit = 0.926;
-constexpr double kSpeedLimitKmh = 31;                 // 30 km/h, and 1 for the speedometer
-constexpr double kStopWithin = kFullStopWithinUnits;  // units before the marking
-constexpr double kScooterZ = -5;                      // the scooter never leaves it
-constexpr double kMainStreetHalfWidth = 1.5;          // the road is 3 wide
-constexpr int kTurnWindow = 80;                       // 8 s
+constexpr double kScooterZ = -5;              // the scooter never leaves it
+constexpr double kMainStreetHalfWidth = 1.5;  // the road is 3 wide
+constexpr int kTurnWindow = 80;               // 8 s
 constexpr double kTurnDegrees = 60;
 constexpr int kSignalBefore = 30;        // 3 s
 constexpr int kSignalAfterTurn = 100;    // 10 s
@@ -53,93 +52,86 @@ void AppendJsonString(std::string& out, const std::string& s) {
 
 }  // namespace
 
-const char* RuleId(TRule rule) {
-  switch (rule) {
-    case TRule::Speeding:
-      return "speeding";
-    case TRule::NoStop:
-      return "no_stop";
-    case TRule::NoSignal:
-      return "no_signal";
-    case TRule::SignalLeftOn:
-      return "signal_left_on";
-    case TRule::Collision:
-      return "collision";
-    case TRule::Fall:
-      return "fall";
-  }
-  return "";
+namespace {
+
+constexpr TRuleInfo kRules[] = {
+    {TRule::Speeding, "speeding", 10, "Speeding", "速度超過",
+     "A moped (up to 50 cc) may never ride faster than 30 km/h, even where a higher limit is "
+     "posted. The faster you ride, the longer you need to stop, and others misjudge how fast you "
+     "come.",
+     "原付（50cc以下）の最高速度は、標識でより高い制限が示されていても時速30kmです。"
+     "速度が上がるほど止まるまでの距離が伸び、周りの人も近づく速さを見誤ります。"},
+    {TRule::NoStop, "no_stop", 20, "No stop at the stop marking", "一時不停止",
+     "At a stop marking, come to a full stop before the line and look both ways. Rolling through "
+     "leaves no time to see traffic on the cross street.",
+     "一時停止の標示がある所では、停止線の手前で完全に止まり、左右を確かめます。"
+     "止まらずに進むと、交差する道の車に気づく時間がありません。"},
+    {TRule::NoSignal, "no_signal", 10, "Turn without a signal", "合図なしの右左折",
+     "Signal a turn for 3 seconds (about 30 m) before you begin it, so that everyone around knows "
+     "which way you will go.",
+     "曲がるときは、曲がり始める3秒前（約30m手前）から合図を出し、"
+     "進む方向を周りに知らせます。"},
+    {TRule::SignalLeftOn, "signal_left_on", 5, "Signal left on", "合図の出しっぱなし",
+     "Switch the turn signal off once the turn is done. A signal left on tells others you are "
+     "about to turn when you are not.",
+     "曲がり終えたら合図を止めます。出したままの合図は、曲がらないのに曲がると"
+     "周りに思わせます。"},
+    {TRule::Collision, "collision", 30, "Collision", "衝突",
+     "You hit something. Keep a safe distance from buildings, trees and vehicles, and slow down "
+     "where the way is narrow.",
+     "物にぶつかりました。建物や木、車とは十分な間隔をとり、狭い所では速度を落とします。"},
+    {TRule::Fall, "fall", 40, "Fall", "転倒",
+     "The scooter fell: it leaned further than the tyres can hold. Slow down before a bend "
+     "instead of turning sharply at speed.",
+     "スクータが転倒しました。タイヤが支えられる以上に傾きました。"
+     "速いまま急に曲がらず、曲がる前に減速します。"},
+};
+
+// The table is read by a rule's place in it.
+constexpr bool InTheOrderOfTheRules() {
+  for (size_t i = 0; i < std::size(kRules); ++i)
+    if (static_cast<size_t>(kRules[i].rule) != i) return false;
+  return std::size(kRules) == static_cast<size_t>(TRule::Fall) + 1;
+}
+static_assert(InTheOrderOfTheRules());
+
+}  // namespace
+
+std::span<const TRuleInfo> Rules() { return kRules; }
+
+const TRuleInfo& RuleInfo(TRule rule) { return kRules[static_cast<size_t>(rule)]; }
+
+const char* RuleId(TRule rule) { return RuleInfo(rule).id; }
+
+std::optional<TRule> RuleOfId(std::string_view id) {
+  for (const TRuleInfo& r : kRules)
+    if (id == r.id) return r.rule;
+  return std::nullopt;
 }
 
-int Deduction(TRule rule) {
-  switch (rule) {
-    case TRule::Speeding:
-      return 10;
-    case TRule::NoStop:
-      return 20;
-    case TRule::NoSignal:
-      return 10;
-    case TRule::SignalLeftOn:
-      return 5;
-    case TRule::Collision:
-      return 30;
-    case TRule::Fall:
-      return 40;
-  }
-  return 0;
+int Deduction(TRule rule) { return RuleInfo(rule).deduction; }
+
+std::string RuleTitle(TRule rule, bool english) {
+  return english ? RuleInfo(rule).titleEnglish : RuleInfo(rule).titleJapanese;
 }
 
 std::string Explanation(TRule rule, bool english) {
-  switch (rule) {
-    case TRule::Speeding:
-      return english
-                 ? "A moped (up to 50 cc) may never ride faster than 30 km/h, even where a higher "
-                   "limit is posted. The faster you ride, the longer you need to stop, and others "
-                   "misjudge how fast you come."
-                 : "原付（50cc以下）の最高速度は、標識でより高い制限が示されていても時速30kmです。"
-                   "速度が上がるほど止まるまでの距離が伸び、周りの人も近づく速さを見誤ります。";
-    case TRule::NoStop:
-      return english ? "At a stop marking, come to a full stop before the line and look both ways. "
-                       "Rolling through leaves no time to see traffic on the cross street."
-                     : "一時停止の標示がある所では、停止線の手前で完全に止まり、左右を確かめます。"
-                       "止まらずに進むと、交差する道の車に気づく時間がありません。";
-    case TRule::NoSignal:
-      return english
-                 ? "Signal a turn for 3 seconds (about 30 m) before you begin it, so that everyone "
-                   "around knows which way you will go."
-                 : "曲がるときは、曲がり始める3秒前（約30m手前）から合図を出し、"
-                   "進む方向を周りに知らせます。";
-    case TRule::SignalLeftOn:
-      return english
-                 ? "Switch the turn signal off once the turn is done. A signal left on tells others "
-                   "you are about to turn when you are not."
-                 : "曲がり終えたら合図を止めます。出したままの合図は、曲がらないのに曲がると"
-                   "周りに思わせます。";
-    case TRule::Collision:
-      return english
-                 ? "You hit something. Keep a safe distance from buildings, trees and vehicles, and "
-                   "slow down where the way is narrow."
-                 : "物にぶつかりました。建物や木、車とは十分な間隔をとり、狭い所では速度を落とします。";
-    case TRule::Fall:
-      return english
-                 ? "The scooter fell: it leaned further than the tyres can hold. Slow down before a "
-                   "bend instead of turning sharply at speed."
-                 : "スクータが転倒しました。タイヤが支えられる以上に傾きました。"
-                   "速いまま急に曲がらず、曲がる前に減速します。";
-  }
-  return {};
+  return english ? RuleInfo(rule).explanationEnglish : RuleInfo(rule).explanationJapanese;
+}
+
+char GradeOf(int score) {
+  for (const TGradeBand& band : kGradeBands)
+    if (score >= band.from) return band.grade;
+  return kGradeBands.back().grade;
 }
 
 int TDriveReport::Score() const {
-  int score = 100;
+  int score = kFullScore;
   for (const TFinding& f : findings) score -= Deduction(f.rule);
   return std::max(score, 0);
 }
 
-char TDriveReport::Grade() const {
-  const int s = Score();
-  return s >= 90 ? 'A' : s >= 75 ? 'B' : s >= 60 ? 'C' : s >= 40 ? 'D' : 'E';
-}
+char TDriveReport::Grade() const { return GradeOf(Score()); }
 
 std::string TDriveReport::Json(bool english) const {
   std::string out = "{";
@@ -150,14 +142,14 @@ std::string TDriveReport::Json(bool english) const {
   out += Format(",\"mean_kmh\":%.1f", meanKmh);
   out += ",\"score\":" + std::to_string(Score());
   out += ",\"grade\":\"" + std::string(1, Grade()) + "\"";
-  out += ",\"mission\":\"" + std::string(mission >= 1 ? "real" : "test") + "\"";
+  out += ",\"mission\":\"" + std::string(RealDriveRules(mission) ? "real" : "test") + "\"";
   out += std::string(",\"ended\":") + (ended ? "true" : "false");
   out += ",\"findings\":[";
   for (size_t i = 0; i < findings.size(); ++i) {
     const TFinding& f = findings[i];
     if (i) out += ',';
     out += "{\"rule\":\"" + std::string(RuleId(f.rule)) + "\",\"tick\":" + std::to_string(f.tick);
-    out += Format(",\"seconds\":%.1f", f.tick / 10.0);
+    out += Format(",\"seconds\":%.1f", SecondsFromTicks(f.tick));
     out += ",\"deduction\":" + std::to_string(Deduction(f.rule)) + ",\"text\":";
     AppendJsonString(out, english ? f.detailsEnglish : f.detailsJapanese);
     out += ",\"explanation\":";
@@ -185,7 +177,7 @@ void TDriveJudge::StartDrive(const TForm1& form) {
   driving_ = true;
   tick_ = 0;
   haveMarking_ = false;
-  sinceStandstill_ = 0;
+  standstill_.Reset();
   speeding_ = false;
   lastHit_.reset();
   fallen_ = form.gbGameOver;
@@ -201,9 +193,10 @@ void TDriveJudge::StartDrive(const TForm1& form) {
 }
 
 TFinding TDriveJudge::OpenSpeeding(int tick) const {
+  const double seconds = SecondsFromTicks(tick - speedingFrom_);
   return TFinding{TRule::Speeding, speedingFrom_,
-                  Format("top %.0f km/h for %.1f s", speedingTop_, (tick - speedingFrom_) / 10.0),
-                  Format("最高 時速%.0fkm、%.1f秒間", speedingTop_, (tick - speedingFrom_) / 10.0)};
+                  Format("top %.0f km/h for %.1f s", speedingTop_, seconds),
+                  Format("最高 時速%.0fkm、%.1f秒間", speedingTop_, seconds)};
 }
 
 std::optional<TDriveReport> TDriveJudge::Report() const {
@@ -235,7 +228,7 @@ void TDriveJudge::Tick(const TForm1& form) {
   TDriveReport& d = drives_.back();
   ++tick_;
   const double v = form.gdAcceleration;
-  const double kmh = v * kKmhPerUnit;
+  const double kmh = KmhFromUnitsPerTick(v);
   const double heading = form.scooterBody.RotationAngle.Y();
 
   // The path over the ground, and the figures of the drive.
@@ -249,17 +242,17 @@ void TDriveJudge::Tick(const TForm1& form) {
   t.brake = form.giBrake;
   t.signalLeft = form.gbWinkerL;
   t.signalRight = form.gbWinkerR;
-  t.x = pathX_ += std::sin(radians) * v * kMetresPerUnit;
-  t.z = pathZ_ += std::cos(radians) * v * kMetresPerUnit;
+  t.x = pathX_ += MetresFromUnits(std::sin(radians) * v);
+  t.z = pathZ_ += MetresFromUnits(std::cos(radians) * v);
   if (keepTelemetry_) d.telemetry.push_back(t);
   d.ticks = tick_;
-  d.seconds = tick_ / 10.0;
-  d.distanceMetres += v * kMetresPerUnit;
+  d.seconds = SecondsFromTicks(tick_);
+  d.distanceMetres += MetresFromUnits(v);
   d.topKmh = std::max(d.topKmh, kmh);
-  d.meanKmh = d.distanceMetres / kMetresPerUnit * kKmhPerUnit / tick_;
+  d.meanKmh = KmhFromUnitsPerTick(UnitsFromMetres(d.distanceMetres)) / tick_;
 
   // Speeding: one finding a stretch above the limit.
-  if (kmh > kSpeedLimitKmh) {
+  if (Speeding(kmh)) {
     if (!speeding_) {
       speeding_ = true;
       speedingFrom_ = tick_;
@@ -274,18 +267,18 @@ void TDriveJudge::Tick(const TForm1& form) {
   // The stop marking passing under the scooter along the main street. The world moves every
   // object by the same step; a marking that moved otherwise was placed anew by the town (a jump,
   // not a crossing).
-  sinceStandstill_ = v == 0 ? 0 : sinceStandstill_ + v;
+  standstill_.Tick(v);
   const double markingZ = form.stopMarking.Position.Z, markingX = form.stopMarking.Position.X;
   if (haveMarking_) {
-    const double a = heading * (1.0 / 180) * form.gdPi;
-    const double stepZ = -std::cos(a) * v, stepX = -std::sin(a) * v;
+    const TDisplacement scooter = Displacement(heading, v, form.gdPi);
+    const double stepZ = -scooter.dz, stepX = -scooter.dx;
     const bool jumped = std::abs(markingZ - lastMarkingZ_ - stepZ) > 0.01 ||
                         std::abs(markingX - lastMarkingX_ - stepX) > 0.01;
     const bool passed = (lastMarkingZ_ > kScooterZ && markingZ <= kScooterZ) ||
                         (lastMarkingZ_ < kScooterZ && markingZ >= kScooterZ);
     const bool crossed = !jumped && passed && std::abs(markingX) <= kMainStreetHalfWidth;
     if (crossed) d.crossings.push_back(tick_);
-    if (crossed && sinceStandstill_ > kStopWithin)
+    if (crossed && !standstill_.StoppedInTime())
       Add(TRule::NoStop, tick_, Format("crossed at %.0f km/h without stopping", kmh),
           Format("止まらずに時速%.0fkmで通過", kmh));
   }

@@ -3,14 +3,19 @@
 // ride. A drive runs from the engine start to the engine stop, the fall, or a collision that ends a
 // Real Drive.
 //
-// Units: the speed `gdAcceleration` 1.8 is 60 km/h; a scene unit is 0.926 m.
+// Units: the scene's, converted by sim/units.h.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/catalogue.h"
+#include "sim/mission.h"
+#include "world/scenery.h"
 
 class TForm1;
 
@@ -35,10 +40,42 @@ struct TTelemetry {
   double x = 0, z = 0;  // the scooter's path over the ground, in metres from the start
 };
 
-// What a rule is called and why it matters, for a learner.
+// Each rule as the judge, the report, its file and its view all read it: the id the JSON and the
+// report files name it by, the points it costs, what it is called and why it matters, for a
+// learner.
+struct TRuleInfo {
+  TRule rule;
+  const char* id;
+  int deduction;
+  const char *titleEnglish, *titleJapanese;
+  const char *explanationEnglish, *explanationJapanese;
+};
+// Every rule, in the order of TRule.
+std::span<const TRuleInfo> Rules();
+const TRuleInfo& RuleInfo(TRule rule);
 const char* RuleId(TRule rule);
+// The rule of that id; none for an id no rule has.
+std::optional<TRule> RuleOfId(std::string_view id);
 int Deduction(TRule rule);
+std::string RuleTitle(TRule rule, bool english);
 std::string Explanation(TRule rule, bool english);
+
+// A moped's limit is 30 km/h; the judge counts speeding only above 31, leaving 1 for the
+// speedometer.
+inline constexpr double kPostedLimitKmh = 30;
+inline constexpr double kSpeedLimitKmh = kPostedLimitKmh + 1;
+inline constexpr bool Speeding(double kmh) { return kmh > kSpeedLimitKmh; }
+
+// A drive starts with full marks and loses each finding's deduction. The grades from the best
+// down: each from its `from` up to the better one's, A up to the full marks.
+inline constexpr int kFullScore = 100;
+struct TGradeBand {
+  char grade;
+  int from;
+};
+inline constexpr std::array<TGradeBand, 5> kGradeBands{
+    {{'A', 90}, {'B', 75}, {'C', 60}, {'D', 40}, {'E', 0}}};
+char GradeOf(int score);
 
 struct TDriveReport {
   int ticks = 0;
@@ -46,7 +83,7 @@ struct TDriveReport {
   double distanceMetres = 0;
   double topKmh = 0;
   double meanKmh = 0;
-  int mission = 0;  // 0 Test Drive, 1 Real Drive
+  int mission = ModeOf(TMission::TestDrive);  // the form's MissionMode (sim/mission.h)
   bool ended = false;
   std::vector<TFinding> findings;
   std::vector<TTelemetry> telemetry;
@@ -59,8 +96,8 @@ struct TDriveReport {
   };
   std::vector<TTurn> turns;
 
-  int Score() const;   // 100 minus the deductions, not below 0
-  char Grade() const;  // A from 90, B from 75, C from 60, D from 40, E below
+  int Score() const;   // the full score minus the deductions, not below 0
+  char Grade() const;  // by kGradeBands
   // One line of JSON: ticks, seconds, distance_m, top_kmh, mean_kmh, score, grade, mission, ended
   // and the findings (rule, tick, text in the language asked for).
   std::string Json(bool english) const;
@@ -105,7 +142,7 @@ class TDriveJudge {
   int tick_ = 0;
   double lastMarkingZ_ = 0, lastMarkingX_ = 0;
   bool haveMarking_ = false;
-  double sinceStandstill_ = 0;  // units ridden since the speed was last 0
+  TStandstillWatch standstill_;
   bool speeding_ = false;
   int speedingFrom_ = 0;
   double speedingTop_ = 0;

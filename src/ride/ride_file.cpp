@@ -10,6 +10,7 @@
 #include "controls/key_codes.h"
 #include "platform/echo.h"
 #include "platform/regular_file.h"
+#include "sim/mission.h"
 
 namespace {
 
@@ -108,11 +109,11 @@ std::string LanguageOfText1(const std::string& text1) { return text1 == "0" ? "e
 
 std::string MissionName(int missionMode) {
   switch (missionMode) {
-    case 0:
+    case ModeOf(TMission::TestDrive):
       return "test";
-    case 1:
+    case ModeOf(TMission::RealDrive):
       return "real";
-    case 2:
+    case ModeOf(TMission::Third):
       return "third";
     default:
       return "none";

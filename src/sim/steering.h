@@ -5,6 +5,11 @@
 
 #include <optional>
 
+// The handle's positions: from full left to full right, one a step of the steering keys.
+inline constexpr int kHandleLeftmost = 0;
+inline constexpr int kHandleStraight = 35;
+inline constexpr int kHandleRightmost = 80;
+
 // The tightest radius the tyres hold at this speed, in metres; 0.01 at a crawl (up to 0.1 m).
 double MinTurnRadius(double speed);
 // The lean at that tightest radius, in degrees before truncation: the limit of the lean.

@@ -1,4 +1,5 @@
 #include "sim/steering.h"
+#include "sim/mission.h"
 
 #include <cmath>
 
@@ -24,7 +25,7 @@ double LeanLimitDegrees(double speed, double minTurnRadius, double pi) {
 
 double TurnRadius(double speed, int handle, double pi) {
   const double vl = LeanSpeed(speed);
-  const int d = 35 - handle;
+  const int d = kHandleStraight - handle;
   const int q = 360 / d;  // whole-number division, truncated towards zero
   return vl * 0.1 * q / pi;
 }
@@ -39,8 +40,9 @@ int RequiredLean(double speed, double turnRadius, double pi) {
 TLeanOutcome JudgeLean(int requiredLean, int maxLean, int mission) {
   const int lean = requiredLean < 0 ? -requiredLean : requiredLean;
   const int limit = maxLean;
-  if (lean > limit && lean != 0 && limit != 0 && mission >= 1) return TLeanOutcome::Fall;
-  if (lean >= limit && lean != 0 && limit != 0 && mission == 0) return TLeanOutcome::Clamp;
+  if (lean > limit && lean != 0 && limit != 0 && RealDriveRules(mission)) return TLeanOutcome::Fall;
+  if (lean >= limit && lean != 0 && limit != 0 && TestDriveRules(mission))
+    return TLeanOutcome::Clamp;
   return TLeanOutcome::Keep;
 }
 

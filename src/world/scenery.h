@@ -49,6 +49,17 @@ inline constexpr double kBroadleavesFromBuilding8 = -7.8;
 // A full stop at the marking, as a moped must make it: the scooter stood still within this many
 // units before the marking passed under it.
 inline constexpr double kFullStopWithinUnits = 15;
+// The units ridden since the speed was last 0, counted once a tick, by which the report's judge
+// and a lesson alike tell whether the scooter stood still within that distance.
+class TStandstillWatch {
+ public:
+  void Tick(double speed) { sinceStandstill_ = speed == 0 ? 0 : sinceStandstill_ + speed; }
+  bool StoppedInTime() const { return sinceStandstill_ <= kFullStopWithinUnits; }
+  void Reset() { sinceStandstill_ = 0; }
+
+ private:
+  double sinceStandstill_ = 0;
+};
 
 // A placement that moves an object by no more than this (the float's rounding of a place the
 // world's move already gave it) has not put it anywhere new.

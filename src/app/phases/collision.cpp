@@ -7,6 +7,7 @@
 #include "app/form.h"
 #include "collision/collision.h"
 #include "app/phases/colliders.h"
+#include "sim/mission.h"
 
 TFootprint FootprintOf(const TObject3D& o) {
   return {o.Position.X, o.Position.Z, o.Width / 2.0, o.Depth / 2.0};
@@ -50,5 +51,5 @@ void TForm1::TestCollisions() {
   if (!message) return;
   ShowCollision(Msg(*message));
   // The Real Drive ends here; the rest of this tick still runs.
-  if (MissionMode >= 1) Stop_Drive();
+  if (RealDriveRules(MissionMode)) Stop_Drive();
 }

@@ -3,6 +3,7 @@
 #include "app/form.h"
 #include "sim/instruments.h"
 #include "sim/speed.h"
+#include "sim/steering.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void TForm1::PlaceCamera() {
     viewCamera.Position.Z = static_cast<float>(p.M.Z - std::cos(p.h));
     viewCamera.RotationAngle.SetX(0);
     viewCamera.RotationAngle.SetZ(0);
-    viewCamera.RotationAngle.SetY(static_cast<float>(p.H - (35 - giHandle)));
+    viewCamera.RotationAngle.SetY(static_cast<float>(p.H - (kHandleStraight - giHandle)));
     viewCamera.RotationAngle.SetZ(static_cast<float>(p.R));
     // After a fall the body is left as it was; the view tips over by the lean that felled it.
     if (gbGameOver) viewCamera.RotationAngle.SetZ(static_cast<float>(360 - giRequiredLean));

@@ -4,6 +4,7 @@
 
 #include "app/form.h"
 #include "controls/key_codes.h"
+#include "sim/steering.h"
 
 namespace {
 
@@ -33,12 +34,12 @@ void TForm1::FormKeyDown(int Key, char32_t KeyChar) {
 
   if (left && gbIgnition && gdAcceleration > 0) {
     gdTurnRadius = 0;
-    if (giHandle <= 0) return;
+    if (giHandle <= kHandleLeftmost) return;
     if (SteeringStepAllowed(MissionMode, giRequiredLean, giMaxLean, -1)) --giHandle;
     statusLine.Text = Msg(TMsg::SteerLeft);
   } else if (right && gbIgnition && gdAcceleration > 0) {
     gdTurnRadius = 0;
-    if (giHandle >= 80) return;
+    if (giHandle >= kHandleRightmost) return;
     if (SteeringStepAllowed(MissionMode, giRequiredLean, giMaxLean, +1)) ++giHandle;
     statusLine.Text = Msg(TMsg::SteerRight);
   } else if (up && gbIgnition) {

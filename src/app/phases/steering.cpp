@@ -15,7 +15,7 @@ void TForm1::ComputeLeanLimit() {
 }
 
 void TForm1::ComputeTurn() {
-  if (giHandle != 35) gdTurnRadius = TurnRadius(gdAcceleration, giHandle, gdPi);
+  if (giHandle != kHandleStraight) gdTurnRadius = TurnRadius(gdAcceleration, giHandle, gdPi);
   giRequiredLean = RequiredLean(gdAcceleration, gdTurnRadius, gdPi);
   readoutRequiredLean.Text = std::to_string(giRequiredLean);
 }
@@ -50,11 +50,11 @@ void SetHeadingAndRoll(TModel3D& model, float heading, float roll) {
 void TForm1::ApplyHeadingAndRoll() {
   if (!(gdAcceleration > 0)) return;
   TRotationAngle& body = scooterBody.RotationAngle;
-  if (giHandle <= 35) {
-    SetHeadingAndRoll(scooterBody, body.Y() - static_cast<float>(35 - giHandle),
+  if (giHandle <= kHandleStraight) {
+    SetHeadingAndRoll(scooterBody, body.Y() - static_cast<float>(kHandleStraight - giHandle),
                       static_cast<float>(360 - giRequiredLean));
   } else {
-    SetHeadingAndRoll(scooterBody, body.Y() + static_cast<float>(giHandle - 35),
+    SetHeadingAndRoll(scooterBody, body.Y() + static_cast<float>(giHandle - kHandleStraight),
                       static_cast<float>(-giRequiredLean));
   }
   for (TModel3D* lamp : LampModels()) SetHeadingAndRoll(*lamp, body.Y(), body.Z());

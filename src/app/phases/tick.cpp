@@ -1,4 +1,5 @@
 #include "app/form.h"
+#include "sim/steering.h"
 
 // One 100 ms step. Every phase runs every time, in this order, whatever happened earlier in the
 // same tick: a fall or a collision only stops the timer, so the world still moves once more and
@@ -38,9 +39,9 @@ void TForm1::Stop_Drive() {
 }
 
 void TForm1::EndOfTick() {
-  readoutHandle.Text = std::to_string(35 - giHandle);
+  readoutHandle.Text = std::to_string(kHandleStraight - giHandle);
   // The body stands upright whenever the steering is centred, also at rest.
-  if (giHandle == 35) scooterBody.RotationAngle.SetZ(0);
+  if (giHandle == kHandleStraight) scooterBody.RotationAngle.SetZ(0);
   readoutRoll.Text = FloatText(scooterBody.RotationAngle.Z());
   rollDisc.RotationAngle = -scooterBody.RotationAngle.Z();
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/units.h"
+
 namespace {
 
 const QColor kInk(40, 44, 52);
@@ -17,6 +19,10 @@ const QColor kFinding(222, 96, 0);
 const QColor kSelected(150, 20, 120);
 const QColor kStart(30, 150, 70);
 const QColor kTurn(250, 190, 40);
+// The score chart's grade bands, in the order of the judge's kGradeBands.
+const QColor kBandColours[] = {QColor(214, 240, 218), QColor(232, 244, 214), QColor(250, 244, 210),
+                               QColor(252, 228, 208), QColor(250, 214, 214)};
+static_assert(std::size(kBandColours) == kGradeBands.size());
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -216,7 +222,7 @@ void TSpeedChart::paint(QPainter* painter) {
     p.drawLine(QPointF(X(s), plot.top()), QPointF(X(s), plot.bottom()));
     p.setPen(kAxis);
     p.drawText(QRectF(X(s) - 30, plot.bottom() + 3, 60, 14), Qt::AlignHCenter | Qt::AlignTop,
-               Q(Moment(static_cast<int>(std::lround(s * 10)))));
+               Q(Moment(static_cast<int>(std::lround(s * kTicksPerSecond)))));
   }
   p.setPen(QPen(kAxis, 1.2));
   p.drawLine(plot.bottomLeft(), plot.bottomRight());
@@ -232,8 +238,9 @@ void TSpeedChart::paint(QPainter* painter) {
     if (f.rule != TRule::Speeding) continue;
     int end = f.tick;
     for (const TTelemetry& t : report_.telemetry)
-      if (t.tick >= f.tick && t.kmh > 31) end = t.tick;
-    p.fillRect(QRectF(QPointF(X(f.tick / 10.0), plot.top()), QPointF(X(end / 10.0), plot.bottom())),
+      if (t.tick >= f.tick && Speeding(t.kmh)) end = t.tick;
+    p.fillRect(QRectF(QPointF(X(SecondsFromTicks(f.tick)), plot.top()),
+                      QPointF(X(SecondsFromTicks(end)), plot.bottom())),
                QColor(206, 40, 40, 28));
   }
 
@@ -245,23 +252,23 @@ void TSpeedChart::paint(QPainter* painter) {
   } else {
     QPainterPath path(QPointF(X(0), Y(0)));
     for (const TTelemetry& t : report_.telemetry)
-      path.lineTo(X(t.tick / 10.0), Y(std::min(t.kmh, top)));
+      path.lineTo(X(SecondsFromTicks(t.tick)), Y(std::min(t.kmh, top)));
     p.setPen(QPen(kSpeed, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
   }
 
-  // The 30 km/h line over the speed: a ride held at exactly 30 km/h must not hide it.
+  // The limit's line over the speed: a ride held at exactly the limit must not hide it.
   p.setPen(QPen(kLimit, 1.6, Qt::DashLine));
-  p.drawLine(QPointF(plot.left(), Y(30)), QPointF(plot.right(), Y(30)));
+  p.drawLine(QPointF(plot.left(), Y(kPostedLimitKmh)), QPointF(plot.right(), Y(kPostedLimitKmh)));
 
   // The findings, numbered as listed, and the lesson's hazards where they set in, each at its
   // moment; marks of moments close together stacked in rows from the top so that every number
   // reads. The chosen one drawn last, on top.
   const size_t findings = report_.findings.size();
   std::vector<double> xs;
-  for (const TFinding& f : report_.findings) xs.push_back(X(f.tick / 10.0));
-  for (int onset : onsets_) xs.push_back(onset < 0 ? -1e9 : X(onset / 10.0));
+  for (const TFinding& f : report_.findings) xs.push_back(X(SecondsFromTicks(f.tick)));
+  for (int onset : onsets_) xs.push_back(onset < 0 ? -1e9 : X(SecondsFromTicks(onset)));
   const std::vector<int> rows = StackRows(xs, kRowPitch);
   const auto drawMark = [&](size_t i) {
     const double x = xs[i];
@@ -490,31 +497,26 @@ void TScoreChart::paint(QPainter* painter) {
   const QRectF all(0, 0, width(), height());
   Title(p, all, Q(text_.chartTitle));
   const QRectF plot(all.left() + 40, all.top() + 40, all.width() - 56, all.height() - 40 - 36);
-  const auto Y = [&](double score) { return plot.bottom() - plot.height() * score / 100; };
+  const auto Y = [&](double score) { return plot.bottom() - plot.height() * score / kFullScore; };
   const int n = static_cast<int>(scores_.size());
   const auto X = [&](int i) {
     return n <= 1 ? plot.center().x() : plot.left() + 10 + (plot.width() - 20) * i / (n - 1);
   };
 
-  // The grade bands, from E at the bottom to A at the top.
-  const struct {
-    int from, to;
-    QColor colour;
-    const char* grade;
-  } bands[] = {{90, 100, QColor(214, 240, 218), "A"},
-               {75, 90, QColor(232, 244, 214), "B"},
-               {60, 75, QColor(250, 244, 210), "C"},
-               {40, 60, QColor(252, 228, 208), "D"},
-               {0, 40, QColor(250, 214, 214), "E"}};
+  // The grade bands as the judge gives them, from A at the top down to E.
   p.setFont(Font(10, true));
-  for (const auto& b : bands) {
-    const QRectF band(QPointF(plot.left(), Y(b.to)), QPointF(plot.right(), Y(b.from)));
-    p.fillRect(band, b.colour);
+  int to = kFullScore;
+  for (size_t i = 0; i < kGradeBands.size(); ++i) {
+    const TGradeBand& b = kGradeBands[i];
+    const QRectF band(QPointF(plot.left(), Y(to)), QPointF(plot.right(), Y(b.from)));
+    p.fillRect(band, kBandColours[i]);
     p.setPen(kAxis);
-    p.drawText(QRectF(plot.right() + 3, band.top(), 14, band.height()), Qt::AlignCenter, b.grade);
+    p.drawText(QRectF(plot.right() + 3, band.top(), 14, band.height()), Qt::AlignCenter,
+               QString(QChar(b.grade)));
+    to = b.from;
   }
   p.setFont(Font(10));
-  for (int v = 0; v <= 100; v += 20) {
+  for (int v = 0; v <= kFullScore; v += 20) {
     p.setPen(QPen(QColor(255, 255, 255, 180), 1));
     p.drawLine(QPointF(plot.left(), Y(v)), QPointF(plot.right(), Y(v)));
     p.setPen(kAxis);

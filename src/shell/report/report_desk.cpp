@@ -17,6 +17,7 @@
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_texts.h"
 #include "shell/input/key_map.h"
+#include "sim/units.h"
 #include "shell/window/main_window.h"
 #include "shell/report/report_charts.h"
 #include "shell/report/report_model.h"
@@ -544,11 +545,12 @@ void TReportDesk::Watch() {
   double seconds = 0;
   const int findings = static_cast<int>(shown_.report.findings.size());
   if (selected_ >= 0 && selected_ < findings) {
-    seconds = std::max(0.0, shown_.report.findings[selected_].tick / 10.0 - kWatchBefore);
+    seconds =
+        std::max(0.0, SecondsFromTicks(shown_.report.findings[selected_].tick) - kWatchBefore);
   } else if (shown_.lesson && selected_ >= findings && selected_ < Rows()) {
     // A hazard is watched from a little before its onset: what the rider could have seen coming.
     if (const std::optional<int> onset = shown_.lesson->hazards[selected_ - findings].onsetTick)
-      seconds = std::max(0.0, *onset / 10.0 - kWatchBeforeOnset);
+      seconds = std::max(0.0, SecondsFromTicks(*onset) - kWatchBeforeOnset);
   }
   // What is recorded so far goes to the disk before another program reads it.
   if (session_ && session_->RecordingPath() == shown_.ridePath) session_->FlushNow();

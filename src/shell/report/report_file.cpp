@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/regular_file.h"
+#include "sim/mission.h"
 #include "shell/ride/saved_file.h"
 
 namespace {
@@ -18,12 +19,7 @@ constexpr const char* kFormat = "torvelin-report";
 constexpr int kVersion = 1;
 const QString kSuffix = QStringLiteral(".report.json");
 
-std::optional<TRule> RuleOf(const QString& id) {
-  for (TRule r : {TRule::Speeding, TRule::NoStop, TRule::NoSignal, TRule::SignalLeftOn,
-                  TRule::Collision, TRule::Fall})
-    if (id == QLatin1String(RuleId(r))) return r;
-  return std::nullopt;
-}
+std::optional<TRule> RuleOf(const QString& id) { return RuleOfId(id.toStdString()); }
 
 double Round(double v, double unit) { return std::round(v / unit) * unit; }
 
@@ -284,7 +280,8 @@ std::optional<TSavedReport> ReadReport(const QString& path, QString* error) {
     s.started = QDateTime::fromString(Text(o, "started", kMostWord), Qt::ISODate);
     if (!s.started.isValid()) throw TBadReport{QStringLiteral("'started' is no date")};
     TDriveReport& r = s.report;
-    r.mission = static_cast<int>(Number(o, "mission", 0, 2));
+    r.mission = static_cast<int>(
+        Number(o, "mission", ModeOf(TMission::TestDrive), ModeOf(TMission::Third)));
     r.ended = Need(o, "ended", QJsonValue::Bool).toBool();
     // Newer than the first reports: absent, the drive ended by itself and its ride file went on.
     if (o.contains(QLatin1String("ended_by"))) s.endedBy = Text(o, "ended_by", kMostLine);

@@ -7,6 +7,8 @@
 #include "lesson/lesson_texts.h"
 #include "lesson/scoring.h"
 #include "shell/view/panel_notes.h"
+#include "sim/mission.h"
+#include "sim/units.h"
 
 namespace {
 
@@ -147,29 +149,11 @@ std::string WhyNotPassed(const TSavedHazard& h, bool english) {
 
 }  // namespace
 
-std::string Moment(int tick) { return Duration(tick / 10.0); }
-
-std::string RuleTitle(TRule rule, bool english) {
-  switch (rule) {
-    case TRule::Speeding:
-      return english ? "Speeding" : "速度超過";
-    case TRule::NoStop:
-      return english ? "No stop at the stop marking" : "一時不停止";
-    case TRule::NoSignal:
-      return english ? "Turn without a signal" : "合図なしの右左折";
-    case TRule::SignalLeftOn:
-      return english ? "Signal left on" : "合図の出しっぱなし";
-    case TRule::Collision:
-      return english ? "Collision" : "衝突";
-    case TRule::Fall:
-      return english ? "Fall" : "転倒";
-  }
-  return {};
-}
+std::string Moment(int tick) { return Duration(SecondsFromTicks(tick)); }
 
 std::string MissionText(int mission, bool english) {
-  return mission >= 1 ? (english ? "Real Drive" : "本番走行")
-                      : (english ? "Test Drive" : "テスト走行");
+  return RealDriveRules(mission) ? (english ? "Real Drive" : "本番走行")
+                                 : (english ? "Test Drive" : "テスト走行");
 }
 
 TReportText ReportText(const TDriveReport& report, bool english, int driveNumber,

@@ -102,7 +102,6 @@ struct TChartLabels {
 
 // "m:ss" for a tick of the drive (ten a second).
 std::string Moment(int tick);
-std::string RuleTitle(TRule rule, bool english);
 std::string MissionText(int mission, bool english);
 // `when` is the drive's date and time as the caller writes it; `watchable` whether `w` can show
 // the drive (its ride file is there); `hazards` whether a lesson's hazards follow the findings

@@ -17,6 +17,8 @@
 #include "shell/view/pictures.h"
 #include "shell/audio/replay_sound.h"
 #include "ride/ride_file.h"
+#include "sim/mission.h"
+#include "sim/units.h"
 
 namespace {
 
@@ -356,9 +358,10 @@ void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
     bar_->setY(450 - bar_->height());
     QVariantList drives;
     for (const auto& d : script_.drives)
-      drives.push_back(QVariantMap{{"from", d.from / 10.0}, {"to", d.to / 10.0}});
+      drives.push_back(
+          QVariantMap{{"from", SecondsFromTicks(d.from)}, {"to", SecondsFromTicks(d.to)}});
     bar_->setProperty("drives", drives);
-    bar_->setProperty("length", script_.length / 10.0);
+    bar_->setProperty("length", SecondsFromTicks(script_.length));
   }
   Show(/*cut=*/true);
   SetSpeed(1);
@@ -367,7 +370,7 @@ void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
 
 void TReplay::UpdateBar() {
   if (!bar_) return;
-  bar_->setProperty("time", position_ / 10.0);
+  bar_->setProperty("time", SecondsFromTicks(position_));
   bar_->setProperty("speed", speed_);
   bar_->setProperty("paused", paused_);
   QString text = QStringLiteral("no drive");
@@ -378,7 +381,8 @@ void TReplay::UpdateBar() {
     text = QStringLiteral("drive %1 of %2, %3%4")
                .arg(i + 1)
                .arg(script_.drives.size())
-               .arg(d.mission == 0 ? QStringLiteral("Test Drive") : QStringLiteral("Real Drive"))
+               .arg(TestDriveRules(d.mission) ? QStringLiteral("Test Drive")
+                                              : QStringLiteral("Real Drive"))
                .arg(in ? QString() : QStringLiteral(" (ended)"));
   }
   if (script_.drives.empty()) text = QStringLiteral("no drive");
@@ -390,5 +394,6 @@ long long ReplayPositionOf(const std::vector<TReplayScript::TDrive>& drives, int
   if (drives.empty()) return 0;
   const auto& d =
       drives[static_cast<size_t>(std::clamp(drive, 1, static_cast<int>(drives.size())) - 1)];
-  return std::clamp(d.from + static_cast<long long>(std::llround(seconds * 10)), d.from, d.to);
+  return std::clamp(d.from + static_cast<long long>(std::llround(seconds * kTicksPerSecond)),
+                    d.from, d.to);
 }
