@@ -21,6 +21,7 @@
 #include "shell/window/main_window.h"
 #include "shell/report/report_charts.h"
 #include "shell/report/report_model.h"
+#include "shell/view/theme.h"
 #include "shell/ride/ride_session.h"
 
 namespace {
@@ -29,23 +30,10 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // A text of the catalogue's in the language shown.
 QString T(const TTextPair& pair, bool english) { return QString::fromUtf8(Text(pair, english)); }
 
-QString GradeColour(char grade) {
-  switch (grade) {
-    case 'A':
-      return QStringLiteral("#2e9a4e");
-    case 'B':
-      return QStringLiteral("#7aa629");
-    case 'C':
-      return QStringLiteral("#d9a21b");
-    case 'D':
-      return QStringLiteral("#e0701c");
-    default:
-      return QStringLiteral("#c93131");
-  }
-}
-
 // A lesson's verdict: green for passed, the lowest grade's red for not.
-QString VerdictColour(bool passed) { return passed ? QStringLiteral("#1f7a3a") : GradeColour('E'); }
+QString VerdictColour(bool passed) {
+  return QString::fromLatin1(passed ? theme::kPassed : theme::kGradeBelow);
+}
 
 // The judge adds a finding when it is sure of it (a speeding stretch when it ends); the rider reads
 // them in the order they happened.

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
@@ -20,6 +21,7 @@
 #include "shell/scene/facade_texture.h"
 #include "shell/input/key_translation.h"
 #include "shell/view/panel_notes.h"
+#include "shell/view/theme.h"
 
 THintKeys HintKeys(const TKeyMap& keys) {
   const auto label = [&](TCommand command) { return KeyLabel(keys.Key(command)).toStdString(); };
@@ -68,6 +70,7 @@ TMainWindow::~TMainWindow() {
 
 void TMainWindow::Build() {
   RegisterSceneTypes();
+  rootContext()->setContextProperty(QStringLiteral("theme"), ThemeForQml());
   setSource(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
   if (status() != QQuickView::Ready || !rootObject()) {
     QString text = QStringLiteral("The window could not be built:");
