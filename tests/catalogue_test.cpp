@@ -45,6 +45,27 @@ TEST(Catalogue, KeyListsHaveTheirLinesWithTheirBrackets) {
   for (const auto& line : en) EXPECT_EQ(line.find("｢t｣"), std::string::npos);
 }
 
+TEST(Catalogue, FilledPutsEachArgumentInItsPlaceholderOnce) {
+  const struct {
+    const char* pattern;
+    std::vector<std::string> args;
+    const char* filled;
+  } cases[] = {
+      {"%1 and %2", {"a", "b"}, "a and b"},
+      {"教習「%2」の%1", {"ball", "x"}, "教習「x」のball"},  // out of order
+      {"%1 · %1", {"F6"}, "F6 · F6"},                        // twice
+      {"%1%2", {"%2", "%1"}, "%2%1"},                        // an argument's % stays as it is
+      {"100% %3 %", {"a"}, "100% %3 %"},                     // no argument: the text as it is
+      {"", {"a"}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Filled(c.pattern, c.args), c.filled) << c.pattern;
+}
+
+TEST(Catalogue, CaptionCarriesTheVersionAndTheLanguage) {
+  EXPECT_STREQ(Text(TMsg::Caption, true), "Torvelin_V130E");
+  EXPECT_STREQ(Text(TMsg::Caption, false), "Torvelin_V130J");
+}
+
 TEST(Catalogue, VersionTextHasFiveLinesWithAnEmptySecond) {
   for (bool english : {true, false}) {
     const auto& lines = VersionLines(english);

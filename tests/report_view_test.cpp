@@ -585,7 +585,8 @@ TEST_F(ReportWindow, ADrivesEndShowsItsReportAndEnterGivesTheKeysBack) {
   }
   EXPECT_NE(text["rules"].toString().indexOf("full stop before 止まれ"), -1)
       << text["rules"].toString().toStdString();
-  EXPECT_EQ(text["moreKeys"].toString().toStdString(), MoreKeysLine(true, true));
+  EXPECT_EQ(text["moreKeys"].toString().toStdString(),
+            MoreKeysLine(true, HintKeys(TKeyMap()), true));
 
   // Open, the view takes its own keys (after its first second): Up chooses a finding, and the
   // throttle stays shut.

@@ -750,15 +750,16 @@ TEST_F(Window, StartLineAndTooltipsSpeakTheLanguageOfTheMoment) {
     // The newcomer's line on the start screen, in a light box between the mission and the manual.
     QObject* hint = window->rootObject()->findChild<QObject*>("newcomerHint");
     ASSERT_TRUE(hint) << "no newcomer line on the start screen";
-    EXPECT_EQ(hint->property("text").toString().toStdString(), NewcomerHint(english));
+    const THintKeys keys = HintKeys(TKeyMap());
+    EXPECT_EQ(hint->property("text").toString().toStdString(), NewcomerHint(english, keys));
     EXPECT_FALSE(hint->property("truncated").toBool())
-        << "the newcomer line does not fit its box: " << NewcomerHint(english);
+        << "the newcomer line does not fit its box: " << NewcomerHint(english, keys);
     // Under the mission, what the stop marking asks; over the manual line, the keys F1 does not
     // list. Both whole, in the language of the moment.
     const struct {
       const char* name;
       std::string text;
-    } notes[] = {{"stopHint", StopNote(english)}, {"moreKeys", MoreKeysLine(english)}};
+    } notes[] = {{"stopHint", StopNote(english)}, {"moreKeys", MoreKeysLine(english, keys)}};
     for (const auto& note : notes) {
       QObject* item = window->rootObject()->findChild<QObject*>(note.name);
       ASSERT_TRUE(item) << "no " << note.name << " on the start screen";
@@ -767,7 +768,7 @@ TEST_F(Window, StartLineAndTooltipsSpeakTheLanguageOfTheMoment) {
     }
     EXPECT_NE(StopNote(english).find("止まれ"), std::string::npos);
     for (const char* key : {"F3", "F4", "F5", "F11", "Pause/Esc", "m ", "r ", "w "})
-      EXPECT_NE(MoreKeysLine(english).find(key), std::string::npos) << key;
+      EXPECT_NE(MoreKeysLine(english, keys).find(key), std::string::npos) << key;
     const QImage start = Grab();
     const auto ink = [](QColor c) { return c.blue() > c.red() + 30 && c.value() < 110; };
     EXPECT_GT(Share(start, QRect(130, 322, 540, 20), ink), 0.05)

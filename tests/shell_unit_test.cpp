@@ -15,6 +15,7 @@
 #include "platform/headless.h"
 #include "platform/properties.h"
 #include "shell/view/view_sync.h"
+#include "shell/window/main_window.h"
 
 namespace {
 
@@ -346,7 +347,7 @@ TEST(KeyMap, KeysAreKnownByTheirCharacterElseByTheirCode) {
 // ---- the panel's notes ----------------------------------------------------------------------------
 // The readings the tooltips give for the instruments as the form shows them.
 std::string NoteFor(const TForm1& form, const std::string& image) {
-  for (const auto& [name, note] : InstrumentNotes(form))
+  for (const auto& [name, note] : InstrumentNotes(form, HintKeys(TKeyMap())))
     if (name == image) return note;
   return "(no note for " + image + ")";
 }
@@ -399,6 +400,39 @@ TEST(PanelNotes, TooltipsReadTheInstrumentsInTheLanguageShown) {
   }
 }
 
+// The hints name the keys as the rider has set them: the defaults as the panel has always said
+// them, and a key changed in the settings by its new name, in either language.
+TEST(PanelNotes, HintsNameTheRidersKeys) {
+  const THintKeys defaults = HintKeys(TKeyMap());
+  EXPECT_EQ(NewcomerHint(true, defaults),
+            "First ride: a brake → i engine → z brake off → ↑ throttle · F1 all keys");
+  EXPECT_EQ(MoreKeysLine(true, defaults, true),
+            "More keys: F3 ride report · F4 past drives · F5 settings · F6 lessons · F11 full "
+            "screen · Pause/Esc pause · m mission");
+  EXPECT_EQ(MoreKeysLine(false, defaults),
+            "その他のキー：F3 走行レポート · F4 過去の走行 · F5 設定 · F6 教習 · F11 全画面 · "
+            "Pause/Esc 一時停止 · m ミッション · r もう一度走る（レポート） · w 再生（レポート）");
+
+  TKeyMap keys;
+  keys.Set(TCommand::BrakeUp, {0, "b"});
+  keys.Set(TCommand::ThrottleUp, {Qt::Key_PageUp, {}});
+  keys.Set(TCommand::Lessons, {Qt::Key_F7, {}});
+  keys.Set(TCommand::Mission, {0, "n"});
+  keys.Set(TCommand::Sound, {0, "o"});
+  const THintKeys rebound = HintKeys(keys);
+  EXPECT_EQ(NewcomerHint(true, rebound),
+            "First ride: b brake → i engine → z brake off → PgUp throttle · F1 all keys");
+  for (const bool english : {true, false}) {
+    const std::string more = MoreKeysLine(english, rebound);
+    EXPECT_NE(more.find("F7 "), std::string::npos) << more;
+    EXPECT_EQ(more.find("F6 "), std::string::npos) << more;
+    EXPECT_NE(more.find(" n "), std::string::npos) << more;
+    EXPECT_EQ(more.find(" m "), std::string::npos) << more;
+  }
+  EXPECT_EQ(SoundNote({TSoundSymbol::Off, false}, true, rebound), "Sound: off (o switches it on)");
+  EXPECT_EQ(SoundNote({TSoundSymbol::On, false}, false, rebound), "サウンド：オン（o でオフ）");
+}
+
 TEST(PanelNotes, SoundSymbolFollowsTheSoundSwitchTheDeviceAndTheHorn) {
   THeadlessPlatform platform;
   TForm1 form(platform.Platform(), BuildSoundPaths(GetCurrentDir()));
@@ -412,7 +446,7 @@ TEST(PanelNotes, SoundSymbolFollowsTheSoundSwitchTheDeviceAndTheHorn) {
   EXPECT_FALSE(SoundState(form, true).horn);
   for (char32_t c : {U'a', U'i', U'h'}) form.FormKeyDown(0, c);
   EXPECT_TRUE(SoundState(form, true).horn) << "the horn sounds after h with the ignition on";
-  EXPECT_EQ(SoundNote(SoundState(form, true), true),
+  EXPECT_EQ(SoundNote(SoundState(form, true), true, HintKeys(TKeyMap())),
             "Sound: on (v switches it off)\nHorn sounding");
   // The horn plays out as the media clock runs on; then the symbol shows it no more.
   for (int i = 0; i < 100 && SoundState(form, true).horn; ++i) {

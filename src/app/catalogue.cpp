@@ -2,21 +2,44 @@
 
 #include <array>
 
+// The program's version, from the build: the caption and the version dialog show it.
+#ifndef TORVELIN_VERSION
+#error "the build defines TORVELIN_VERSION"
+#endif
+
 const char* const kManualAddress = "https://torvelin.example.org/manual/";
 const char* const kContactEmail = "support@torvelin.example.org";
 const char* const kCopyright = "Copyright (C) 2026 The Torvelin developers";
 
 namespace {
-// Built once: the manual line is the only text made of two pieces.
+// Built once, the texts made of pieces: the manual line and those that carry the version.
 const std::string& ManualLine() {
   static const std::string line = std::string("Operating manual ") + kManualAddress;
   return line;
 }
 
+// "Torvelin Ver1.3.0".
+const std::string& VersionTitle() {
+  static const std::string title = std::string("Torvelin Ver") + TORVELIN_VERSION;
+  return title;
+}
+
+// "Torvelin_V130E", "Torvelin_V130J": the version's digits and the language's letter.
+const std::string& Caption(bool english) {
+  static const auto make = [](char letter) {
+    std::string caption = "Torvelin_V";
+    for (const char c : std::string(TORVELIN_VERSION))
+      if (c != '.') caption += c;
+    return caption + letter;
+  };
+  static const std::string en = make('E'), ja = make('J');
+  return english ? en : ja;
+}
+
 const std::array<TTextPair, static_cast<size_t>(TMsg::Count)>& Table() {
   static const std::array<TTextPair, static_cast<size_t>(TMsg::Count)> table = {{
-      {"Torvelin_V130E", "Torvelin_V130J"},
-      {"Torvelin Ver1.3.0", "Torvelin Ver1.3.0"},
+      {Caption(true).c_str(), Caption(false).c_str()},
+      {VersionTitle().c_str(), VersionTitle().c_str()},
       {"Mission", "Mission"},
       {"Test Drive", "テスト走行"},
       {"Real Drive (Ver1.0)", "本番走行 (Ver1.0)"},
@@ -72,9 +95,24 @@ const TTextPair& TextPair(TMsg msg) { return Table()[static_cast<size_t>(msg)]; 
 
 bool IsEnglishText(const std::string& text1) { return text1 == "0"; }
 
-const char* Text(TMsg msg, bool english) {
-  const TTextPair& pair = TextPair(msg);
+const char* Text(const TTextPair& pair, bool english) {
   return english ? pair.English : pair.Japanese;
+}
+
+const char* Text(TMsg msg, bool english) { return Text(TextPair(msg), english); }
+
+std::string Filled(const char* pattern, const std::vector<std::string>& args) {
+  std::string out;
+  for (const char* p = pattern; *p; ++p) {
+    const size_t n = p[0] == '%' && p[1] >= '1' && p[1] <= '9' ? size_t(p[1] - '1') : args.size();
+    if (n < args.size()) {
+      out += args[n];
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
 }
 
 const std::vector<std::string>& KeyListLines(bool english) {
@@ -116,10 +154,10 @@ const std::vector<std::string>& KeyListLines(bool english) {
 }
 
 const std::vector<std::string>& VersionLines(bool english) {
-  static const std::vector<std::string> en = {"version information", "", "Torvelin Ver1.3.0",
+  static const std::vector<std::string> en = {"version information", "", VersionTitle(),
                                               kContactEmail, kCopyright};
-  static const std::vector<std::string> ja = {"バージョン情報", "", "Torvelin Ver1.3.0",
-                                              kContactEmail, kCopyright};
+  static const std::vector<std::string> ja = {"バージョン情報", "", VersionTitle(), kContactEmail,
+                                              kCopyright};
   return english ? en : ja;
 }
 

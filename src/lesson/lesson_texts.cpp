@@ -1,26 +1,25 @@
 #include "lesson/lesson_texts.h"
 
+#include "app/catalogue.h"
+
 const char* LessonText(TLessonMsg msg, bool english) {
   switch (msg) {
     case TLessonMsg::Passed:
-      return english ? "Lesson over: passed" : "教習終了：合格";
+      return Text(texts::lesson::kPassed, english);
     case TLessonMsg::NotPassed:
-      return english ? "Lesson over: not passed" : "教習終了：不合格";
+      return Text(texts::lesson::kNotPassed, english);
     case TLessonMsg::LeftTheStreet:
-      return english ? "You left the main street: the lesson is over"
-                     : "本通りを外れたため、教習を終了しました";
+      return Text(texts::lesson::kLeftTheStreet, english);
     case TLessonMsg::StoodStill:
-      return english ? "You stood still for 20 s: lesson over, not passed (it is passed by "
-                       "riding on past the hazard)"
-                     : "20秒停止したため教習終了：不合格（危険の先まで走りきると合格です）";
+      return Text(texts::lesson::kStoodStill, english);
     case TLessonMsg::RideOn:
-      return english ? "The way is clear: ride on" : "進路が空きました：発進してください";
+      return Text(texts::lesson::kRideOn, english);
     case TLessonMsg::CollisionCar:
-      return english ? "Collision with a car" : "車へ衝突";
+      return Text(texts::lesson::kCollisionCar, english);
     case TLessonMsg::CollisionChild:
-      return english ? "Collision with a child" : "子どもへ衝突";
+      return Text(texts::lesson::kCollisionChild, english);
     case TLessonMsg::CollisionBall:
-      return english ? "Collision with a ball" : "ボールへ衝突";
+      return Text(texts::lesson::kCollisionBall, english);
   }
   return "";
 }

@@ -1,5 +1,5 @@
-// The lesson engine's own texts for the status line, in English and Japanese, beside the form's
-// catalogue (app/catalogue.h) rather than in it: the form's texts stay as they are.
+// The lesson engine's own messages for the status line; their texts, in English and Japanese,
+// stand in the catalogue (app/catalogue.h) beside the form's.
 #pragma once
 
 #include "lesson/lesson.h"

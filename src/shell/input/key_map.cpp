@@ -2,38 +2,41 @@
 
 #include <QKeySequence>
 
+#include "app/catalogue.h"
 #include "shell/input/key_translation.h"
 
 namespace {
+
+namespace tc = texts::commands;
 
 TKey Char(const char* text) { return TKey{0, QString::fromUtf8(text)}; }
 TKey Code(int qtKey) { return TKey{qtKey, {}}; }
 
 const std::array<TCommandInfo, kCommandCount> kCommands = {{
-    {"brake_up", "Brake +", "ブレーキ＋", Char("a")},
-    {"brake_down", "Brake −", "ブレーキをゆるめる", Char("z")},
-    {"engine", "Engine start / stop", "エンジン始動・停止", Char("i")},
-    {"throttle_up", "Throttle +", "アクセル＋", Code(Qt::Key_Up)},
-    {"throttle_down", "Throttle −", "アクセルを戻す", Code(Qt::Key_Down)},
-    {"steer_left", "Steer left", "ハンドル左", Code(Qt::Key_Left)},
-    {"steer_right", "Steer right", "ハンドル右", Code(Qt::Key_Right)},
-    {"camera", "Camera", "カメラ切替", Char("c")},
-    {"mirror_left", "Left mirror", "左ミラー", Char("1")},
-    {"mirror_right", "Right mirror", "右ミラー", Char("2")},
-    {"signal_left", "Left turn signal", "左ウインカー", Char("s")},
-    {"signal_right", "Right turn signal", "右ウインカー", Char("x")},
-    {"beam", "High / low beam", "ハイ・ロービーム", Char("l")},
-    {"sound", "Sound on / off", "サウンド入・切", Char("v")},
-    {"horn", "Horn", "ホーン", Char("h")},
-    {"lamp_test", "Lamp test", "ランプテスト", Char("t")},
-    {"key_list", "Key list", "キー一覧", Code(Qt::Key_F1)},
-    {"version", "Version", "バージョン", Code(Qt::Key_F2)},
-    {"quit", "Quit", "終了", Char("q")},
-    {"pause", "Pause", "一時停止", Code(Qt::Key_Pause)},
-    {"settings", "Settings", "設定", Code(Qt::Key_F5)},
-    {"full_screen", "Full screen", "全画面", Code(Qt::Key_F11)},
-    {"mission", "Next mission", "次のミッション", Char("m")},
-    {"lessons", "Hazard lessons", "危険予測教習", Code(Qt::Key_F6)},
+    {"brake_up", tc::kBrakeUp.English, tc::kBrakeUp.Japanese, Char("a")},
+    {"brake_down", tc::kBrakeDown.English, tc::kBrakeDown.Japanese, Char("z")},
+    {"engine", tc::kEngine.English, tc::kEngine.Japanese, Char("i")},
+    {"throttle_up", tc::kThrottleUp.English, tc::kThrottleUp.Japanese, Code(Qt::Key_Up)},
+    {"throttle_down", tc::kThrottleDown.English, tc::kThrottleDown.Japanese, Code(Qt::Key_Down)},
+    {"steer_left", tc::kSteerLeft.English, tc::kSteerLeft.Japanese, Code(Qt::Key_Left)},
+    {"steer_right", tc::kSteerRight.English, tc::kSteerRight.Japanese, Code(Qt::Key_Right)},
+    {"camera", tc::kCamera.English, tc::kCamera.Japanese, Char("c")},
+    {"mirror_left", tc::kMirrorLeft.English, tc::kMirrorLeft.Japanese, Char("1")},
+    {"mirror_right", tc::kMirrorRight.English, tc::kMirrorRight.Japanese, Char("2")},
+    {"signal_left", tc::kSignalLeft.English, tc::kSignalLeft.Japanese, Char("s")},
+    {"signal_right", tc::kSignalRight.English, tc::kSignalRight.Japanese, Char("x")},
+    {"beam", tc::kBeam.English, tc::kBeam.Japanese, Char("l")},
+    {"sound", tc::kSound.English, tc::kSound.Japanese, Char("v")},
+    {"horn", tc::kHorn.English, tc::kHorn.Japanese, Char("h")},
+    {"lamp_test", tc::kLampTest.English, tc::kLampTest.Japanese, Char("t")},
+    {"key_list", tc::kKeyList.English, tc::kKeyList.Japanese, Code(Qt::Key_F1)},
+    {"version", tc::kVersion.English, tc::kVersion.Japanese, Code(Qt::Key_F2)},
+    {"quit", tc::kQuit.English, tc::kQuit.Japanese, Char("q")},
+    {"pause", tc::kPause.English, tc::kPause.Japanese, Code(Qt::Key_Pause)},
+    {"settings", tc::kSettings.English, tc::kSettings.Japanese, Code(Qt::Key_F5)},
+    {"full_screen", tc::kFullScreen.English, tc::kFullScreen.Japanese, Code(Qt::Key_F11)},
+    {"mission", tc::kMission.English, tc::kMission.Japanese, Char("m")},
+    {"lessons", texts::lessons::kTitle.English, texts::lessons::kTitle.Japanese, Code(Qt::Key_F6)},
 }};
 
 bool Printable(const QString& text) {
@@ -65,6 +68,22 @@ TKey KeyOf(int qtKey, const QString& text) {
 QString KeyName(const TKey& key) {
   if (!key.text.isEmpty()) return key.text;
   return QKeySequence(key.qtKey).toString(QKeySequence::PortableText);
+}
+
+QString KeyLabel(const TKey& key) {
+  if (key.text.isEmpty()) switch (key.qtKey) {
+      case Qt::Key_Up:
+        return QStringLiteral("↑");
+      case Qt::Key_Down:
+        return QStringLiteral("↓");
+      case Qt::Key_Left:
+        return QStringLiteral("←");
+      case Qt::Key_Right:
+        return QStringLiteral("→");
+      default:
+        break;
+    }
+  return KeyName(key);
 }
 
 TKey KeyNamed(const QString& name) {
@@ -128,18 +147,18 @@ bool PadMayGive(TCommand command) {
 
 const TPadButtonInfo& InfoOf(TPadButton button) {
   static const std::array<TPadButtonInfo, kPadButtonCount> buttons = {{
-      {"a", "A", "A"},
-      {"b", "B", "B"},
-      {"x", "X", "X"},
-      {"y", "Y", "Y"},
-      {"left_shoulder", "Left shoulder", "左ショルダー"},
-      {"right_shoulder", "Right shoulder", "右ショルダー"},
-      {"dpad_left", "D-pad left", "十字キー左"},
-      {"dpad_right", "D-pad right", "十字キー右"},
-      {"dpad_up", "D-pad up", "十字キー上"},
-      {"dpad_down", "D-pad down", "十字キー下"},
-      {"back", "Back", "バック"},
-      {"start", "Start", "スタート"},
+      {"a", texts::pad::kA.English, texts::pad::kA.Japanese},
+      {"b", texts::pad::kB.English, texts::pad::kB.Japanese},
+      {"x", texts::pad::kX.English, texts::pad::kX.Japanese},
+      {"y", texts::pad::kY.English, texts::pad::kY.Japanese},
+      {"left_shoulder", texts::pad::kLeftShoulder.English, texts::pad::kLeftShoulder.Japanese},
+      {"right_shoulder", texts::pad::kRightShoulder.English, texts::pad::kRightShoulder.Japanese},
+      {"dpad_left", texts::pad::kDpadLeft.English, texts::pad::kDpadLeft.Japanese},
+      {"dpad_right", texts::pad::kDpadRight.English, texts::pad::kDpadRight.Japanese},
+      {"dpad_up", texts::pad::kDpadUp.English, texts::pad::kDpadUp.Japanese},
+      {"dpad_down", texts::pad::kDpadDown.English, texts::pad::kDpadDown.Japanese},
+      {"back", texts::pad::kBack.English, texts::pad::kBack.Japanese},
+      {"start", texts::pad::kStart.English, texts::pad::kStart.Japanese},
   }};
   return buttons[static_cast<size_t>(button)];
 }

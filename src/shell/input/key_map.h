@@ -62,6 +62,8 @@ const TCommandInfo& InfoOf(TCommand command);
 TKey KeyOf(int qtKey, const QString& text);
 // How a key is written in the settings file and shown in the settings box ("a", "Up", "F1").
 QString KeyName(const TKey& key);
+// How a key is shown in a line of hints: as its name, the arrows as arrows ("a", "↑", "F1").
+QString KeyLabel(const TKey& key);
 // The key a name stands for; an invalid key for a name no key has.
 TKey KeyNamed(const QString& name);
 // The form's own press for a command of the ride; nothing for the window's commands.

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/catalogue.h"
 #include "app/form.h"
 #include "controls/gamepad.h"
 #include "lesson/scoring.h"
@@ -25,6 +26,10 @@
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+namespace tl = texts::lessons;
+// A text of the lessons' in the language shown.
+QString T(const TTextPair& pair, bool english) { return QString::fromUtf8(Text(pair, english)); }
 
 std::optional<TLessonRecord> RecordOf(const QJsonValue& v) {
   if (!v.isObject()) return std::nullopt;
@@ -248,8 +253,8 @@ void TLessonDesk::Attach(TMainWindow& window) {
   Follow();
 }
 
-QString TLessonDesk::KeyText() const {
-  return window_ ? KeyName(window_->Keys().Key(TCommand::Lessons)) : QStringLiteral("F6");
+QString TLessonDesk::KeyText(TCommand command) const {
+  return KeyName(window_ ? window_->Keys().Key(command) : TKeyMap().Key(command));
 }
 
 bool TLessonDesk::PadPress(int code, char32_t character) {
@@ -341,14 +346,8 @@ void TLessonDesk::WriteList() {
   if (!list_) return;
   const bool en = English();
   QVariantMap text;
-  text["title"] = en ? QStringLiteral("Hazard lessons") : QStringLiteral("危険予測教習");
-  text["subtitle"] =
-      en ? QStringLiteral(
-               "One hazard a lesson, ridden by the Real Drive's rules: your reaction is "
-               "timed and scored, 5 points at best.")
-         : QStringLiteral(
-               "1つの教習に危険がひとつ。リアルドライブのルールで走り、見えてから反応"
-               "するまでの速さを計って採点します（最高5点）。");
+  text["title"] = T(tl::kTitle, en);
+  text["subtitle"] = T(tl::kSubtitle, en);
   QVariantList rows;
   for (const TLesson& lesson : library_.lessons) {
     QVariantMap row;
@@ -358,19 +357,13 @@ void TLessonDesk::WriteList() {
     const int most = kMostPoints * static_cast<int>(lesson.hazards.size());
     const auto line = [&](const std::optional<TLessonRecord>& r, bool best) {
       const int of = r->most > 0 ? r->most : most;
-      QString text =
-          best ? (en ? QStringLiteral("best %1 of %2 points") : QStringLiteral("最高 %1 / %2 点"))
-               : (en ? QStringLiteral("last %1 of %2 points") : QStringLiteral("前回 %1 / %2 点"));
-      text = text.arg(PointsText(r->points)).arg(of);
-      if (r->passed)
-        text += *r->passed ? (en ? QStringLiteral(" · passed") : QStringLiteral("・合格"))
-                           : (en ? QStringLiteral(" · not passed") : QStringLiteral("・不合格"));
+      QString text = T(best ? tl::kBest : tl::kLast, en).arg(PointsText(r->points)).arg(of);
+      if (r->passed) text += T(*r->passed ? tl::kPassed : tl::kNotPassed, en);
       return text;
     };
     const std::optional<TLessonRecord> best = bests_.BestOf(lesson.id);
     const std::optional<TLessonRecord> last = bests_.LastOf(lesson.id);
-    row["best"] = best ? line(best, true)
-                       : (en ? QStringLiteral("not ridden yet") : QStringLiteral("未走行"));
+    row["best"] = best ? line(best, true) : T(tl::kNotRidden, en);
     row["last"] = last ? line(last, false) : QString();
     row["passed"] = best && best->passed.value_or(false);
     row["lastPassed"] = last && last->passed.value_or(false);
@@ -378,29 +371,19 @@ void TLessonDesk::WriteList() {
   }
   text["rows"] = rows;
   const bool none = library_.lessons.empty();
-  if (none)
-    text["none"] =
-        en ? QStringLiteral("There is no lesson to ride: every lesson file was skipped.")
-           : QStringLiteral("走れる教習がありません。どの教習ファイルも読み込めませんでした。");
-  text["keys"] = none ? (en ? QStringLiteral("Esc close") : QStringLiteral("Esc 閉じる"))
-                      : (en ? QStringLiteral("↑ / ↓ choose   Enter ride it   Esc close")
-                            : QStringLiteral("↑ / ↓ 選択   Enter 開始   Esc 閉じる"));
+  if (none) text["none"] = T(tl::kNone, en);
+  text["keys"] = T(none ? tl::kKeysNone : tl::kKeys, en);
   QStringList faults;
   for (const TLessonFault& f : library_.faults) faults << Q(f.Text());
   QString notes;
   // One skipped file a line, below the rows.
-  if (!faults.isEmpty())
-    notes = (en ? QStringLiteral("Skipped:\n") : QStringLiteral("読み込めない教習：\n")) +
-            faults.join(QStringLiteral("\n"));
+  if (!faults.isEmpty()) notes = T(tl::kSkipped, en) + faults.join(QStringLiteral("\n"));
   if (!bests_.ReadNote().isEmpty())
     notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
-             (en ? QStringLiteral("The best points: %1") : QStringLiteral("最高得点の記録：%1"))
-                 .arg(bests_.ReadNote());
+             T(tl::kBestsNote, en).arg(bests_.ReadNote());
   if (!bests_.WriteError().isEmpty())
     notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
-             (en ? QStringLiteral("The last ride's points could not be kept: %1")
-                 : QStringLiteral("前回の得点を保存できませんでした：%1"))
-                 .arg(bests_.WriteError());
+             T(tl::kLastNotKept, en).arg(bests_.WriteError());
   if (!notes.isEmpty()) text["faults"] = notes;
   list_->setProperty("text", text);
   list_->setProperty("selected", selected_);
@@ -409,10 +392,7 @@ void TLessonDesk::WriteList() {
 void TLessonDesk::Follow() {
   const bool en = English();
   if (startHint_) {
-    startHint_->setProperty("text", MayOpen() ? (en ? QStringLiteral("%1: hazard lessons")
-                                                    : QStringLiteral("%1：危険予測教習"))
-                                                    .arg(KeyText())
-                                              : QString());
+    startHint_->setProperty("text", MayOpen() ? T(tl::kStartHint, en).arg(KeyText()) : QString());
   }
   const TLesson* lesson = engine_.Lesson();
   if (brief_) {
@@ -422,11 +402,8 @@ void TLessonDesk::Follow() {
       brief_->setProperty("title", Q(lesson->title.In(en)));
       brief_->setProperty("brief", Q(lesson->brief.In(en)));
       brief_->setProperty(
-          "hint", (en ? QStringLiteral("Apply the brake (a) and start the engine (i) to begin. %1 "
-                                       "chooses another lesson.")
-                      : QStringLiteral("ブレーキ（a）をかけてエンジンを始動（i）すると始まります。"
-                                       "%1で別の教習を選べます。"))
-                      .arg(KeyText()));
+          "hint", T(tl::kBriefHint, en)
+                      .arg(KeyText(), KeyText(TCommand::BrakeUp), KeyText(TCommand::Engine)));
     }
   }
   NoteEnd();

@@ -17,6 +17,7 @@
 
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_file.h"
+#include "shell/input/key_map.h"
 
 class QQuickItem;
 class TForm1;
@@ -98,7 +99,8 @@ class TLessonDesk : public QObject {
 
  private:
   bool English() const;
-  QString KeyText() const;  // the lessons' key, as the settings name it
+  // A command's key (the lessons' unless told), as the settings name it.
+  QString KeyText(TCommand command = TCommand::Lessons) const;
   bool MayOpen() const;
   void WriteList();
 

@@ -57,7 +57,7 @@ Rectangle {
         height: 250
         radius: 5
         color: "white"
-        border.color: "#dadde2"
+        border.color: theme.line
         clip: true
 
         Row {
@@ -81,7 +81,7 @@ Rectangle {
             y: 28
             width: parent.width - 16
             height: 1
-            color: "#dadde2"
+            color: theme.line
         }
         Text {
             textFormat: Text.PlainText
@@ -112,7 +112,7 @@ Rectangle {
                 height: 26
                 radius: 3
                 color: chosen ? "#f7ecf4" : (index % 2 ? "#fafafa" : "white")
-                border.color: chosen ? "#96147a" : "transparent"
+                border.color: chosen ? theme.chosen : "transparent"
                 Row {
                     x: 8
                     anchors.verticalCenter: parent.verticalCenter
@@ -147,7 +147,7 @@ Rectangle {
         height: 600 - y - 36 - notes.height
         radius: 5
         color: "white"
-        border.color: "#dadde2"
+        border.color: theme.line
         ScoreChart {
             objectName: "scoreChart"
             anchors.fill: parent

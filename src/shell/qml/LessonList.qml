@@ -68,7 +68,7 @@ Rectangle {
             height: 96
             radius: 5
             color: index === view.selected ? "#dfe9f6" : "white"
-            border.color: index === view.selected ? "#3b6db3" : "#dadde2"
+            border.color: index === view.selected ? "#3b6db3" : theme.line
             border.width: index === view.selected ? 2 : 1
             // The whole title: no lesson's name is cut short.
             Text {
@@ -109,7 +109,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     anchors.right: parent.right
                     text: modelData.best
-                    color: modelData.passed ? "#1f7a3a" : view.soft
+                    color: modelData.passed ? theme.passed : view.soft
                     font.pixelSize: 15
                     font.bold: true
                 }
@@ -119,7 +119,7 @@ Rectangle {
                     anchors.right: parent.right
                     visible: !!modelData.last
                     text: modelData.last || ""
-                    color: modelData.lastPassed ? "#1f7a3a" : view.soft
+                    color: modelData.lastPassed ? theme.passed : view.soft
                     font.pixelSize: 13
                 }
             }

@@ -157,7 +157,7 @@ Rectangle {
                 height: 42
                 radius: 5
                 color: "white"
-                border.color: "#dadde2"
+                border.color: theme.line
                 Text {
                     textFormat: Text.PlainText
                     x: 10
@@ -188,7 +188,7 @@ Rectangle {
         height: 600 - y - 60
         radius: 5
         color: "white"
-        border.color: "#dadde2"
+        border.color: theme.line
         clip: true
 
         Text {
@@ -209,7 +209,7 @@ Rectangle {
             width: parent.width - 24
             wrapMode: Text.WordWrap
             text: view.text.noFindings || ""
-            color: "#2e9a4e"
+            color: theme.gradeA
             font.pixelSize: 14
         }
         ListView {
@@ -239,7 +239,7 @@ Rectangle {
                 height: body.height + 12
                 radius: 4
                 color: chosen ? "#f7ecf4" : (index % 2 ? "#fafafa" : "#f4f6f8")
-                border.color: chosen ? "#96147a" : "transparent"
+                border.color: chosen ? theme.chosen : "transparent"
                 border.width: 1.5
 
                 Rectangle {
@@ -248,7 +248,7 @@ Rectangle {
                     width: 20
                     height: 20
                     radius: 10
-                    color: row.chosen ? "#96147a" : (modelData.hazard ? "#1878aa" : "#de6000")
+                    color: row.chosen ? theme.chosen : (modelData.hazard ? theme.hazard : theme.finding)
                     Text {
                         textFormat: Text.PlainText
                         anchors.centerIn: parent
@@ -283,8 +283,8 @@ Rectangle {
                             textFormat: Text.PlainText
                             anchors.right: parent.right
                             text: modelData.deduction
-                            color: modelData.hazard ? (modelData.passed ? "#1f7a3a" : "#c93131")
-                                                    : "#c93131"
+                            color: modelData.hazard ? (modelData.passed ? theme.passed : theme.gradeBelow)
+                                                    : theme.gradeBelow
                             font.pixelSize: 13
                             font.bold: true
                         }
@@ -362,7 +362,7 @@ Rectangle {
         height: 206
         radius: 5
         color: "white"
-        border.color: "#dadde2"
+        border.color: theme.line
         SpeedChart {
             objectName: "speedChart"
             anchors.fill: parent
@@ -376,7 +376,7 @@ Rectangle {
         height: findingsBox.height - 214
         radius: 5
         color: "white"
-        border.color: "#dadde2"
+        border.color: theme.line
         PathMap {
             objectName: "pathMap"
             anchors.fill: parent

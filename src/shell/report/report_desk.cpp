@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/catalogue.h"
 #include "app/form.h"
 #include "app/form_restart.h"
 #include "lesson/lesson_engine.h"
@@ -21,29 +22,19 @@
 #include "shell/window/main_window.h"
 #include "shell/report/report_charts.h"
 #include "shell/report/report_model.h"
+#include "shell/view/theme.h"
 #include "shell/ride/ride_session.h"
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-QString GradeColour(char grade) {
-  switch (grade) {
-    case 'A':
-      return QStringLiteral("#2e9a4e");
-    case 'B':
-      return QStringLiteral("#7aa629");
-    case 'C':
-      return QStringLiteral("#d9a21b");
-    case 'D':
-      return QStringLiteral("#e0701c");
-    default:
-      return QStringLiteral("#c93131");
-  }
-}
+// A text of the catalogue's in the language shown.
+QString T(const TTextPair& pair, bool english) { return QString::fromUtf8(Text(pair, english)); }
 
 // A lesson's verdict: green for passed, the lowest grade's red for not.
-QString VerdictColour(bool passed) { return passed ? QStringLiteral("#1f7a3a") : GradeColour('E'); }
+QString VerdictColour(bool passed) {
+  return QString::fromLatin1(passed ? theme::kPassed : theme::kGradeBelow);
+}
 
 // The judge adds a finding when it is sure of it (a speeding stretch when it ends); the rider reads
 // them in the order they happened.
@@ -107,6 +98,11 @@ void TReportDesk::Attach(TMainWindow& window) {
 
 bool TReportDesk::English() const { return form_.English(); }
 
+const TKeyMap& TReportDesk::Keys() const {
+  static const TKeyMap defaults;
+  return window_ ? window_->Keys() : defaults;
+}
+
 bool TReportDesk::IsLessonsKey(const QKeyEvent* key) const {
   return window_ && lesson_ &&
          window_->Keys().CommandFor(KeyOf(key->key(), key->text())) == TCommand::Lessons;
@@ -114,8 +110,8 @@ bool TReportDesk::IsLessonsKey(const QKeyEvent* key) const {
 
 QString TReportDesk::DateText(const QDateTime& when) const {
   if (!when.isValid()) return {};
-  return English() ? QLocale(QLocale::English).toString(when, QStringLiteral("d MMM yyyy, HH:mm"))
-                   : when.toString(QStringLiteral("yyyy年M月d日 HH:mm"));
+  const QString format = T(texts::report::kDateFormat, English());
+  return English() ? QLocale(QLocale::English).toString(when, format) : when.toString(format);
 }
 
 // ---- watching the ride -----------------------------------------------------------------------
@@ -265,18 +261,13 @@ void TReportDesk::FollowDriveOver() {
   const bool uncovered = !reportOpen_ && !historyOpen_;
   const bool show = DriveOver() && uncovered && !pending_;
   if (show) {
-    const QString lessons =
-        window_ ? KeyName(window_->Keys().Key(TCommand::Lessons)) : QStringLiteral("F6");
+    const QString lessons = KeyName(Keys().Key(TCommand::Lessons));
     const bool lessonDrive = lessonDrive_ == static_cast<int>(judge_.Drives().size());
-    driveOverView_->setProperty(
-        "text", (en ? QStringLiteral("The drive is over  ·  F3 its report  ·  r ride again  ·  "
-                                     "F4 past drives  ·  %1 %2")
-                          .arg(lessons, lessonDrive ? QStringLiteral("the next lesson")
-                                                    : QStringLiteral("the lessons"))
-                    : QStringLiteral("走行終了  ·  F3 レポート  ·  r もう一度走る  ·  "
-                                     "F4 過去の走行  ·  %1 %2")
-                          .arg(lessons,
-                               lessonDrive ? QStringLiteral("次の教習") : QStringLiteral("教習"))));
+    driveOverView_->setProperty("text",
+                                T(texts::drive_over::kLine, en)
+                                    .arg(lessons, T(lessonDrive ? texts::drive_over::kNextLesson
+                                                                : texts::drive_over::kTheLessons,
+                                                    en)));
   }
   if (driveOverLine_ && driveOverLine_->isVisible() != show) driveOverLine_->setVisible(show);
   // The lesson's end, from its last tick until the rider goes on: also while its crash sounds
@@ -288,20 +279,17 @@ void TReportDesk::FollowDriveOver() {
     QString reason;
     switch (v.end) {
       case TLessonEnd::Completed:
-        reason = en ? QStringLiteral("Ridden past the hazard")
-                    : QStringLiteral("危険の先まで走りました");
+        reason = T(texts::drive_over::kRiddenPast, en);
         break;
       case TLessonEnd::EngineStopped:
-        reason =
-            en ? QStringLiteral("The engine was stopped") : QStringLiteral("エンジンを止めました");
+        reason = T(texts::drive_over::kEngineStopped, en);
         break;
       default:
         // The collision, the fall or why the lesson gave up, as the status line says it.
         reason = Q(form_.statusLine.Text);
         break;
     }
-    driveOverView_->setProperty("lessonTitle",
-                                en ? QStringLiteral("Lesson over") : QStringLiteral("教習終了"));
+    driveOverView_->setProperty("lessonTitle", T(texts::drive_over::kLessonOver, en));
     driveOverView_->setProperty("lessonVerdict", Q(VerdictText(saved, en)));
     driveOverView_->setProperty("lessonReason", reason);
     driveOverView_->setProperty("lessonPassed", v.passed);
@@ -451,18 +439,13 @@ void TReportDesk::WriteReportView() {
       {"findings", findings},
       {"keys", Q(t.keys)},
       {"rules", Q(t.rules)},
-      {"moreKeys", Q(t.moreKeys)},
+      {"moreKeys", Q(MoreKeysLine(english, HintKeys(Keys()), true))},
       {"verdict", Q(t.verdict)},
       {"verdictColour", VerdictColour(t.lessonPassed)},
       {"rulesScore", Q(t.rulesScore)},
       {"notKept", shown_.notKept.isEmpty()
                       ? QString()
-                      : (english ? QStringLiteral("This report could not be kept: %1. "
-                                                  "It is shown now and not among the past "
-                                                  "drives.")
-                                 : QStringLiteral("このレポートは保存できませんでした（%1）。"
-                                                  "過去の走行には残りません。"))
-                            .arg(shown_.notKept)}};
+                      : T(texts::report::kNotKept, english).arg(shown_.notKept)}};
   if (!reportView_) return;
   reportView_->setProperty("text", text);
   reportView_->setProperty("selected", selected_);
@@ -519,13 +502,7 @@ void TReportDesk::WriteHistoryView() {
   for (const std::string& c : t.columns) columns.push_back(Q(c));
   for (const std::string& n : t.notes) notes.push_back(Q(n));
   for (const auto& [ride, why] : history_.stoppedRides)
-    notes.push_back(
-        (english
-             ? QStringLiteral("The ride file %1 stopped (%2): the drives after that have no "
-                              "report.")
-             : QStringLiteral(
-                   "走行記録 %1 は途中で止まりました（%2）。その後の走行にはレポートがありません。"))
-            .arg(ride, why));
+    notes.push_back(T(texts::report::kRideFileStopped, english).arg(ride, why));
   const QVariantMap text{{"title", Q(t.title)}, {"subtitle", Q(t.subtitle)}, {"columns", columns},
                          {"rows", rows},        {"empty", Q(t.empty)},       {"notes", notes},
                          {"keys", Q(t.keys)}};

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "report/judge.h"
+#include "shell/input/key_map.h"
 #include "shell/report/report_file.h"
 #include "shell/window/window_observer.h"
 
@@ -117,6 +118,7 @@ class TReportDesk : public QObject, public TWindowObserver {
   // The judge's last drive was the lesson's and has ended with it.
   bool LessonOver() const;
   bool IsLessonsKey(const QKeyEvent* key) const;
+  const TKeyMap& Keys() const;  // the window's, or the defaults before there is a window
   void CloseReport();
   void CloseHistory();
   void Select(int row);  // a finding, then the lesson's hazards

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/catalogue.h"
 #include "lesson/lesson_texts.h"
 #include "lesson/scoring.h"
 #include "shell/view/panel_notes.h"
@@ -11,6 +12,13 @@
 #include "sim/units.h"
 
 namespace {
+
+namespace tr = texts::report;
+
+std::string Pick(bool english, const TTextPair& pair) { return Text(pair, english); }
+std::string Fill(bool english, const TTextPair& pair, const std::vector<std::string>& args) {
+  return Filled(Text(pair, english), args);
+}
 
 std::string Printf(const char* format, double a, double b = 0) {
   char text[128];
@@ -33,16 +41,15 @@ std::string Distance(double metres) {
 std::string GradeWord(char grade, bool english) {
   switch (grade) {
     case 'A':
-      return english ? "Excellent: ride like this" : "たいへん良い運転です";
+      return Pick(english, tr::kGradeA);
     case 'B':
-      return english ? "Good, with a few points to mind" : "良い運転です。いくつか注意点があります";
+      return Pick(english, tr::kGradeB);
     case 'C':
-      return english ? "Fair: work on the points below" : "まずまずです。下の点を直しましょう";
+      return Pick(english, tr::kGradeC);
     case 'D':
-      return english ? "Needs practice" : "もっと練習が必要です";
+      return Pick(english, tr::kGradeD);
     default:
-      return english ? "Unsafe: go through every point below"
-                     : "危険な運転です。下の点をすべて見直しましょう";
+      return Pick(english, tr::kGradeBelow);
   }
 }
 
@@ -57,17 +64,17 @@ std::string Seconds(long long ms, int places = 1) { return Decimal(ms / 1000.0, 
 std::string LessonEndText(TLessonEnd end, bool english) {
   switch (end) {
     case TLessonEnd::Completed:
-      return english ? "Ridden past the hazard" : "危険の先まで走行";
+      return Pick(english, tr::kEndCompleted);
     case TLessonEnd::Contact:
-      return english ? "Ended by contact" : "接触で終了";
+      return Pick(english, tr::kEndContact);
     case TLessonEnd::DriveEnded:
-      return english ? "Ended by a fall or a collision" : "転倒か衝突で終了";
+      return Pick(english, tr::kEndDriveEnded);
     case TLessonEnd::EngineStopped:
-      return english ? "Ended by the engine stop" : "エンジン停止で終了";
+      return Pick(english, tr::kEndEngineStopped);
     case TLessonEnd::LeftTheStreet:
-      return english ? "Ended: left the main street" : "本通りを外れて終了";
+      return Pick(english, tr::kEndLeftTheStreet);
     case TLessonEnd::StoodStill:
-      return english ? "Ended: stood still for 20 s" : "20秒停止して終了";
+      return Pick(english, tr::kEndStoodStill);
     case TLessonEnd::None:
       break;
   }
@@ -84,63 +91,41 @@ std::optional<long long> BandEndMs(int points) {
 
 // "0.75 s or less", "1.00–1.25 s": the band a reaction fell in.
 std::string BandText(long long ms, bool english) {
-  const std::string s = english ? " s" : "秒";
   if (ms <= kReactionBandsMs[0])
-    return Seconds(kReactionBandsMs[0], 2) + s + (english ? " or less" : "以内");
+    return Fill(english, tr::kBandAtMost, {Seconds(kReactionBandsMs[0], 2)});
   for (int i = 1; i < 4; ++i)
     if (ms <= kReactionBandsMs[i])
-      return Seconds(kReactionBandsMs[i - 1], 2) + (english ? "–" : "〜") +
-             Seconds(kReactionBandsMs[i], 2) + s;
-  return (english ? "over " : "") + Seconds(kReactionBandsMs[3], 2) + s + (english ? "" : "超");
+      return Fill(english, tr::kBandBetween,
+                  {Seconds(kReactionBandsMs[i - 1], 2), Seconds(kReactionBandsMs[i], 2)});
+  return Fill(english, tr::kBandOver, {Seconds(kReactionBandsMs[3], 2)});
 }
 
 // What would have passed, in the words of the hazard's own criteria.
 std::string WouldPass(const TSavedHazard& h, bool english) {
   const std::optional<long long> end = BandEndMs(h.minPoints);
-  if (english)
-    return end ? "braking within " + Seconds(*end, 2) + " s of seeing it"
-               : "braking after seeing it";
-  return end ? "見えてから" + Seconds(*end, 2) + "秒以内にブレーキをかければ"
-             : "見えてからブレーキをかければ";
+  return end ? Fill(english, tr::kWouldPassWithin, {Seconds(*end, 2)})
+             : Pick(english, tr::kWouldPass);
 }
 
 std::string WhyNotPassed(const TSavedHazard& h, bool english) {
   if (!h.missed || *h.missed == TMissed::None) return {};
-  const std::string would = WouldPass(h, english);
+  std::string would = WouldPass(h, english);
+  // In English it opens a sentence.
+  if (english) would[0] = char(std::toupper(would[0]));
   switch (*h.missed) {
     case TMissed::NotReached:
-      return english ? "Not passed: the lesson ended before you came past it. Riding on past it, "
-                       "once the way is clear, would have had it judged."
-                     : "不合格の理由：危険の先まで進む前に教習が終わりました。進路が空いたら危険の"
-                       "先まで走ると採点されます。";
+      return Pick(english, tr::kWhyNotReached);
     case TMissed::Contact:
-      return english ? "Not passed: contact. " + std::string(1, char(std::toupper(would[0]))) +
-                           would.substr(1) + ", and stopping short of it, would have passed."
-                     : "不合格の理由：接触しました。" + would + "、手前で止まって合格でした。";
+      return Fill(english, tr::kWhyContact, {would});
     case TMissed::NoReaction:
-      return english
-                 ? "Not passed: no reaction (no brake, the throttle not closed) after it could "
-                   "be seen. " +
-                       std::string(1, char(std::toupper(would[0]))) + would.substr(1) +
-                       " would have passed."
-                 : "不合格の理由：見えてからの反応（ブレーキ、アクセルを戻す）がありませんでした。" +
-                       would + "合格でした。";
+      return Fill(english, tr::kWhyNoReaction, {would});
     case TMissed::Late:
-      return english
-                 ? "Not passed: the reaction came " +
-                       (h.reactionMs ? Seconds(*h.reactionMs, 2) + " s" : std::string("too late")) +
-                       " after it could be seen. " + std::string(1, char(std::toupper(would[0]))) +
-                       would.substr(1) + " would have passed."
-                 : "不合格の理由：見えてから反応まで" +
-                       (h.reactionMs ? Seconds(*h.reactionMs, 2) + "秒" : std::string("")) +
-                       "かかりました。" + would + "合格でした。";
+      return Fill(english, tr::kWhyLate,
+                  {h.reactionMs ? Fill(english, tr::kReactionTime, {Seconds(*h.reactionMs, 2)})
+                                : Pick(english, tr::kTooLate),
+                   would});
     case TMissed::NoFullStop:
-      return english
-                 ? "Not passed: no full stop at the 止まれ marking. A full stop there (the "
-                   "speedometer at 0, before the white bar) would have passed, whatever the "
-                   "reaction earned."
-                 : "不合格の理由：「止まれ」で完全に停止しませんでした。白い停止線の手前で完全に"
-                   "止まれば（速度計が0）、反応の点にかかわらず合格でした。";
+      return Pick(english, tr::kWhyNoFullStop);
     case TMissed::None:
       break;
   }
@@ -152,47 +137,45 @@ std::string WhyNotPassed(const TSavedHazard& h, bool english) {
 std::string Moment(int tick) { return Duration(SecondsFromTicks(tick)); }
 
 std::string MissionText(int mission, bool english) {
-  return RealDriveRules(mission) ? (english ? "Real Drive" : "本番走行")
-                                 : (english ? "Test Drive" : "テスト走行");
+  return RealDriveRules(mission) ? Pick(english, tr::kRealDrive)
+                                 : Text(TMsg::RadioTestDrive, english);
 }
 
 TReportText ReportText(const TDriveReport& report, bool english, int driveNumber,
                        const std::string& when, bool watchable, bool hazards,
                        const TSavedLesson* lesson) {
   TReportText t;
-  t.title = english ? "Ride report" : "走行レポート";
-  t.subtitle = (english ? "Drive " : "走行 ") + std::to_string(driveNumber) + "  ·  " +
+  t.title = Pick(english, tr::kRideReport);
+  t.subtitle = Fill(english, tr::kDrive, {std::to_string(driveNumber)}) + "  ·  " +
                MissionText(report.mission, english) + (when.empty() ? "" : "  ·  " + when) +
-               (report.ended ? "" : (english ? "  ·  still riding" : "  ·  走行中"));
+               (report.ended ? "" : Pick(english, tr::kStillRiding));
   t.score = std::to_string(report.Score());
   t.grade = std::string(1, report.Grade());
-  t.scoreCaption = english ? "points of 100" : "点 / 100点";
+  t.scoreCaption = Pick(english, tr::kScoreCaption);
   t.gradeWord = GradeWord(report.Grade(), english);
   if (lesson) {
     // A lesson is ridden for its hazard: its verdict heads the report, and a perfect score by the
     // rules must not read as a lesson passed.
     const TSavedVerdict verdict = VerdictOf(*lesson);
-    t.title = english ? "Lesson report" : "教習レポート";
+    t.title = Pick(english, tr::kLessonReport);
     t.subtitle =
-        (english ? "Lesson: " + lesson->titleEnglish : "教習「" + lesson->titleJapanese + "」") +
+        Fill(english, tr::kLesson, {english ? lesson->titleEnglish : lesson->titleJapanese}) +
         "  ·  " + t.subtitle;
-    t.verdict = report.ended ? VerdictText(verdict, english)
-                             : (english ? "Lesson still riding" : "教習 走行中");
+    t.verdict =
+        report.ended ? VerdictText(verdict, english) : Pick(english, tr::kLessonStillRiding);
     t.lessonPassed = report.ended && verdict.passed;
     std::string end;
     if (report.ended && verdict.end) end = LessonEndText(*verdict.end, english) + "  ·  ";
-    t.rulesScore = end + (english ? "Rules: " + t.score + " points of 100 · " + t.grade
-                                  : "交通ルール：" + t.score + "点 / 100点・" + t.grade);
+    t.rulesScore = end + Fill(english, tr::kRulesScore, {t.score, t.grade});
   }
   t.summary = {
-      {english ? "Time" : "時間", Duration(report.seconds)},
-      {english ? "Distance" : "距離", Distance(report.distanceMetres)},
-      {english ? "Top speed" : "最高速度", Printf("%.0f km/h", report.topKmh)},
-      {english ? "Mean speed" : "平均速度", Printf("%.0f km/h", report.meanKmh)},
+      {Pick(english, tr::kTime), Duration(report.seconds)},
+      {Pick(english, tr::kDistance), Distance(report.distanceMetres)},
+      {Pick(english, tr::kTopSpeed), Printf("%.0f km/h", report.topKmh)},
+      {Pick(english, tr::kMeanSpeed), Printf("%.0f km/h", report.meanKmh)},
   };
-  t.findingsTitle = english ? "What to work on" : "注意点";
-  t.noFindings = english ? "Nothing to mend: every rule was kept on this drive."
-                         : "指摘はありません。この走行ではすべての決まりを守れました。";
+  t.findingsTitle = Pick(english, tr::kFindingsTitle);
+  t.noFindings = Pick(english, tr::kNoFindings);
   int n = 0;
   for (const TFinding& f : report.findings) {
     TReportFindingRow row;
@@ -213,66 +196,54 @@ TReportText ReportText(const TDriveReport& report, bool english, int driveNumber
   }
   std::string watch;
   if (watchable && hazards)
-    watch = english ? "   W watch it from 5 s before (a hazard: 3 s)"
-                    : "   W 5秒前から再生（危険は3秒前）";
+    watch = Pick(english, tr::kWatchHazard);
   else if (watchable)
-    watch = english ? "   W watch it from 5 s before" : "   W 5秒前から再生";
-  t.keys = english ? "\u2191\u2193 choose a finding" + watch + "   R ride again   Enter / Esc close"
-                   : "\u2191\u2193 指摘を選ぶ" + watch + "   R もう一度走る   Enter / Esc 閉じる";
-  t.rules = english
-                ? "Judged: 30 km/h at most · a full stop before 止まれ (at the white bar, by the "
-                  "red sign) · the signal 3 s before a turn, off after it"
-                : "採点：時速30km以下 · 止まれ（白い停止線と赤い標識）の手前で完全に停止 · "
-                  "曲がる3秒前に合図、曲がったら消す";
-  t.moreKeys = MoreKeysLine(english, true);
+    watch = Pick(english, tr::kWatch);
+  t.keys = Fill(english, tr::kKeys, {watch});
+  t.rules = Pick(english, tr::kRules);
   return t;
 }
 
 TChartLabels ChartLabels(bool english) {
   TChartLabels l;
-  l.speedTitle = english ? "Speed over the drive" : "速度の変化";
+  l.speedTitle = Pick(english, tr::kSpeedTitle);
   l.speedAxis = "km/h";
-  l.timeAxis = english ? "time into the drive (min:s)" : "走行時間（分:秒）";
-  l.speedLegend = english ? "speed" : "速度";
-  l.limitLegend = english ? "30 km/h limit" : "制限 時速30km";
-  l.findingLegend = english ? "finding" : "指摘";
-  l.mapTitle = english ? "The path from above" : "走った道（上から）";
-  l.mapAxis = english ? "metres" : "メートル";
-  l.startLegend = english ? "start" : "出発";
-  l.endLegend = english ? "end" : "終了";
-  l.crossingLegend = english ? "stop marking crossed" : "停止線の通過";
-  l.turnLegend = english ? "turn" : "右左折";
-  l.noData = english ? "no movement yet" : "まだ走っていません";
+  l.timeAxis = Pick(english, tr::kTimeAxis);
+  l.speedLegend = Pick(english, tr::kSpeedLegend);
+  l.limitLegend = Pick(english, tr::kLimitLegend);
+  l.findingLegend = Pick(english, tr::kFindingLegend);
+  l.mapTitle = Pick(english, tr::kMapTitle);
+  l.mapAxis = Pick(english, tr::kMapAxis);
+  l.startLegend = Pick(english, tr::kStartLegend);
+  l.endLegend = Pick(english, tr::kEndLegend);
+  l.crossingLegend = Pick(english, tr::kCrossingLegend);
+  l.turnLegend = Pick(english, tr::kTurnLegend);
+  l.noData = Pick(english, tr::kNoData);
   return l;
 }
 
 THistoryText HistoryText(const std::vector<THistoryEntry>& entries,
                          const std::vector<std::string>& skipped, bool english) {
   THistoryText t;
-  t.title = english ? "Past drives" : "走行の記録";
-  t.subtitle = english
-                   ? std::to_string(entries.size()) + (entries.size() == 1 ? " drive" : " drives")
-                   : std::to_string(entries.size()) + " 回の走行";
-  t.columns = english ? std::vector<std::string>{"Date", "Mission", "Time", "Distance", "Score"}
-                      : std::vector<std::string>{"日時", "ミッション", "時間", "距離", "得点"};
+  t.title = Pick(english, tr::kPastDrives);
+  t.subtitle = Fill(english, entries.size() == 1 ? tr::kDrivesOne : tr::kDrivesMany,
+                    {std::to_string(entries.size())});
+  for (const TTextPair& column : {tr::kDate, tr::kMission, tr::kTime, tr::kDistance, tr::kScore})
+    t.columns.push_back(Pick(english, column));
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     // A lesson's drive is named by its lesson and judged by its verdict, not by the rules' score.
-    t.rows.push_back(
-        {it->date,
-         it->verdict ? (english ? "Lesson: " + it->lessonTitle : "教習「" + it->lessonTitle + "」")
-                     : MissionText(it->mission, english),
-         Duration(it->seconds), Distance(it->distanceMetres),
-         it->verdict ? VerdictCell(*it->verdict, english)
-                     : std::to_string(it->score) + "  " + std::string(1, it->grade)});
-  t.empty = english ? "No drive has been judged yet. Ride, and each drive's report is kept here."
-                    : "まだ記録がありません。走ると、走行ごとのレポートがここに残ります。";
-  for (const std::string& s : skipped)
-    t.notes.push_back((english ? "Skipped, cannot be read: " : "読めないため省略：") + s);
-  t.chartTitle = english ? "Score of each drive" : "走行ごとの得点";
-  t.chartAxis = english ? "points" : "点";
-  t.chartTimeAxis = english ? "drives, oldest to newest" : "走行（古い順）";
-  t.keys = english ? "\u2191\u2193 choose a drive   Enter open its report   Esc close"
-                   : "\u2191\u2193 走行を選ぶ   Enter レポートを開く   Esc 閉じる";
+    t.rows.push_back({it->date,
+                      it->verdict ? Fill(english, tr::kLesson, {it->lessonTitle})
+                                  : MissionText(it->mission, english),
+                      Duration(it->seconds), Distance(it->distanceMetres),
+                      it->verdict ? VerdictCell(*it->verdict, english)
+                                  : std::to_string(it->score) + "  " + std::string(1, it->grade)});
+  t.empty = Pick(english, tr::kNoDrives);
+  for (const std::string& s : skipped) t.notes.push_back(Fill(english, tr::kSkippedFile, {s}));
+  t.chartTitle = Pick(english, tr::kScoresTitle);
+  t.chartAxis = Pick(english, tr::kScoresAxis);
+  t.chartTimeAxis = Pick(english, tr::kScoresTimeAxis);
+  t.keys = Pick(english, tr::kPastDrivesKeys);
   return t;
 }
 
@@ -281,24 +252,21 @@ THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english) {
   THazardRow row;
   row.number = "H" + std::to_string(hazard + 1);
   row.moment = h.onsetTick ? Moment(*h.onsetTick) : "–";
-  row.title = (english ? "Hazard: " + lesson.titleEnglish : "危険：" + lesson.titleJapanese);
+  row.title = Fill(english, tr::kHazard, {english ? lesson.titleEnglish : lesson.titleJapanese});
   row.explanation = english ? lesson.debriefEnglish : lesson.debriefJapanese;
   row.points = std::to_string(h.points) + " / 5";
-  const std::string verdict =
-      h.passed ? (english ? " · passed" : " · 合格") : (english ? " · not passed" : " · 不合格");
+  const std::string verdict = Pick(english, h.passed ? tr::kHazardPassed : tr::kHazardNotPassed);
   if (!h.missed) {
     // Kept before the reaction was timed from the hazard's visibility: what it held then.
     std::string details;
     if (!h.onsetTick)
-      details = english ? "it never set in" : "危険は現れませんでした";
+      details = Pick(english, tr::kNeverSetInLower);
     else if (h.reactionMs)
-      details = (english ? "reaction " : "反応 ") + Decimal(*h.reactionMs / 1000.0, 1) +
-                (english ? " s" : " 秒");
+      details = Fill(english, tr::kReaction, {Decimal(*h.reactionMs / 1000.0, 1)});
     else
-      details = english ? "no reaction" : "反応なし";
-    if (h.minGapMetres)
-      details += (english ? " · closest " : " · 最接近 ") + Decimal(*h.minGapMetres, 1) + " m";
-    if (h.contact) details += english ? " · contact" : " · 接触";
+      details = Pick(english, tr::kNoReaction);
+    if (h.minGapMetres) details += Fill(english, tr::kClosestAfter, {Decimal(*h.minGapMetres, 1)});
+    if (h.contact) details += Pick(english, tr::kContact);
     row.details = details + verdict;
     return row;
   }
@@ -307,62 +275,39 @@ THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english) {
   // came, and why it was not passed.
   std::vector<std::string> lines;
   if (!h.onsetTick) {
-    lines.push_back(english ? "It never set in" : "危険は現れませんでした");
+    lines.push_back(Pick(english, tr::kNeverSetIn));
   } else if (!h.visibleTick) {
-    lines.push_back(english ? "It never came into sight" : "危険は見える所に来ませんでした");
+    lines.push_back(Pick(english, tr::kNeverInSight));
   } else {
-    std::string seen;
     const std::string room = h.visibleRoomMetres ? Decimal(*h.visibleRoomMetres, 1) + " m" : "–";
     const std::string speed = h.visibleSpeedKmh ? Decimal(*h.visibleSpeedKmh, 0) : "–";
-    if (english) {
-      seen = "First seen at " + speed + " km/h, " + room + " from the conflict";
-      seen +=
-          h.visibleTimeMs ? ": " + Seconds(*h.visibleTimeMs) + " s to it" : " (at a standstill)";
-      if (h.windowMs)
-        seen += "; full braking begun within " + Seconds(*h.windowMs) + " s still stopped short";
-      else if (h.visibleTimeMs)
-        seen += "; even full braking at once could not stop short";
-    } else {
-      seen = "見えた時：時速" + speed + "km、衝突地点の" + room + "手前";
-      seen += h.visibleTimeMs ? "、あと" + Seconds(*h.visibleTimeMs) + "秒" : "（停止中）";
-      if (h.windowMs)
-        seen += "（" + Seconds(*h.windowMs) + "秒以内にフルブレーキをかければ止まれた）";
-      else if (h.visibleTimeMs)
-        seen += "（すぐにフルブレーキをかけても止まれなかった）";
-    }
+    std::string seen = Fill(english, tr::kSeenAt, {speed, room});
+    seen += h.visibleTimeMs ? Fill(english, tr::kSeenTimeTo, {Seconds(*h.visibleTimeMs)})
+                            : Pick(english, tr::kSeenStandstill);
+    if (h.windowMs)
+      seen += Fill(english, tr::kSeenWindow, {Seconds(*h.windowMs)});
+    else if (h.visibleTimeMs)
+      seen += Pick(english, tr::kSeenNoWindow);
     lines.push_back(seen);
     if (h.anticipated) {
-      lines.push_back(english ? "Anticipated: you slowed after the warning sign, before it could "
-                                "be seen (full points)"
-                              : "予測できました：前ぶれを見て、危険が見える前に減速（満点）");
+      lines.push_back(Pick(english, tr::kAnticipated));
     } else if (h.reactionMs) {
       const long long ms = *h.reactionMs;
-      lines.push_back(english ? "Reaction " + Seconds(ms, 2) + " s after it could be seen: band " +
-                                    BandText(ms, true) + " (an expected event takes " +
-                                    Seconds(kExpectedReactionMs, 2) + " s)"
-                              : "反応：見えてから" + Seconds(ms, 2) + "秒（" + BandText(ms, false) +
-                                    "の帯。予期した出来事への反応は" +
-                                    Seconds(kExpectedReactionMs, 2) + "秒）");
+      lines.push_back(
+          Fill(english, tr::kReactionLine,
+               {Seconds(ms, 2), BandText(ms, english), Seconds(kExpectedReactionMs, 2)}));
     } else {
-      lines.push_back(english ? "No reaction after it could be seen" : "反応：見えてから反応なし");
+      lines.push_back(Pick(english, tr::kNoReactionSeen));
     }
   }
-  std::string gap = h.minGapMetres
-                        ? (english ? "Closest " : "最接近 ") + Decimal(*h.minGapMetres, 1) + " m"
-                        : (english ? "Closest: –" : "最接近：–");
-  if (h.contact) gap += english ? " · contact" : " · 接触";
-  if (h.needsFullStop)
-    gap += english ? (h.fullStop ? " · full stop at 止まれ" : " · no full stop at 止まれ")
-                   : (h.fullStop ? " · 「止まれ」で完全停止" : " · 「止まれ」で停止せず");
+  std::string gap = h.minGapMetres ? Fill(english, tr::kClosest, {Decimal(*h.minGapMetres, 1)})
+                                   : Pick(english, tr::kClosestNone);
+  if (h.contact) gap += Pick(english, tr::kContact);
+  if (h.needsFullStop) gap += Pick(english, h.fullStop ? tr::kFullStop : tr::kNoFullStop);
   lines.push_back(gap + verdict);
   for (size_t i = 0; i < lines.size(); ++i) row.details += (i ? "\n" : "") + lines[i];
   row.why = WhyNotPassed(h, english);
-  row.explanation +=
-      english ? "\nPoints, from the moment it could be seen: 5 within 0.75 s · 4 within 1.0 s · "
-                "3 (a pass) within 1.25 s · 2 within 1.5 s · 1 later, without contact · 0 for "
-                "none or contact."
-              : "\n得点（見えた時から）：0.75秒以内 5点・1.0秒以内 4点・1.25秒以内 3点（合格）・"
-                "1.5秒以内 2点・それより遅く接触なし 1点・反応なしか接触 0点";
+  row.explanation += Pick(english, tr::kPointsByReaction);
   return row;
 }
 
@@ -408,14 +353,12 @@ TSavedVerdict VerdictOf(const TSavedLesson& lesson) {
 
 std::string VerdictText(const TSavedVerdict& v, bool english) {
   const std::string points = std::to_string(v.points) + " / " + std::to_string(v.most);
-  if (english) return (v.passed ? "Lesson passed · " : "Lesson not passed · ") + points + " points";
-  return (v.passed ? "教習 合格・" : "教習 不合格・") + points + "点";
+  return Fill(english, v.passed ? tr::kVerdictPassed : tr::kVerdictNotPassed, {points});
 }
 
 std::string VerdictCell(const TSavedVerdict& v, bool english) {
   const std::string points = std::to_string(v.points) + " / " + std::to_string(v.most);
-  if (english) return (v.passed ? "passed " : "not passed ") + points;
-  return (v.passed ? "合格 " : "不合格 ") + points + "点";
+  return Fill(english, v.passed ? tr::kCellPassed : tr::kCellNotPassed, {points});
 }
 
 namespace {
@@ -464,38 +407,25 @@ std::string LessonCollisionExplanation(const TSavedLesson& lesson, const std::st
   struct TOwn {
     const char* lesson;
     TActorKind kind;
-    const char *english, *japanese;
+    const TTextPair& text;
   };
   static constexpr TOwn kOwn[] = {
-      {"crossing-car", TActorKind::Car,
-       "You met the car pulling out of the cross street at the 止まれ marking, hidden by the "
-       "corner building until it moved.",
-       "「止まれ」の交差点で、角の建物に隠れていた交差道路の車が出てきたところに衝突しました。"},
-      {"oncoming-right-turn", TActorKind::Car,
-       "You met the oncoming car as it turned right across your way at the crossing.",
-       "交差点で、こちらの前を横切って右折する対向車に衝突しました。"},
-      {"child-behind-parked-car", TActorKind::Child,
-       "You met the child who stepped out from in front of the parked car after the ball.",
-       "ボールを追って駐車車両の前から飛び出した子どもに衝突しました。"},
-      {"child-behind-parked-car", TActorKind::Ball,
-       "You hit the ball that rolled out from the parked car: a child follows a ball.",
-       "駐車車両の陰から転がり出たボールに当たりました。ボールの後には子どもが来ます。"},
-      {"child-behind-parked-car", TActorKind::Car,
-       "You ran into the car parked at the street's edge.",
-       "道路の端に止まっている車に衝突しました。"},
-      {"sudden-braking-ahead", TActorKind::Car,
-       "You ran into the car ahead as it braked hard to a stop, its brake lamps lit.",
-       "ブレーキランプをつけて急停止した前の車に追突しました。"},
+      {"crossing-car", TActorKind::Car, tr::kMetCrossingCar},
+      {"oncoming-right-turn", TActorKind::Car, tr::kMetOncomingCar},
+      {"child-behind-parked-car", TActorKind::Child, tr::kMetChild},
+      {"child-behind-parked-car", TActorKind::Ball, tr::kMetBall},
+      {"child-behind-parked-car", TActorKind::Car, tr::kMetParkedCar},
+      {"sudden-braking-ahead", TActorKind::Car, tr::kMetBrakingCar},
   };
   std::string own;
   for (const TOwn& o : kOwn)
-    if (lesson.id == o.lesson && *kind == o.kind) own = english ? o.english : o.japanese;
+    if (lesson.id == o.lesson && *kind == o.kind) own = Pick(english, o.text);
   if (own.empty()) {
-    const char* what = *kind == TActorKind::Child  ? (english ? "child" : "子ども")
-                       : *kind == TActorKind::Ball ? (english ? "ball" : "ボール")
-                                                   : (english ? "car" : "車");
-    own = english ? std::string("You met the lesson's ") + what + " (" + lesson.titleEnglish + ")."
-                  : "教習「" + lesson.titleJapanese + "」の" + what + "に衝突しました。";
+    const TTextPair& what = *kind == TActorKind::Child  ? tr::kChild
+                            : *kind == TActorKind::Ball ? tr::kBall
+                                                        : tr::kCar;
+    own = Fill(english, tr::kMetLessonActor,
+               {Pick(english, what), english ? lesson.titleEnglish : lesson.titleJapanese});
   }
   return own + " " + (english ? lesson.debriefEnglish : lesson.debriefJapanese);
 }

@@ -89,8 +89,8 @@ struct TReportText {
   std::string findingsTitle, noFindings;
   std::vector<TReportFindingRow> findings;
   std::string keys;
-  // What the judge asks for, before any finding says so, and the keys beyond the report's own.
-  std::string rules, moreKeys;
+  // What the judge asks for, before any finding says so.
+  std::string rules;
 };
 
 // The labels of the speed chart and the map.

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/catalogue.h"
+
 namespace {
 
 struct TWords {
@@ -28,7 +30,7 @@ struct TWords {
   const char* effects;
   const char* windowSize;
   const char* nextStart;
-  const char* fullScreen;
+  const char* fullScreen;  // %1 the full screen's key
   const char* ok;
   const char* cancel;
   const char* general;
@@ -39,40 +41,14 @@ struct TWords {
   const char* kept;   // %1 the key, %2 the command
 };
 
-const TWords kEnglish = {
-    "Settings",
-    "Language",
-    "Volume",
-    "Engine",
-    "Other sounds",
-    "Window size",
-    "(from the next start)",
-    "Full screen (F11)",
-    "OK",
-    "Cancel",
-    "General",
-    "Keys",
-    "Gamepad",
-    "Press a key…",
-    "The key %1 is given to both %2 and %3. Give each command a key of its own.",
-    "The key %1 is kept by the window for itself: %2 cannot have it. Give %2 another key."};
-const TWords kJapanese = {
-    "設定",
-    "言語",
-    "音量",
-    "エンジン音",
-    "その他の音",
-    "ウィンドウの大きさ",
-    "（次回の起動から）",
-    "全画面（F11）",
-    "OK",
-    "キャンセル",
-    "全般",
-    "キー",
-    "ゲームパッド",
-    "キーを押してください…",
-    "キー %1 が「%2」と「%3」の両方に割り当てられています。それぞれに別のキーを割り当ててください。",
-    "キー %1 はウィンドウが使うため「%2」には割り当てられません。別のキーを割り当ててください。"};
+namespace ts = texts::settings;
+TWords WordsIn(bool english) {
+  const auto w = [english](const TTextPair& pair) { return Text(pair, english); };
+  return {w(ts::kTitle),   w(ts::kLanguage),   w(ts::kVolume),    w(ts::kEngine),
+          w(ts::kEffects), w(ts::kWindowSize), w(ts::kNextStart), w(ts::kFullScreen),
+          w(ts::kOk),      w(ts::kCancel),     w(ts::kGeneral),   w(ts::kKeys),
+          w(ts::kGamepad), w(ts::kPressAKey),  w(ts::kClash),     w(ts::kKept)};
+}
 
 // A button that shows a command's key; clicked, it takes the next key pressed (Esc leaves it as it
 // was).
@@ -158,7 +134,7 @@ QSize ScreenPixels(const QWindow* window) {
 
 bool EditSettings(QWindow* owner, bool english, TSettings& settings,
                   const std::function<void(const TSettings&)>& hear, QSize screen) {
-  const TWords& w = english ? kEnglish : kJapanese;
+  const TWords w = WordsIn(english);
   QDialog box;
   box.setObjectName(QStringLiteral("settingsBox"));
   box.setWindowTitle(QString::fromUtf8(w.title));
@@ -166,8 +142,8 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
 
   auto* language = new QComboBox;
   language->setObjectName(QStringLiteral("language"));
-  language->addItem(QStringLiteral("English"), QStringLiteral("en"));
-  language->addItem(QStringLiteral("日本語"), QStringLiteral("ja"));
+  language->addItem(QString::fromUtf8(Text(ts::kEnglish, english)), QStringLiteral("en"));
+  language->addItem(QString::fromUtf8(Text(ts::kJapanese, english)), QStringLiteral("ja"));
   language->setCurrentIndex(language->findData(settings.language));
   auto* master = VolumeSlider(settings.masterVolume);
   master->setObjectName(QStringLiteral("masterVolume"));
@@ -179,9 +155,11 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
   size->setObjectName(QStringLiteral("windowSize"));
   for (const QString& scale : WindowSizesFitting(screen)) {
     const double s = scale.toDouble();
-    size->addItem(s > 0 ? QStringLiteral("%1 × %2").arg(800 * s).arg(600 * s)
-                        : QString::fromUtf8(w.fullScreen),
-                  scale);
+    size->addItem(
+        s > 0
+            ? QStringLiteral("%1 × %2").arg(800 * s).arg(600 * s)
+            : QString::fromUtf8(w.fullScreen).arg(KeyName(settings.keys.Key(TCommand::FullScreen))),
+        scale);
   }
   size->setCurrentIndex(
       std::max(0, size->findData(FittingWindowSize(settings.windowSize, screen))));

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
@@ -13,12 +14,22 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/catalogue.h"
 #include "controls/gamepad.h"
 #include "lesson/lesson_engine.h"
 #include "lesson/visibility.h"
 #include "shell/scene/facade_texture.h"
 #include "shell/input/key_translation.h"
 #include "shell/view/panel_notes.h"
+#include "shell/view/theme.h"
+
+THintKeys HintKeys(const TKeyMap& keys) {
+  const auto label = [&](TCommand command) { return KeyLabel(keys.Key(command)).toStdString(); };
+  return {label(TCommand::BrakeUp),    label(TCommand::Engine),     label(TCommand::BrakeDown),
+          label(TCommand::ThrottleUp), label(TCommand::KeyList),    label(TCommand::Settings),
+          label(TCommand::Lessons),    label(TCommand::FullScreen), label(TCommand::Pause),
+          label(TCommand::Mission),    label(TCommand::Sound),      label(TCommand::Beam)};
+}
 
 TMainWindow::TMainWindow(TForm1& form, const TViewOptions& options)
     : form_(form), options_(options), shownLesson_(options.lesson) {
@@ -59,6 +70,7 @@ TMainWindow::~TMainWindow() {
 
 void TMainWindow::Build() {
   RegisterSceneTypes();
+  rootContext()->setContextProperty(QStringLiteral("theme"), ThemeForQml());
   setSource(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
   if (status() != QQuickView::Ready || !rootObject()) {
     QString text = QStringLiteral("The window could not be built:");
@@ -102,17 +114,18 @@ void TMainWindow::WriteNotes() {
     if (item && item->property(property) != value) item->setProperty(property, value);
   };
   const bool english = form_.English();
-  set(hint_, "text", QString::fromStdString(NewcomerHint(english)));
+  const THintKeys keys = HintKeys(keys_);
+  set(hint_, "text", QString::fromStdString(NewcomerHint(english, keys)));
   set(stopHint_, "text", QString::fromStdString(StopNote(english)));
-  set(moreKeys_, "text", QString::fromStdString(MoreKeysLine(english)));
+  set(moreKeys_, "text", QString::fromStdString(MoreKeysLine(english, keys)));
   const TSoundState sound =
       SoundState(form_, options_.soundDeviceAnswers ? options_.soundDeviceAnswers() : true);
   if (QObject* symbol = soundSymbol_.data()) {
     set(symbol, "sound", static_cast<int>(sound.symbol));
     set(symbol, "horn", sound.horn);
-    set(symbol, "tip", QString::fromStdString(SoundNote(sound, english)));
+    set(symbol, "tip", QString::fromStdString(SoundNote(sound, english, keys)));
   }
-  for (const auto& [name, note] : InstrumentNotes(form_))
+  for (const auto& [name, note] : InstrumentNotes(form_, keys))
     set(sync_->ItemFor(name), "tip", QString::fromStdString(note));
   // Between ticks and keys only the horn's end and the sound server coming or going change a note.
   // The horn's end is shown within 200 ms; otherwise a look once a second, so that a window left
@@ -248,8 +261,7 @@ void TMainWindow::TogglePause() {
   if (QObject* overlay = rootObject()
                              ? rootObject()->findChild<QObject*>(QStringLiteral("pauseOverlay"))
                              : nullptr) {
-    overlay->setProperty("text",
-                         form_.English() ? QStringLiteral("Paused") : QStringLiteral("一時停止中"));
+    overlay->setProperty("text", QString::fromUtf8(Text(texts::window::kPaused, form_.English())));
     overlay->setProperty("visible", paused_);
   }
   FollowHold(was);

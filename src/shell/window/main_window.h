@@ -16,8 +16,12 @@
 #include "shell/window/frame_stats.h"
 #include "shell/input/key_map.h"
 #include "shell/view/lesson_scene.h"
+#include "shell/view/panel_notes.h"
 #include "shell/view/view_sync.h"
 #include "shell/window/window_observer.h"
+
+// The keys the panel's notes and the report's hints name, as `keys` gives them.
+THintKeys HintKeys(const TKeyMap& keys);
 
 struct TViewOptions {
   // Glide between ticks at the display's rate (the program's default). Off, every frame shows the
