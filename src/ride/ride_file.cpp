@@ -53,6 +53,15 @@ std::optional<std::string> ReadRideText(const std::string& path, std::string& er
   return ReadRegularFile(path, static_cast<std::size_t>(kMostRideBytes), error);
 }
 
+std::string WithoutCarriageReturn(std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+bool IsRideFirstLine(const std::string& line) {
+  return WithoutCarriageReturn(line) == kRideFirstLine;
+}
+
 std::string PaddedMission(const std::string& mission) {
   std::string padded = mission;
   if (padded.size() < kMissionWidth) padded.resize(kMissionWidth, ' ');

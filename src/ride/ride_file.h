@@ -10,6 +10,11 @@
 // The first line of every ride file; only a script that starts with it has a header to read.
 inline constexpr const char* kRideFirstLine = "# torvelin-trace ride";
 
+// A line of a ride file as read, without the '\r' a file written on Windows ends it with.
+std::string WithoutCarriageReturn(std::string line);
+// True when `line` (as read, '\r' or not) is a ride file's first line.
+bool IsRideFirstLine(const std::string& line);
+
 // A day's riding of keys and ticks is a few megabytes; a file far past that is no ride file of
 // ours, and is refused before it is read into memory.
 inline constexpr long long kMostRideBytes = 256LL * 1024 * 1024;

@@ -350,16 +350,12 @@ void TTraceSession::CheckDriveMark(const std::string& line) {
 
 size_t ReadRideHeader(const std::vector<std::string>& lines, TTraceOptions& options,
                       long long& badLine) {
-  const auto strip = [](std::string s) {
-    if (!s.empty() && s.back() == '\r') s.pop_back();
-    return s;
-  };
-  if (lines.empty() || strip(lines[0]) != kRideFirstLine) return 0;
+  if (lines.empty() || !IsRideFirstLine(lines[0])) return 0;
   TRideHeader header;
   size_t n = 1, versionLine = 0;
   try {
     for (; n < lines.size(); ++n) {
-      if (!ReadRideHeaderLine(strip(lines[n]), header)) break;
+      if (!ReadRideHeaderLine(WithoutCarriageReturn(lines[n]), header)) break;
       if (!header.version.empty() && !versionLine) versionLine = n + 1;
     }
   } catch (const std::exception& e) {
@@ -391,7 +387,7 @@ int RunLines(std::istream& in, std::ostream& out, std::ostream& err, const TTrac
   bool ride = false;
   if (std::string first; std::getline(in, first)) {
     ahead.push_back(first);
-    if (first == kRideFirstLine || first == std::string(kRideFirstLine) + "\r") {
+    if (IsRideFirstLine(first)) {
       ride = true;
       for (std::string line; std::getline(in, line);) {
         ahead.push_back(line);

@@ -60,12 +60,10 @@ std::optional<TReplayScript> LoadChecked(const std::string& path, const std::str
                     std::to_string(script.lines.size() + 1) + "; the replay stops before it";
       break;
     }
-    std::string line = text->substr(from, end - from);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    script.lines.push_back(std::move(line));
+    script.lines.push_back(WithoutCarriageReturn(text->substr(from, end - from)));
     from = end + 1;
   }
-  if (script.lines.empty() || script.lines[0] != kRideFirstLine) {
+  if (script.lines.empty() || !IsRideFirstLine(script.lines[0])) {
     error =
         std::string("line 1: not a ride file (it does not begin with '") + kRideFirstLine + "')";
     return std::nullopt;
