@@ -26,23 +26,15 @@
 #include "ride/ride_file.h"
 #include "ride/ride_recorder.h"
 #include "ride/script_session.h"
+#include "support/lesson_folder.h"
 #include "support/scratch_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kShippedIds[] = {"crossing-car", "oncoming-right-turn", "child-behind-parked-car",
-                                   "sudden-braking-ahead"};
 constexpr const char* kRideHeader =
     "# torvelin-trace ride\n# version: 0.1.0\n# date: 2027-01-03T10:00:00Z\n# language: en\n";
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct TTraceRun {
   int status;
@@ -58,38 +50,7 @@ TTraceRun Trace(const std::string& script, TTraceOptions options = {}) {
 }
 
 // A copy of the shipped lessons in a folder of the test's own, to add files of every kind to.
-class HostileLessons : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char name[] = "/tmp/torvelin-hostile-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    folder_ = name;
-    for (const char* id : kShippedIds)
-      fs::copy_file(fs::path(TORVELIN_LESSONS_DIR) / (std::string(id) + ".json"),
-                    folder_ / (std::string(id) + ".json"));
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  void Write(const std::string& file, const std::string& text) {
-    std::ofstream(folder_ / file, std::ios::binary) << text;
-  }
-  // The crossing car's file with `from` replaced by `to`, as lesson `id`.
-  std::string Altered(const std::string& id, const std::string& from, const std::string& to) {
-    std::string text = ReadText(folder_ / "crossing-car.json");
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << "the crossing car's file no longer holds " << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    const std::string idField = "\"id\": \"crossing-car\"";
-    text.replace(text.find(idField), idField.size(), "\"id\": \"" + id + "\"");
-    return text;
-  }
-  TTraceOptions Options() const {
-    TTraceOptions options;
-    options.lessonFolder = folder_.string();
-    return options;
-  }
-
-  fs::path folder_;
-};
+class HostileLessons : public LessonFolderTest {};
 
 // Each stands where a lesson file would and would block the open, never end, or read as nothing:
 // each is refused by name, and the lessons beside it still load.
@@ -98,7 +59,7 @@ TEST_F(HostileLessons, WhatIsNoRegularFileIsRefusedByNameAndTheOthersLoad) {
   fs::create_symlink("/dev/zero", folder_ / "zero.json");
   fs::create_directories(folder_ / "dir.json");
   const TLessonLibrary library = ReadLessonFolder(folder_.string());
-  EXPECT_EQ(library.lessons.size(), std::size(kShippedIds)) << library.Ids();
+  EXPECT_EQ(library.lessons.size(), std::size(kLessonIds)) << library.Ids();
   const struct {
     const char* id;
     const char* says;
@@ -151,7 +112,7 @@ TEST_F(HostileLessons, AFigurePastWhatTheEngineHoldsRefusesItsFileNamingTheField
   };
   for (const auto& c : cases) Write(std::string(c.id) + ".json", Altered(c.id, c.from, c.to));
   const TLessonLibrary library = ReadLessonFolder(folder_.string());
-  for (const char* id : kShippedIds) EXPECT_NE(library.Find(id), nullptr) << id;
+  for (const char* id : kLessonIds) EXPECT_NE(library.Find(id), nullptr) << id;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     const TLessonFault* fault = library.FaultOf(c.id);
@@ -183,7 +144,7 @@ TEST_F(HostileLessons, ATextHoldingNulIsRefusedNotCutAtIt) {
   EXPECT_NE(library.FaultOf("nul-title")->what.find("title.en: holds a NUL character"),
             std::string::npos)
       << library.FaultOf("nul-title")->what;
-  EXPECT_EQ(library.lessons.size(), std::size(kShippedIds));
+  EXPECT_EQ(library.lessons.size(), std::size(kLessonIds));
 }
 
 // The hash a ride names: FNV-1a 64 over the bytes as they are on the disk.

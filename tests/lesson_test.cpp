@@ -27,22 +27,13 @@
 #include "ride/ride_recorder.h"
 #include "ride/script_session.h"
 #include "support/form_fixture.h"
+#include "support/lesson_folder.h"
 #include "support/snapshot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-const char* const kLessonIds[] = {"crossing-car", "oncoming-right-turn", "child-behind-parked-car",
-                                  "sudden-braking-ahead"};
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A lesson ridden through the trace session, in English, line by line as a script would.
 class LessonRide {
@@ -146,33 +137,7 @@ TEST(LessonFiles, EveryLessonInTheBuildFolderLoadsWithItsHazardAndBothLanguages)
 }
 
 // A scratch folder holding the four good lessons and whatever a test adds; removed afterwards.
-class LessonFolder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char name[] = "/tmp/torvelin-lessons-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    folder_ = name;
-    for (const char* id : kLessonIds)
-      fs::copy_file(fs::path(TORVELIN_LESSONS_DIR) / (std::string(id) + ".json"),
-                    folder_ / (std::string(id) + ".json"));
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  void Write(const std::string& file, const std::string& text) {
-    std::ofstream(folder_ / file) << text;
-  }
-  // The crossing car's file with `from` replaced by `to`, as lesson `id`.
-  std::string Altered(const std::string& id, const std::string& from, const std::string& to) {
-    std::string text = ReadText(folder_ / "crossing-car.json");
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << "the crossing car's file no longer holds " << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    const std::string idField = "\"id\": \"crossing-car\"";
-    text.replace(text.find(idField), idField.size(), "\"id\": \"" + id + "\"");
-    return text;
-  }
-
-  fs::path folder_;
-};
+class LessonFolder : public LessonFolderTest {};
 
 TEST_F(LessonFolder, AFaultyFileIsRefusedNamingFileAndFaultAndTheOthersStillLoad) {
   const struct {

@@ -41,6 +41,7 @@ TEST_F(RegularFile, ReadsARegularFileWholeAndItsLinkTheSame) {
   EXPECT_EQ(ReadRegularFile((folder_ / "link.json").string(), 14, error)->size(), 14u);
   EXPECT_TRUE(IsRegularFile(path));
   EXPECT_EQ(KindOfFile(path), "a regular file");
+  EXPECT_EQ(OtherThanARegularFile(path), "");
   EXPECT_EQ(ReadRegularFile(Write("empty.json", ""), 10, error).value_or("?"), "");
 }
 
@@ -81,6 +82,7 @@ TEST_F(RegularFile, RefusesWhatIsNoRegularFileByNameWithoutBlocking) {
     EXPECT_EQ(error, row.error);
     EXPECT_EQ(KindOfFile(row.path), row.kind);
     EXPECT_FALSE(IsRegularFile(row.path));
+    EXPECT_EQ(OtherThanARegularFile(row.path), row.kind == "missing" ? "" : row.kind);
   }
   // A socket cannot be opened as a file at all; stat names it.
   std::string error;

@@ -38,6 +38,12 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string OtherThanARegularFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  return KindOfMode(st.st_mode);
+}
+
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t mostBytes,
                                            std::string& error) {
   // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer; the check below then

@@ -16,6 +16,11 @@ std::string KindOfFile(const std::string& path);
 // True when `path` names a regular file (after symbolic links), without opening it.
 bool IsRegularFile(const std::string& path);
 
+// What stands under `path` when it is there and no regular file ("a FIFO", "a folder", ...);
+// empty when it is a regular file or missing. For a writer that must neither open nor replace
+// anything else. Never opens it.
+std::string OtherThanARegularFile(const std::string& path);
+
 // The whole of the regular file at `path`, at most `mostBytes` bytes. Empty, with `error` set
 // ("is a FIFO, not a regular file", "cannot be opened (No such file or directory)", "more than
 // N bytes"), when it is no regular file, cannot be read or holds more.

@@ -22,7 +22,7 @@ bool SaveWhole(const QString& path, const QByteArray& bytes, QString* error) {
     return false;
   };
   const std::string local = QFile::encodeName(path).toStdString();
-  if (const std::string kind = KindOfFile(local); kind != "missing" && !IsRegularFile(local))
+  if (const std::string kind = OtherThanARegularFile(local); !kind.empty())
     return fail(QStringLiteral("it is %1, not a regular file, and is left as it is")
                     .arg(QString::fromStdString(kind)));
   QSaveFile file(path);

@@ -178,8 +178,8 @@ bool SaveSettings(QSettings& store, const TSettings& s, QString* error) {
   };
   const QString path = store.fileName();
   // Not even read when it is no regular file: a FIFO's open would block.
-  if (const std::string kind = KindOfFile(QFile::encodeName(path).toStdString());
-      kind != "missing" && kind != "a regular file")
+  if (const std::string kind = OtherThanARegularFile(QFile::encodeName(path).toStdString());
+      !kind.empty())
     return fail(QStringLiteral("it is %1, not a regular file, and is left as it is")
                     .arg(QString::fromStdString(kind)));
   // The INI text is made by the INI writer in a scratch file, then put in place whole by the one
@@ -234,8 +234,8 @@ std::unique_ptr<QSettings> OpenSettingsStore(std::string* problem) {
   const QString path = SettingsPath();
   // Looked at before QSettings, which reads the file as it is made: a FIFO under the name would
   // hold the start in its open for good. It is left where it is, and never written over.
-  if (const std::string kind = KindOfFile(QFile::encodeName(path).toStdString());
-      kind != "missing" && kind != "a regular file") {
+  if (const std::string kind = OtherThanARegularFile(QFile::encodeName(path).toStdString());
+      !kind.empty()) {
     *problem = "the settings file " + path.toStdString() + " is " + kind +
                ", not a regular file; the defaults are used and it is left as it is";
     return nullptr;
