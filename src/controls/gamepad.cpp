@@ -56,8 +56,8 @@ int SteeringTarget(double stick, int current) {
 
 std::vector<TKeyPress> TPadMapper::Poll(const TPadState& pad, const TLevers& levers, bool act) {
   std::vector<TKeyPress> presses;
-  const int throttle = LeverLevel(pad.throttle, throttleLevel_, kThrottleLevels);
-  const int brake = LeverLevel(pad.brake, brakeLevel_, kBrakeLevels);
+  const int throttle = LeverLevel(pad.throttle, throttleLevel_, kTopThrottle);
+  const int brake = LeverLevel(pad.brake, brakeLevel_, kFullBrake);
   const int steer = SteeringTarget(pad.steer, steerTarget_);
   if (!seen_ || !act) {
     // Taken as it is: what is held now is where the pad stands, not something the rider did.

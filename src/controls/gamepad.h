@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "controls/key_press.h"
+#include "sim/speed.h"
 #include "sim/steering.h"
 
 // The buttons, by their place on the pad (SDL's game-controller layout: A at the bottom of the four).
@@ -50,13 +51,10 @@ struct TPadState {
 
 // The ride's levers as they stand, read from the form before each poll.
 struct TLevers {
-  int throttle = 0;              // giAcceleration, 0 to 6
-  int brake = 0;                 // giBrake, 0 to 3
+  int throttle = 0;              // giAcceleration, 0 to kTopThrottle
+  int brake = 0;                 // giBrake, 0 to kFullBrake
   int handle = kHandleStraight;  // giHandle, kHandleLeftmost to kHandleRightmost
 };
-
-constexpr int kThrottleLevels = 6;
-constexpr int kBrakeLevels = 3;
 
 // The lever level a trigger's travel stands for, from the level it stood at: the travel is cut
 // into `levels` + 1 equal parts, and a level is left only a little past its border, so that a

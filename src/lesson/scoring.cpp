@@ -2,10 +2,6 @@
 
 #include "sim/speed.h"
 
-namespace {
-constexpr int kFullBrake = 3;
-}  // namespace
-
 double FullBrakingDistance(double speed) {
   double distance = 0;
   // The speed rule loses at least 0.05 a tick under full braking: it ends.

@@ -3,6 +3,7 @@
 // Speeds are scene units per tick: 1.8 is 60 km/h.
 #pragma once
 
+#include <iterator>
 #include <optional>
 
 // The throttle's target speed and climb per tick, and the brake's loss on top of the rolling loss,
@@ -10,8 +11,15 @@
 inline constexpr double kTargetSpeed[7] = {0, 3, 6, 9, 12, 15, 18};
 inline constexpr double kAccelStep[7] = {0, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35};
 inline constexpr double kBrakeDecel[4] = {0, 0.02, 0.03, 0.04};
+static_assert(std::size(kAccelStep) == std::size(kTargetSpeed));
 
-// The speed after one tick with the throttle at level 0..6 and the brake at 0..3.
+// The levers' top levels, the keys', the pad's and full braking's alike: a level for each row of
+// the tables past closed.
+inline constexpr int kTopThrottle = static_cast<int>(std::size(kTargetSpeed)) - 1;
+inline constexpr int kFullBrake = static_cast<int>(std::size(kBrakeDecel)) - 1;
+
+// The speed after one tick with the throttle at level 0..kTopThrottle and the brake at
+// 0..kFullBrake.
 double NextSpeed(double speed, int throttle, int brake);
 
 // The speedometer needle's angle in degrees: 180 at 60 km/h.

@@ -4,6 +4,7 @@
 
 #include "app/form.h"
 #include "controls/key_codes.h"
+#include "sim/speed.h"
 #include "sim/steering.h"
 
 namespace {
@@ -43,7 +44,7 @@ void TForm1::FormKeyDown(int Key, char32_t KeyChar) {
     if (SteeringStepAllowed(MissionMode, giRequiredLean, giMaxLean, +1)) ++giHandle;
     statusLine.Text = Msg(TMsg::SteerRight);
   } else if (up && gbIgnition) {
-    if (giAcceleration >= 6) return;
+    if (giAcceleration >= kTopThrottle) return;
     ++giAcceleration;
     giBrake = 0;
     statusLine.Text = Msg(TMsg::ThrottleUp);
@@ -116,7 +117,7 @@ void TForm1::FormKeyDown(int Key, char32_t KeyChar) {
     running1Player.Stop();
     running2Player.Stop();
   } else if (c == U'a') {
-    if (giBrake >= 3) return;
+    if (giBrake >= kFullBrake) return;
     ++giBrake;
     giAcceleration = 0;
     statusLine.Text = Msg(TMsg::BrakeUp);
