@@ -1353,6 +1353,8 @@ TEST_F(Window, TheRidersOwnKeysGiveTheCommandsAndTheOldKeysNoLonger) {
   keys.Set(TCommand::Beam, {0, "b"});
   keys.Set(TCommand::Pause, {0, "p"});
   window->SetKeys(keys);
+  EXPECT_EQ(form->rideKeyNames.brakeUp, "e") << "F1's list names the new key";
+  EXPECT_EQ(form->rideKeyNames.beam, "b");
   Press(Qt::Key_A, "a");
   EXPECT_EQ(form->giBrake, 0) << "'a' no longer brakes";
   Press(Qt::Key_E, "e");

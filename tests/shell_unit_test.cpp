@@ -433,6 +433,28 @@ TEST(PanelNotes, HintsNameTheRidersKeys) {
   EXPECT_EQ(SoundNote({TSoundSymbol::On, false}, false, rebound), "サウンド：オン（o でオフ）");
 }
 
+// F1's list names the rider's keys too: the default map names them as the core's list always has
+// (the trace tool's list is the program's), a changed key by its new name in either language.
+TEST(PanelNotes, KeyListNamesTheRidersKeys) {
+  EXPECT_EQ(RideKeyNames(TKeyMap()), TRideKeyNames{});
+  EXPECT_EQ(KeyListLines(true, RideKeyNames(TKeyMap())), KeyListLines(true));
+
+  TKeyMap keys;
+  keys.Set(TCommand::BrakeUp, {0, "b"});
+  keys.Set(TCommand::ThrottleUp, {Qt::Key_PageUp, {}});
+  keys.Set(TCommand::Quit, {Qt::Key_F9, {}});
+  const std::vector<std::string> en = KeyListLines(true, RideKeyNames(keys));
+  ASSERT_EQ(en.size(), KeyListLines(true).size());
+  EXPECT_EQ(en[3], "Accelerator(＋) : ｢PgUp｣");
+  EXPECT_EQ(en[7], "Brake(＋) : ｢b｣");
+  EXPECT_EQ(en[18], "Quit : ｢F9｣");
+  EXPECT_EQ(en[8], "Brake(－) : ｢z｣") << "a key left alone keeps its name";
+  const std::vector<std::string> ja = KeyListLines(false, RideKeyNames(keys));
+  EXPECT_EQ(ja[0], "アクセル(＋) : 「PgUp」 アクセル(－) : 「↓」");
+  EXPECT_EQ(ja[2], "ブレーキ(＋) : 「b」 ブレーキ(－) : 「z」");
+  EXPECT_EQ(ja[10], "終了 : 「F9」");
+}
+
 TEST(PanelNotes, SoundSymbolFollowsTheSoundSwitchTheDeviceAndTheHorn) {
   THeadlessPlatform platform;
   TForm1 form(platform.Platform(), BuildSoundPaths(GetCurrentDir()));

@@ -115,42 +115,44 @@ std::string Filled(const char* pattern, const std::vector<std::string>& args) {
   return out;
 }
 
-const std::vector<std::string>& KeyListLines(bool english) {
-  static const std::vector<std::string> en = {
-      "*Key operation list*",
-      "Reference display : ｢F1｣",
-      "Version display : ｢F2｣",
-      "Accelerator(＋) : ｢↑｣",
-      "Accelerator(－) : ｢↓｣",
-      "Left handle : ｢←｣",
-      "Right handle : ｢→｣",
-      "Brake(＋) : ｢a｣",
-      "Brake(－) : ｢z｣",
-      "Line of sight/Standard camera : ｢c｣",
-      "Left Side mirror : ｢1｣",
-      "Right Side mirror : ｢2｣",
-      "Left turn signal ON/OFF : ｢s｣",
-      "Right turn signal ON/OFF : ｢x｣",
-      "Engine start/stop : ｢i｣",
-      "Light up/Light downward : ｢l｣",
-      "Sound ON/OFF : ｢v｣",
-      "Horn : ｢h｣",
-      "Quit : ｢q｣",
+std::vector<std::string> KeyListLines(bool english, const TRideKeyNames& k) {
+  if (english) {
+    return {
+        "*Key operation list*",
+        "Reference display : ｢" + k.keyList + "｣",
+        "Version display : ｢" + k.version + "｣",
+        "Accelerator(＋) : ｢" + k.throttleUp + "｣",
+        "Accelerator(－) : ｢" + k.throttleDown + "｣",
+        "Left handle : ｢" + k.steerLeft + "｣",
+        "Right handle : ｢" + k.steerRight + "｣",
+        "Brake(＋) : ｢" + k.brakeUp + "｣",
+        "Brake(－) : ｢" + k.brakeDown + "｣",
+        "Line of sight/Standard camera : ｢" + k.camera + "｣",
+        "Left Side mirror : ｢" + k.mirrorLeft + "｣",
+        "Right Side mirror : ｢" + k.mirrorRight + "｣",
+        "Left turn signal ON/OFF : ｢" + k.signalLeft + "｣",
+        "Right turn signal ON/OFF : ｢" + k.signalRight + "｣",
+        "Engine start/stop : ｢" + k.engine + "｣",
+        "Light up/Light downward : ｢" + k.beam + "｣",
+        "Sound ON/OFF : ｢" + k.sound + "｣",
+        "Horn : ｢" + k.horn + "｣",
+        "Quit : ｢" + k.quit + "｣",
+    };
+  }
+  return {
+      "アクセル(＋) : 「" + k.throttleUp + "」 アクセル(－) : 「" + k.throttleDown + "」",
+      "左ハンドル : 「" + k.steerLeft + "」 右ハンドル : 「" + k.steerRight + "」",
+      "ブレーキ(＋) : 「" + k.brakeUp + "」 ブレーキ(－) : 「" + k.brakeDown + "」",
+      "視線/標準カメラ : 「" + k.camera + "」 左サイドミラー : 「" + k.mirrorLeft +
+          "」 右サイドミラー : 「" + k.mirrorRight + "」",
+      "左方向指示器 : 「" + k.signalLeft + "」 右方向指示器 : 「" + k.signalRight + "」",
+      "エンジン始動/停止 : 「" + k.engine + "」",
+      "ハイ/ロービーム切替 : 「" + k.beam + "」",
+      "サウンドON/OFF : 「" + k.sound + "」",
+      "ホーン : 「" + k.horn + "」",
+      "バージョン情報 : 「" + k.version + "」",
+      "終了 : 「" + k.quit + "」",
   };
-  static const std::vector<std::string> ja = {
-      "アクセル(＋) : 「↑」 アクセル(－) : 「↓」",
-      "左ハンドル : 「←」 右ハンドル : 「→」",
-      "ブレーキ(＋) : 「a」 ブレーキ(－) : 「z」",
-      "視線/標準カメラ : 「c」 左サイドミラー : 「1」 右サイドミラー : 「2」",
-      "左方向指示器 : 「s」 右方向指示器 : 「x」",
-      "エンジン始動/停止 : 「i」",
-      "ハイ/ロービーム切替 : 「l」",
-      "サウンドON/OFF : 「v」",
-      "ホーン : 「h」",
-      "バージョン情報 : 「F2」",
-      "終了 : 「q」",
-  };
-  return english ? en : ja;
 }
 
 const std::vector<std::string>& VersionLines(bool english) {

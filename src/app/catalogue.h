@@ -72,7 +72,17 @@ const char* Text(const TTextPair& pair, bool english);
 bool IsEnglishText(const std::string& text1);
 const char* Text(TMsg msg, bool english);
 
-const std::vector<std::string>& KeyListLines(bool english);
+// The names the key list (F1) gives the ride's keys: the keys the ride has always had, unless the
+// program tells the form the rider's own (the settings can give any command another key).
+struct TRideKeyNames {
+  std::string keyList = "F1", version = "F2";
+  std::string throttleUp = "↑", throttleDown = "↓", steerLeft = "←", steerRight = "→";
+  std::string brakeUp = "a", brakeDown = "z", camera = "c", mirrorLeft = "1", mirrorRight = "2";
+  std::string signalLeft = "s", signalRight = "x", engine = "i", beam = "l", sound = "v";
+  std::string horn = "h", quit = "q";
+  bool operator==(const TRideKeyNames&) const = default;
+};
+std::vector<std::string> KeyListLines(bool english, const TRideKeyNames& keys = {});
 const std::vector<std::string>& VersionLines(bool english);
 // Lines joined with line breaks, as a dialog shows them.
 std::string JoinLines(const std::vector<std::string>& lines);

@@ -88,6 +88,8 @@ class TForm1 : public TForm {
   // ---- language ---------------------------------------------------------------------------------
   bool English() const { return IsEnglishText(languageSwitch.Text); }
   std::string Msg(TMsg msg) const { return Text(msg, English()); }
+  // The keys F1 names, as the program has them: the rider's own once the settings are read.
+  TRideKeyNames rideKeyNames;
 
   // ---- reflection for tools and the shell -----------------------------------------------------
   const std::vector<TComponent*>& Components() const { return components_; }

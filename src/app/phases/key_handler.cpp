@@ -158,7 +158,7 @@ void TForm1::FormKeyDown(int Key, char32_t KeyChar) {
     // A press during the horn sounds it again from the start.
     hornPlayer.SetCurrentTime(0);
   } else if (f1) {
-    platform_.Dialogs.ShowMessage(JoinLines(KeyListLines(English())));
+    platform_.Dialogs.ShowMessage(JoinLines(KeyListLines(English(), rideKeyNames)));
   } else if (c == U'v' && gbSound) {
     gbSound = false;
     statusLine.Text = Msg(TMsg::SoundOff);

@@ -70,6 +70,30 @@ QString KeyName(const TKey& key) {
   return QKeySequence(key.qtKey).toString(QKeySequence::PortableText);
 }
 
+TRideKeyNames RideKeyNames(const TKeyMap& keys) {
+  const auto label = [&](TCommand command) { return KeyLabel(keys.Key(command)).toStdString(); };
+  TRideKeyNames n;
+  n.keyList = label(TCommand::KeyList);
+  n.version = label(TCommand::Version);
+  n.throttleUp = label(TCommand::ThrottleUp);
+  n.throttleDown = label(TCommand::ThrottleDown);
+  n.steerLeft = label(TCommand::SteerLeft);
+  n.steerRight = label(TCommand::SteerRight);
+  n.brakeUp = label(TCommand::BrakeUp);
+  n.brakeDown = label(TCommand::BrakeDown);
+  n.camera = label(TCommand::Camera);
+  n.mirrorLeft = label(TCommand::MirrorLeft);
+  n.mirrorRight = label(TCommand::MirrorRight);
+  n.signalLeft = label(TCommand::SignalLeft);
+  n.signalRight = label(TCommand::SignalRight);
+  n.engine = label(TCommand::Engine);
+  n.beam = label(TCommand::Beam);
+  n.sound = label(TCommand::Sound);
+  n.horn = label(TCommand::Horn);
+  n.quit = label(TCommand::Quit);
+  return n;
+}
+
 QString KeyLabel(const TKey& key) {
   if (key.text.isEmpty()) switch (key.qtKey) {
       case Qt::Key_Up:

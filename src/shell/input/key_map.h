@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/catalogue.h"
 #include "controls/gamepad.h"
 #include "controls/key_press.h"
 
@@ -49,6 +50,8 @@ struct TKey {
   bool operator==(const TKey&) const = default;
 };
 
+class TKeyMap;
+
 struct TCommandInfo {
   const char* id;  // its name in the settings file
   const char* english;
@@ -64,6 +67,8 @@ TKey KeyOf(int qtKey, const QString& text);
 QString KeyName(const TKey& key);
 // How a key is shown in a line of hints: as its name, the arrows as arrows ("a", "↑", "F1").
 QString KeyLabel(const TKey& key);
+// The ride's keys as the key list (F1) names them, from the rider's map.
+TRideKeyNames RideKeyNames(const TKeyMap& keys);
 // The key a name stands for; an invalid key for a name no key has.
 TKey KeyNamed(const QString& name);
 // The form's own press for a command of the ride; nothing for the window's commands.

@@ -74,7 +74,10 @@ class TMainWindow : public QQuickView {
   // elsewhere.
   bool ChooseNextMission();
   // The keys of the commands (the defaults until set).
-  void SetKeys(const TKeyMap& keys) { keys_ = keys; }
+  void SetKeys(const TKeyMap& keys) {
+    keys_ = keys;
+    form_.rideKeyNames = RideKeyNames(keys);
+  }
   const TKeyMap& Keys() const { return keys_; }
   // A press from the gamepad: the window's own keys (pause, mission, lessons) here, the ride's to
   // the form, unless the pad filter takes it first.
