@@ -21,6 +21,9 @@ inline constexpr long long kTicksInADay = 24LL * 60 * 60 * static_cast<long long
 inline constexpr size_t kMostLessonActors = 4;
 
 enum class TActorKind { Car, Child, Ball };
+// Every kind there is, in the order the lesson file's reader names them.
+inline constexpr TActorKind kActorKinds[] = {TActorKind::Car, TActorKind::Child, TActorKind::Ball};
+// The kind as a lesson file writes it: "car", "child", "ball".
 const char* ActorKindName(TActorKind kind);
 
 // Where a lesson's coordinates start from: the centre of the crossing ahead (its stop marking on

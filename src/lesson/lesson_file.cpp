@@ -250,10 +250,13 @@ TRange ReadRange(TObject& o, const std::string& key, double most) {
 
 TActorKind ReadKind(TObject& o) {
   const std::string kind = o.Text("kind");
-  if (kind == "car") return TActorKind::Car;
-  if (kind == "child") return TActorKind::Child;
-  if (kind == "ball") return TActorKind::Ball;
-  Fail(o.Where("kind"), "unknown kind '" + kind + "' (car, child or ball)");
+  std::string names;  // "car, child or ball", for the fault
+  for (const TActorKind k : kActorKinds) {
+    if (kind == ActorKindName(k)) return k;
+    const char* joint = names.empty() ? "" : k == std::end(kActorKinds)[-1] ? " or " : ", ";
+    names += joint + std::string(ActorKindName(k));
+  }
+  Fail(o.Where("kind"), "unknown kind '" + kind + "' (" + names + ")");
 }
 
 void CheckId(const std::string& id, const std::string& where) {

@@ -400,7 +400,7 @@ std::optional<TLessonEnd> EndOf(const std::string& id) {
 std::string LessonCollisionExplanation(const TSavedLesson& lesson, const std::string& details,
                                        bool english) {
   std::optional<TActorKind> kind;
-  for (TActorKind k : {TActorKind::Car, TActorKind::Child, TActorKind::Ball})
+  for (TActorKind k : kActorKinds)
     if (details == LessonText(CollisionWith(k), true)) kind = k;
   if (!kind) return {};
   // What each lesson's actor of that kind is to the rider.
