@@ -10,6 +10,7 @@
 #include "sim/lamps.h"
 #include "sim/speed.h"
 #include "sim/steering.h"
+#include "sim/units.h"
 #include "world/kei_car.h"
 #include "world/scenery.h"
 #include "world/world_motion.h"
@@ -58,6 +59,10 @@ TEST(SpeedRule, SpeedometerAndItsWarningLamp) {
   EXPECT_FLOAT_EQ(SpeedometerAngle(kKmh30), 90) << "3 degrees a km/h";
   EXPECT_FALSE(SpeedWarningLit(113.9f));
   EXPECT_TRUE(SpeedWarningLit(114)) << "lit from 38 km/h";
+  // What the panel's notes read off the needle is what the needle shows.
+  for (const double kmh : {0.0, 12.0, 38.0, 60.0})
+    EXPECT_NEAR(SpeedometerAngle(UnitsPerTickFromKmh(kmh)), kmh * kNeedleDegreesPerKmh, 1e-4)
+        << kmh;
 }
 
 TEST(SpeedRule, LeverNeedleTheBrakeFirst) {

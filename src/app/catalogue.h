@@ -130,10 +130,10 @@ inline constexpr TTextPair kSoundNoDevice = {"Sound: on, but no sound device ans
 inline constexpr TTextPair kHornSounding = {"\nHorn sounding", "\nホーン鳴動中"};
 // the speed, the brake lever, the throttle lever
 inline constexpr TTextPair kSpeedometer = {
-    "Speedometer: %1 km/h\nLevers: brake %2/3, throttle %3/6",
-    "速度計：%1 km/h\nレバー：ブレーキ %2/3、スロットル %3/6"};
-inline constexpr TTextPair kSpeedWarningLamp = {"Speed warning lamp: %1 (lights from 38 km/h)",
-                                                "速度警告灯：%1（38 km/h から点灯）"};
+    "Speedometer: %1 km/h\nLevers: brake %2/%3, throttle %4/%5",
+    "速度計：%1 km/h\nレバー：ブレーキ %2/%3、スロットル %4/%5"};
+inline constexpr TTextPair kSpeedWarningLamp = {"Speed warning lamp: %1 (lights from %2 km/h)",
+                                                "速度警告灯：%1（%2 km/h から点灯）"};
 inline constexpr TTextPair kLit = {"lit", "点灯"};
 inline constexpr TTextPair kOff = {"off", "消灯"};
 // the beam, the beam's key

@@ -24,7 +24,10 @@ double NextSpeed(double speed, int throttle, int brake);
 
 // The speedometer needle's angle in degrees: 180 at 60 km/h.
 float SpeedometerAngle(double speed);
-// The speed-warning lamp lights from 38 km/h on the needle (114 degrees).
+// What the needle's angle reads as: 3 degrees a km/h.
+inline constexpr double kNeedleDegreesPerKmh = 3;
+// The speed-warning lamp lights from 114 degrees on the needle: 38 km/h.
+inline constexpr float kSpeedWarningAngle = 114;
 bool SpeedWarningLit(float needleAngle);
 
 // The lever needle shared by throttle and brake: up from 270 by 30 a brake level, down by 15 a

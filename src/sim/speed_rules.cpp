@@ -15,11 +15,11 @@ float SpeedometerAngle(double speed) {
   return static_cast<float>(speed * 0.5555555555555556 * 180);
 }
 
-bool SpeedWarningLit(float needleAngle) { return !(needleAngle < 114); }
+bool SpeedWarningLit(float needleAngle) { return !(needleAngle < kSpeedWarningAngle); }
 
 std::optional<float> LeverNeedleAngle(int brake, int throttle) {
   if (brake == 0 && throttle == 0) return 270;
-  if (brake >= 1 && brake <= 3) return static_cast<float>(270 + 30 * brake);
-  if (throttle >= 1 && throttle <= 6) return static_cast<float>(270 - 15 * throttle);
+  if (brake >= 1 && brake <= kFullBrake) return static_cast<float>(270 + 30 * brake);
+  if (throttle >= 1 && throttle <= kTopThrottle) return static_cast<float>(270 - 15 * throttle);
   return std::nullopt;
 }

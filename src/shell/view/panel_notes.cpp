@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/catalogue.h"
+#include "sim/speed.h"
 
 namespace {
 
@@ -66,15 +67,17 @@ std::vector<std::pair<std::string, std::string>> InstrumentNotes(const TForm1& f
   const bool en = form.English();
   std::vector<std::pair<std::string, std::string>> notes;
 
-  // 3 degrees of needle per km/h; the lever gauge shows the brake or the throttle level.
-  notes.emplace_back(
-      "Image10", Filled(Text(tp::kSpeedometer, en),
-                        {Whole(form.speedNeedle.RotationAngle / 3.0), std::to_string(form.giBrake),
-                         std::to_string(form.giAcceleration)}));
+  // The speed read off the needle; the lever gauge shows the brake or the throttle level.
+  notes.emplace_back("Image10",
+                     Filled(Text(tp::kSpeedometer, en),
+                            {Whole(form.speedNeedle.RotationAngle / kNeedleDegreesPerKmh),
+                             std::to_string(form.giBrake), std::to_string(kFullBrake),
+                             std::to_string(form.giAcceleration), std::to_string(kTopThrottle)}));
 
   const bool warning = form.speedWarningLamp.Bitmap == "PngImage_speed_h";
-  notes.emplace_back(
-      "Image9", Filled(Text(tp::kSpeedWarningLamp, en), {Pick(en, warning ? tp::kLit : tp::kOff)}));
+  notes.emplace_back("Image9", Filled(Text(tp::kSpeedWarningLamp, en),
+                                      {Pick(en, warning ? tp::kLit : tp::kOff),
+                                       Whole(kSpeedWarningAngle / kNeedleDegreesPerKmh)}));
 
   const bool high = form.headlightIndicator.Bitmap == "PngImage_light_h";
   notes.emplace_back("Image8", Filled(Text(tp::kHeadlight, en),
