@@ -4,6 +4,8 @@
 // functions below, and nowhere else.
 #pragma once
 
+#include <numbers>
+
 inline constexpr double kMetresPerUnit = 0.926;
 inline constexpr double kTicksPerSecond = 10;
 inline constexpr double UnitsFromMetres(double metres) { return metres / kMetresPerUnit; }
@@ -13,7 +15,7 @@ inline constexpr double SecondsFromTicks(double ticks) { return ticks / kTicksPe
 inline constexpr double UnitsPerTickFromKmh(double kmh) { return kmh * (1.8 / 60); }
 inline constexpr double KmhFromUnitsPerTick(double speed) { return speed * (60.0 / 1.8); }
 // Headings are degrees, 0 along +Z and 90 toward +X.
-inline constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
+inline constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 // A change of speed per second squared, as units a tick per tick.
 inline constexpr double UnitsPerTickSquaredFromMps2(double mps2) {
   return mps2 / (kTicksPerSecond * kTicksPerSecond) / kMetresPerUnit;

@@ -3,10 +3,11 @@
 #include <QByteArray>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kColumns = 160;  // across each hill: four or more to the shortest wave
 constexpr int kRows = 6;       // from the ridge down to the foot
 
