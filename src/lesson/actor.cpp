@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "world/kei_car.h"
+
 namespace {
 
 void NextStep(TActor& a) {
@@ -51,7 +53,7 @@ void Go(TActor& a, const TMotionStep& s, const TScenePoint& origin) {
 TActorSize SizeOf(TActorKind kind) {
   switch (kind) {
     case TActorKind::Car:
-      return {1.475, 3.4, 1.65};
+      return {kKeiCarWidth, kKeiCarLength, kKeiCarHeight};
     case TActorKind::Child:
       return {0.45, 0.35, UnitsFromMetres(1.1)};
     case TActorKind::Ball:

@@ -3,6 +3,11 @@
 // brake is what it takes off its own drive in the next tick's world move.
 #pragma once
 
+// The car's body, the kei car's and a lesson's car's alike (one model draws both): 1.475 wide,
+// 1.65 high, 3.4 long, its origin 1.3 above the road (at -1.3 in the form's frame, Y down).
+inline constexpr double kKeiCarWidth = 1.475, kKeiCarHeight = 1.65, kKeiCarLength = 3.4;
+inline constexpr float kKeiCarOriginY = -1.3f;
+
 // The scooter is in the car's lane when either of its side edges lies within the car's width,
 // edges touching included. Positions are along X, widths full widths.
 bool SameLane(double scooterX, double scooterWidth, double carX, double carWidth);

@@ -1,12 +1,13 @@
 #include "shell/view/lesson_scene.h"
 
 #include "lesson/lesson_engine.h"
+#include "world/kei_car.h"
 
 namespace {
 
-// Where each kind's model has its origin, in the form's frame (Y down): a car's 1.3 above the
-// road like the kei car's, a child's feet and the ball's resting point on it.
-float HeightOf(TActorKind kind) { return kind == TActorKind::Car ? -1.3f : 0.0f; }
+// Where each kind's model has its origin, in the form's frame (Y down): a car's where the kei
+// car's is, a child's feet and the ball's resting point on the road.
+float HeightOf(TActorKind kind) { return kind == TActorKind::Car ? kKeiCarOriginY : 0.0f; }
 
 }  // namespace
 
