@@ -246,6 +246,30 @@ TEST_F(PropertyTables, WritesReachTheComponentsOwnMembers) {
       << "an angle written through the table turns the object as its own setter does";
 }
 
+// The window lists itself and then each component it owns, once, in the order the form declares
+// them (the order of the state dump's keys and of every walk). The members lie in the form object
+// in that order, so the list runs through it from its start to its end.
+using WindowComponents = FormFixture;
+
+TEST_F(WindowComponents, AreListedOnceEachInTheOrderTheFormDeclaresThem) {
+  const std::vector<TComponent*>& list = form->Components();
+  ASSERT_GT(list.size(), 2u);
+  EXPECT_EQ(list.front(), form.get());
+  const std::less<const void*> before;
+  const void* last = form.get();
+  const void* end = form.get() + 1;
+  std::set<std::string> names;
+  for (size_t i = 1; i < list.size(); ++i) {
+    EXPECT_TRUE(before(last, list[i]) && before(list[i], end))
+        << list[i]->Name << " is out of its declared place, or no member of the form";
+    last = list[i];
+    EXPECT_TRUE(names.insert(list[i]->Name).second) << list[i]->Name << " is listed twice";
+    EXPECT_EQ(form->FindComponent(list[i]->Name), list[i]);
+  }
+  EXPECT_EQ(list[1], &form->viewport);
+  EXPECT_EQ(list.back(), &form->hornPlayer);
+}
+
 TEST(PropertyTablesOfKinds, EveryKindHasItsOwnNamesOnce) {
   for (TComponentKind kind : AllKinds()) {
     std::set<std::string_view> names;

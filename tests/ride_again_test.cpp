@@ -4,9 +4,14 @@
 
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "controls/key_codes.h"
+#include "app/form.h"
 #include "app/form_restart.h"
+#include "platform/headless.h"
+#include "platform/properties.h"
 #include "ride/ride_recorder.h"
 #include "ride/state_dump.h"
 #include "support/scratch_file.h"
@@ -53,6 +58,105 @@ TEST(RideAgain, TheRestartedFormIsTheFormOfANewWindow) {
   // And the ride before it did change the form: otherwise the comparison shows nothing.
   EXPECT_NE(StateAfter("0", cases[0].script.substr(0, cases[0].script.size() - 8)),
             StateAfter("0", ""));
+}
+
+// A value of the property's type other than `now`. A light's type is one of its three names.
+TPropertyValue OtherValue(const TProperty& p, const TPropertyValue& now) {
+  if (p.name == "LightType")
+    return std::string(std::get<std::string>(now) == "Spot" ? "Point" : "Spot");
+  switch (p.type) {
+    case TPropertyType::Bool:
+      return !std::get<bool>(now);
+    case TPropertyType::Int:
+      return std::get<int>(now) + 7;
+    case TPropertyType::Int64:
+      return std::get<int64_t>(now) + 1000;
+    case TPropertyType::Color:
+      return std::get<uint32_t>(now) ^ 0xFFu;
+    case TPropertyType::Float:
+      return std::get<float>(now) == 1.5f ? 2.5f : 1.5f;
+    case TPropertyType::Text:
+      return std::get<std::string>(now) + " and more";
+  }
+  return now;
+}
+
+std::string NameOf(const TComponent& c, const TProperty& p) {
+  return c.Name + "." + std::string(p.name);
+}
+
+// Every property the table lists, of every component, written to another value than a new
+// window's, whether tools may write it or not; ride again must bring back each one, as a new
+// window in the same language has it. A property that ride again fails to carry over, or one
+// added to the table that it does not know, shows here by name.
+TEST(RideAgain, EveryPropertyOfTheTableComesBackAsANewWindowHasIt) {
+  const TSoundPaths paths = BuildSoundPaths(GetCurrentDir());
+  THeadlessPlatform headless;
+  TForm1 form(headless.Platform(), paths);
+  form.languageSwitch.Text = "0";
+  form.FormCreate();
+
+  // Each player holds the next one's file: what follows from the file (its name, its length)
+  // differs too, and only the creation handler, opening the file again, brings it back.
+  std::vector<TMediaPlayer*> players;
+  for (TComponent* c : form.Components())
+    if (c->Kind() == TComponentKind::MediaPlayer) players.push_back(static_cast<TMediaPlayer*>(c));
+  ASSERT_EQ(players.size(), 6u);
+  std::vector<std::string> files;
+  for (TMediaPlayer* player : players) files.push_back(player->FileName());
+  for (size_t i = 0; i < players.size(); ++i)
+    players[i]->SetFileName(files[(i + 1) % files.size()]);
+
+  // The rest through the table: by ride again's own setter, or by the tools' one where ride
+  // again copies a whole (an angle written alone turns the object on from where it is).
+  int written = 0;
+  for (TComponent* c : form.Components())
+    for (const TProperty& p : PropertiesOf(c->Kind())) {
+      if (p.rideAgain == TRideAgain::Reopened) continue;
+      const auto& write = p.rideAgain == TRideAgain::Write ? p.restore : p.set;
+      ASSERT_TRUE(write) << NameOf(*c, p) << " has no setter to write it with";
+      write(*c, OtherValue(p, p.get(*c)));
+      ++written;
+    }
+  EXPECT_GT(written, 500);
+
+  // A new window in the language the form has now: ride again keeps the rider's language.
+  THeadlessPlatform other;
+  TForm1 fresh(other.Platform(), paths);
+  fresh.languageSwitch.Text = form.languageSwitch.Text;
+  fresh.FormCreate();
+  const std::vector<TComponent*>& now = form.Components();
+  const std::vector<TComponent*>& first = fresh.Components();
+  ASSERT_EQ(now.size(), first.size());
+  std::vector<unsigned> placements;
+  for (size_t i = 0; i < now.size(); ++i) {
+    ASSERT_EQ(now[i]->Name, first[i]->Name);
+    for (const TProperty& p : PropertiesOf(now[i]->Kind()))
+      if (now[i] != &form.languageSwitch)
+        ASSERT_NE(p.get(*now[i]), p.get(*first[i])) << NameOf(*now[i], p) << " is as new already";
+    if (now[i]->Kind() == TComponentKind::Model3D)
+      placements.push_back(static_cast<TModel3D*>(now[i])->Placements);
+  }
+
+  RestartForm(form);
+
+  size_t model = 0;
+  for (size_t i = 0; i < now.size(); ++i) {
+    for (const TProperty& p : PropertiesOf(now[i]->Kind()))
+      EXPECT_EQ(p.get(*now[i]), p.get(*first[i]))
+          << NameOf(*now[i], p) << " was not carried over by ride again";
+    // What the table cannot show: the turn that the angles were written in, and the placement.
+    if (const auto* o = dynamic_cast<const TObject3D*>(now[i])) {
+      const TQuaternion& q = o->RotationAngle.Orientation();
+      const TQuaternion& want =
+          static_cast<const TObject3D*>(first[i])->RotationAngle.Orientation();
+      EXPECT_TRUE(q.W == want.W && q.X == want.X && q.Y == want.Y && q.Z == want.Z)
+          << now[i]->Name << " is not turned as a new window's is";
+    }
+    if (now[i]->Kind() == TComponentKind::Model3D)
+      EXPECT_GT(static_cast<TModel3D*>(now[i])->Placements, placements[model++])
+          << now[i]->Name << ": the view would glide it back instead of cutting";
+  }
 }
 
 // The recorder writes a restart; the trace tool runs the file to the end state of the form,

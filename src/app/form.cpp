@@ -10,105 +10,13 @@ TSoundPaths BuildSoundPaths(const std::string& currentDir) {
 
 TForm1::TForm1(const TPlatform& platform, const TSoundPaths& paths)
     : TForm("Form1"),
-      idlingPlayer("MediaPlayer1", platform.Media),
-      running1Player("MediaPlayer2", platform.Media),
-      running2Player("MediaPlayer3", platform.Media),
-      winkerPlayer("MediaPlayer4", platform.Media),
-      crashPlayer("MediaPlayer5", platform.Media),
-      hornPlayer("MediaPlayer6", platform.Media),
+      platform_(platform),
       gsSoundIdling(paths.gsSoundIdling),
       gsSoundRunning1(paths.gsSoundRunning1),
       gsSoundRunning2(paths.gsSoundRunning2),
       gsSoundWinker(paths.gsSoundWinker),
       gsSoundBrake(paths.gsSoundBrake),
-      gsSoundHorn(paths.gsSoundHorn),
-      platform_(platform) {
-  components_ = {this,
-                 &viewport,
-                 &mirrorSideStrip,
-                 &mirrorMask,
-                 &statusLine,
-                 &turnIndicatorLeft,
-                 &turnIndicatorRight,
-                 &roadConditionPicture,
-                 &crashPicture,
-                 &languageSwitch,
-                 &readoutHandle,
-                 &readoutRoll,
-                 &readoutRunning2Position,
-                 &readoutUnused,
-                 &readoutLeanLimit,
-                 &readoutMinTurnRadius,
-                 &readoutTurnRadius,
-                 &readoutRequiredLean,
-                 &speedWarningLamp,
-                 &headlightIndicator,
-                 &rollDisc,
-                 &speedometerDial,
-                 &compassCard,
-                 &ignitionPlate,
-                 &compassHeadingMark,
-                 &rollUprightMark,
-                 &ignitionKey,
-                 &speedNeedle,
-                 &leverNeedle,
-                 &startScreen,
-                 &logoPicture,
-                 &titleLine,
-                 &missionGroup,
-                 &missionTestDrive,
-                 &missionRealDrive,
-                 &missionThird,
-                 &manualLine,
-                 &copyrightLine,
-                 &scooterBody,
-                 &rearLampDark,
-                 &tailLampLit,
-                 &brakeLampLit,
-                 &turnLampLeftDark,
-                 &turnLampLeftLit,
-                 &turnLampRightDark,
-                 &turnLampRightLit,
-                 &building2,
-                 &building3,
-                 &building4,
-                 &building5,
-                 &building6,
-                 &building7,
-                 &building8,
-                 &building9,
-                 &mainRoad,
-                 &stopMarking,
-                 &crossStreet,
-                 &skyBackdrop,
-                 &groundPlane,
-                 &farSceneryBehind,
-                 &farSceneryAhead,
-                 &farForest,
-                 &farHills,
-                 &conifer1,
-                 &conifer2,
-                 &broadleaf1,
-                 &broadleaf2,
-                 &cloud1,
-                 &cloud2,
-                 &cloud3,
-                 &cloud4,
-                 &keiCar,
-                 &policeman,
-                 &wireBox1,
-                 &wireBox2,
-                 &sunLight,
-                 &headlightBeam,
-                 &fillLight,
-                 &viewCamera,
-                 &tickTimer,
-                 &idlingPlayer,
-                 &running1Player,
-                 &running2Player,
-                 &winkerPlayer,
-                 &crashPlayer,
-                 &hornPlayer};
+      gsSoundHorn(paths.gsSoundHorn) {
   Layout();
 }
 
@@ -119,14 +27,14 @@ bool TForm1::DeliverTimerEvent() {
 }
 
 TComponent* TForm1::FindComponent(const std::string& name) const {
-  for (TComponent* c : components_)
+  for (TComponent* c : Components())
     if (c->Name == name) return c;
   return nullptr;
 }
 
 std::vector<TModel3D*> TForm1::Models() const {
   std::vector<TModel3D*> models;
-  for (TComponent* c : components_)
+  for (TComponent* c : Components())
     if (c->Kind() == TComponentKind::Model3D) models.push_back(static_cast<TModel3D*>(c));
   return models;
 }

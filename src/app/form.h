@@ -68,6 +68,9 @@ struct TGlobalRef {
 };
 
 class TForm1 : public TForm {
+  // Before the components, for the sound players among them, which its media makes.
+  TPlatform platform_;
+
  public:
   TForm1(const TPlatform& platform, const TSoundPaths& paths);
   TForm1(const TForm1&) = delete;
@@ -92,7 +95,7 @@ class TForm1 : public TForm {
   TRideKeyNames rideKeyNames;
 
   // ---- reflection for tools and the shell -----------------------------------------------------
-  const std::vector<TComponent*>& Components() const { return components_; }
+  // Components(), the window's own list, comes from TForm.
   TComponent* FindComponent(const std::string& name) const;
   std::vector<TGlobalRef> Globals();
   std::vector<TModel3D*> Models() const;
@@ -102,67 +105,78 @@ class TForm1 : public TForm {
   // ---- the window's components --------------------------------------------------------------
   // Each member is named for what it is; the string is the component's own name, the one the
   // window description, the trace tool's JSON, the QML object names and the tests look it up by.
+  // Made with the window as owner, each is listed in Components() in the order declared here,
+  // after the window itself: the order of the state dump and of every walk over the components.
 
-  // The 3-D view and the start screen over it.
-  TViewport3D viewport{"Viewport3D1"};
-  TLayer3D startScreen{"Layer3D1"};
-  TImage logoPicture{"Image11"};
-  TLabel titleLine{"Label10"}, manualLine{"Label12"}, copyrightLine{"Label11"};
-  TGroupBox missionGroup{"GroupBox1"};
-  TRadioButton missionTestDrive{"RadioButton1"}, missionRealDrive{"RadioButton2"},
-      missionThird{"RadioButton3"};
-
-  // The mirror views: a mask over the view and a strip beside it.
-  TImage mirrorMask{"Image1"}, mirrorSideStrip{"Image4"};
+  // The 3-D view; the mirror views, a strip beside it and a mask over it.
+  TViewport3D viewport{*this, "Viewport3D1"};
+  TImage mirrorSideStrip{*this, "Image4"}, mirrorMask{*this, "Image1"};
   // Every message of the program.
-  TLabel statusLine{"Label1"};
-  // Hidden; "0" selects English, anything else Japanese.
-  TText languageSwitch{"Text1"};
+  TLabel statusLine{*this, "Label1"};
 
   // The panel: indicators and instruments with their needles and marks.
-  TImage turnIndicatorLeft{"Image2"}, turnIndicatorRight{"Image3"};
-  TImage roadConditionPicture{"Image12"}, crashPicture{"Image13"};
-  TImage speedWarningLamp{"Image9"}, headlightIndicator{"Image8"};
-  TImage rollDisc{"Image6"};  // the horizon disc, turned with the body's roll
-  TLine rollUprightMark{"Line3"};
-  TImage speedometerDial{"Image10"};
-  TLine speedNeedle{"Line5"}, leverNeedle{"Line6"};
-  TImage compassCard{"Image5"};  // turned with the heading
-  TLine compassHeadingMark{"Line2"};
-  TImage ignitionPlate{"Image7"};
-  TLine ignitionKey{"Line4"};  // 90 off, 180 lamp test, 210 engine running
+  TImage turnIndicatorLeft{*this, "Image2"}, turnIndicatorRight{*this, "Image3"};
+  TImage roadConditionPicture{*this, "Image12"}, crashPicture{*this, "Image13"};
+  // Hidden; "0" selects English, anything else Japanese.
+  TText languageSwitch{*this, "Text1"};
   // Hidden diagnostic read-outs of the turn.
-  TLabel readoutLeanLimit{"Label2"}, readoutMinTurnRadius{"Label3"}, readoutTurnRadius{"Label4"},
-      readoutRequiredLean{"Label5"}, readoutHandle{"Label6"}, readoutRoll{"Label7"},
-      readoutRunning2Position{"Label8"}, readoutUnused{"Label9"};
+  TLabel readoutHandle{*this, "Label6"}, readoutRoll{*this, "Label7"},
+      readoutRunning2Position{*this, "Label8"}, readoutUnused{*this, "Label9"},
+      readoutLeanLimit{*this, "Label2"}, readoutMinTurnRadius{*this, "Label3"},
+      readoutTurnRadius{*this, "Label4"}, readoutRequiredLean{*this, "Label5"};
+  TImage speedWarningLamp{*this, "Image9"}, headlightIndicator{*this, "Image8"};
+  TImage rollDisc{*this, "Image6"};  // the horizon disc, turned with the body's roll
+  TImage speedometerDial{*this, "Image10"};
+  TImage compassCard{*this, "Image5"};  // turned with the heading
+  TImage ignitionPlate{*this, "Image7"};
+  TLine compassHeadingMark{*this, "Line2"}, rollUprightMark{*this, "Line3"};
+  TLine ignitionKey{*this, "Line4"};  // 90 off, 180 lamp test, 210 engine running
+  TLine speedNeedle{*this, "Line5"}, leverNeedle{*this, "Line6"};
+
+  // The start screen over the view.
+  TLayer3D startScreen{*this, "Layer3D1"};
+  TImage logoPicture{*this, "Image11"};
+  TLabel titleLine{*this, "Label10"};
+  TGroupBox missionGroup{*this, "GroupBox1"};
+  TRadioButton missionTestDrive{*this, "RadioButton1"}, missionRealDrive{*this, "RadioButton2"},
+      missionThird{*this, "RadioButton3"};
+  TLabel manualLine{*this, "Label12"}, copyrightLine{*this, "Label11"};
 
   // The scooter and its lamps (one model for each state a lamp shows).
-  TModel3D scooterBody{"Model3D1"};
-  TModel3D rearLampDark{"Model3D19"}, tailLampLit{"Model3D20"}, brakeLampLit{"Model3D21"};
-  TModel3D turnLampLeftDark{"Model3D22"}, turnLampLeftLit{"Model3D23"},
-      turnLampRightDark{"Model3D24"}, turnLampRightLit{"Model3D25"};
+  TModel3D scooterBody{*this, "Model3D1"};
+  TModel3D rearLampDark{*this, "Model3D19"}, tailLampLit{*this, "Model3D20"},
+      brakeLampLit{*this, "Model3D21"};
+  TModel3D turnLampLeftDark{*this, "Model3D22"}, turnLampLeftLit{*this, "Model3D23"},
+      turnLampRightDark{*this, "Model3D24"}, turnLampRightLit{*this, "Model3D25"};
   // The town: buildings, even numbers on the left, odd on the right.
-  TModel3D building2{"Model3D2"}, building3{"Model3D3"}, building4{"Model3D4"},
-      building5{"Model3D5"}, building6{"Model3D6"}, building7{"Model3D7"}, building8{"Model3D8"},
-      building9{"Model3D9"};
-  TModel3D mainRoad{"Model3D10"}, stopMarking{"Model3D11"}, crossStreet{"Model3D12"};
-  TModel3D skyBackdrop{"Model3D13"}, groundPlane{"Model3D14"};
-  TModel3D farSceneryBehind{"Model3D15"}, farSceneryAhead{"Model3D16"}, farForest{"Model3D17"},
-      farHills{"Model3D18"};
-  TModel3D conifer1{"Model3D_WS1"}, conifer2{"Model3D_WS2"}, broadleaf1{"Model3D_WK1"},
-      broadleaf2{"Model3D_WK2"};
-  TModel3D cloud1{"Model3D_Cloud1"}, cloud2{"Model3D_Cloud2"}, cloud3{"Model3D_Cloud3"},
-      cloud4{"Model3D_Cloud4"};
-  TModel3D keiCar{"Model3D_kei10"};
+  TModel3D building2{*this, "Model3D2"}, building3{*this, "Model3D3"}, building4{*this, "Model3D4"},
+      building5{*this, "Model3D5"}, building6{*this, "Model3D6"}, building7{*this, "Model3D7"},
+      building8{*this, "Model3D8"}, building9{*this, "Model3D9"};
+  TModel3D mainRoad{*this, "Model3D10"}, stopMarking{*this, "Model3D11"},
+      crossStreet{*this, "Model3D12"};
+  TModel3D skyBackdrop{*this, "Model3D13"}, groundPlane{*this, "Model3D14"};
+  TModel3D farSceneryBehind{*this, "Model3D15"}, farSceneryAhead{*this, "Model3D16"},
+      farForest{*this, "Model3D17"}, farHills{*this, "Model3D18"};
+  TModel3D conifer1{*this, "Model3D_WS1"}, conifer2{*this, "Model3D_WS2"},
+      broadleaf1{*this, "Model3D_WK1"}, broadleaf2{*this, "Model3D_WK2"};
+  TModel3D cloud1{*this, "Model3D_Cloud1"}, cloud2{*this, "Model3D_Cloud2"},
+      cloud3{*this, "Model3D_Cloud3"}, cloud4{*this, "Model3D_Cloud4"};
+  TModel3D keiCar{*this, "Model3D_kei10"};
   // Always hidden: no rule shows, moves or tests them.
-  TModel3D policeman{"Model3D_Policeman"}, wireBox1{"StrokeCube1"}, wireBox2{"StrokeCube2"};
+  TModel3D policeman{*this, "Model3D_Policeman"}, wireBox1{*this, "StrokeCube1"},
+      wireBox2{*this, "StrokeCube2"};
 
-  TLight sunLight{"Light1"};       // turned with the heading
-  TLight headlightBeam{"Light2"};  // the spot light of the headlight
-  TLight fillLight{"Light3"};
-  TCamera viewCamera{"Camera1"};
-  TTimer tickTimer{"Timer1"};
-  TMediaPlayer idlingPlayer, running1Player, running2Player, winkerPlayer, crashPlayer, hornPlayer;
+  TLight sunLight{*this, "Light1"};       // turned with the heading
+  TLight headlightBeam{*this, "Light2"};  // the spot light of the headlight
+  TLight fillLight{*this, "Light3"};
+  TCamera viewCamera{*this, "Camera1"};
+  TTimer tickTimer{*this, "Timer1"};
+  TMediaPlayer idlingPlayer{*this, "MediaPlayer1", platform_.Media};
+  TMediaPlayer running1Player{*this, "MediaPlayer2", platform_.Media};
+  TMediaPlayer running2Player{*this, "MediaPlayer3", platform_.Media};
+  TMediaPlayer winkerPlayer{*this, "MediaPlayer4", platform_.Media};
+  TMediaPlayer crashPlayer{*this, "MediaPlayer5", platform_.Media};
+  TMediaPlayer hornPlayer{*this, "MediaPlayer6", platform_.Media};
 
   // ---- driving state ----------------------------------------------------------------------------
   // Sound files, fixed at program start.
@@ -232,8 +246,6 @@ class TForm1 : public TForm {
 
  private:
   void Layout();  // every component's values as the window description sets them
-  TPlatform platform_;
-  std::vector<TComponent*> components_;
 };
 
 // Decimal text of a real value: general format, up to 15 significant digits.

@@ -15,6 +15,10 @@ std::string Lower(std::string s) {
 }
 }  // namespace
 
+TComponent::TComponent(TForm& owner, std::string name) : Name(std::move(name)) {
+  owner.components_.push_back(this);
+}
+
 TQuaternion TQuaternion::AxisAngle(int axis, double degrees) {
   const double half = degrees * kDegToRad / 2;
   TQuaternion q;
@@ -69,6 +73,9 @@ const std::string& TResources::Find(const std::string& name) const {
 
 TMediaPlayer::TMediaPlayer(std::string name, IMediaFactory& factory)
     : TComponent(std::move(name)), engine_(factory.Create(Name)) {}
+
+TMediaPlayer::TMediaPlayer(TForm& owner, std::string name, IMediaFactory& factory)
+    : TComponent(owner, std::move(name)), engine_(factory.Create(Name)) {}
 
 void TMediaPlayer::SetFileName(const std::string& path) {
   std::error_code ec;

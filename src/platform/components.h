@@ -78,9 +78,14 @@ enum class TComponentKind {
   Form
 };
 
+class TForm;
+
 class TComponent {
  public:
   explicit TComponent(std::string name) : Name(std::move(name)) {}
+  // One of the window's components: listed in `owner`'s Components() as it is made, so that the
+  // window's list is the order its components are declared in.
+  TComponent(TForm& owner, std::string name);
   virtual ~TComponent() = default;
   virtual TComponentKind Kind() const = 0;
   const std::string Name;
@@ -217,9 +222,17 @@ class TTimer : public TComponent {
 // the property tables of this layer can describe it.
 class TForm : public TComponent {
  public:
-  using TComponent::TComponent;
+  explicit TForm(std::string name) : TComponent(std::move(name)) { components_.push_back(this); }
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
   TComponentKind Kind() const override { return TComponentKind::Form; }
   std::string Caption;
+  // The window itself first, then every component made with it as owner, in the order made.
+  const std::vector<TComponent*>& Components() const { return components_; }
+
+ private:
+  friend class TComponent;
+  std::vector<TComponent*> components_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -247,6 +260,7 @@ class IMediaFactory {
 class TMediaPlayer : public TComponent {
  public:
   TMediaPlayer(std::string name, IMediaFactory& factory);
+  TMediaPlayer(TForm& owner, std::string name, IMediaFactory& factory);
   TComponentKind Kind() const override { return TComponentKind::MediaPlayer; }
 
   const std::string& FileName() const { return fileName_; }

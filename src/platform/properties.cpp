@@ -24,28 +24,62 @@ constexpr TPropertyType TypeOf() {
 constexpr bool kDumped = true;
 constexpr bool kNotDumped = false;
 
-// One entry: the getter and setter see the component as its own class C, which every entry of
-// a kind's table is (the tables are looked up by the component's own Kind()).
+// The entry without a writer: the getter sees the component as its own class C, which every entry
+// of a kind's table is (the tables are looked up by the component's own Kind()).
 template <class C, class T>
-TProperty Prop(std::string_view name, bool dumped, T (*get)(const C&),
-               void (*set)(C&, T) = nullptr) {
+TProperty Entry(std::string_view name, bool dumped, T (*get)(const C&), TRideAgain rideAgain) {
   // Asked of the variant's type, not of a value built at compile time: clang with libstdc++
   // builds no constant std::string.
   static_assert(
       std::is_same_v<std::variant_alternative_t<static_cast<size_t>(TypeOf<T>()), TPropertyValue>,
                      T>);
-  TProperty p{name, TypeOf<T>(), dumped, nullptr, nullptr};
+  TProperty p{name, TypeOf<T>(), dumped, nullptr, nullptr, nullptr, rideAgain};
   p.get = [get](const TComponent& c) { return TPropertyValue(get(static_cast<const C&>(c))); };
-  if (set)
-    p.set = [set](TComponent& c, const TPropertyValue& v) {
-      set(static_cast<C&>(c), std::get<T>(v));
-    };
   return p;
+}
+
+template <class C, class T>
+std::function<void(TComponent&, const TPropertyValue&)> Writer(void (*write)(C&, T)) {
+  return [write](TComponent& c, const TPropertyValue& v) {
+    write(static_cast<C&>(c), std::get<T>(v));
+  };
+}
+
+// One that tools may write; ride again writes it the same way.
+template <class C, class T>
+TProperty Prop(std::string_view name, bool dumped, T (*get)(const C&), void (*set)(C&, T)) {
+  TProperty p = Entry<C, T>(name, dumped, get, TRideAgain::Write);
+  p.set = Writer(set);
+  p.restore = p.set;
+  return p;
+}
+
+// One that tools may only read; ride again alone writes it, through `restore`.
+template <class C, class T>
+TProperty ReadOnlyProp(std::string_view name, bool dumped, T (*get)(const C&),
+                       void (*restore)(C&, T)) {
+  TProperty p = Entry<C, T>(name, dumped, get, TRideAgain::Write);
+  p.restore = Writer(restore);
+  return p;
+}
+
+// One that nobody writes by itself; `rideAgain` says what ride again does instead.
+template <class C, class T>
+TProperty UnwrittenProp(std::string_view name, bool dumped, T (*get)(const C&),
+                        TRideAgain rideAgain) {
+  return Entry<C, T>(name, dumped, get, rideAgain);
 }
 
 using Table = std::vector<TProperty>;
 
 void Add(Table& to, const Table& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+// A part of a compound that ride again copies in one piece (TRideAgain::Whole).
+TProperty CopiedWhole(TProperty p) {
+  p.restore = nullptr;
+  p.rideAgain = TRideAgain::Whole;
+  return p;
+}
 
 // ---- 3-D objects ------------------------------------------------------------------------------
 // Position, turn, visibility and size; the dump leaves out the height and the scale, which no
@@ -63,16 +97,17 @@ Table Object3D(bool dumpPlacement) {
       Prop<O, float>(
           "Position.Z", placed, [](const O& o) { return o.Position.Z; },
           [](O& o, float v) { o.Position.Z = v; }),
-      // Written through the angle's own setters, which also turn the object.
-      Prop<O, float>(
+      // Written through the angle's own setters, which also turn the object; so ride again copies
+      // the angles whole, with the turn they make.
+      CopiedWhole(Prop<O, float>(
           "RotationAngle.X", placed, [](const O& o) { return o.RotationAngle.X(); },
-          [](O& o, float v) { o.RotationAngle.SetX(v); }),
-      Prop<O, float>(
+          [](O& o, float v) { o.RotationAngle.SetX(v); })),
+      CopiedWhole(Prop<O, float>(
           "RotationAngle.Y", placed, [](const O& o) { return o.RotationAngle.Y(); },
-          [](O& o, float v) { o.RotationAngle.SetY(v); }),
-      Prop<O, float>(
+          [](O& o, float v) { o.RotationAngle.SetY(v); })),
+      CopiedWhole(Prop<O, float>(
           "RotationAngle.Z", placed, [](const O& o) { return o.RotationAngle.Z(); },
-          [](O& o, float v) { o.RotationAngle.SetZ(v); }),
+          [](O& o, float v) { o.RotationAngle.SetZ(v); })),
       Prop<O, bool>(
           "Visible", kDumped, [](const O& o) { return o.Visible; },
           [](O& o, bool v) { o.Visible = v; }),
@@ -83,31 +118,54 @@ Table Object3D(bool dumpPlacement) {
       Prop<O, float>(
           "Height", kNotDumped, [](const O& o) { return o.Height; },
           [](O& o, float v) { o.Height = v; }),
-      Prop<O, float>("Scale.X", kNotDumped, [](const O& o) { return o.Scale.X; }),
-      Prop<O, float>("Scale.Y", kNotDumped, [](const O& o) { return o.Scale.Y; }),
-      Prop<O, float>("Scale.Z", kNotDumped, [](const O& o) { return o.Scale.Z; }),
+      ReadOnlyProp<O, float>(
+          "Scale.X", kNotDumped, [](const O& o) { return o.Scale.X; },
+          [](O& o, float v) { o.Scale.X = v; }),
+      ReadOnlyProp<O, float>(
+          "Scale.Y", kNotDumped, [](const O& o) { return o.Scale.Y; },
+          [](O& o, float v) { o.Scale.Y = v; }),
+      ReadOnlyProp<O, float>(
+          "Scale.Z", kNotDumped, [](const O& o) { return o.Scale.Z; },
+          [](O& o, float v) { o.Scale.Z = v; }),
   };
 }
+
+// A light's type by name, as the table shows it.
+constexpr std::array<std::pair<TLightType, std::string_view>, 3> kLightTypeNames = {{
+    {TLightType::Directional, "Directional"},
+    {TLightType::Point, "Point"},
+    {TLightType::Spot, "Spot"},
+}};
 
 Table Light() {
   using L = TLight;
   Table t = Object3D(true);
   Add(t, {
-             Prop<L, std::string>("LightType", kNotDumped,
-                                  [](const L& l) -> std::string {
-                                    switch (l.LightType) {
-                                      case TLightType::Directional:
-                                        return "Directional";
-                                      case TLightType::Point:
-                                        return "Point";
-                                      case TLightType::Spot:
-                                        return "Spot";
-                                    }
-                                    return "";
-                                  }),
-             Prop<L, uint32_t>("Color", kNotDumped, [](const L& l) { return l.Color; }),
-             Prop<L, float>("SpotCutOff", kNotDumped, [](const L& l) { return l.SpotCutOff; }),
-             Prop<L, float>("SpotExponent", kNotDumped, [](const L& l) { return l.SpotExponent; }),
+             ReadOnlyProp<L, std::string>(
+                 "LightType", kNotDumped,
+                 [](const L& l) -> std::string {
+                   for (const auto& [type, name] : kLightTypeNames)
+                     if (type == l.LightType) return std::string(name);
+                   return "";
+                 },
+                 // NOLINTNEXTLINE(performance-unnecessary-value-param): a setter takes T
+                 [](L& l, std::string v) {
+                   for (const auto& [type, name] : kLightTypeNames)
+                     if (name == v) {
+                       l.LightType = type;
+                       return;
+                     }
+                   throw Exception("No light type is called " + v);
+                 }),
+             ReadOnlyProp<L, uint32_t>(
+                 "Color", kNotDumped, [](const L& l) { return l.Color; },
+                 [](L& l, uint32_t v) { l.Color = v; }),
+             ReadOnlyProp<L, float>(
+                 "SpotCutOff", kNotDumped, [](const L& l) { return l.SpotCutOff; },
+                 [](L& l, float v) { l.SpotCutOff = v; }),
+             ReadOnlyProp<L, float>(
+                 "SpotExponent", kNotDumped, [](const L& l) { return l.SpotExponent; },
+                 [](L& l, float v) { l.SpotExponent = v; }),
          });
   return t;
 }
@@ -127,11 +185,15 @@ TControlParts ControlParts(bool dumpPositionX, bool dumpWidth, bool dumpVisible,
       Prop<K, float>(
           "Position.X", dumpPositionX, [](const K& k) { return k.Position.X; },
           [](K& k, float v) { k.Position.X = v; }),
-      Prop<K, float>("Position.Y", kNotDumped, [](const K& k) { return k.Position.Y; }),
+      ReadOnlyProp<K, float>(
+          "Position.Y", kNotDumped, [](const K& k) { return k.Position.Y; },
+          [](K& k, float v) { k.Position.Y = v; }),
       Prop<K, float>(
           "Width", dumpWidth, [](const K& k) { return k.Width; },
           [](K& k, float v) { k.Width = v; }),
-      Prop<K, float>("Height", kNotDumped, [](const K& k) { return k.Height; }),
+      ReadOnlyProp<K, float>(
+          "Height", kNotDumped, [](const K& k) { return k.Height; },
+          [](K& k, float v) { k.Height = v; }),
       Prop<K, bool>(
           "Visible", dumpVisible, [](const K& k) { return k.Visible; },
           [](K& k, bool v) { k.Visible = v; }),
@@ -158,8 +220,9 @@ Table Viewport3D() {
           p.height,
           p.visible,
           p.rotation,
-          Prop<TViewport3D, uint32_t>("Color", kNotDumped,
-                                      [](const TViewport3D& v) { return v.Color; })};
+          ReadOnlyProp<TViewport3D, uint32_t>(
+              "Color", kNotDumped, [](const TViewport3D& v) { return v.Color; },
+              [](TViewport3D& v, uint32_t color) { v.Color = color; })};
 }
 
 Table Label() {
@@ -171,7 +234,9 @@ Table Label() {
           p.width,
           p.height,
           p.rotation,
-          Prop<TLabel, float>("FontSize", kNotDumped, [](const TLabel& l) { return l.FontSize; })};
+          ReadOnlyProp<TLabel, float>(
+              "FontSize", kNotDumped, [](const TLabel& l) { return l.FontSize; },
+              [](TLabel& l, float v) { l.FontSize = v; })};
 }
 
 Table Text() {
@@ -201,7 +266,10 @@ Table RadioButton() {
           Prop<R, bool>(
               "Enabled", kDumped, [](const R& r) { return r.Enabled; },
               [](R& r, bool v) { r.Enabled = v; }),
-          Prop<R, std::string>("GroupName", kNotDumped, [](const R& r) { return r.GroupName; }),
+          ReadOnlyProp<R, std::string>(
+              "GroupName", kNotDumped, [](const R& r) { return r.GroupName; },
+              // NOLINTNEXTLINE(performance-unnecessary-value-param): a setter takes T
+              [](R& r, std::string v) { r.GroupName = std::move(v); }),
           p.positionX,
           p.positionY,
           p.width,
@@ -218,15 +286,21 @@ Table Line() {
 Table Image() {
   using I = TImage;
   const TControlParts p = ControlParts(kDumped, kNotDumped, kDumped, kDumped);
-  // The picture is chosen by loading a resource, which checks its name; tools only read it.
-  return {Prop<I, std::string>("Bitmap", kDumped, [](const I& i) { return i.Bitmap; }),
+  // The picture is chosen by loading a resource, which checks its name; tools only read it, and
+  // ride again puts back the name a new window has (none, until the creation handler loads it).
+  return {ReadOnlyProp<I, std::string>(
+              "Bitmap", kDumped, [](const I& i) { return i.Bitmap; },
+              // NOLINTNEXTLINE(performance-unnecessary-value-param): a setter takes T
+              [](I& i, std::string v) { i.Bitmap = std::move(v); }),
           p.visible,
           p.rotation,
           p.positionX,
           p.positionY,
           p.width,
           p.height,
-          Prop<I, float>("BitmapScale", kNotDumped, [](const I& i) { return i.BitmapScale; })};
+          ReadOnlyProp<I, float>(
+              "BitmapScale", kNotDumped, [](const I& i) { return i.BitmapScale; },
+              [](I& i, float v) { i.BitmapScale = v; })};
 }
 
 // ---- the rest --------------------------------------------------------------------------------
@@ -235,19 +309,27 @@ Table Timer() {
   return {Prop<T, bool>(
               "Enabled", kDumped, [](const T& t) { return t.Enabled; },
               [](T& t, bool v) { t.Enabled = v; }),
-          Prop<T, int>("Interval", kNotDumped, [](const T& t) { return t.Interval; })};
+          ReadOnlyProp<T, int>(
+              "Interval", kNotDumped, [](const T& t) { return t.Interval; },
+              [](T& t, int v) { t.Interval = v; })};
 }
 
 Table MediaPlayer() {
   using M = TMediaPlayer;
   // A player's file is opened by the rules, and whether it plays and how long it is follow from
-  // the file; only the position may be moved from outside.
-  return {Prop<M, std::string>("FileName", kDumped, [](const M& m) { return m.FileName(); }),
-          Prop<M, bool>("Playing", kDumped, [](const M& m) { return m.Playing(); }),
+  // the file; only the position may be moved from outside. Ride again stops a player (a new
+  // window's plays nothing) before it rewinds it, in table order, and leaves the file and its
+  // length to the creation handler, which opens the file again.
+  return {UnwrittenProp<M, std::string>(
+              "FileName", kDumped, [](const M& m) { return m.FileName(); }, TRideAgain::Reopened),
+          ReadOnlyProp<M, bool>(
+              "Playing", kDumped, [](const M& m) { return m.Playing(); },
+              [](M& m, bool v) { v ? m.Play() : m.Stop(); }),
           Prop<M, int64_t>(
               "CurrentTime", kDumped, [](const M& m) { return m.CurrentTime(); },
               [](M& m, int64_t v) { m.SetCurrentTime(v); }),
-          Prop<M, int64_t>("Duration", kDumped, [](const M& m) { return m.Duration(); })};
+          UnwrittenProp<M, int64_t>(
+              "Duration", kDumped, [](const M& m) { return m.Duration(); }, TRideAgain::Reopened)};
 }
 
 Table Form() {

@@ -1,7 +1,7 @@
 // The one list of every component kind's properties. The trace tool's state dump and its `set`
-// command, the tests' snapshot and the shell's sync pass all walk these tables instead of naming
-// the properties themselves, so a property added here reaches all four at once, and they cannot
-// disagree about what a kind has.
+// command, the tests' snapshot, the shell's sync pass and ride again all walk these tables instead
+// of naming the properties themselves, so a property added here reaches all five at once, and they
+// cannot disagree about what a kind has.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,17 @@ using TPropertyValue = std::variant<bool, int, int64_t, uint32_t, float, std::st
 // Which of the alternatives above a property holds, in the same order.
 enum class TPropertyType { Bool, Int, Int64, Color, Float, Text };
 
+// What ride again (app/form_restart.h) does to give a component a property as a new window has it.
+enum class TRideAgain {
+  // Writes the new window's value through `restore`.
+  Write,
+  // Copies the whole that the property is a part of in one piece, by a rule of ride again's own:
+  // part by part it would not come out the same (a 3-D object's turn).
+  Whole,
+  // Writes nothing: the value follows from the sound file that the creation handler opens again.
+  Reopened
+};
+
 struct TProperty {
   // A part of a compound value is named with a dot ("Position.X"); the dump writes the parts
   // that follow each other as one nested object.
@@ -33,6 +44,12 @@ struct TProperty {
   // Empty where tools may only read: fixed by the window's layout, kept by the component itself
   // (a player's position in its file) or left to the rules.
   std::function<void(TComponent&, const TPropertyValue&)> set;
+  // How ride again writes a new window's value back: `set` where tools may write, otherwise a
+  // setter of the layer's own that nothing else uses (tools may only read the value, yet ride
+  // again puts back every value a new window has, whatever changed it). Empty unless `rideAgain`
+  // is Write.
+  std::function<void(TComponent&, const TPropertyValue&)> restore;
+  TRideAgain rideAgain;
 
   bool ReadOnly() const { return !set; }
 };
