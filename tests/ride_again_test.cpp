@@ -131,9 +131,11 @@ TEST(RideAgain, EveryPropertyOfTheTableComesBackAsANewWindowHasIt) {
   std::vector<unsigned> placements;
   for (size_t i = 0; i < now.size(); ++i) {
     ASSERT_EQ(now[i]->Name, first[i]->Name);
-    for (const TProperty& p : PropertiesOf(now[i]->Kind()))
-      if (now[i] != &form.languageSwitch)
+    for (const TProperty& p : PropertiesOf(now[i]->Kind())) {
+      if (now[i] != &form.languageSwitch) {
         ASSERT_NE(p.get(*now[i]), p.get(*first[i])) << NameOf(*now[i], p) << " is as new already";
+      }
+    }
     if (now[i]->Kind() == TComponentKind::Model3D)
       placements.push_back(static_cast<TModel3D*>(now[i])->Placements);
   }
@@ -153,9 +155,10 @@ TEST(RideAgain, EveryPropertyOfTheTableComesBackAsANewWindowHasIt) {
       EXPECT_TRUE(q.W == want.W && q.X == want.X && q.Y == want.Y && q.Z == want.Z)
           << now[i]->Name << " is not turned as a new window's is";
     }
-    if (now[i]->Kind() == TComponentKind::Model3D)
+    if (now[i]->Kind() == TComponentKind::Model3D) {
       EXPECT_GT(static_cast<TModel3D*>(now[i])->Placements, placements[model++])
           << now[i]->Name << ": the view would glide it back instead of cutting";
+    }
   }
 }
 
