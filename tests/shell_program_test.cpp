@@ -226,9 +226,10 @@ TEST(Program, SigtermEndsTheProgramAndTheReplayWithExitZeroAndAFifoSettingsFileI
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
     const QString err = QString::fromUtf8(p.readAllStandardError());
-    if (c.args.first() == "--no-record")
+    if (c.args.first() == "--no-record") {
       EXPECT_TRUE(err.contains("the settings file " + ini + " is a FIFO, not a regular file"))
           << err.toStdString();
+    }
   }
   struct stat st {};
   ASSERT_EQ(::stat(ini.toLocal8Bit().constData(), &st), 0);
