@@ -548,6 +548,58 @@ TEST(DriveReportEdges, TheJsonEscapesEveryControlCharacterAndGivesTheMissionAndE
   EXPECT_NE(json.find("\"tick\":1234,\"seconds\":123.4,"), std::string::npos) << json;
 }
 
+// The line is read byte for byte by the scripts' readers, so it keeps its own form where the JSON
+// library's writer would write otherwise: each figure to a tenth as printf rounds it (a tie to the
+// even tenth, inf as it is, a large one in full and cut where the line has always cut it) and a
+// text's control characters as \u00XX, its other bytes as they are, UTF-8 or not.
+TEST(DriveReportEdges, TheLineKeepsItsFormWhereTheLibrarysWriterWouldWriteOtherwise) {
+  const struct {
+    double metres;
+    std::string figure;
+  } figures[] = {
+      {250.5, "250.5"},  {0, "0.0"},
+      {0.05, "0.1"},  // just above a twentieth
+      {0.25, "0.2"},  // a tie, to the even tenth
+      {-0.04, "-0.0"},   {1e20, "100000000000000000000.0"},
+      {INFINITY, "inf"}, {-INFINITY, "-inf"},
+      {NAN, "nan"},
+  };
+  for (const auto& c : figures) {
+    TDriveReport r;
+    r.distanceMetres = c.metres;
+    EXPECT_NE(r.Json(true).find(",\"distance_m\":" + c.figure + ",\"top_kmh\""), std::string::npos)
+        << c.figure << ": " << r.Json(true);
+  }
+  {
+    // With ',"distance_m":' a figure fills the line's 160 bytes (and their terminating zero) at
+    // 145 characters: one of 145 digits (1e145 is just under) loses its tenths.
+    TDriveReport r;
+    r.distanceMetres = 1e145;
+    const std::string json = r.Json(true);
+    const size_t from = json.find("\"distance_m\":") + 13, to = json.find(",\"top_kmh\"");
+    ASSERT_NE(to, std::string::npos) << json;
+    const std::string figure = json.substr(from, to - from);
+    EXPECT_EQ(figure.size(), 145u) << figure;
+    EXPECT_EQ(figure.find_first_not_of("0123456789"), std::string::npos) << figure;
+  }
+  const struct {
+    std::string text;
+    std::string written;
+  } texts[] = {
+      {"tab\tline\nfeed\r\b\f", "tab\\u0009line\\u000afeed\\u000d\\u0008\\u000c"},
+      {"\"quoted\" back\\slash /", "\\\"quoted\\\" back\\\\slash /"},
+      {"時速30km、", "時速30km、"},
+      {"cut \xe3\x80", "cut \xe3\x80"},  // the start of a character whose end was cut off
+  };
+  for (const auto& c : texts) {
+    TDriveReport r;
+    r.findings = {{TRule::NoStop, 1, c.text, ""}};
+    EXPECT_NE(r.Json(true).find("\"text\":\"" + c.written + "\",\"explanation\""),
+              std::string::npos)
+        << r.Json(true);
+  }
+}
+
 // A collision is found once for as long as the scooter touches the same thing, and again for each
 // other thing it touches, even in the very next tick.
 TEST_F(JudgeEdges, EachThingTouchedIsOneCollisionAndTheNextThingAnother) {

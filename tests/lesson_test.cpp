@@ -23,6 +23,7 @@
 #include "lesson/lesson_report.h"
 #include "lesson/scoring.h"
 #include "lesson/variation.h"
+#include "platform/json_line.h"
 #include "report/judge.h"
 #include "ride/ride_recorder.h"
 #include "ride/script_session.h"
@@ -1110,8 +1111,9 @@ TEST_F(WithoutALesson, TheEngineChangesNothingOfTheFormOrTheReport) {
   key(vkRight, 0);
   tick(200);
   ASSERT_TRUE(alone.Report());
-  EXPECT_EQ(WithLessonFields(beside.Report()->Json(true), never), alone.Report()->Json(true));
-  EXPECT_EQ(WithLessonFields(beside.Report()->Json(true), cleared), alone.Report()->Json(true));
+  for (const TLessonEngine* engine : {&never, &cleared})
+    EXPECT_EQ(OneLineJson(WithLessonFields(beside.Report()->Document(true), *engine)),
+              alone.Report()->Json(true));
   EXPECT_TRUE(never.Actors().empty());
   EXPECT_EQ(never.Phase(), TLessonPhase::None);
 }

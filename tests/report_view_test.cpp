@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "app/form.h"
 #include "shell/window/main_window.h"
@@ -26,6 +27,7 @@
 #include "shell/report/report_desk.h"
 #include "shell/report/report_file.h"
 #include "shell/report/report_model.h"
+#include "sim/mission.h"
 #include "shell/view/panel_notes.h"
 #include "ride/state_dump.h"
 #include "shell/ride/ride_session.h"
@@ -190,6 +192,60 @@ TEST(ReportFile, ADamagedFileIsSkippedWithItsNameAndWhy) {
         std::any_of(history.skipped.begin(), history.skipped.end(),
                     [&](const QString& s) { return s.startsWith(name) && s.size() > name.size(); }))
         << d.name << " is not named with why it was skipped";
+  }
+}
+
+// A report names its drive's mission, the third's too (which rides by the Real Drive's rules); one
+// kept before the missions were named holds the mode's number, and reads as the same mission. A
+// mission no drive has, or none, makes the file one to skip, with why.
+TEST(ReportFile, TheMissionIsKeptByItsNameAndAnOlderFilesNumberReadsTheSame) {
+  QTemporaryDir dir;
+  TSavedReport saved;
+  saved.report = JudgedDrive();
+  saved.report.mission = ModeOf(TMission::Third);
+  saved.ridePath = dir.filePath("2026-01-02_03-04-05.ride");
+  saved.started = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+  const QByteArray whole = ReportJson(saved);
+  const QByteArray written = "\"mission\":\"third\",";
+  ASSERT_TRUE(whole.contains(written)) << whole.left(200).toStdString();
+  const struct {
+    const char* member;  // in place of the one written
+    std::optional<TMission> mission;
+    const char* why;  // when it is skipped
+  } cases[] = {
+      {"\"mission\":0,", TMission::TestDrive, ""},
+      {"\"mission\":1,", TMission::RealDrive, ""},
+      {"\"mission\":2,", TMission::Third, ""},
+      {"\"mission\":\"test\",", TMission::TestDrive, ""},
+      {"\"mission\":\"real\",", TMission::RealDrive, ""},
+      {"\"mission\":\"third\",", TMission::Third, ""},
+      {"\"mission\":3,", std::nullopt, "'mission' is out of range"},
+      {"\"mission\":-1,", std::nullopt, "'mission' is out of range"},
+      {"\"mission\":\"none\",", std::nullopt, "'mission' names no mission"},
+      {"\"mission\":\"Real\",", std::nullopt, "'mission' names no mission"},
+      {"\"mission\":\"\",", std::nullopt, "'mission' names no mission"},
+      {"\"mission\":true,", std::nullopt, "'mission' is missing or of the wrong kind"},
+      {"\"mission\":null,", std::nullopt, "'mission' is missing or of the wrong kind"},
+      {"", std::nullopt, "'mission' is missing or of the wrong kind"},
+  };
+  const QString path = dir.filePath("old-drive1.report.json");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(QByteArray(whole).replace(written, c.member));
+    }
+    QString error;
+    const std::optional<TSavedReport> read = ReadReport(path, &error);
+    if (c.mission) {
+      ASSERT_TRUE(read) << error.toStdString();
+      EXPECT_EQ(read->report.mission, ModeOf(*c.mission));
+      EXPECT_EQ(read->report.findings.size(), saved.report.findings.size());
+    } else {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(error.toStdString(), c.why);
+    }
   }
 }
 

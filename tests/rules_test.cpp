@@ -8,6 +8,7 @@
 #include "controls/key_handler.h"
 #include "sim/instruments.h"
 #include "sim/lamps.h"
+#include "sim/mission.h"
 #include "sim/speed.h"
 #include "sim/steering.h"
 #include "sim/units.h"
@@ -171,6 +172,27 @@ TEST(ChoiceRule, TheMissionFromTheStartScreen) {
   EXPECT_EQ(MissionOf(true, false), 0);
   EXPECT_EQ(MissionOf(false, true), 1);
   EXPECT_EQ(MissionOf(false, false), 2);
+}
+
+// A mission by its name and back, the one way a ride file and a report write it; a mode or a name
+// of no mission is none, whatever it looks like.
+TEST(ChoiceRule, EachMissionByItsNameAndNoOtherModeOrName) {
+  const struct {
+    TMission mission;
+    const char* name;
+  } missions[] = {
+      {TMission::TestDrive, "test"}, {TMission::RealDrive, "real"}, {TMission::Third, "third"}};
+  for (const auto& m : missions) {
+    EXPECT_EQ(MissionName(m.mission), m.name);
+    EXPECT_EQ(MissionName(ModeOf(m.mission)), m.name);
+    EXPECT_EQ(MissionOfName(m.name), m.mission) << m.name;
+    EXPECT_EQ(MissionOfMode(ModeOf(m.mission)), m.mission) << m.name;
+  }
+  for (const int mode : {-1, 3, 7}) EXPECT_EQ(MissionName(mode), kNoMissionName) << mode;
+  EXPECT_EQ(MissionOfMode(-1), std::nullopt);
+  EXPECT_EQ(MissionOfMode(3), std::nullopt);
+  for (const char* name : {"none", "", "Real", "real ", "1", "TestDrive"})
+    EXPECT_EQ(MissionOfName(name), std::nullopt) << "'" << name << "'";
 }
 
 // ---- lamps, sounds, camera ----------------------------------------------------------------------

@@ -1,49 +1,45 @@
 #include "lesson/lesson_report.h"
 
-#include <cstdio>
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "platform/json_line.h"
+
+using nlohmann::ordered_json;
 
 namespace {
 
 template <typename T>
-std::string OrNull(const std::optional<T>& v) {
-  return v ? std::to_string(*v) : "null";
+ordered_json OrNull(const std::optional<T>& v) {
+  return v ? ordered_json(*v) : ordered_json(nullptr);
 }
 
-std::string Metres(const std::optional<double>& v) {
-  if (!v) return "null";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", *v);
-  return text;
+// The closest gap, to the centimetre, in the 32 bytes the line has always written it into.
+ordered_json Metres(const std::optional<double>& v) {
+  constexpr std::size_t kMostChars = 32 - 1;  // and the terminating zero
+  return v ? Figure(*v, 2, kMostChars) : ordered_json(nullptr);
 }
-
-const char* Bool(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 
-std::string LessonReportFields(const TLessonEngine& engine) {
+ordered_json WithLessonFields(ordered_json report, const TLessonEngine& engine) {
   const TLesson* lesson = engine.Lesson();
-  if (!lesson) return "";
-  // Ids are small letters, digits and '-' (the lesson file's reader makes sure): no escaping.
-  std::string out = ",\"lesson\":\"" + lesson->id + "\",\"hazards\":[";
-  bool first = true;
+  if (!lesson) return report;
+  report["lesson"] = lesson->id;
+  ordered_json& hazards = report["hazards"] = ordered_json::array();
   for (const THazardResult& r : engine.Results()) {
-    if (!first) out += ',';
-    first = false;
-    out += "{\"id\":\"" + r.id + "\"";
-    out += ",\"onset_tick\":" + OrNull(r.onsetTick);
-    out += ",\"visible_tick\":" + OrNull(r.visibleTick);
-    out += ",\"reaction_ms\":" + OrNull(r.reactionMs);
-    out += std::string(",\"anticipated\":") + Bool(r.anticipated);
-    out += std::string(",\"contact\":") + Bool(r.contact);
-    out += ",\"min_gap_m\":" + Metres(r.minGapMetres);
-    out += ",\"points\":" + std::to_string(r.points);
-    out += std::string(",\"passed\":") + Bool(r.passed) + "}";
+    ordered_json& h = hazards.emplace_back();
+    h["id"] = r.id;
+    h["onset_tick"] = OrNull(r.onsetTick);
+    h["visible_tick"] = OrNull(r.visibleTick);
+    h["reaction_ms"] = OrNull(r.reactionMs);
+    h["anticipated"] = r.anticipated;
+    h["contact"] = r.contact;
+    h["min_gap_m"] = Metres(r.minGapMetres);
+    h["points"] = r.points;
+    h["passed"] = r.passed;
   }
-  return out + "],\"lesson_passed\":" + Bool(engine.Verdict().passed);
-}
-
-std::string WithLessonFields(const std::string& reportJson, const TLessonEngine& engine) {
-  const std::string fields = LessonReportFields(engine);
-  if (fields.empty() || reportJson.empty() || reportJson.back() != '}') return reportJson;
-  return reportJson.substr(0, reportJson.size() - 1) + fields + "}";
+  report["lesson_passed"] = engine.Verdict().passed;
+  return report;
 }

@@ -1,13 +1,12 @@
 // The lesson's part of a drive's one-line report: the lesson's id and each hazard's onset,
-// reaction, contact, closest gap, points and verdict, as JSON fields to add to the judge's object.
+// reaction, contact, closest gap, points and verdict, as fields added to the judge's document.
 #pragma once
 
-#include <string>
+#include <nlohmann/json_fwd.hpp>
 
 #include "lesson/lesson_engine.h"
 
-// `,"lesson":"ID","hazards":[{...},...]`; empty while no lesson is chosen, so that a report
+// The judge's one-line report (TDriveReport::Document) with `"lesson":"ID","hazards":[{...},...]`
+// and `"lesson_passed"` added at its end; as it was while no lesson is chosen, so that a report
 // without a lesson stays as it always was.
-std::string LessonReportFields(const TLessonEngine& engine);
-// The judge's one-line report (an object) with those fields added at its end.
-std::string WithLessonFields(const std::string& reportJson, const TLessonEngine& engine);
+nlohmann::ordered_json WithLessonFields(nlohmann::ordered_json report, const TLessonEngine& engine);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <numbers>
 
 #include "app/catalogue.h"
 #include "app/form.h"
 #include "app/phases/colliders.h"
+#include "platform/json_line.h"
 #include "sim/mission.h"
 #include "sim/units.h"
 #include "world/scenery.h"
@@ -27,27 +29,20 @@ constexpr int kTurnEndsAfter = 10;       // 1 s without turning on
 // before the turn's earliest start. Twice as many are kept before the older half goes.
 constexpr int kHistoryTicks = kTurnWindow + kSignalBefore + 1;
 
+// What Format writes into, with the terminating zero: a longer text is cut.
+constexpr std::size_t kFormatBytes = 160;
+
 std::string Format(const char* format, double a, double b = 0) {
-  char text[160];
+  char text[kFormatBytes];
   std::snprintf(text, sizeof text, format, a, b);
   return text;
 }
 
-void AppendJsonString(std::string& out, const std::string& s) {
-  out += '"';
-  for (const char ch : s) {
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (static_cast<unsigned char>(ch) < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", ch);
-      out += escape;
-    } else {
-      out += ch;
-    }
-  }
-  out += '"';
+// A figure of the line, to a tenth, under its key: as Format has always written it with its key
+// (",\"key\":%.1f"), and cut where Format's text is.
+void AddFigure(nlohmann::ordered_json& object, const std::string& key, double value) {
+  const std::size_t keyChars = key.size() + 4;  // the comma, the quotes and the colon
+  object[key] = Figure(value, 1, kFormatBytes - 1 - keyChars);
 }
 
 }  // namespace
@@ -133,32 +128,34 @@ int TDriveReport::Score() const {
 
 char TDriveReport::Grade() const { return GradeOf(Score()); }
 
-std::string TDriveReport::Json(bool english) const {
-  std::string out = "{";
-  out += "\"ticks\":" + std::to_string(ticks);
-  out += Format(",\"seconds\":%.1f", seconds);
-  out += Format(",\"distance_m\":%.1f", distanceMetres);
-  out += Format(",\"top_kmh\":%.1f", topKmh);
-  out += Format(",\"mean_kmh\":%.1f", meanKmh);
-  out += ",\"score\":" + std::to_string(Score());
-  out += ",\"grade\":\"" + std::string(1, Grade()) + "\"";
-  out += ",\"mission\":\"" + std::string(RealDriveRules(mission) ? "real" : "test") + "\"";
-  out += std::string(",\"ended\":") + (ended ? "true" : "false");
-  out += ",\"findings\":[";
-  for (size_t i = 0; i < findings.size(); ++i) {
-    const TFinding& f = findings[i];
-    if (i) out += ',';
-    out += "{\"rule\":\"" + std::string(RuleId(f.rule)) + "\",\"tick\":" + std::to_string(f.tick);
-    out += Format(",\"seconds\":%.1f", SecondsFromTicks(f.tick));
-    out += ",\"deduction\":" + std::to_string(Deduction(f.rule)) + ",\"text\":";
-    AppendJsonString(out, english ? f.detailsEnglish : f.detailsJapanese);
-    out += ",\"explanation\":";
-    AppendJsonString(out, Explanation(f.rule, english));
-    out += '}';
+nlohmann::ordered_json TDriveReport::Document(bool english) const {
+  nlohmann::ordered_json line;
+  line["ticks"] = ticks;
+  AddFigure(line, "seconds", seconds);
+  AddFigure(line, "distance_m", distanceMetres);
+  AddFigure(line, "top_kmh", topKmh);
+  AddFigure(line, "mean_kmh", meanKmh);
+  line["score"] = Score();
+  line["grade"] = std::string(1, Grade());
+  // The rules the drive was judged by, named as their mission: a mode past the Real Drive's
+  // keeps its rules, and the line has always named every other mode the Test Drive.
+  line["mission"] =
+      std::string(MissionName(RealDriveRules(mission) ? TMission::RealDrive : TMission::TestDrive));
+  line["ended"] = ended;
+  nlohmann::ordered_json& found = line["findings"] = nlohmann::ordered_json::array();
+  for (const TFinding& f : findings) {
+    nlohmann::ordered_json& finding = found.emplace_back();
+    finding["rule"] = RuleId(f.rule);
+    finding["tick"] = f.tick;
+    AddFigure(finding, "seconds", SecondsFromTicks(f.tick));
+    finding["deduction"] = Deduction(f.rule);
+    finding["text"] = english ? f.detailsEnglish : f.detailsJapanese;
+    finding["explanation"] = Explanation(f.rule, english);
   }
-  out += "]}";
-  return out;
+  return line;
 }
+
+std::string TDriveReport::Json(bool english) const { return OneLineJson(Document(english)); }
 
 void TDriveJudge::Observe(const TForm1& form, bool tick) {
   if (!driving_ && form.gbIgnition && !wasIgnition_) StartDrive(form);

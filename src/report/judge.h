@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -99,8 +100,11 @@ struct TDriveReport {
   int Score() const;   // the full score minus the deductions, not below 0
   char Grade() const;  // by kGradeBands
   // One line of JSON: ticks, seconds, distance_m, top_kmh, mean_kmh, score, grade, mission, ended
-  // and the findings (rule, tick, text in the language asked for).
+  // and the findings (rule, tick, text in the language asked for); written by OneLineJson
+  // (platform/json_line.h).
   std::string Json(bool english) const;
+  // The same as a document, for more fields to be added to it (a lesson's) before it is written.
+  nlohmann::ordered_json Document(bool english) const;
 };
 
 class TDriveJudge {

@@ -95,8 +95,12 @@ bool ReadRideHeaderLine(const std::string& line, TRideHeader& header) {
       throw std::runtime_error("language is en or ja, not '" + Echo(value) + "'");
     header.language = value;
   } else if (name == "mission") {
-    if (value != "none" && value != "test" && value != "real" && value != "third")
-      throw std::runtime_error("mission is none, test, real or third, not '" + Echo(value) + "'");
+    if (value != kNoMissionName && !MissionOfName(value)) {
+      std::string names(kNoMissionName);  // "none, test, real or third"
+      for (const TMissionName& m : kMissionNames)
+        names += (&m == &kMissionNames.back() ? " or " : ", ") + std::string(m.name);
+      throw std::runtime_error("mission is " + names + ", not '" + Echo(value) + "'");
+    }
     header.mission = value;
   } else {
     return false;
@@ -115,19 +119,6 @@ int CompareVersions(const std::string& a, const std::string& b) {
 
 std::string Text1ForLanguage(const std::string& language) { return language == "en" ? "0" : "1"; }
 std::string LanguageOfText1(const std::string& text1) { return text1 == "0" ? "en" : "ja"; }
-
-std::string MissionName(int missionMode) {
-  switch (missionMode) {
-    case ModeOf(TMission::TestDrive):
-      return "test";
-    case ModeOf(TMission::RealDrive):
-      return "real";
-    case ModeOf(TMission::Third):
-      return "third";
-    default:
-      return "none";
-  }
-}
 
 std::string DriveMarkLine(const TDriveMark& m) {
   return "# drive " + std::to_string(m.drive) + (m.start ? " starts" : " ends") + " at tick " +

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "sim/mission.h"  // a mission by its name, the header's and the drive marks'
+
 // The first line of every ride file; only a script that starts with it has a header to read.
 inline constexpr const char* kRideFirstLine = "# torvelin-trace ride";
 
@@ -29,7 +31,7 @@ struct TRideHeader {
   std::string version;   // of the program that recorded the ride
   std::string date;      // when the ride began, UTC, ISO 8601
   std::string language;  // "en" or "ja"
-  std::string mission;   // "test", "real" or "third"; "none" before the first engine start
+  std::string mission;   // MissionName of the mode; kNoMissionName before the first drive
 };
 
 // The header lines, each ending in '\n'. The mission's value is padded to a fixed width so that
@@ -51,9 +53,6 @@ int CompareVersions(const std::string& a, const std::string& b);
 // The text of languageSwitch for a header language ("0" English, "1" Japanese) and back.
 std::string Text1ForLanguage(const std::string& language);
 std::string LanguageOfText1(const std::string& text1);
-
-// A mission by the form's MissionMode (0, 1, 2) and back (-1 for none).
-std::string MissionName(int missionMode);
 
 // Drive marks.
 struct TDriveMark {

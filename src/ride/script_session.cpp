@@ -4,6 +4,7 @@
 #include <cmath>
 #include <istream>
 #include <new>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "lesson/variation.h"
 #include "platform/echo.h"
 #include "platform/headless.h"
+#include "platform/json_line.h"
 #include "platform/properties.h"
 #include "ride/ride_file.h"
 #include "ride/state_dump.h"
@@ -176,7 +178,9 @@ void TTraceSession::Run(const std::string& line, std::ostream& out) {
     TDriveReport empty;
     empty.mission = form_.MissionMode;
     const std::optional<TDriveReport> report = judge_.Report();
-    out << WithLessonFields((report ? *report : empty).Json(form_.English()), lesson_) << "\n";
+    out << OneLineJson(
+               WithLessonFields((report ? *report : empty).Document(form_.English()), lesson_))
+        << "\n";
   } else if (cmd == "lesson") {
     if (w.size() < 2 || w.size() > 4) throw TTraceLineError("usage: lesson ID [SEED [HASH]]");
     std::uint32_t seed = 0;

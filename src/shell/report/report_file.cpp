@@ -78,6 +78,18 @@ double Number(const QJsonObject& o, const char* key, double low, double high) {
   return v;
 }
 
+// The drive's mission, by its name (MissionName). A report kept before the missions were named
+// holds its mode's number, from the Test Drive's to the third's.
+int MissionMode(const QJsonObject& o) {
+  if (o.value(QLatin1String("mission")).isDouble())
+    return static_cast<int>(
+        Number(o, "mission", ModeOf(TMission::TestDrive), ModeOf(TMission::Third)));
+  const std::optional<TMission> mission =
+      MissionOfName(Text(o, "mission", kMostWord).toStdString());
+  if (!mission) throw TBadReport{QStringLiteral("'mission' names no mission")};
+  return ModeOf(*mission);
+}
+
 }  // namespace
 
 QString ReportPathFor(const QString& ridePath, int drive) {
@@ -94,7 +106,7 @@ QByteArray ReportJson(const TSavedReport& saved) {
   o["ride"] = QFileInfo(saved.ridePath).fileName();
   o["drive"] = saved.drive;
   o["started"] = saved.started.toString(Qt::ISODate);
-  o["mission"] = r.mission;
+  o["mission"] = QString::fromStdString(MissionName(r.mission));
   o["ended"] = r.ended;
   if (!saved.endedBy.isEmpty()) o["ended_by"] = saved.endedBy;
   if (!saved.rideStopped.isEmpty()) o["ride_file_stopped"] = saved.rideStopped;
@@ -280,8 +292,7 @@ std::optional<TSavedReport> ReadReport(const QString& path, QString* error) {
     s.started = QDateTime::fromString(Text(o, "started", kMostWord), Qt::ISODate);
     if (!s.started.isValid()) throw TBadReport{QStringLiteral("'started' is no date")};
     TDriveReport& r = s.report;
-    r.mission = static_cast<int>(
-        Number(o, "mission", ModeOf(TMission::TestDrive), ModeOf(TMission::Third)));
+    r.mission = MissionMode(o);
     r.ended = Need(o, "ended", QJsonValue::Bool).toBool();
     // Newer than the first reports: absent, the drive ended by itself and its ride file went on.
     if (o.contains(QLatin1String("ended_by"))) s.endedBy = Text(o, "ended_by", kMostLine);
