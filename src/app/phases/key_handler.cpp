@@ -24,6 +24,141 @@ void SwitchTurnSignal(TForm1& f, bool left, bool on) {
   }
 }
 
+// One step of the handlebar, -1 to the left, +1 to the right, where the lean allows it; any
+// press ends the turn's radius as the tick had it.
+void Steer(TForm1& f, int step) {
+  f.gdTurnRadius = 0;
+  if (step < 0 ? f.giHandle <= kHandleLeftmost : f.giHandle >= kHandleRightmost) return;
+  if (SteeringStepAllowed(f.MissionMode, f.giRequiredLean, f.giMaxLean, step)) f.giHandle += step;
+  f.statusLine.Text = f.Msg(step < 0 ? TMsg::SteerLeft : TMsg::SteerRight);
+}
+
+// The throttle one step up lets go of the brake.
+void OpenThrottle(TForm1& f) {
+  if (f.giAcceleration >= kTopThrottle) return;
+  ++f.giAcceleration;
+  f.giBrake = 0;
+  f.statusLine.Text = f.Msg(TMsg::ThrottleUp);
+}
+
+void CloseThrottle(TForm1& f) {
+  if (f.giAcceleration <= 0) return;
+  --f.giAcceleration;
+  f.statusLine.Text = f.Msg(TMsg::ThrottleDown);
+}
+
+// The brake one step harder shuts the throttle.
+void Brake(TForm1& f) {
+  if (f.giBrake >= kFullBrake) return;
+  ++f.giBrake;
+  f.giAcceleration = 0;
+  f.statusLine.Text = f.Msg(TMsg::BrakeUp);
+}
+
+void EaseBrake(TForm1& f) {
+  if (f.giBrake <= 0) return;
+  --f.giBrake;
+  f.statusLine.Text = f.Msg(TMsg::BrakeDown);
+}
+
+// From the rider's eyes (`eyes`) or from behind the scooter, the mirrors put away.
+void LookFromEyesOrBehind(TForm1& f, bool eyes) {
+  f.gbFrontView = eyes;
+  f.gbSideViewR = false;
+  f.gbSideViewL = false;
+  f.mirrorMask.Visible = false;
+  f.statusLine.Text = f.Msg(eyes ? TMsg::LineOfSightCamera : TMsg::StandardCamera);
+  f.mirrorSideStrip.Position.X = -100;
+  f.viewport.Position.X = 100;
+}
+
+void LookInLeftMirror(TForm1& f) {
+  f.gbFrontView = false;
+  f.gbSideViewL = true;
+  f.gbSideViewR = false;
+  f.mirrorMask.Visible = true;
+  f.viewport.Position.X = -200;
+  f.viewport.Width = 600;
+  f.mirrorMask.LoadFromResource(f.Platform().Resources, "PngImage_mask_l");
+  f.mirrorSideStrip.Position.X = 0;
+  f.mirrorSideStrip.LoadFromResource(f.Platform().Resources, "PngImage_mask_l2");
+  f.statusLine.Text = f.Msg(TMsg::LeftSideMirror);
+}
+
+void LookInRightMirror(TForm1& f) {
+  f.gbFrontView = false;
+  f.gbSideViewR = true;
+  f.gbSideViewL = false;
+  f.mirrorMask.Visible = true;
+  f.viewport.Position.X = 400;
+  f.mirrorMask.LoadFromResource(f.Platform().Resources, "PngImage_mask_r");
+  f.mirrorSideStrip.Position.X = 700;
+  f.mirrorSideStrip.LoadFromResource(f.Platform().Resources, "PngImage_mask_l2");
+  f.statusLine.Text = f.Msg(TMsg::RightSideMirror);
+}
+
+// The engine starts only with the brake held; the drive's mission is the one chosen then.
+void StartEngine(TForm1& f) {
+  if (f.giBrake < 1) {
+    f.statusLine.Text = f.Msg(TMsg::BrakeAtEngineStart);
+    return;
+  }
+  f.tickTimer.Enabled = true;
+  f.ignitionKey.RotationAngle = 210;
+  f.startScreen.Visible = false;
+  f.statusLine.Text = f.Msg(TMsg::EngineStart);
+  f.headlightIndicator.LoadFromResource(f.Platform().Resources, "PngImage_light_l");
+  f.gbIgnition = true;
+  f.rearLampDark.Visible = false;
+  f.tailLampLit.Visible = true;
+  f.brakeLampLit.Visible = false;
+  f.MissionMode = MissionOf(f.missionTestDrive.IsChecked, f.missionRealDrive.IsChecked);
+}
+
+void StopEngine(TForm1& f) {
+  f.tickTimer.Enabled = false;
+  StopSystemSound();
+  f.gbIgnition = false;
+  f.rearLampDark.Visible = true;
+  f.tailLampLit.Visible = false;
+  f.brakeLampLit.Visible = false;
+  f.ignitionKey.RotationAngle = 90;
+  f.statusLine.Text = f.Msg(TMsg::EngineStopPrompt);
+  f.idlingPlayer.Stop();
+  f.running1Player.Stop();
+  f.running2Player.Stop();
+}
+
+void SwitchHighBeam(TForm1& f, bool high) {
+  f.gbHeadLightH = high;
+  f.headlightIndicator.LoadFromResource(f.Platform().Resources,
+                                        high ? "PngImage_light_h" : "PngImage_light_l");
+  f.statusLine.Text = f.Msg(high ? TMsg::HighBeam : TMsg::LowBeam);
+}
+
+// With the engine off, every lamp of the panel lit, and the key turned to show it.
+void SwitchLampTest(TForm1& f, bool on) {
+  f.gbLightTest = on;
+  f.headlightIndicator.LoadFromResource(f.Platform().Resources,
+                                        on ? "PngImage_light_h" : "PngImage_light_l");
+  f.speedWarningLamp.LoadFromResource(f.Platform().Resources,
+                                      on ? "PngImage_speed_h" : "PngImage_speed_l");
+  f.ignitionKey.RotationAngle = on ? 180 : 90;
+  f.statusLine.Text = f.Msg(on ? TMsg::LampTestOn : TMsg::LampTestOff);
+}
+
+void SwitchSound(TForm1& f, bool on) {
+  f.gbSound = on;
+  f.statusLine.Text = f.Msg(on ? TMsg::SoundOn : TMsg::SoundOff);
+}
+
+void SoundHorn(TForm1& f) {
+  f.hornPlayer.Play();
+  f.statusLine.Text = f.Msg(TMsg::Horn);
+  // A press during the horn sounds it again from the start.
+  f.hornPlayer.SetCurrentTime(0);
+}
+
 }  // namespace
 
 void TForm1::FormKeyDown(int Key, char32_t KeyChar) {
@@ -34,134 +169,43 @@ void TForm1::FormKeyDown(int Key, char32_t KeyChar) {
   const char32_t c = (Key == 0) ? KeyChar : 0;
 
   if (left && gbIgnition && gdAcceleration > 0) {
-    gdTurnRadius = 0;
-    if (giHandle <= kHandleLeftmost) return;
-    if (SteeringStepAllowed(MissionMode, giRequiredLean, giMaxLean, -1)) --giHandle;
-    statusLine.Text = Msg(TMsg::SteerLeft);
+    Steer(*this, -1);
   } else if (right && gbIgnition && gdAcceleration > 0) {
-    gdTurnRadius = 0;
-    if (giHandle >= kHandleRightmost) return;
-    if (SteeringStepAllowed(MissionMode, giRequiredLean, giMaxLean, +1)) ++giHandle;
-    statusLine.Text = Msg(TMsg::SteerRight);
+    Steer(*this, +1);
   } else if (up && gbIgnition) {
-    if (giAcceleration >= kTopThrottle) return;
-    ++giAcceleration;
-    giBrake = 0;
-    statusLine.Text = Msg(TMsg::ThrottleUp);
+    OpenThrottle(*this);
   } else if (down && gbIgnition) {
-    if (giAcceleration <= 0) return;
-    --giAcceleration;
-    statusLine.Text = Msg(TMsg::ThrottleDown);
-  } else if (c == U'c' && gbIgnition && !gbFrontView) {
-    gbFrontView = true;
-    gbSideViewR = false;
-    gbSideViewL = false;
-    mirrorMask.Visible = false;
-    statusLine.Text = Msg(TMsg::LineOfSightCamera);
-    mirrorSideStrip.Position.X = -100;
-    viewport.Position.X = 100;
-  } else if (c == U'c' && gbIgnition && gbFrontView) {
-    gbFrontView = false;
-    gbSideViewR = false;
-    gbSideViewL = false;
-    mirrorMask.Visible = false;
-    statusLine.Text = Msg(TMsg::StandardCamera);
-    mirrorSideStrip.Position.X = -100;
-    viewport.Position.X = 100;
+    CloseThrottle(*this);
+  } else if (c == U'c' && gbIgnition) {
+    LookFromEyesOrBehind(*this, /*eyes=*/!gbFrontView);
   } else if (c == U'1' && gbIgnition) {
-    gbFrontView = false;
-    gbSideViewL = true;
-    gbSideViewR = false;
-    mirrorMask.Visible = true;
-    viewport.Position.X = -200;
-    viewport.Width = 600;
-    mirrorMask.LoadFromResource(platform_.Resources, "PngImage_mask_l");
-    mirrorSideStrip.Position.X = 0;
-    mirrorSideStrip.LoadFromResource(platform_.Resources, "PngImage_mask_l2");
-    statusLine.Text = Msg(TMsg::LeftSideMirror);
+    LookInLeftMirror(*this);
   } else if (c == U'2' && gbIgnition) {
-    gbFrontView = false;
-    gbSideViewR = true;
-    gbSideViewL = false;
-    mirrorMask.Visible = true;
-    viewport.Position.X = 400;
-    mirrorMask.LoadFromResource(platform_.Resources, "PngImage_mask_r");
-    mirrorSideStrip.Position.X = 700;
-    mirrorSideStrip.LoadFromResource(platform_.Resources, "PngImage_mask_l2");
-    statusLine.Text = Msg(TMsg::RightSideMirror);
+    LookInRightMirror(*this);
   } else if (c == U'i' && !gbIgnition) {
-    if (giBrake < 1) {
-      statusLine.Text = Msg(TMsg::BrakeAtEngineStart);
-      return;
-    }
-    tickTimer.Enabled = true;
-    ignitionKey.RotationAngle = 210;
-    startScreen.Visible = false;
-    statusLine.Text = Msg(TMsg::EngineStart);
-    headlightIndicator.LoadFromResource(platform_.Resources, "PngImage_light_l");
-    gbIgnition = true;
-    rearLampDark.Visible = false;
-    tailLampLit.Visible = true;
-    brakeLampLit.Visible = false;
-    MissionMode = MissionOf(missionTestDrive.IsChecked, missionRealDrive.IsChecked);
+    StartEngine(*this);
   } else if (c == U'i' && gbIgnition && gdAcceleration == 0) {
-    tickTimer.Enabled = false;
-    StopSystemSound();
-    gbIgnition = false;
-    rearLampDark.Visible = true;
-    tailLampLit.Visible = false;
-    brakeLampLit.Visible = false;
-    ignitionKey.RotationAngle = 90;
-    statusLine.Text = Msg(TMsg::EngineStopPrompt);
-    idlingPlayer.Stop();
-    running1Player.Stop();
-    running2Player.Stop();
+    StopEngine(*this);
   } else if (c == U'a') {
-    if (giBrake >= kFullBrake) return;
-    ++giBrake;
-    giAcceleration = 0;
-    statusLine.Text = Msg(TMsg::BrakeUp);
+    Brake(*this);
   } else if (c == U'z') {
-    if (giBrake <= 0) return;
-    --giBrake;
-    statusLine.Text = Msg(TMsg::BrakeDown);
-  } else if (c == U'l' && gbIgnition && !gbHeadLightH) {
-    gbHeadLightH = true;
-    headlightIndicator.LoadFromResource(platform_.Resources, "PngImage_light_h");
-    statusLine.Text = Msg(TMsg::HighBeam);
-  } else if (c == U'l' && gbIgnition && gbHeadLightH) {
-    gbHeadLightH = false;
-    headlightIndicator.LoadFromResource(platform_.Resources, "PngImage_light_l");
-    statusLine.Text = Msg(TMsg::LowBeam);
-  } else if (c == U't' && !gbIgnition && !gbLightTest) {
-    gbLightTest = true;
-    headlightIndicator.LoadFromResource(platform_.Resources, "PngImage_light_h");
-    speedWarningLamp.LoadFromResource(platform_.Resources, "PngImage_speed_h");
-    ignitionKey.RotationAngle = 180;
-    statusLine.Text = Msg(TMsg::LampTestOn);
-  } else if (c == U't' && !gbIgnition && gbLightTest) {
-    gbLightTest = false;
-    headlightIndicator.LoadFromResource(platform_.Resources, "PngImage_light_l");
-    speedWarningLamp.LoadFromResource(platform_.Resources, "PngImage_speed_l");
-    ignitionKey.RotationAngle = 90;
-    statusLine.Text = Msg(TMsg::LampTestOff);
+    EaseBrake(*this);
+  } else if (c == U'l' && gbIgnition) {
+    SwitchHighBeam(*this, /*high=*/!gbHeadLightH);
+  } else if (c == U't' && !gbIgnition) {
+    SwitchLampTest(*this, /*on=*/!gbLightTest);
   } else if (c == U's' && gbIgnition) {
     SwitchTurnSignal(*this, /*left=*/true, /*on=*/!gbWinkerL);
   } else if (c == U'x' && gbIgnition) {
     SwitchTurnSignal(*this, /*left=*/false, /*on=*/!gbWinkerR);
   } else if (c == U'v' && !gbSound) {
-    gbSound = true;
-    statusLine.Text = Msg(TMsg::SoundOn);
+    SwitchSound(*this, /*on=*/true);
   } else if (c == U'h' && gbIgnition && gbSound) {
-    hornPlayer.Play();
-    statusLine.Text = Msg(TMsg::Horn);
-    // A press during the horn sounds it again from the start.
-    hornPlayer.SetCurrentTime(0);
+    SoundHorn(*this);
   } else if (f1) {
     platform_.Dialogs.ShowMessage(JoinLines(KeyListLines(English(), rideKeyNames)));
   } else if (c == U'v' && gbSound) {
-    gbSound = false;
-    statusLine.Text = Msg(TMsg::SoundOff);
+    SwitchSound(*this, /*on=*/false);
   } else if (c == U'q') {
     if (platform_.Dialogs.ConfirmYesNo(Msg(TMsg::QuitQuestion))) platform_.Application.Terminate();
   } else if (f2) {

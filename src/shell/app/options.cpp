@@ -13,132 +13,123 @@
 
 namespace {
 
+// Applies an option's value; returns an error text, empty when the value is fine.
+using TApply = std::function<std::string(TOptions&, const std::string&)>;
+
 struct TOptionRule {
   const char* name;
   const char* shortName;  // nullptr when there is none
   const char* valueName;  // nullptr for a switch
   bool optionalValue;     // a switch that may take a value after '='
   const char* help;
-  // Applies the option; returns an error text, empty when the value is fine.
-  std::function<std::string(TOptions&, const std::string&)> apply;
+  TApply apply;
 };
+
+// A switch: it sets `field` to `value`.
+TApply Sets(bool TOptions::*field, bool value) {
+  return [field, value](TOptions& o, const std::string&) -> std::string {
+    o.*field = value;
+    return {};
+  };
+}
+
+// A name taken as it is into `field`; without one, `missing` says what is lacking.
+TApply Keeps(std::string TOptions::*field, const char* missing) {
+  return [field, missing](TOptions& o, const std::string& v) -> std::string {
+    if (v.empty()) return missing;
+    o.*field = v;
+    return {};
+  };
+}
+
+std::string ApplyLanguage(TOptions& o, const std::string& v) {
+  if (v == "en")
+    o.text1 = "0";
+  else if (v == "ja")
+    o.text1 = "1";
+  else
+    return "--lang takes en or ja, not '" + Echo(v) + "'";
+  o.languageGiven = true;
+  return {};
+}
+
+// Bare, the whole ride; with FROM:TO, the seconds between, FROM before TO.
+std::string ApplyFrameStats(TOptions& o, const std::string& v) {
+  o.frameStats = true;
+  if (v.empty()) return {};
+  const std::string bad = "--frame-stats takes FROM:TO in seconds, not '" + Echo(v) + "'";
+  const auto colon = v.find(':');
+  if (colon == std::string::npos) return bad;
+  double numbers[2];
+  const std::string parts[2] = {v.substr(0, colon), v.substr(colon + 1)};
+  for (int i = 0; i < 2; ++i) {
+    char* end = nullptr;
+    numbers[i] = std::strtod(parts[i].c_str(), &end);
+    if (parts[i].empty() || *end != '\0' || !(numbers[i] >= 0)) return bad;
+  }
+  if (!(numbers[1] > numbers[0])) return bad;
+  o.frameStatsFrom = numbers[0];
+  o.frameStatsTo = numbers[1];
+  return {};
+}
+
+std::string ApplyReplayFrom(TOptions& o, const std::string& v) {
+  const auto colon = v.find(':');
+  const std::string bad = "--replay-from takes DRIVE:SECONDS, as 2:41.5";
+  if (colon == std::string::npos) return bad;
+  try {
+    size_t used = 0;
+    const int drive = std::stoi(v.substr(0, colon), &used);
+    if (used != colon || drive < 1) return bad;
+    const std::string rest = v.substr(colon + 1);
+    const double seconds = std::stod(rest, &used);
+    if (used != rest.size() || !(seconds >= 0) || seconds > 1e7) return bad;
+    o.replayDrive = drive;
+    o.replaySeconds = seconds;
+  } catch (const std::exception&) {
+    return bad;
+  }
+  return {};
+}
 
 // One row per option: the parser, the usage text and the checks all follow this table.
 const std::vector<TOptionRule>& Rules() {
   static const std::vector<TOptionRule> rules = {
       {"--lang", nullptr, "en|ja", false,
        "language of the texts for this run (default: as set with F5, at first the system's)",
-       [](TOptions& o, const std::string& v) -> std::string {
-         if (v == "en")
-           o.text1 = "0";
-         else if (v == "ja")
-           o.text1 = "1";
-         else
-           return "--lang takes en or ja, not '" + Echo(v) + "'";
-         o.languageGiven = true;
-         return {};
-       }},
+       ApplyLanguage},
       {"--no-smoothing", nullptr, nullptr, false,
        "draw each tick's state as it is, without the motion in between",
-       [](TOptions& o, const std::string&) -> std::string {
-         o.smoothing = false;
-         return {};
-       }},
+       Sets(&TOptions::smoothing, false)},
       {"--frame-stats", nullptr, "FROM:TO", true,
        "at the end, print frames per second and frame times to standard error, over the "
        "ride or over seconds FROM to TO after the engine start",
-       [](TOptions& o, const std::string& v) -> std::string {
-         o.frameStats = true;
-         if (v.empty()) return {};
-         const std::string bad = "--frame-stats takes FROM:TO in seconds, not '" + Echo(v) + "'";
-         const auto colon = v.find(':');
-         if (colon == std::string::npos) return bad;
-         double numbers[2];
-         const std::string parts[2] = {v.substr(0, colon), v.substr(colon + 1)};
-         for (int i = 0; i < 2; ++i) {
-           char* end = nullptr;
-           numbers[i] = std::strtod(parts[i].c_str(), &end);
-           if (parts[i].empty() || *end != '\0' || !(numbers[i] >= 0)) return bad;
-         }
-         if (!(numbers[1] > numbers[0])) return bad;
-         o.frameStatsFrom = numbers[0];
-         o.frameStatsTo = numbers[1];
-         return {};
-       }},
+       ApplyFrameStats},
       {"--frame-log", nullptr, "FILE", false,
        "write a line for every tick and frame to FILE, with where a building was drawn",
-       [](TOptions& o, const std::string& v) -> std::string {
-         if (v.empty()) return "--frame-log needs a file name";
-         o.frameLog = v;
-         return {};
-       }},
+       Keeps(&TOptions::frameLog, "--frame-log needs a file name")},
       {"--plain-engine-sound", nullptr, nullptr, false,
        "play the engine sounds at their own pitch, not rising with the speed",
-       [](TOptions& o, const std::string&) -> std::string {
-         o.plainEngineSound = true;
-         return {};
-       }},
+       Sets(&TOptions::plainEngineSound, true)},
       {"--audio-stats", nullptr, nullptr, false,
        "at the end, print the sound output's buffer, mixing time and late buffers to standard error",
-       [](TOptions& o, const std::string&) -> std::string {
-         o.audioStats = true;
-         return {};
-       }},
+       Sets(&TOptions::audioStats, true)},
       {"--data-dir", nullptr, "DIR", false,
        "record ride files into DIR/rides instead of the user's data folder",
-       [](TOptions& o, const std::string& v) -> std::string {
-         if (v.empty()) return "--data-dir needs a folder";
-         o.dataDir = v;
-         return {};
-       }},
+       Keeps(&TOptions::dataDir, "--data-dir needs a folder")},
       {"--no-record", nullptr, nullptr, false, "record no ride file",
-       [](TOptions& o, const std::string&) -> std::string {
-         o.record = false;
-         return {};
-       }},
+       Sets(&TOptions::record, false)},
       {"--dump-on-exit", nullptr, "FILE", false,
        "at the end, write the state to FILE as torvelin-trace's dump prints it",
-       [](TOptions& o, const std::string& v) -> std::string {
-         if (v.empty()) return "--dump-on-exit needs a file name";
-         o.dumpOnExit = v;
-         return {};
-       }},
+       Keeps(&TOptions::dumpOnExit, "--dump-on-exit needs a file name")},
       {"--replay", nullptr, "FILE", false, "watch the ride in the ride file FILE again",
-       [](TOptions& o, const std::string& v) -> std::string {
-         if (v.empty()) return "--replay needs a ride file";
-         o.replay = v;
-         return {};
-       }},
+       Keeps(&TOptions::replay, "--replay needs a ride file")},
       {"--replay-from", nullptr, "DRIVE:SECONDS", false,
        "with --replay, begin at SECONDS into drive DRIVE (1 for the first) of the ride",
-       [](TOptions& o, const std::string& v) -> std::string {
-         const auto colon = v.find(':');
-         const std::string bad = "--replay-from takes DRIVE:SECONDS, as 2:41.5";
-         if (colon == std::string::npos) return bad;
-         try {
-           size_t used = 0;
-           const int drive = std::stoi(v.substr(0, colon), &used);
-           if (used != colon || drive < 1) return bad;
-           const std::string rest = v.substr(colon + 1);
-           const double seconds = std::stod(rest, &used);
-           if (used != rest.size() || !(seconds >= 0) || seconds > 1e7) return bad;
-           o.replayDrive = drive;
-           o.replaySeconds = seconds;
-         } catch (const std::exception&) {
-           return bad;
-         }
-         return {};
-       }},
-      {"--help", "-h", nullptr, false, "show this help and exit",
-       [](TOptions& o, const std::string&) -> std::string {
-         o.help = true;
-         return {};
-       }},
+       ApplyReplayFrom},
+      {"--help", "-h", nullptr, false, "show this help and exit", Sets(&TOptions::help, true)},
       {"--version", "-v", nullptr, false, "show the version and exit",
-       [](TOptions& o, const std::string&) -> std::string {
-         o.version = true;
-         return {};
-       }},
+       Sets(&TOptions::version, true)},
   };
   return rules;
 }
@@ -170,16 +161,11 @@ std::string CheckValuesAfterEquals(const std::vector<std::string>& args) {
   return {};
 }
 
-}  // namespace
+using TCliOptions = std::map<const TOptionRule*, CLI::Option*>;
 
-TOptions ParseOptions(const std::vector<std::string>& args) {
-  TOptions options;
-  if (options.error = CheckValuesAfterEquals(args); !options.error.empty()) return options;
-
-  CLI::App app;
-  app.set_help_flag();     // --help and --version are rows of our table, with our texts
-  app.allow_extras(true);  // what CLI11 does not know is left over; we name the first of it
-  std::map<const TOptionRule*, CLI::Option*> cliOptions;
+// Every row of the table as CLI11 is to read it.
+TCliOptions DeclareOptions(CLI::App& app) {
+  TCliOptions cliOptions;
   for (const auto& rule : Rules()) {
     const std::string names =
         rule.shortName ? std::string(rule.shortName) + "," + rule.name : rule.name;
@@ -194,7 +180,12 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
     }
     cliOptions[&rule] = option;
   }
+  return cliOptions;
+}
 
+// Has CLI11 read the line; what it refuses, or leaves over, said as our command line says it.
+// Empty when the line reads.
+std::string ReadLine(CLI::App& app, const std::vector<std::string>& args) {
   // CLI11 takes the arguments last-first, as argv without the program name.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -203,21 +194,20 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
     // An option that takes a value came last, with nothing after it.
     const std::string last = args.back().substr(0, args.back().find('='));
     const TOptionRule* rule = RuleNamed(last);
-    options.error = rule && rule->valueName
-                        ? std::string(rule->name) + " needs a value (" + rule->valueName + ")"
-                        : "unknown option '" + Echo(args.back()) + "'";
-    return options;
+    return rule && rule->valueName
+               ? std::string(rule->name) + " needs a value (" + rule->valueName + ")"
+               : "unknown option '" + Echo(args.back()) + "'";
   } catch (const CLI::ParseError& e) {
-    options.error = e.what();
-    return options;
+    return e.what();
   }
-  if (const auto rest = app.remaining(); !rest.empty()) {
-    options.error = "unknown option '" + Echo(rest.front()) + "'";
-    return options;
-  }
+  if (const auto rest = app.remaining(); !rest.empty())
+    return "unknown option '" + Echo(rest.front()) + "'";
+  return {};
+}
 
-  // The options in the order given: the last of a repeated option wins, the first bad value is
-  // the one named.
+// The options in the order given: the last of a repeated option wins, the first bad value is
+// the one named (what came before it stays applied).
+std::string ApplyInOrder(const CLI::App& app, const TCliOptions& cliOptions, TOptions& options) {
   std::map<const CLI::Option*, size_t> used;
   for (const CLI::Option* option : app.parse_order()) {
     const TOptionRule* rule = nullptr;
@@ -229,9 +219,24 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
     std::string value = index < results.size() ? results[index] : std::string();
     // A flag given without '=' reads as "true" (a value "true" after '=' was refused above).
     if (rule->optionalValue && value == "true") value.clear();
-    options.error = rule->apply(options, value);
-    if (!options.error.empty()) return options;
+    if (std::string error = rule->apply(options, value); !error.empty()) return error;
   }
+  return {};
+}
+
+}  // namespace
+
+TOptions ParseOptions(const std::vector<std::string>& args) {
+  TOptions options;
+  if (options.error = CheckValuesAfterEquals(args); !options.error.empty()) return options;
+
+  CLI::App app;
+  app.set_help_flag();     // --help and --version are rows of our table, with our texts
+  app.allow_extras(true);  // what CLI11 does not know is left over; we name the first of it
+  const TCliOptions cliOptions = DeclareOptions(app);
+  if (options.error = ReadLine(app, args); !options.error.empty()) return options;
+  if (options.error = ApplyInOrder(app, cliOptions, options); !options.error.empty())
+    return options;
   // Without a ride to watch there is nothing to begin in: said, rather than ignored.
   if (options.replayDrive > 0 && options.replay.empty())
     options.error = "--replay-from needs --replay FILE: it tells where to begin in that ride";

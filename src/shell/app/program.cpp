@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 #include <string>
@@ -53,13 +55,9 @@ double SecondsSinceProcessStart() {
   return now.tv_sec + now.tv_nsec * 1e-9 - double(startTicks) / sysconf(_SC_CLK_TCK);
 }
 
-}  // namespace
-
-int RunProgram(int argc, char** argv) {
-  // Whatever a file or the command line held, a message quotes at most a line of it.
-  CutEchoes(true);
-  const std::string programName = argc > 0 ? argv[0] : "torvelin";
-  const TOptions options = ParseOptions(std::vector<std::string>(argv + (argc > 0), argv + argc));
+// What the command line asks for that needs no window: a refused option, the help or the version.
+// The exit status when it asked for one of them, none when the program goes on.
+std::optional<int> AnswerWithoutWindow(const TOptions& options, const std::string& programName) {
   if (!options.error.empty()) {
     std::fprintf(stderr, "torvelin: %s\n%s", options.error.c_str(), UsageText(programName).c_str());
     return 2;
@@ -72,75 +70,195 @@ int RunProgram(int argc, char** argv) {
     std::fputs(VersionText().c_str(), stdout);
     return 0;
   }
+  return std::nullopt;
+}
 
-  // The sound files are named before anything else: sound/ in the folder the program is started
-  // from, as in the build folder, else the installed copy beside the program (a desktop menu
-  // starts it in the home folder). When neither has them, start-up stops below, once a message
-  // box can say so.
-  const TSoundFolder sounds =
-      FindSoundFolder(GetCurrentDir(), InstalledDataDir(RunningProgramPath()));
-  const TSoundPaths paths = BuildSoundPaths(sounds.folder);
-  if (!options.replay.empty()) return RunReplay(options, sounds.folder);
+void SayNoDisplay() {
+  std::fputs(
+      "torvelin: no display to open a window on (DISPLAY is not set, or no X server "
+      "answers there).\n"
+      "Start it from a desktop session, or under a virtual X server (xvfb-run).\n",
+      stderr);
+}
 
-  if (!DisplayAvailable()) {
-    std::fputs(
-        "torvelin: no display to open a window on (DISPLAY is not set, or no X server "
-        "answers there).\n"
-        "Start it from a desktop session, or under a virtual X server (xvfb-run).\n",
-        stderr);
-    return 1;
-  }
-
-  // The settings come before the application object: the window's size is Qt's scale factor,
-  // which only counts when set before. A setting given on the command line wins for this run.
+// The settings as stored (the defaults when there is no store or it cannot be read, said on
+// standard error), and the store to write them back to.
+struct TStoredSettings {
+  std::unique_ptr<QSettings> store;
+  TSettings settings;
+};
+TStoredSettings ReadStoredSettings() {
   std::string settingsProblem;
-  const std::unique_ptr<QSettings> store = OpenSettingsStore(&settingsProblem);
+  std::unique_ptr<QSettings> store = OpenSettingsStore(&settingsProblem);
   TSettings settings = store ? LoadSettings(*store, &settingsProblem) : DefaultSettings();
   if (!settingsProblem.empty()) std::fprintf(stderr, "torvelin: %s\n", settingsProblem.c_str());
-  const std::string text1 =
-      options.languageGiven ? options.text1 : (settings.language == "en" ? "0" : "1");
-  const bool fullScreen = settings.windowSize == QStringLiteral("full");
-  // A size kept from a larger screen would cut the window off at its bottom: the largest that fits
-  // this one, for this run (the setting stays until it is changed).
+  return {std::move(store), std::move(settings)};
+}
+
+// The window's size is Qt's scale factor, which only counts when set before the application
+// object is made. A size kept from a larger screen would cut the window off at its bottom: the
+// largest that fits this one, for this run (the setting stays until it is changed).
+void ScaleWindow(const QString& sizeSetting, bool fullScreen) {
   const QSize screen = XScreenSize();
-  const QString windowSize = FittingWindowSize(settings.windowSize, screen);
-  if (windowSize != settings.windowSize) {
+  const QString windowSize = FittingWindowSize(sizeSetting, screen);
+  if (windowSize != sizeSetting) {
     const auto pixels = [](const QString& scale) {
       return std::to_string(qRound(800 * scale.toDouble())) + " x " +
              std::to_string(qRound(600 * scale.toDouble()));
     };
     std::fprintf(stderr, "torvelin: a %s window does not fit the %d x %d screen; %s instead\n",
-                 pixels(settings.windowSize).c_str(), screen.width(), screen.height(),
+                 pixels(sizeSetting).c_str(), screen.width(), screen.height(),
                  pixels(windowSize).c_str());
   }
   if (!fullScreen && windowSize != QStringLiteral("1") &&
       !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
     qputenv("QT_SCALE_FACTOR", windowSize.toUtf8());
+}
 
-  // Qt holds every request for a new frame back by 5 ms to gather more changes into it. The frame
-  // driver asks for exactly one frame when the one before is out; waiting on top of that would cost
-  // a third of a frame, every frame.
-  if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME"))
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("torvelin"));
-  QApplication::setApplicationVersion(QStringLiteral(TORVELIN_VERSION));
+using TFrameLog = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-  QuitOnSignals(&app);
-
-  TFrameRecorder frames;
-  TViewOptions viewOptions;
+// The view's options the command line gives: smoothing, the frame statistics and the frame log.
+// False, with the error box shown, when the frame log cannot be written.
+bool SetViewOptions(const TOptions& options, TFrameRecorder& frames, TFrameLog& frameLog,
+                    TViewOptions& viewOptions) {
   viewOptions.smoothing = options.smoothing;
   if (options.frameStats) viewOptions.frames = &frames;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog(nullptr, &std::fclose);
   if (!options.frameLog.empty()) {
     frameLog.reset(std::fopen(options.frameLog.c_str(), "w"));
     if (!frameLog) {
       ReportStartupError("cannot write the frame log " + options.frameLog);
-      return 1;
+      return false;
     }
     viewOptions.frameLog = frameLog.get();
   }
+  return true;
+}
+
+// The form and what is built around it, in the order it is built; it goes in reverse.
+struct TRide {
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<TReportDesk> desk;
+  std::unique_ptr<TLessonDesk> lessons;
+  std::unique_ptr<TMainWindow> window;
+};
+
+// Builds the form, the report's and the lessons' desks and the window, and ties them together.
+// Throws what any of them throws; what was built by then stays in `ride`.
+void BuildRide(TRide& ride, const TPlatform& platform, const TSoundPaths& paths,
+               const std::string& text1, const TOptions& options, const std::string& soundFolder,
+               TRideSession& session, TViewOptions& viewOptions) {
+  auto& [form, desk, lessons, window] = ride;
+  form = std::make_unique<TForm1>(platform, paths);
+  form->languageSwitch.Text = text1;
+  form->FormCreate();
+  // The judge sees every key and tick after the recorder has written it.
+  desk = std::make_unique<TReportDesk>(*form, &session, TRideSession::RidesFolder(options.dataDir));
+  viewOptions.observer = desk.get();
+  // The lessons lie beside the sounds; their best points in the data folder beside the rides.
+  const std::string lessonFolder =
+      FindLessonFolder(soundFolder, GetCurrentDir(), InstalledDataDir(RunningProgramPath()));
+  const QString ridesFolder = TRideSession::RidesFolder(options.dataDir);
+  lessons = std::make_unique<TLessonDesk>(
+      *form, lessonFolder.empty() ? TLessonLibrary{} : ReadLessonFolder(lessonFolder), &session,
+      QDir(QFileInfo(ridesFolder).path()).filePath(QStringLiteral("lessons-best.json")));
+  viewOptions.lesson = &lessons->Engine();
+  desk->SetLesson(&lessons->Engine());
+  session.SetLesson(&lessons->Engine());
+  window = std::make_unique<TMainWindow>(*form, viewOptions);
+  window->Build();
+  desk->Attach(*window);
+  lessons->Attach(*window);
+}
+
+// The volumes: the whole, the three engine sounds, the others (turn signal, crash, horn).
+void HearVolumes(TMixerMedia& media, const TSettings& s) {
+  const double master = s.masterVolume / 100.0;
+  for (const char* player : {"MediaPlayer1", "MediaPlayer2", "MediaPlayer3"})
+    if (TMixerMediaEngine* e = media.Engine(player)) e->SetGain(master * s.engineVolume / 100.0);
+  for (const char* player : {"MediaPlayer4", "MediaPlayer5", "MediaPlayer6"})
+    if (TMixerMediaEngine* e = media.Engine(player)) e->SetGain(master * s.effectsVolume / 100.0);
+}
+
+// The settings box over the held window; what OK gives takes effect at once and is written back.
+void EditAndKeepSettings(TMainWindow& window, const TForm1& form, TSettings& settings,
+                         const std::function<void(const TSettings&)>& hear, TGamepadInput& gamepad,
+                         QSettings* store) {
+  window.Hold(true);
+  if (EditSettings(&window, form.English(), settings, hear, ScreenPixels(&window))) {
+    window.SetKeys(settings.keys);
+    gamepad.SetButtons(PadPresses(settings.padButtons));
+    // With no store the name stood for no regular file at the start: it is not written over.
+    QString why = QStringLiteral("it is no regular file, and is left as it is");
+    if (!store || !SaveSettings(*store, settings, &why))
+      std::fprintf(stderr, "torvelin: the settings cannot be written to %s: %s\n",
+                   SettingsPath().toLocal8Bit().constData(), why.toLocal8Bit().constData());
+  }
+  window.Hold(false);
+}
+
+// The settings in force: the volumes, the keys and the pad's buttons, and the settings box to
+// change them. Returns the pad, to be let go of before the window.
+std::unique_ptr<TGamepadInput> ApplySettings(TStoredSettings& stored, TMainWindow& window,
+                                             TForm1& form, TMixerMedia& media) {
+  const TSettings& settings = stored.settings;
+  const auto hear = [&media](const TSettings& s) { HearVolumes(media, s); };
+  hear(settings);
+  window.SetKeys(settings.keys);
+  auto gamepad = std::make_unique<TGamepadInput>(form, window);
+  gamepad->SetButtons(PadPresses(settings.padButtons));
+  QObject::connect(&window, &TMainWindow::settingsRequested, &window,
+                   [&stored, &window, &form, hear, pad = gamepad.get()] {
+                     EditAndKeepSettings(window, form, stored.settings, hear, *pad,
+                                         stored.store.get());
+                   });
+  return gamepad;
+}
+
+// Boxes shown over the window hold it while they are up, and speak the form's language.
+void TieDialogs(TQtDialogs& dialogs, TMainWindow& window, const TForm1& form) {
+  dialogs.SetOwner(&window, [w = &window](bool on) { w->Hold(on); });
+  dialogs.SetLanguage([f = &form] { return f->English(); });
+  FollowQtLanguage(form.English());
+}
+
+// The speed each tick has left decides the engine's pitch until the next tick.
+void FollowSpeedWithEnginePitch(TMainWindow& window, TMixerMedia& media, const TForm1& form) {
+  QObject::connect(&window, &TMainWindow::ticked, &window, [&media, &form] {
+    const double speed = form.gdAcceleration;
+    if (TMixerMediaEngine* running1 = media.Engine("MediaPlayer2"))
+      running1->SetRate(Running1Rate(speed));
+    if (TMixerMediaEngine* running2 = media.Engine("MediaPlayer3"))
+      running2->SetRate(Running2Rate(speed));
+  });
+}
+
+// How long the program took to show its first frame, counted from the process's start.
+void NoteFirstFrame(TMainWindow& window, TFrameRecorder& frames) {
+  QObject::connect(
+      &window, &QQuickWindow::frameSwapped, &window,
+      [&frames] { frames.FirstFrame(SecondsSinceProcessStart()); },
+      Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+}
+
+// The figures asked for on the command line, on standard error once the window is gone.
+void PrintEndFigures(const TOptions& options, const TAudioOutput& audio,
+                     const TFrameRecorder& frames) {
+  if (options.audioStats) std::fputs(audio.StatsLine().c_str(), stderr);
+  if (options.frameStats) {
+    std::fputs(
+        frames.Report(options.frameStatsFrom, options.frameStatsTo, ViewClockSeconds()).c_str(),
+        stderr);
+    std::fflush(stderr);
+  }
+}
+
+// Everything from the sound output to the end of the event loop, under the application object.
+int RunWindow(const TOptions& options, TStoredSettings& stored, const std::string& text1,
+              bool fullScreen, const TSoundFolder& sounds, const TSoundPaths& paths) {
+  TFrameRecorder frames;
+  TViewOptions viewOptions;
+  TFrameLog frameLog(nullptr, &std::fclose);
+  if (!SetViewOptions(options, frames, frameLog, viewOptions)) return 1;
   if (sounds.folder.empty()) {
     ReportStartupError(sounds.error);
     return 1;
@@ -161,32 +279,9 @@ int RunProgram(int argc, char** argv) {
   const TResources resources(EmbeddedPictureNames());
   const TPlatform platform{media, session, session, resources};
 
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<TReportDesk> desk;
-  std::unique_ptr<TLessonDesk> lessons;
-  std::unique_ptr<TMainWindow> window;
+  TRide ride;
   try {
-    form = std::make_unique<TForm1>(platform, paths);
-    form->languageSwitch.Text = text1;
-    form->FormCreate();
-    // The judge sees every key and tick after the recorder has written it.
-    desk =
-        std::make_unique<TReportDesk>(*form, &session, TRideSession::RidesFolder(options.dataDir));
-    viewOptions.observer = desk.get();
-    // The lessons lie beside the sounds; their best points in the data folder beside the rides.
-    const std::string lessonFolder =
-        FindLessonFolder(sounds.folder, GetCurrentDir(), InstalledDataDir(RunningProgramPath()));
-    const QString ridesFolder = TRideSession::RidesFolder(options.dataDir);
-    lessons = std::make_unique<TLessonDesk>(
-        *form, lessonFolder.empty() ? TLessonLibrary{} : ReadLessonFolder(lessonFolder), &session,
-        QDir(QFileInfo(ridesFolder).path()).filePath(QStringLiteral("lessons-best.json")));
-    viewOptions.lesson = &lessons->Engine();
-    desk->SetLesson(&lessons->Engine());
-    session.SetLesson(&lessons->Engine());
-    window = std::make_unique<TMainWindow>(*form, viewOptions);
-    window->Build();
-    desk->Attach(*window);
-    lessons->Attach(*window);
+    BuildRide(ride, platform, paths, text1, options, sounds.folder, session, viewOptions);
   } catch (const std::exception& e) {
     ReportStartupError(e.what());
     return 1;
@@ -194,71 +289,72 @@ int RunProgram(int argc, char** argv) {
     ReportStartupError("");
     return 1;
   }
+  TForm1& form = *ride.form;
+  // Reached through its owner: it is let go of below, before the form.
+  std::unique_ptr<TMainWindow>& window = ride.window;
 
-  dialogs.SetOwner(window.get(), [w = window.get()](bool on) { w->Hold(on); });
-  dialogs.SetLanguage([f = form.get()] { return f->English(); });
-  FollowQtLanguage(form->English());
-  // The volumes: the whole, the three engine sounds, the others (turn signal, crash, horn).
-  auto hear = [&media](const TSettings& s) {
-    const double master = s.masterVolume / 100.0;
-    for (const char* player : {"MediaPlayer1", "MediaPlayer2", "MediaPlayer3"})
-      if (TMixerMediaEngine* e = media.Engine(player)) e->SetGain(master * s.engineVolume / 100.0);
-    for (const char* player : {"MediaPlayer4", "MediaPlayer5", "MediaPlayer6"})
-      if (TMixerMediaEngine* e = media.Engine(player)) e->SetGain(master * s.effectsVolume / 100.0);
-  };
-  hear(settings);
-  window->SetKeys(settings.keys);
-  auto gamepad = std::make_unique<TGamepadInput>(*form, *window);
-  gamepad->SetButtons(PadPresses(settings.padButtons));
-  QObject::connect(window.get(), &TMainWindow::settingsRequested, window.get(), [&] {
-    window->Hold(true);
-    if (EditSettings(window.get(), form->English(), settings, hear, ScreenPixels(window.get()))) {
-      window->SetKeys(settings.keys);
-      gamepad->SetButtons(PadPresses(settings.padButtons));
-      // With no store the name stood for no regular file at the start: it is not written over.
-      QString why = QStringLiteral("it is no regular file, and is left as it is");
-      if (!store || !SaveSettings(*store, settings, &why))
-        std::fprintf(stderr, "torvelin: the settings cannot be written to %s: %s\n",
-                     SettingsPath().toLocal8Bit().constData(), why.toLocal8Bit().constData());
-    }
-    window->Hold(false);
-  });
+  TieDialogs(dialogs, *window, form);
+  std::unique_ptr<TGamepadInput> gamepad = ApplySettings(stored, *window, form, media);
   // A pause or a box over the window silences every sound where it stands.
   QObject::connect(window.get(), &TMainWindow::heldChanged, window.get(),
                    [&mixer](bool held) { mixer.SetPaused(held); });
-  if (!options.plainEngineSound) {
-    // The speed each tick has left decides the engine's pitch until the next tick.
-    QObject::connect(window.get(), &TMainWindow::ticked, window.get(), [&media, &form] {
-      const double speed = form->gdAcceleration;
-      if (TMixerMediaEngine* running1 = media.Engine("MediaPlayer2"))
-        running1->SetRate(Running1Rate(speed));
-      if (TMixerMediaEngine* running2 = media.Engine("MediaPlayer3"))
-        running2->SetRate(Running2Rate(speed));
-    });
-  }
-  if (options.frameStats) {
-    QObject::connect(
-        window.get(), &QQuickWindow::frameSwapped, window.get(),
-        [&frames] { frames.FirstFrame(SecondsSinceProcessStart()); },
-        Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
-  }
+  if (!options.plainEngineSound) FollowSpeedWithEnginePitch(*window, media, form);
+  if (options.frameStats) NoteFirstFrame(*window, frames);
   if (options.record)
-    session.StartRecording(*form, TRideSession::RidesFolder(options.dataDir), text1);
+    session.StartRecording(form, TRideSession::RidesFolder(options.dataDir), text1);
   window->show();
   if (fullScreen) window->SetFullScreen(true);
-  const int status = app.exec();
-  desk->EndSession();
+  const int status = QApplication::exec();
+  ride.desk->EndSession();
   session.FinishRecording();
   // The window goes before the form whose components it shows, and the pad before the window.
   gamepad.reset();
   window.reset();
-  if (!options.dumpOnExit.empty()) session.WriteDump(*form, options.dumpOnExit);
-  if (options.audioStats) std::fputs(audio.StatsLine().c_str(), stderr);
-  if (options.frameStats) {
-    std::fputs(
-        frames.Report(options.frameStatsFrom, options.frameStatsTo, ViewClockSeconds()).c_str(),
-        stderr);
-    std::fflush(stderr);
-  }
+  if (!options.dumpOnExit.empty()) session.WriteDump(form, options.dumpOnExit);
+  PrintEndFigures(options, audio, frames);
   return status;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  // Whatever a file or the command line held, a message quotes at most a line of it.
+  CutEchoes(true);
+  const std::string programName = argc > 0 ? argv[0] : "torvelin";
+  const TOptions options = ParseOptions(std::vector<std::string>(argv + (argc > 0), argv + argc));
+  if (const std::optional<int> status = AnswerWithoutWindow(options, programName)) return *status;
+
+  // The sound files are named before anything else: sound/ in the folder the program is started
+  // from, as in the build folder, else the installed copy beside the program (a desktop menu
+  // starts it in the home folder). When neither has them, start-up stops below, once a message
+  // box can say so.
+  const TSoundFolder sounds =
+      FindSoundFolder(GetCurrentDir(), InstalledDataDir(RunningProgramPath()));
+  const TSoundPaths paths = BuildSoundPaths(sounds.folder);
+  if (!options.replay.empty()) return RunReplay(options, sounds.folder);
+
+  if (!DisplayAvailable()) {
+    SayNoDisplay();
+    return 1;
+  }
+
+  // The settings come before the application object, for the window's size. A setting given on
+  // the command line wins for this run.
+  TStoredSettings stored = ReadStoredSettings();
+  const std::string text1 =
+      options.languageGiven ? options.text1 : (stored.settings.language == "en" ? "0" : "1");
+  const bool fullScreen = stored.settings.windowSize == QStringLiteral("full");
+  ScaleWindow(stored.settings.windowSize, fullScreen);
+
+  // Qt holds every request for a new frame back by 5 ms to gather more changes into it. The frame
+  // driver asks for exactly one frame when the one before is out; waiting on top of that would cost
+  // a third of a frame, every frame.
+  if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME"))
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("torvelin"));
+  QApplication::setApplicationVersion(QStringLiteral(TORVELIN_VERSION));
+
+  QuitOnSignals(&app);
+  return RunWindow(options, stored, text1, fullScreen, sounds, paths);
 }

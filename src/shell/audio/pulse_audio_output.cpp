@@ -304,16 +304,16 @@ struct TAudioOutput::Impl {
     return written;
   }
 
-  void Run() {
-    // The software renderer keeps both cores busy while it draws the view, and a build beside it
-    // adds more; a sound thread that waits its turn among all those threads lets the stream run
-    // dry. Each 10 ms step needs two wake-ups in a row, libpulse's thread on the server's request
-    // and then this one; on two cores with ten busy threads each of the two, at nice -10 as at
-    // nice 0, spent up to 5-15 ms of some 50 ms waiting for a processor. Real-time at the lowest
-    // priority, where the system allows it, runs both as soon as they wake, ahead of every
-    // ordinary thread and behind every sound server's own real-time threads (above those, it ran
-    // the stream dry more). Else a raised priority, else as it is. libpulse's own thread starts
-    // from this one and takes the same.
+  // The software renderer keeps both cores busy while it draws the view, and a build beside it
+  // adds more; a sound thread that waits its turn among all those threads lets the stream run
+  // dry. Each 10 ms step needs two wake-ups in a row, libpulse's thread on the server's request
+  // and then this one; on two cores with ten busy threads each of the two, at nice -10 as at
+  // nice 0, spent up to 5-15 ms of some 50 ms waiting for a processor. Real-time at the lowest
+  // priority, where the system allows it, runs both as soon as they wake, ahead of every
+  // ordinary thread and behind every sound server's own real-time threads (above those, it ran
+  // the stream dry more). Else a raised priority, else as it is. libpulse's own thread starts
+  // from this one and takes the same.
+  void TakePriority() {
     sched_param realtime{};
     realtime.sched_priority = sched_get_priority_min(SCHED_RR);
     if (pthread_setschedparam(pthread_self(), SCHED_RR, &realtime) == 0)
@@ -322,63 +322,86 @@ struct TAudioOutput::Impl {
       priority = "nice -10";
     else
       priority = "ordinary";
+  }
+
+  // A spell without a server: since when, when to try for one again, and the players' clock,
+  // frames mixed since `clockFrom`.
+  struct TUnheard {
+    Clock::time_point since, clockFrom, nextTry;
+    int64_t frames = 0;
+  };
+
+  // The server went away: the players' clocks run on unheard until it is back.
+  void LoseOutput(TUnheard& unheard) {
+    Close();
+    std::fprintf(stderr, "torvelin: the sound output was lost; the ride goes on silently\n");
+    warned = true;
+    unheard.since = Clock::now();
+    silentSinceNanoseconds = Nanoseconds(unheard.since.time_since_epoch());
+    silentNow = true;
+    unheard.clockFrom = unheard.since;
+    unheard.frames = 0;
+    unheard.nextTry = unheard.since + kRetryEvery;
+  }
+
+  // Tries for a server at `now`; true when the output is open again. The first failure of a
+  // spell is said once, the next try two seconds on.
+  bool TryToOpen(TUnheard& unheard, Clock::time_point now) {
+    std::string error;
+    if (Open(&error)) {
+      silentNanoseconds += Nanoseconds(now - unheard.since);
+      silentNow = false;
+      quietSteps = 0;
+      refillSteps = 0;
+      if (warned) std::fprintf(stderr, "torvelin: sound is back\n");
+      warned = false;
+      return true;
+    }
+    if (!warned)
+      std::fprintf(stderr,
+                   "torvelin: no sound output (%s); the ride goes on silently until a sound "
+                   "server answers\n",
+                   error.c_str());
+    warned = true;
+    unheard.nextTry = now + kRetryEvery;
+    return false;
+  }
+
+  // Without a server the players still move on in time: a horn ends, the click repeats.
+  void MixUnheard(TUnheard& unheard) {
+    const auto due =
+        static_cast<int64_t>(Seconds(Clock::now() - unheard.clockFrom) * TMixer::kOutputRate);
+    while (unheard.frames < due) {
+      const int n = static_cast<int>(std::min<int64_t>(due - unheard.frames, kStepFrames));
+      Mix(buffer.data(), n);
+      unheard.frames += n;
+    }
+  }
+
+  void Run() {
+    TakePriority();
     pthread_setname_np(pthread_self(), "torvelin-sound");
-    Clock::time_point nextTry = Clock::now();
-    Clock::time_point silentSince = started;
-    silentSinceNanoseconds = Nanoseconds(silentSince.time_since_epoch());
-    // Without a server the players' clock: frames mixed since `clockFrom`.
-    Clock::time_point clockFrom = started;
-    int64_t silentFrames = 0;
+    TUnheard unheard;
+    unheard.nextTry = Clock::now();
+    unheard.since = started;
+    silentSinceNanoseconds = Nanoseconds(unheard.since.time_since_epoch());
+    unheard.clockFrom = started;
     while (!quit) {
       if (stream) {
         if (WriteStep()) {
           RestWhileSilent();
           continue;
         }
-        // The server went away: the players' clocks run on unheard until it is back.
-        Close();
-        std::fprintf(stderr, "torvelin: the sound output was lost; the ride goes on silently\n");
-        warned = true;
-        silentSince = Clock::now();
-        silentSinceNanoseconds = Nanoseconds(silentSince.time_since_epoch());
-        silentNow = true;
-        clockFrom = silentSince;
-        silentFrames = 0;
-        nextTry = silentSince + kRetryEvery;
+        LoseOutput(unheard);
       }
       const auto now = Clock::now();
-      if (now >= nextTry) {
-        std::string error;
-        if (Open(&error)) {
-          silentNanoseconds += Nanoseconds(now - silentSince);
-          silentNow = false;
-          quietSteps = 0;
-          refillSteps = 0;
-          if (warned) std::fprintf(stderr, "torvelin: sound is back\n");
-          warned = false;
-          continue;
-        }
-        if (!warned)
-          std::fprintf(stderr,
-                       "torvelin: no sound output (%s); the ride goes on silently until a sound "
-                       "server answers\n",
-                       error.c_str());
-        warned = true;
-        nextTry = now + kRetryEvery;
-      }
-      // Without a server the players still move on in time: a horn ends, the click repeats.
-      const auto due =
-          static_cast<int64_t>(Seconds(Clock::now() - clockFrom) * TMixer::kOutputRate);
-      while (silentFrames < due) {
-        const int n = static_cast<int>(std::min<int64_t>(due - silentFrames, kStepFrames));
-        Mix(buffer.data(), n);
-        silentFrames += n;
-      }
+      if (now >= unheard.nextTry && TryToOpen(unheard, now)) continue;
+      MixUnheard(unheard);
       // A silent mixer has nothing to move on: sleep until a voice starts or the next try, and
       // count the clock from the waking.
-      if (SleepWhileSilent(nextTry)) {
-        clockFrom = Clock::now();
-        silentFrames = 0;
+      if (SleepWhileSilent(unheard.nextTry)) {
+        unheard.clockFrom = Clock::now();
+        unheard.frames = 0;
         continue;
       }
       std::unique_lock lock(mutex);

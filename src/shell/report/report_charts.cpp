@@ -180,48 +180,60 @@ int TDriveChart::SelectedOnset() const {
   return selected_ >= findings && i < static_cast<int>(onsets_.size()) ? i : -1;
 }
 
-void TSpeedChart::paint(QPainter* painter) {
-  QPainter& p = *painter;
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF all(0, 0, width(), height());
-  Title(p, all, Q(labels_.speedTitle));
-  Legend(
-      p, all.right() - 4, 18,
-      {{Q(labels_.speedLegend),
-        [](QPainter& q, QRectF r) {
-          q.setPen(QPen(kSpeed, 2.2));
-          q.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
-        }},
-       {Q(labels_.limitLegend),
-        [](QPainter& q, QRectF r) {
-          q.setPen(QPen(kLimit, 1.6, Qt::DashLine));
-          q.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
-        }},
-       {Q(labels_.findingLegend), [](QPainter& q, QRectF r) { Mark(q, r.center(), 1, false); }}});
+namespace {
 
+// Where a moment (seconds into the drive) and a speed fall on the speed chart's plot.
+struct TSpeedScale {
+  QRectF plot;
+  double seconds = 0, top = 0;
+  double X(double s) const { return plot.left() + plot.width() * s / seconds; }
+  double Y(double kmh) const { return plot.bottom() - plot.height() * kmh / top; }
+};
+
+// The plot under the title and the legend: at least ten seconds across, and up to the next ten
+// km/h over the top speed, at least 40.
+TSpeedScale SpeedScale(const QRectF& all, const TDriveReport& report) {
   const QRectF plot(all.left() + 40, all.top() + 46, all.width() - 58, all.height() - 46 - 36);
-  const double seconds = std::max(report_.seconds, 10.0);
+  const double seconds = std::max(report.seconds, 10.0);
   double top = 40;
-  for (const TTelemetry& t : report_.telemetry) top = std::max(top, t.kmh);
+  for (const TTelemetry& t : report.telemetry) top = std::max(top, t.kmh);
   top = std::ceil(top / 10) * 10;
-  const auto X = [&](double s) { return plot.left() + plot.width() * s / seconds; };
-  const auto Y = [&](double kmh) { return plot.bottom() - plot.height() * kmh / top; };
+  return {plot, seconds, top};
+}
 
-  // Grid and axes, with their units.
+void SpeedTitleAndLegend(QPainter& p, const QRectF& all, const TChartLabels& labels) {
+  Title(p, all, Q(labels.speedTitle));
+  Legend(p, all.right() - 4, 18,
+         {{Q(labels.speedLegend),
+           [](QPainter& q, QRectF r) {
+             q.setPen(QPen(kSpeed, 2.2));
+             q.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+           }},
+          {Q(labels.limitLegend),
+           [](QPainter& q, QRectF r) {
+             q.setPen(QPen(kLimit, 1.6, Qt::DashLine));
+             q.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+           }},
+          {Q(labels.findingLegend), [](QPainter& q, QRectF r) { Mark(q, r.center(), 1, false); }}});
+}
+
+// Grid and axes, with their units.
+void SpeedGrid(QPainter& p, const QRectF& all, const TSpeedScale& at, const TChartLabels& labels) {
+  const QRectF& plot = at.plot;
   p.setFont(Font(10));
-  for (double v = 0; v <= top + 1e-9; v += 10) {
+  for (double v = 0; v <= at.top + 1e-9; v += 10) {
     p.setPen(QPen(kGrid, 1));
-    p.drawLine(QPointF(plot.left(), Y(v)), QPointF(plot.right(), Y(v)));
+    p.drawLine(QPointF(plot.left(), at.Y(v)), QPointF(plot.right(), at.Y(v)));
     p.setPen(kAxis);
-    p.drawText(QRectF(all.left(), Y(v) - 7, plot.left() - all.left() - 5, 14),
+    p.drawText(QRectF(all.left(), at.Y(v) - 7, plot.left() - all.left() - 5, 14),
                Qt::AlignRight | Qt::AlignVCenter, QString::number(v, 'f', 0));
   }
-  const double step = NiceStep(seconds, 6);
-  for (double s = 0; s <= seconds + 1e-9; s += step) {
+  const double step = NiceStep(at.seconds, 6);
+  for (double s = 0; s <= at.seconds + 1e-9; s += step) {
     p.setPen(QPen(kGrid, 1));
-    p.drawLine(QPointF(X(s), plot.top()), QPointF(X(s), plot.bottom()));
+    p.drawLine(QPointF(at.X(s), plot.top()), QPointF(at.X(s), plot.bottom()));
     p.setPen(kAxis);
-    p.drawText(QRectF(X(s) - 30, plot.bottom() + 3, 60, 14), Qt::AlignHCenter | Qt::AlignTop,
+    p.drawText(QRectF(at.X(s) - 30, plot.bottom() + 3, 60, 14), Qt::AlignHCenter | Qt::AlignTop,
                Q(Moment(static_cast<int>(std::lround(s * kTicksPerSecond)))));
   }
   p.setPen(QPen(kAxis, 1.2));
@@ -229,85 +241,119 @@ void TSpeedChart::paint(QPainter* painter) {
   p.drawLine(plot.bottomLeft(), plot.topLeft());
   p.setFont(Font(10, true));
   p.drawText(QRectF(plot.left() + 4, plot.top() - 15, 60, 14), Qt::AlignLeft | Qt::AlignVCenter,
-             Q(labels_.speedAxis));
+             Q(labels.speedAxis));
   p.drawText(QRectF(plot.left(), plot.bottom() + 18, plot.width(), 14),
-             Qt::AlignHCenter | Qt::AlignTop, Q(labels_.timeAxis));
+             Qt::AlignHCenter | Qt::AlignTop, Q(labels.timeAxis));
+}
 
-  // Stretches above the limit, shaded.
-  for (const TFinding& f : report_.findings) {
+// Stretches above the limit, shaded.
+void ShadeSpeeding(QPainter& p, const TSpeedScale& at, const TDriveReport& report) {
+  for (const TFinding& f : report.findings) {
     if (f.rule != TRule::Speeding) continue;
     int end = f.tick;
-    for (const TTelemetry& t : report_.telemetry)
+    for (const TTelemetry& t : report.telemetry)
       if (t.tick >= f.tick && Speeding(t.kmh)) end = t.tick;
-    p.fillRect(QRectF(QPointF(X(SecondsFromTicks(f.tick)), plot.top()),
-                      QPointF(X(SecondsFromTicks(end)), plot.bottom())),
+    p.fillRect(QRectF(QPointF(at.X(SecondsFromTicks(f.tick)), at.plot.top()),
+                      QPointF(at.X(SecondsFromTicks(end)), at.plot.bottom())),
                QColor(206, 40, 40, 28));
   }
+}
 
-  // The speed.
-  if (report_.telemetry.empty()) {
+// The speed, or a word that there is none.
+void SpeedLine(QPainter& p, const TSpeedScale& at, const TDriveReport& report,
+               const TChartLabels& labels) {
+  if (report.telemetry.empty()) {
     p.setPen(kAxis);
     p.setFont(Font(12));
-    p.drawText(plot, Qt::AlignCenter, Q(labels_.noData));
-  } else {
-    QPainterPath path(QPointF(X(0), Y(0)));
-    for (const TTelemetry& t : report_.telemetry)
-      path.lineTo(X(SecondsFromTicks(t.tick)), Y(std::min(t.kmh, top)));
-    p.setPen(QPen(kSpeed, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
+    p.drawText(at.plot, Qt::AlignCenter, Q(labels.noData));
+    return;
   }
+  QPainterPath path(QPointF(at.X(0), at.Y(0)));
+  for (const TTelemetry& t : report.telemetry)
+    path.lineTo(at.X(SecondsFromTicks(t.tick)), at.Y(std::min(t.kmh, at.top)));
+  p.setPen(QPen(kSpeed, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(path);
+}
 
-  // The limit's line over the speed: a ride held at exactly the limit must not hide it.
+void LimitLine(QPainter& p, const TSpeedScale& at) {
   p.setPen(QPen(kLimit, 1.6, Qt::DashLine));
-  p.drawLine(QPointF(plot.left(), Y(kPostedLimitKmh)), QPointF(plot.right(), Y(kPostedLimitKmh)));
+  p.drawLine(QPointF(at.plot.left(), at.Y(kPostedLimitKmh)),
+             QPointF(at.plot.right(), at.Y(kPostedLimitKmh)));
+}
 
-  // The findings, numbered as listed, and the lesson's hazards where they set in, each at its
-  // moment; marks of moments close together stacked in rows from the top so that every number
-  // reads. The chosen one drawn last, on top.
-  const size_t findings = report_.findings.size();
+// The findings, numbered as listed, and the lesson's hazards where they set in, each at its
+// moment; marks of moments close together stacked in rows from the top so that every number
+// reads. The chosen one drawn last, on top. `selected` is the row picked, `selectedOnset` the
+// hazard among the onsets it stands for (-1 for none).
+void SpeedMarks(QPainter& p, const TSpeedScale& at, const TDriveReport& report,
+                const std::vector<int>& onsets, int selected, int selectedOnset) {
+  const size_t findings = report.findings.size();
   std::vector<double> xs;
-  for (const TFinding& f : report_.findings) xs.push_back(X(SecondsFromTicks(f.tick)));
-  for (int onset : onsets_) xs.push_back(onset < 0 ? -1e9 : X(SecondsFromTicks(onset)));
+  for (const TFinding& f : report.findings) xs.push_back(at.X(SecondsFromTicks(f.tick)));
+  for (int onset : onsets) xs.push_back(onset < 0 ? -1e9 : at.X(SecondsFromTicks(onset)));
   const std::vector<int> rows = StackRows(xs, kRowPitch);
   const auto drawMark = [&](size_t i) {
     const double x = xs[i];
-    const double y = plot.top() + 8 + rows[i] * kRowPitch;
+    const double y = at.plot.top() + 8 + rows[i] * kRowPitch;
     if (i < findings) {
-      const bool chosen = static_cast<int>(i) == selected_;
+      const bool chosen = static_cast<int>(i) == selected;
       p.setPen(QPen(chosen ? kSelected : kFinding, chosen ? 1.8 : 1, Qt::DotLine));
-      p.drawLine(QPointF(x, y), QPointF(x, plot.bottom()));
+      p.drawLine(QPointF(x, y), QPointF(x, at.plot.bottom()));
       Mark(p, QPointF(x, y), static_cast<int>(i) + 1, chosen);
     } else {
       const int onset = static_cast<int>(i - findings);
-      if (onsets_[onset] < 0) return;
-      const bool chosen = onset == SelectedOnset();
+      if (onsets[onset] < 0) return;
+      const bool chosen = onset == selectedOnset;
       p.setPen(QPen(chosen ? kSelected : kOnset, chosen ? 1.8 : 1.2, Qt::DashLine));
-      p.drawLine(QPointF(x, y), QPointF(x, plot.bottom()));
+      p.drawLine(QPointF(x, y), QPointF(x, at.plot.bottom()));
       OnsetMark(p, QPointF(x, y), onset + 1, chosen);
     }
   };
-  const int chosenMark = selected_ >= 0 && selected_ < static_cast<int>(xs.size()) ? selected_ : -1;
+  const int chosenMark = selected >= 0 && selected < static_cast<int>(xs.size()) ? selected : -1;
   for (size_t i = 0; i < xs.size(); ++i)
     if (static_cast<int>(i) != chosenMark) drawMark(i);
   if (chosenMark >= 0) drawMark(chosenMark);
 }
 
-// ---- the path from above -------------------------------------------------------------------------
-void TPathMap::paint(QPainter* painter) {
+}  // namespace
+
+void TSpeedChart::paint(QPainter* painter) {
   QPainter& p = *painter;
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF all(0, 0, width(), height());
-  Title(p, all, Q(labels_.mapTitle));
-  const QRectF plot(all.left() + 40, all.top() + 22, all.width() - 50, all.height() - 22 - 52);
+  SpeedTitleAndLegend(p, all, labels_);
+  const TSpeedScale at = SpeedScale(all, report_);
+  SpeedGrid(p, all, at, labels_);
+  ShadeSpeeding(p, at, report_);
+  SpeedLine(p, at, report_, labels_);
+  // The limit's line over the speed: a ride held at exactly the limit must not hide it.
+  LimitLine(p, at);
+  SpeedMarks(p, at, report_, onsets_, selected_, SelectedOnset());
+}
 
-  const auto& tel = report_.telemetry;
-  // Where the scooter was at a tick of the drive (the start before the first).
-  const auto at = [&](int tick) -> std::pair<double, double> {
-    if (tel.empty() || tick <= 0) return {0, 0};
-    const size_t i = std::min<size_t>(static_cast<size_t>(tick - 1), tel.size() - 1);
-    return {tel[i].x, tel[i].z};
-  };
+// ---- the path from above -------------------------------------------------------------------------
+namespace {
+
+// Where the scooter was at a tick of the drive (the start before the first).
+std::pair<double, double> PlaceAt(const std::vector<TTelemetry>& tel, int tick) {
+  if (tel.empty() || tick <= 0) return {0, 0};
+  const size_t i = std::min<size_t>(static_cast<size_t>(tick - 1), tel.size() - 1);
+  return {tel[i].x, tel[i].z};
+}
+
+// Where a place on the ground (metres from the start) falls on the map's plot.
+struct TMapScale {
+  QRectF plot;
+  double scale = 1, cx = 0, cz = 0;
+  QPointF P(double x, double z) const {
+    return QPointF(plot.center().x() + (x - cx) * scale, plot.center().y() - (z - cz) * scale);
+  }
+};
+
+// The same scale both ways, at least 40 m across, centred, with room inside the frame for a mark
+// on the path's very edge (the end square on the top edge stood half outside).
+TMapScale MapScale(const QRectF& plot, const std::vector<TTelemetry>& tel) {
   double minX = 0, maxX = 0, minZ = 0, maxZ = 0;
   for (const TTelemetry& t : tel) {
     minX = std::min(minX, t.x);
@@ -315,18 +361,18 @@ void TPathMap::paint(QPainter* painter) {
     minZ = std::min(minZ, t.z);
     maxZ = std::max(maxZ, t.z);
   }
-  // The same scale both ways, at least 40 m across, centred, with room inside the frame for a mark
-  // on the path's very edge (the end square on the top edge stood half outside).
   const QRectF inner =
       plot.adjusted(kMarkRadius + 2, kMarkRadius + 2, -kMarkRadius - 2, -kMarkRadius - 2);
   const double scale = std::min(inner.width() / std::max(maxX - minX, 40.0),
                                 inner.height() / std::max(maxZ - minZ, 40.0));
   const double cx = (minX + maxX) / 2, cz = (minZ + maxZ) / 2;
-  const auto P = [&](double x, double z) {
-    return QPointF(plot.center().x() + (x - cx) * scale, plot.center().y() - (z - cz) * scale);
-  };
+  return {plot, scale, cx, cz};
+}
 
-  // A grid in metres, labelled along the left and the bottom.
+// A grid in metres, labelled along the left and the bottom.
+void MapGrid(QPainter& p, const QRectF& all, const TMapScale& m, const TChartLabels& labels) {
+  const QRectF& plot = m.plot;
+  const double scale = m.scale, cx = m.cx, cz = m.cz;
   p.fillRect(plot, QColor(246, 247, 242));
   const double step = NiceStep(std::max(plot.width(), plot.height()) / scale, 5);
   p.setFont(Font(10));
@@ -334,16 +380,16 @@ void TPathMap::paint(QPainter* painter) {
   const double z0 = cz - plot.height() / 2 / scale, z1 = cz + plot.height() / 2 / scale;
   for (double x = std::ceil(x0 / step) * step; x <= x1; x += step) {
     p.setPen(QPen(kGrid, 1));
-    p.drawLine(QPointF(P(x, 0).x(), plot.top()), QPointF(P(x, 0).x(), plot.bottom()));
+    p.drawLine(QPointF(m.P(x, 0).x(), plot.top()), QPointF(m.P(x, 0).x(), plot.bottom()));
     p.setPen(kAxis);
-    p.drawText(QRectF(P(x, 0).x() - 30, plot.bottom() + 3, 60, 14), Qt::AlignHCenter | Qt::AlignTop,
-               QString::number(x, 'f', 0));
+    p.drawText(QRectF(m.P(x, 0).x() - 30, plot.bottom() + 3, 60, 14),
+               Qt::AlignHCenter | Qt::AlignTop, QString::number(x, 'f', 0));
   }
   for (double z = std::ceil(z0 / step) * step; z <= z1; z += step) {
     p.setPen(QPen(kGrid, 1));
-    p.drawLine(QPointF(plot.left(), P(0, z).y()), QPointF(plot.right(), P(0, z).y()));
+    p.drawLine(QPointF(plot.left(), m.P(0, z).y()), QPointF(plot.right(), m.P(0, z).y()));
     p.setPen(kAxis);
-    p.drawText(QRectF(all.left(), P(0, z).y() - 7, plot.left() - all.left() - 5, 14),
+    p.drawText(QRectF(all.left(), m.P(0, z).y() - 7, plot.left() - all.left() - 5, 14),
                Qt::AlignRight | Qt::AlignVCenter, QString::number(z, 'f', 0));
   }
   p.setPen(QPen(kAxis, 1.2));
@@ -351,71 +397,110 @@ void TPathMap::paint(QPainter* painter) {
   p.drawRect(plot);
   p.setFont(Font(10, true));
   p.drawText(QRectF(plot.left(), plot.bottom() + 16, plot.width(), 14),
-             Qt::AlignHCenter | Qt::AlignTop, Q(labels_.mapAxis));
+             Qt::AlignHCenter | Qt::AlignTop, Q(labels.mapAxis));
+}
 
-  p.save();
-  p.setClipRect(plot);
-  // Turns, under the path.
-  for (const auto& t : report_.turns) {
-    const int end = t.ended >= 0 ? t.ended : report_.ticks;
-    QPainterPath turn(P(at(t.began).first, at(t.began).second));
-    for (int k = t.began + 1; k <= end; ++k) turn.lineTo(P(at(k).first, at(k).second));
+// Turns, drawn under the path.
+void MapTurns(QPainter& p, const TMapScale& m, const TDriveReport& report) {
+  const auto& tel = report.telemetry;
+  for (const auto& t : report.turns) {
+    const int end = t.ended >= 0 ? t.ended : report.ticks;
+    QPainterPath turn(m.P(PlaceAt(tel, t.began).first, PlaceAt(tel, t.began).second));
+    for (int k = t.began + 1; k <= end; ++k)
+      turn.lineTo(m.P(PlaceAt(tel, k).first, PlaceAt(tel, k).second));
     p.setPen(QPen(kTurn, 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(turn);
   }
-  // The path.
-  QPainterPath path(P(0, 0));
-  for (const TTelemetry& t : tel) path.lineTo(P(t.x, t.z));
+}
+
+void MapPath(QPainter& p, const TMapScale& m, const std::vector<TTelemetry>& tel) {
+  QPainterPath path(m.P(0, 0));
+  for (const TTelemetry& t : tel) path.lineTo(m.P(t.x, t.z));
   p.setPen(QPen(kSpeed, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.drawPath(path);
-  // Stop markings crossed: a short white bar with a dark edge across the way.
-  for (int c : report_.crossings) {
-    const auto [x, z] = at(c);
+}
+
+// Stop markings crossed: a short white bar with a dark edge across the way.
+void MapCrossings(QPainter& p, const TMapScale& m, const TDriveReport& report) {
+  const auto& tel = report.telemetry;
+  for (int c : report.crossings) {
+    const auto [x, z] = PlaceAt(tel, c);
     const size_t i =
         std::min<size_t>(static_cast<size_t>(std::max(c - 1, 0)), tel.empty() ? 0 : tel.size() - 1);
     const double heading = tel.empty() ? 0 : tel[i].heading * M_PI / 180;
-    const QPointF centre = P(x, z);
+    const QPointF centre = m.P(x, z);
     const QPointF across(std::cos(heading) * 8, std::sin(heading) * 8);
     p.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(centre - across, centre + across);
     p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(centre - across, centre + across);
   }
-  // Start and end.
+}
+
+// The start, a disc, and the end, a square.
+void MapStartAndEnd(QPainter& p, const TMapScale& m, const std::vector<TTelemetry>& tel) {
   p.setPen(QPen(Qt::white, 1.5));
   p.setBrush(kStart);
-  p.drawEllipse(P(0, 0), 6, 6);
+  p.drawEllipse(m.P(0, 0), 6, 6);
   if (!tel.empty()) {
     p.setBrush(kInk);
-    const QPointF e = P(tel.back().x, tel.back().z);
+    const QPointF e = m.P(tel.back().x, tel.back().z);
     p.drawRect(QRectF(e.x() - 5, e.y() - 5, 10, 10));
   }
-  // The findings and the lesson's hazards where they happened, nudged off each other, the start,
-  // the end and the stop markings: a mark moved from its spot keeps a thin line to a dot there.
-  const size_t findings = report_.findings.size();
+}
+
+// The map's marks where they happened, before they are nudged: the findings, then the hazards
+// that set in, each with its index among the rows (findings, then onsets).
+struct TMapAnchors {
   std::vector<QPointF> anchors;
-  std::vector<size_t> which;  // the mark's index: findings, then onsets
+  std::vector<size_t> which;
+};
+TMapAnchors MapAnchors(const TMapScale& m, const TDriveReport& report,
+                       const std::vector<int>& onsets) {
+  const auto& tel = report.telemetry;
+  const size_t findings = report.findings.size();
+  TMapAnchors a;
   for (size_t i = 0; i < findings; ++i) {
-    const auto [x, z] = at(report_.findings[i].tick);
-    anchors.push_back(P(x, z));
-    which.push_back(i);
+    const auto [x, z] = PlaceAt(tel, report.findings[i].tick);
+    a.anchors.push_back(m.P(x, z));
+    a.which.push_back(i);
   }
-  for (size_t i = 0; i < onsets_.size(); ++i) {
-    if (onsets_[i] < 0) continue;
-    const auto [x, z] = at(onsets_[i]);
-    anchors.push_back(P(x, z));
-    which.push_back(findings + i);
+  for (size_t i = 0; i < onsets.size(); ++i) {
+    if (onsets[i] < 0) continue;
+    const auto [x, z] = PlaceAt(tel, onsets[i]);
+    a.anchors.push_back(m.P(x, z));
+    a.which.push_back(findings + i);
   }
-  std::vector<QRectF> keepClear{QRectF(P(0, 0) - QPointF(6, 6), QSizeF(12, 12))};
+  return a;
+}
+
+// What the marks keep off: the start, the end and the stop markings.
+std::vector<QRectF> MapKeepClear(const TMapScale& m, const TDriveReport& report) {
+  const auto& tel = report.telemetry;
+  std::vector<QRectF> keepClear{QRectF(m.P(0, 0) - QPointF(6, 6), QSizeF(12, 12))};
   if (!tel.empty()) {
-    const QPointF e = P(tel.back().x, tel.back().z);
+    const QPointF e = m.P(tel.back().x, tel.back().z);
     keepClear.emplace_back(e - QPointF(6, 6), QSizeF(12, 12));
   }
-  for (int c : report_.crossings) {
-    const auto [x, z] = at(c);
-    keepClear.emplace_back(P(x, z) - QPointF(9, 9), QSizeF(18, 18));
+  for (int c : report.crossings) {
+    const auto [x, z] = PlaceAt(tel, c);
+    keepClear.emplace_back(m.P(x, z) - QPointF(9, 9), QSizeF(18, 18));
   }
-  const std::vector<QPointF> placed = NudgeMarks(anchors, kMarkRadius, keepClear, plot);
+  return keepClear;
+}
+
+// The findings and the lesson's hazards where they happened, nudged off each other, the start,
+// the end and the stop markings: a mark moved from its spot keeps a thin line to a dot there. The
+// chosen one drawn last, on top. `selected` is the row picked, `selectedOnset` the hazard among
+// the onsets it stands for (-1 for none).
+void MapMarks(QPainter& p, const TMapScale& m, const TDriveReport& report,
+              const std::vector<int>& onsets, int selected, int selectedOnset) {
+  const size_t findings = report.findings.size();
+  const TMapAnchors marks = MapAnchors(m, report, onsets);
+  const std::vector<QPointF>& anchors = marks.anchors;
+  const std::vector<size_t>& which = marks.which;
+  const std::vector<QPointF> placed =
+      NudgeMarks(anchors, kMarkRadius, MapKeepClear(m, report), m.plot);
   const auto drawMark = [&](size_t k) {
     const size_t i = which[k];
     if (QLineF(anchors[k], placed[k]).length() > 0.5) {
@@ -426,47 +511,72 @@ void TPathMap::paint(QPainter* painter) {
       p.drawEllipse(anchors[k], 2, 2);
     }
     if (i < findings)
-      Mark(p, placed[k], static_cast<int>(i) + 1, static_cast<int>(i) == selected_);
+      Mark(p, placed[k], static_cast<int>(i) + 1, static_cast<int>(i) == selected);
     else
       OnsetMark(p, placed[k], static_cast<int>(i - findings) + 1,
-                static_cast<int>(i - findings) == SelectedOnset());
+                static_cast<int>(i - findings) == selectedOnset);
   };
   int chosenMark = -1;
   for (size_t k = 0; k < which.size(); ++k)
-    if (static_cast<int>(which[k]) == selected_) chosenMark = static_cast<int>(k);
+    if (static_cast<int>(which[k]) == selected) chosenMark = static_cast<int>(k);
   for (size_t k = 0; k < which.size(); ++k)
     if (static_cast<int>(k) != chosenMark) drawMark(k);
   if (chosenMark >= 0) drawMark(chosenMark);
-  p.restore();
+}
 
-  // A scale bar and the legend under the map.
+// The legend under the map, each symbol as the map draws it.
+void MapLegend(QPainter& p, const QRectF& all, const TChartLabels& labels) {
   Legend(
       p, all.right() - 4, all.bottom() - 16,
-      {{Q(labels_.startLegend),
+      {{Q(labels.startLegend),
         [](QPainter& q, QRectF r) {
           q.setPen(QPen(Qt::white, 1.5));
           q.setBrush(kStart);
           q.drawEllipse(r.center(), 5, 5);
         }},
-       {Q(labels_.endLegend),
+       {Q(labels.endLegend),
         [](QPainter& q, QRectF r) {
           q.setPen(QPen(Qt::white, 1.5));
           q.setBrush(kInk);
           q.drawRect(QRectF(r.center().x() - 5, r.center().y() - 5, 10, 10));
         }},
-       {Q(labels_.crossingLegend),
+       {Q(labels.crossingLegend),
         [](QPainter& q, QRectF r) {
           q.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::FlatCap));
           q.drawLine(QPointF(r.left() + 2, r.center().y()), QPointF(r.right() - 2, r.center().y()));
           q.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::FlatCap));
           q.drawLine(QPointF(r.left() + 2, r.center().y()), QPointF(r.right() - 2, r.center().y()));
         }},
-       {Q(labels_.turnLegend),
+       {Q(labels.turnLegend),
         [](QPainter& q, QRectF r) {
           q.setPen(QPen(kTurn, 8, Qt::SolidLine, Qt::RoundCap));
           q.drawLine(QPointF(r.left() + 3, r.center().y()), QPointF(r.right() - 3, r.center().y()));
         }},
-       {Q(labels_.findingLegend), [](QPainter& q, QRectF r) { Mark(q, r.center(), 1, false); }}});
+       {Q(labels.findingLegend), [](QPainter& q, QRectF r) { Mark(q, r.center(), 1, false); }}});
+}
+
+}  // namespace
+
+void TPathMap::paint(QPainter* painter) {
+  QPainter& p = *painter;
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF all(0, 0, width(), height());
+  Title(p, all, Q(labels_.mapTitle));
+  const QRectF plot(all.left() + 40, all.top() + 22, all.width() - 50, all.height() - 22 - 52);
+  const auto& tel = report_.telemetry;
+  const TMapScale m = MapScale(plot, tel);
+  MapGrid(p, all, m, labels_);
+
+  p.save();
+  p.setClipRect(plot);
+  MapTurns(p, m, report_);
+  MapPath(p, m, tel);
+  MapCrossings(p, m, report_);
+  MapStartAndEnd(p, m, tel);
+  MapMarks(p, m, report_, onsets_, selected_, SelectedOnset());
+  p.restore();
+
+  MapLegend(p, all, labels_);
   if (tel.empty()) {
     p.setPen(kAxis);
     p.setFont(Font(12));
@@ -491,24 +601,26 @@ void TScoreChart::SetSelected(int index) {
   update();
 }
 
-void TScoreChart::paint(QPainter* painter) {
-  QPainter& p = *painter;
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF all(0, 0, width(), height());
-  Title(p, all, Q(text_.chartTitle));
-  const QRectF plot(all.left() + 40, all.top() + 40, all.width() - 56, all.height() - 40 - 36);
-  const auto Y = [&](double score) { return plot.bottom() - plot.height() * score / kFullScore; };
-  const int n = static_cast<int>(scores_.size());
-  const auto X = [&](int i) {
-    return n <= 1 ? plot.center().x() : plot.left() + 10 + (plot.width() - 20) * i / (n - 1);
-  };
+namespace {
 
-  // The grade bands as the judge gives them, from A at the top down to E.
+// Where a drive (its place in the list) and a score fall on the score chart's plot.
+struct TScoreScale {
+  QRectF plot;
+  int n = 0;
+  double X(int i) const {
+    return n <= 1 ? plot.center().x() : plot.left() + 10 + (plot.width() - 20) * i / (n - 1);
+  }
+  double Y(double score) const { return plot.bottom() - plot.height() * score / kFullScore; }
+};
+
+// The grade bands as the judge gives them, from A at the top down to E, the grid and the axes.
+void ScoreGrid(QPainter& p, const QRectF& all, const TScoreScale& at, const THistoryText& text) {
+  const QRectF& plot = at.plot;
   p.setFont(Font(10, true));
   int to = kFullScore;
   for (size_t i = 0; i < kGradeBands.size(); ++i) {
     const TGradeBand& b = kGradeBands[i];
-    const QRectF band(QPointF(plot.left(), Y(to)), QPointF(plot.right(), Y(b.from)));
+    const QRectF band(QPointF(plot.left(), at.Y(to)), QPointF(plot.right(), at.Y(b.from)));
     p.fillRect(band, kBandColours[i]);
     p.setPen(kAxis);
     p.drawText(QRectF(plot.right() + 3, band.top(), 14, band.height()), Qt::AlignCenter,
@@ -518,9 +630,9 @@ void TScoreChart::paint(QPainter* painter) {
   p.setFont(Font(10));
   for (int v = 0; v <= kFullScore; v += 20) {
     p.setPen(QPen(QColor(255, 255, 255, 180), 1));
-    p.drawLine(QPointF(plot.left(), Y(v)), QPointF(plot.right(), Y(v)));
+    p.drawLine(QPointF(plot.left(), at.Y(v)), QPointF(plot.right(), at.Y(v)));
     p.setPen(kAxis);
-    p.drawText(QRectF(all.left(), Y(v) - 7, plot.left() - all.left() - 5, 14),
+    p.drawText(QRectF(all.left(), at.Y(v) - 7, plot.left() - all.left() - 5, 14),
                Qt::AlignRight | Qt::AlignVCenter, QString::number(v));
   }
   p.setPen(QPen(kAxis, 1.2));
@@ -528,34 +640,55 @@ void TScoreChart::paint(QPainter* painter) {
   p.drawLine(plot.bottomLeft(), plot.topLeft());
   p.setFont(Font(10, true));
   p.drawText(QRectF(plot.left() + 4, plot.top() - 16, 80, 14), Qt::AlignLeft | Qt::AlignVCenter,
-             Q(text_.chartAxis));
+             Q(text.chartAxis));
   p.drawText(QRectF(plot.left(), plot.bottom() + 18, plot.width(), 14),
-             Qt::AlignHCenter | Qt::AlignTop, Q(text_.chartTimeAxis));
-  if (n == 0) return;
-  // The first and the last date under the axis.
+             Qt::AlignHCenter | Qt::AlignTop, Q(text.chartTimeAxis));
+}
+
+// The first and the last date under the axis.
+void ScoreDates(QPainter& p, const TScoreScale& at, const std::vector<std::string>& dates) {
+  const QRectF& plot = at.plot;
   p.setFont(Font(10));
   p.setPen(kAxis);
-  if (n == 1)  // under its point, in the middle
-    p.drawText(QRectF(X(0) - 80, plot.bottom() + 3, 160, 14), Qt::AlignHCenter | Qt::AlignTop,
-               Q(dates_.front()));
+  if (at.n == 1)  // under its point, in the middle
+    p.drawText(QRectF(at.X(0) - 80, plot.bottom() + 3, 160, 14), Qt::AlignHCenter | Qt::AlignTop,
+               Q(dates.front()));
   else
     p.drawText(QRectF(plot.left(), plot.bottom() + 3, 160, 14), Qt::AlignLeft | Qt::AlignTop,
-               Q(dates_.front()));
-  if (n > 1)
+               Q(dates.front()));
+  if (at.n > 1)
     p.drawText(QRectF(plot.right() - 160, plot.bottom() + 3, 160, 14),
-               Qt::AlignRight | Qt::AlignTop, Q(dates_.back()));
+               Qt::AlignRight | Qt::AlignTop, Q(dates.back()));
+}
 
-  QPainterPath line(QPointF(X(0), Y(scores_[0])));
-  for (int i = 1; i < n; ++i) line.lineTo(X(i), Y(scores_[i]));
+// The scores joined by a line, each a dot, the chosen one larger.
+void ScoreLine(QPainter& p, const TScoreScale& at, const std::vector<int>& scores, int selected) {
+  QPainterPath line(QPointF(at.X(0), at.Y(scores[0])));
+  for (int i = 1; i < at.n; ++i) line.lineTo(at.X(i), at.Y(scores[i]));
   p.setPen(QPen(kSpeed, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(Qt::NoBrush);
   p.drawPath(line);
-  for (int i = 0; i < n; ++i) {
-    const bool chosen = i == selected_;
+  for (int i = 0; i < at.n; ++i) {
+    const bool chosen = i == selected;
     p.setPen(QPen(Qt::white, 1.5));
     p.setBrush(chosen ? kSelected : kSpeed);
-    p.drawEllipse(QPointF(X(i), Y(scores_[i])), chosen ? 6.5 : 4.5, chosen ? 6.5 : 4.5);
+    p.drawEllipse(QPointF(at.X(i), at.Y(scores[i])), chosen ? 6.5 : 4.5, chosen ? 6.5 : 4.5);
   }
+}
+
+}  // namespace
+
+void TScoreChart::paint(QPainter* painter) {
+  QPainter& p = *painter;
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF all(0, 0, width(), height());
+  Title(p, all, Q(text_.chartTitle));
+  const QRectF plot(all.left() + 40, all.top() + 40, all.width() - 56, all.height() - 40 - 36);
+  const TScoreScale at{plot, static_cast<int>(scores_.size())};
+  ScoreGrid(p, all, at, text_);
+  if (at.n == 0) return;
+  ScoreDates(p, at, dates_);
+  ScoreLine(p, at, scores_, selected_);
 }
 
 void RegisterReportTypes() {

@@ -247,6 +247,56 @@ THistoryText HistoryText(const std::vector<THistoryEntry>& entries,
   return t;
 }
 
+namespace {
+
+// A hazard kept before the reaction was timed from its visibility: what it held then.
+std::string DetailsKeptBefore(const TSavedHazard& h, bool english) {
+  std::string details;
+  if (!h.onsetTick)
+    details = Pick(english, tr::kNeverSetInLower);
+  else if (h.reactionMs)
+    details = Fill(english, tr::kReaction, {Decimal(*h.reactionMs / 1000.0, 1)});
+  else
+    details = Pick(english, tr::kNoReaction);
+  if (h.minGapMetres) details += Fill(english, tr::kClosestAfter, {Decimal(*h.minGapMetres, 1)});
+  if (h.contact) details += Pick(english, tr::kContact);
+  return details;
+}
+
+// What there was to see and when: how fast and how far off the rider was, the time that gave.
+std::string SeenLine(const TSavedHazard& h, bool english) {
+  const std::string room = h.visibleRoomMetres ? Decimal(*h.visibleRoomMetres, 1) + " m" : "–";
+  const std::string speed = h.visibleSpeedKmh ? Decimal(*h.visibleSpeedKmh, 0) : "–";
+  std::string seen = Fill(english, tr::kSeenAt, {speed, room});
+  seen += h.visibleTimeMs ? Fill(english, tr::kSeenTimeTo, {Seconds(*h.visibleTimeMs)})
+                          : Pick(english, tr::kSeenStandstill);
+  if (h.windowMs)
+    seen += Fill(english, tr::kSeenWindow, {Seconds(*h.windowMs)});
+  else if (h.visibleTimeMs)
+    seen += Pick(english, tr::kSeenNoWindow);
+  return seen;
+}
+
+// What the rider did: looked ahead, or reacted in a band, or not at all.
+std::string ReactionLine(const TSavedHazard& h, bool english) {
+  if (h.anticipated) return Pick(english, tr::kAnticipated);
+  if (!h.reactionMs) return Pick(english, tr::kNoReactionSeen);
+  const long long ms = *h.reactionMs;
+  return Fill(english, tr::kReactionLine,
+              {Seconds(ms, 2), BandText(ms, english), Seconds(kExpectedReactionMs, 2)});
+}
+
+// How close it came, and the full stop where the hazard asks for one.
+std::string GapLine(const TSavedHazard& h, bool english) {
+  std::string gap = h.minGapMetres ? Fill(english, tr::kClosest, {Decimal(*h.minGapMetres, 1)})
+                                   : Pick(english, tr::kClosestNone);
+  if (h.contact) gap += Pick(english, tr::kContact);
+  if (h.needsFullStop) gap += Pick(english, h.fullStop ? tr::kFullStop : tr::kNoFullStop);
+  return gap;
+}
+
+}  // namespace
+
 THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english) {
   const TSavedHazard& h = lesson.hazards[hazard];
   THazardRow row;
@@ -257,17 +307,7 @@ THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english) {
   row.points = std::to_string(h.points) + " / 5";
   const std::string verdict = Pick(english, h.passed ? tr::kHazardPassed : tr::kHazardNotPassed);
   if (!h.missed) {
-    // Kept before the reaction was timed from the hazard's visibility: what it held then.
-    std::string details;
-    if (!h.onsetTick)
-      details = Pick(english, tr::kNeverSetInLower);
-    else if (h.reactionMs)
-      details = Fill(english, tr::kReaction, {Decimal(*h.reactionMs / 1000.0, 1)});
-    else
-      details = Pick(english, tr::kNoReaction);
-    if (h.minGapMetres) details += Fill(english, tr::kClosestAfter, {Decimal(*h.minGapMetres, 1)});
-    if (h.contact) details += Pick(english, tr::kContact);
-    row.details = details + verdict;
+    row.details = DetailsKeptBefore(h, english) + verdict;
     return row;
   }
 
@@ -279,32 +319,10 @@ THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english) {
   } else if (!h.visibleTick) {
     lines.push_back(Pick(english, tr::kNeverInSight));
   } else {
-    const std::string room = h.visibleRoomMetres ? Decimal(*h.visibleRoomMetres, 1) + " m" : "–";
-    const std::string speed = h.visibleSpeedKmh ? Decimal(*h.visibleSpeedKmh, 0) : "–";
-    std::string seen = Fill(english, tr::kSeenAt, {speed, room});
-    seen += h.visibleTimeMs ? Fill(english, tr::kSeenTimeTo, {Seconds(*h.visibleTimeMs)})
-                            : Pick(english, tr::kSeenStandstill);
-    if (h.windowMs)
-      seen += Fill(english, tr::kSeenWindow, {Seconds(*h.windowMs)});
-    else if (h.visibleTimeMs)
-      seen += Pick(english, tr::kSeenNoWindow);
-    lines.push_back(seen);
-    if (h.anticipated) {
-      lines.push_back(Pick(english, tr::kAnticipated));
-    } else if (h.reactionMs) {
-      const long long ms = *h.reactionMs;
-      lines.push_back(
-          Fill(english, tr::kReactionLine,
-               {Seconds(ms, 2), BandText(ms, english), Seconds(kExpectedReactionMs, 2)}));
-    } else {
-      lines.push_back(Pick(english, tr::kNoReactionSeen));
-    }
+    lines.push_back(SeenLine(h, english));
+    lines.push_back(ReactionLine(h, english));
   }
-  std::string gap = h.minGapMetres ? Fill(english, tr::kClosest, {Decimal(*h.minGapMetres, 1)})
-                                   : Pick(english, tr::kClosestNone);
-  if (h.contact) gap += Pick(english, tr::kContact);
-  if (h.needsFullStop) gap += Pick(english, h.fullStop ? tr::kFullStop : tr::kNoFullStop);
-  lines.push_back(gap + verdict);
+  lines.push_back(GapLine(h, english) + verdict);
   for (size_t i = 0; i < lines.size(); ++i) row.details += (i ? "\n" : "") + lines[i];
   row.why = WhyNotPassed(h, english);
   row.explanation += Pick(english, tr::kPointsByReaction);

@@ -8,8 +8,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <QtQuick3D/QQuick3DTextureData>
+
+class QPainter;
 
 class TFacadeTexture : public QQuick3DTextureData {
   Q_OBJECT
@@ -73,6 +76,20 @@ class TFacadeTexture : public QQuick3DTextureData {
   }
   void ScheduleRepaint();
   void Repaint();
+
+  // The picture's size in pixels and where its storeys fall; each part below paints by it.
+  struct TFace;
+  TFace Face() const;
+  void PaintWoodenGround(QPainter& p, const TFace& face) const;
+  void PaintStoreyLines(QPainter& p, const TFace& face) const;
+  // Window `n` of the face (its curtain drawn by the seed) at x, y, w wide and h high.
+  void PaintWindow(QPainter& p, int n, double x, double y, double w, double h) const;
+  void PaintUpperStoreys(QPainter& p, const TFace& face) const;
+  void PaintGroundWindows(QPainter& p, const TFace& face) const;
+  void PaintEntrance(QPainter& p, const TFace& face) const;
+  void PaintShopFront(QPainter& p, const TFace& face) const;
+  void PaintGoods(QPainter& p, const TFace& face, const QRectF& glazing) const;
+  void PaintSignBand(QPainter& p, const TFace& face) const;
 
   double wide_ = 10, high_ = 6, ppu_ = 24;
   int floors_ = 2;

@@ -103,6 +103,71 @@ TSettings DefaultSettings() {
   return defaults;
 }
 
+namespace {
+
+// What a stored value that is not one of its own says: "holds a KEY of 'VALUE'".
+std::string Holds(const QSettings& store, const QString& key) {
+  return "holds a " + key.toStdString() + " of '" +
+         Echo(store.value(key).toString().toStdString()) + "'";
+}
+
+// Reads into `s` every value the store holds; what is wrong with the first that cannot be one of
+// its own, or empty when all can.
+std::string ReadStoredValues(const QSettings& store, TSettings& s) {
+  if (store.contains("language")) {
+    s.language = store.value("language").toString();
+    if (s.language != "en" && s.language != "ja") return Holds(store, "language");
+  }
+  const struct {
+    const char* key;
+    int* value;
+  } volumes[] = {{"volume/master", &s.masterVolume},
+                 {"volume/engine", &s.engineVolume},
+                 {"volume/effects", &s.effectsVolume}};
+  for (const auto& v : volumes) {
+    if (!store.contains(v.key)) continue;
+    *v.value = Percent(store.value(v.key));
+    if (*v.value < 0) return Holds(store, v.key);
+  }
+  if (store.contains("window/size")) {
+    s.windowSize = store.value("window/size").toString();
+    if (!WindowSizes().contains(s.windowSize)) return Holds(store, "window/size");
+  }
+  for (size_t i = 0; i < kCommandCount; ++i) {
+    const auto command = static_cast<TCommand>(i);
+    const QString key = QStringLiteral("keys/") + InfoOf(command).id;
+    if (!store.contains(key)) continue;
+    const TKey named = KeyNamed(store.value(key).toString());
+    if (!named.Valid()) return Holds(store, key);
+    s.keys.Set(command, named);
+  }
+  for (size_t i = 0; i < kPadButtonCount; ++i) {
+    const QString key = QStringLiteral("pad/") + InfoOf(static_cast<TPadButton>(i)).id;
+    if (!store.contains(key)) continue;
+    const QString id = store.value(key).toString();
+    TCommand command = TCommand::Count;
+    for (size_t j = 0; j < kCommandCount; ++j)
+      if (id == InfoOf(static_cast<TCommand>(j)).id) command = static_cast<TCommand>(j);
+    if (!PadMayGive(command)) return Holds(store, key);
+    s.padButtons[i] = command;
+  }
+  return {};
+}
+
+// What is wrong with the keys read: one given to two commands, or one the window keeps for itself.
+// Empty when there is nothing.
+std::string KeysFault(const TSettings& s) {
+  if (const auto clash = s.keys.Clash())
+    return "gives the key '" + KeyName(s.keys.Key(clash->first)).toStdString() + "' to both " +
+           InfoOf(clash->first).id + " and " + InfoOf(clash->second).id;
+  if (const auto kept = s.keys.Kept())
+    return "gives the key '" + KeyName(s.keys.Key(*kept)).toStdString() + "' to " +
+           InfoOf(*kept).id + ", a key the window keeps for itself";
+  return {};
+}
+
+}  // namespace
+
 TSettings LoadSettings(QSettings& store, std::string* problem) {
   problem->clear();
   const TSettings defaults = DefaultSettings();
@@ -121,53 +186,8 @@ TSettings LoadSettings(QSettings& store, std::string* problem) {
   store.sync();
   if (store.status() != QSettings::NoError) return damaged("cannot be read");
   TSettings s = defaults;
-  auto bad = [&](const char* key) {
-    return damaged("holds a " + std::string(key) + " of '" +
-                   Echo(store.value(key).toString().toStdString()) + "'");
-  };
-  if (store.contains("language")) {
-    s.language = store.value("language").toString();
-    if (s.language != "en" && s.language != "ja") return bad("language");
-  }
-  const struct {
-    const char* key;
-    int* value;
-  } volumes[] = {{"volume/master", &s.masterVolume},
-                 {"volume/engine", &s.engineVolume},
-                 {"volume/effects", &s.effectsVolume}};
-  for (const auto& v : volumes) {
-    if (!store.contains(v.key)) continue;
-    *v.value = Percent(store.value(v.key));
-    if (*v.value < 0) return bad(v.key);
-  }
-  if (store.contains("window/size")) {
-    s.windowSize = store.value("window/size").toString();
-    if (!WindowSizes().contains(s.windowSize)) return bad("window/size");
-  }
-  for (size_t i = 0; i < kCommandCount; ++i) {
-    const auto command = static_cast<TCommand>(i);
-    const QString key = QStringLiteral("keys/") + InfoOf(command).id;
-    if (!store.contains(key)) continue;
-    const TKey named = KeyNamed(store.value(key).toString());
-    if (!named.Valid()) return bad(key.toUtf8().constData());
-    s.keys.Set(command, named);
-  }
-  for (size_t i = 0; i < kPadButtonCount; ++i) {
-    const QString key = QStringLiteral("pad/") + InfoOf(static_cast<TPadButton>(i)).id;
-    if (!store.contains(key)) continue;
-    const QString id = store.value(key).toString();
-    TCommand command = TCommand::Count;
-    for (size_t j = 0; j < kCommandCount; ++j)
-      if (id == InfoOf(static_cast<TCommand>(j)).id) command = static_cast<TCommand>(j);
-    if (!PadMayGive(command)) return bad(key.toUtf8().constData());
-    s.padButtons[i] = command;
-  }
-  if (const auto clash = s.keys.Clash())
-    return damaged("gives the key '" + KeyName(s.keys.Key(clash->first)).toStdString() +
-                   "' to both " + InfoOf(clash->first).id + " and " + InfoOf(clash->second).id);
-  if (const auto kept = s.keys.Kept())
-    return damaged("gives the key '" + KeyName(s.keys.Key(*kept)).toStdString() + "' to " +
-                   InfoOf(*kept).id + ", a key the window keeps for itself");
+  if (const std::string fault = ReadStoredValues(store, s); !fault.empty()) return damaged(fault);
+  if (const std::string fault = KeysFault(s); !fault.empty()) return damaged(fault);
   return s;
 }
 

@@ -120,6 +120,161 @@ QSlider* VolumeSlider(int value) {
   return slider;
 }
 
+// A command's name in the language of the box.
+QString CommandName(TCommand command, bool english) {
+  return QString::fromUtf8(english ? InfoOf(command).english : InfoOf(command).japanese);
+}
+
+// The fields of the box, as the rider leaves them.
+struct TFields {
+  QComboBox* language = nullptr;
+  QSlider *master = nullptr, *engine = nullptr, *effects = nullptr;
+  QComboBox* size = nullptr;
+  std::vector<TKeyButton*> keyButtons;  // one for each command, in the commands' order
+  std::vector<QComboBox*> padChoices;   // one for each pad button, in the buttons' order
+};
+
+QComboBox* LanguageChoice(const TSettings& settings, bool english) {
+  auto* language = new QComboBox;
+  language->setObjectName(QStringLiteral("language"));
+  language->addItem(QString::fromUtf8(Text(ts::kEnglish, english)), QStringLiteral("en"));
+  language->addItem(QString::fromUtf8(Text(ts::kJapanese, english)), QStringLiteral("ja"));
+  language->setCurrentIndex(language->findData(settings.language));
+  return language;
+}
+
+// The window sizes that fit `screen`, the stored one shown as the one that fits.
+QComboBox* WindowSizeChoice(const TSettings& settings, const TWords& w, QSize screen) {
+  auto* size = new QComboBox;
+  size->setObjectName(QStringLiteral("windowSize"));
+  for (const QString& scale : WindowSizesFitting(screen)) {
+    const double s = scale.toDouble();
+    size->addItem(
+        s > 0
+            ? QStringLiteral("%1 × %2").arg(800 * s).arg(600 * s)
+            : QString::fromUtf8(w.fullScreen).arg(KeyName(settings.keys.Key(TCommand::FullScreen))),
+        scale);
+  }
+  size->setCurrentIndex(
+      std::max(0, size->findData(FittingWindowSize(settings.windowSize, screen))));
+  return size;
+}
+
+// A field with the note that it counts from the next start.
+QWidget* WithNote(QWidget* field, const TWords& w) {
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(field);
+  layout->addWidget(new QLabel(QString::fromUtf8(w.nextStart)));
+  return row;
+}
+
+// A volume with its figure beside it, following the slider.
+QWidget* WithValue(QSlider* slider) {
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(slider);
+  auto* value = new QLabel;
+  value->setObjectName(slider->objectName() + QStringLiteral("Value"));
+  value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("100 %")) + 4);
+  const auto show = [value](int v) { value->setText(QStringLiteral("%1 %").arg(v)); };
+  show(slider->value());
+  QObject::connect(slider, &QSlider::valueChanged, value, show);
+  layout->addWidget(value);
+  return row;
+}
+
+// The language, the volumes and the window size.
+QWidget* GeneralTab(const TFields& f, const TWords& w) {
+  auto* general = new QWidget;
+  auto* form = new QFormLayout(general);
+  form->addRow(QString::fromUtf8(w.language), WithNote(f.language, w));
+  form->addRow(QString::fromUtf8(w.volume), WithValue(f.master));
+  form->addRow(QString::fromUtf8(w.engine), WithValue(f.engine));
+  form->addRow(QString::fromUtf8(w.effects), WithValue(f.effects));
+  form->addRow(QString::fromUtf8(w.windowSize), WithNote(f.size, w));
+  return general;
+}
+
+// The keys, in two columns of commands.
+QWidget* KeysTab(const TSettings& settings, const TWords& w, bool english,
+                 std::vector<TKeyButton*>& keyButtons) {
+  auto* keys = new QWidget;
+  auto* grid = new QGridLayout(keys);
+  constexpr int kRows = (kCommandCount + 1) / 2;
+  for (size_t i = 0; i < kCommandCount; ++i) {
+    const auto command = static_cast<TCommand>(i);
+    const TCommandInfo& info = InfoOf(command);
+    auto* button = new TKeyButton(settings.keys.Key(command), w.pressAKey);
+    button->setObjectName(QStringLiteral("key_") + info.id);
+    keyButtons.push_back(button);
+    const int row = static_cast<int>(i) % kRows, column = 2 * (static_cast<int>(i) / kRows);
+    grid->addWidget(new QLabel(CommandName(command, english)), row, column);
+    grid->addWidget(button, row, column + 1);
+  }
+  return keys;
+}
+
+// The pad's buttons: each gives one command.
+QWidget* PadTab(const TSettings& settings, bool english, std::vector<QComboBox*>& padChoices) {
+  auto* pad = new QWidget;
+  auto* padForm = new QFormLayout(pad);
+  for (size_t i = 0; i < kPadButtonCount; ++i) {
+    const TPadButtonInfo& info = InfoOf(static_cast<TPadButton>(i));
+    auto* choice = new QComboBox;
+    choice->setObjectName(QStringLiteral("pad_") + info.id);
+    for (size_t j = 0; j < kCommandCount; ++j) {
+      const auto command = static_cast<TCommand>(j);
+      if (!PadMayGive(command)) continue;
+      choice->addItem(CommandName(command, english), static_cast<int>(j));
+    }
+    choice->setCurrentIndex(choice->findData(static_cast<int>(settings.padButtons[i])));
+    padChoices.push_back(choice);
+    padForm->addRow(QString::fromUtf8(english ? info.english : info.japanese), choice);
+  }
+  return pad;
+}
+
+QDialogButtonBox* OkAndCancel(const TWords& w) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8(w.ok));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8(w.cancel));
+  // Keys are not taken by the buttons of the box while one of the key buttons waits for one.
+  buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
+  buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
+  return buttons;
+}
+
+// `settings` with what the fields hold now.
+TSettings Chosen(const TSettings& settings, const TFields& f) {
+  TSettings s = settings;
+  s.language = f.language->currentData().toString();
+  s.masterVolume = f.master->value();
+  s.engineVolume = f.engine->value();
+  s.effectsVolume = f.effects->value();
+  s.windowSize = f.size->currentData().toString();
+  for (size_t i = 0; i < kCommandCount; ++i)
+    s.keys.Set(static_cast<TCommand>(i), f.keyButtons[i]->Key());
+  for (size_t i = 0; i < kPadButtonCount; ++i)
+    s.padButtons[i] = static_cast<TCommand>(f.padChoices[i]->currentData().toInt());
+  return s;
+}
+
+// Why OK may not close the box with the keys of `s`: a key given to two commands, or one the
+// window keeps for itself. Empty when they may be kept.
+QString KeysRefused(const TSettings& s, const TWords& w, bool english) {
+  if (const auto clash = s.keys.Clash())
+    return QString::fromUtf8(w.clash).arg(KeyName(s.keys.Key(clash->first)),
+                                          CommandName(clash->first, english),
+                                          CommandName(clash->second, english));
+  if (const auto kept = s.keys.Kept())
+    return QString::fromUtf8(w.kept).arg(KeyName(s.keys.Key(*kept)), CommandName(*kept, english));
+  return {};
+}
+
 }  // namespace
 
 QSize ScreenPixels(const QWindow* window) {
@@ -140,150 +295,36 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
   box.setWindowTitle(QString::fromUtf8(w.title));
   box.setModal(true);
 
-  auto* language = new QComboBox;
-  language->setObjectName(QStringLiteral("language"));
-  language->addItem(QString::fromUtf8(Text(ts::kEnglish, english)), QStringLiteral("en"));
-  language->addItem(QString::fromUtf8(Text(ts::kJapanese, english)), QStringLiteral("ja"));
-  language->setCurrentIndex(language->findData(settings.language));
-  auto* master = VolumeSlider(settings.masterVolume);
-  master->setObjectName(QStringLiteral("masterVolume"));
-  auto* engine = VolumeSlider(settings.engineVolume);
-  engine->setObjectName(QStringLiteral("engineVolume"));
-  auto* effects = VolumeSlider(settings.effectsVolume);
-  effects->setObjectName(QStringLiteral("effectsVolume"));
-  auto* size = new QComboBox;
-  size->setObjectName(QStringLiteral("windowSize"));
-  for (const QString& scale : WindowSizesFitting(screen)) {
-    const double s = scale.toDouble();
-    size->addItem(
-        s > 0
-            ? QStringLiteral("%1 × %2").arg(800 * s).arg(600 * s)
-            : QString::fromUtf8(w.fullScreen).arg(KeyName(settings.keys.Key(TCommand::FullScreen))),
-        scale);
-  }
-  size->setCurrentIndex(
-      std::max(0, size->findData(FittingWindowSize(settings.windowSize, screen))));
+  TFields f;
+  f.language = LanguageChoice(settings, english);
+  f.master = VolumeSlider(settings.masterVolume);
+  f.master->setObjectName(QStringLiteral("masterVolume"));
+  f.engine = VolumeSlider(settings.engineVolume);
+  f.engine->setObjectName(QStringLiteral("engineVolume"));
+  f.effects = VolumeSlider(settings.effectsVolume);
+  f.effects->setObjectName(QStringLiteral("effectsVolume"));
+  f.size = WindowSizeChoice(settings, w, screen);
 
   auto* tabs = new QTabWidget;
-  auto* general = new QWidget;
-  auto* form = new QFormLayout(general);
-  auto withNote = [&](QWidget* field) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(field);
-    layout->addWidget(new QLabel(QString::fromUtf8(w.nextStart)));
-    return row;
-  };
-  form->addRow(QString::fromUtf8(w.language), withNote(language));
-  // Each volume with its figure beside it, following the slider.
-  auto withValue = [](QSlider* slider) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(slider);
-    auto* value = new QLabel;
-    value->setObjectName(slider->objectName() + QStringLiteral("Value"));
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("100 %")) + 4);
-    const auto show = [value](int v) { value->setText(QStringLiteral("%1 %").arg(v)); };
-    show(slider->value());
-    QObject::connect(slider, &QSlider::valueChanged, value, show);
-    layout->addWidget(value);
-    return row;
-  };
-  form->addRow(QString::fromUtf8(w.volume), withValue(master));
-  form->addRow(QString::fromUtf8(w.engine), withValue(engine));
-  form->addRow(QString::fromUtf8(w.effects), withValue(effects));
-  form->addRow(QString::fromUtf8(w.windowSize), withNote(size));
-  tabs->addTab(general, QString::fromUtf8(w.general));
-
-  // The keys, in two columns of commands.
-  auto* keys = new QWidget;
-  auto* grid = new QGridLayout(keys);
-  std::vector<TKeyButton*> keyButtons;
-  constexpr int kRows = (kCommandCount + 1) / 2;
-  for (size_t i = 0; i < kCommandCount; ++i) {
-    const auto command = static_cast<TCommand>(i);
-    const TCommandInfo& info = InfoOf(command);
-    auto* button = new TKeyButton(settings.keys.Key(command), w.pressAKey);
-    button->setObjectName(QStringLiteral("key_") + info.id);
-    keyButtons.push_back(button);
-    const int row = static_cast<int>(i) % kRows, column = 2 * (static_cast<int>(i) / kRows);
-    grid->addWidget(new QLabel(QString::fromUtf8(english ? info.english : info.japanese)), row,
-                    column);
-    grid->addWidget(button, row, column + 1);
-  }
-  tabs->addTab(keys, QString::fromUtf8(w.keys));
-
-  // The pad's buttons: each gives one command.
-  auto* pad = new QWidget;
-  auto* padForm = new QFormLayout(pad);
-  std::vector<QComboBox*> padChoices;
-  for (size_t i = 0; i < kPadButtonCount; ++i) {
-    const TPadButtonInfo& info = InfoOf(static_cast<TPadButton>(i));
-    auto* choice = new QComboBox;
-    choice->setObjectName(QStringLiteral("pad_") + info.id);
-    for (size_t j = 0; j < kCommandCount; ++j) {
-      const auto command = static_cast<TCommand>(j);
-      if (!PadMayGive(command)) continue;
-      choice->addItem(
-          QString::fromUtf8(english ? InfoOf(command).english : InfoOf(command).japanese),
-          static_cast<int>(j));
-    }
-    choice->setCurrentIndex(choice->findData(static_cast<int>(settings.padButtons[i])));
-    padChoices.push_back(choice);
-    padForm->addRow(QString::fromUtf8(english ? info.english : info.japanese), choice);
-  }
-  tabs->addTab(pad, QString::fromUtf8(w.gamepad));
-
+  tabs->addTab(GeneralTab(f, w), QString::fromUtf8(w.general));
+  tabs->addTab(KeysTab(settings, w, english, f.keyButtons), QString::fromUtf8(w.keys));
+  tabs->addTab(PadTab(settings, english, f.padChoices), QString::fromUtf8(w.gamepad));
   auto* layout = new QVBoxLayout(&box);
   layout->addWidget(tabs);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8(w.ok));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8(w.cancel));
-  // Keys are not taken by the buttons of the box while one of the key buttons waits for one.
-  buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
-  buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
+  auto* buttons = OkAndCancel(w);
   layout->addWidget(buttons);
 
-  auto chosen = [&] {
-    TSettings s = settings;
-    s.language = language->currentData().toString();
-    s.masterVolume = master->value();
-    s.engineVolume = engine->value();
-    s.effectsVolume = effects->value();
-    s.windowSize = size->currentData().toString();
-    for (size_t i = 0; i < kCommandCount; ++i)
-      s.keys.Set(static_cast<TCommand>(i), keyButtons[i]->Key());
-    for (size_t i = 0; i < kPadButtonCount; ++i)
-      s.padButtons[i] = static_cast<TCommand>(padChoices[i]->currentData().toInt());
-    return s;
-  };
   // OK closes the box only when no key is given to two commands.
   QObject::connect(buttons, &QDialogButtonBox::accepted, &box, [&] {
-    const TSettings s = chosen();
-    if (const auto clash = s.keys.Clash()) {
-      auto name = [&](TCommand c) {
-        return QString::fromUtf8(english ? InfoOf(c).english : InfoOf(c).japanese);
-      };
-      QMessageBox::warning(&box, QString::fromUtf8(w.title),
-                           QString::fromUtf8(w.clash).arg(KeyName(s.keys.Key(clash->first)),
-                                                          name(clash->first), name(clash->second)));
-      return;
-    }
-    if (const auto kept = s.keys.Kept()) {
-      const QString command =
-          QString::fromUtf8(english ? InfoOf(*kept).english : InfoOf(*kept).japanese);
-      QMessageBox::warning(&box, QString::fromUtf8(w.title),
-                           QString::fromUtf8(w.kept).arg(KeyName(s.keys.Key(*kept)), command));
+    if (const QString refused = KeysRefused(Chosen(settings, f), w, english); !refused.isEmpty()) {
+      QMessageBox::warning(&box, QString::fromUtf8(w.title), refused);
       return;
     }
     box.accept();
   });
   QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
-  for (QSlider* slider : {master, engine, effects})
-    QObject::connect(slider, &QSlider::valueChanged, &box, [&] { hear(chosen()); });
+  for (QSlider* slider : {f.master, f.engine, f.effects})
+    QObject::connect(slider, &QSlider::valueChanged, &box, [&] { hear(Chosen(settings, f)); });
 
   if (owner) {
     box.winId();
@@ -293,6 +334,6 @@ bool EditSettings(QWindow* owner, bool english, TSettings& settings,
     hear(settings);
     return false;
   }
-  settings = chosen();
+  settings = Chosen(settings, f);
   return true;
 }
