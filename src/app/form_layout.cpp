@@ -2,6 +2,7 @@
 // The simulation leans on these numbers (collision boxes, the spacing of the street, the start
 // pose of the camera), so they are kept exactly as laid out.
 #include "app/form.h"
+#include "world/kei_car.h"
 
 namespace {
 void Place(TControl& c, float x, float y, float w, float h, bool visible = true) {
@@ -125,7 +126,8 @@ void LayoutStreet(TForm1& f) {
   Place(f.cloud2, 450, -150, -40, 180, 90, 90, 0.1f, 0.1f, 0.1f, 1, 1, 1);
   Place(f.cloud3, -30, -165, -500, 270, 0, 0, 0.12f, 0.12f, 0.12f, 1, 1, 1);
   Place(f.cloud4, 0, -160, 60, 180, 0, 180, 0.14f, 0.14f, 0.14f, 1, 1, 1);
-  Place(f.keiCar, 0, -1.3f, 40, 0, 0, 0, b, b, b, 1.475f, 1.65f, 3.4f);
+  Place(f.keiCar, 0, kKeiCarOriginY, 40, 0, 0, 0, b, b, b, static_cast<float>(kKeiCarWidth),
+        static_cast<float>(kKeiCarHeight), static_cast<float>(kKeiCarLength));
   // Kept in the scene but never shown.
   Place(f.policeman, 5, -5, 0, 0, 0, 0, b, b, b, 1, 1, 1, false);
   Place(f.wireBox1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, false);
