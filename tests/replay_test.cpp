@@ -242,6 +242,51 @@ TEST_F(Replay, CameraKeysChangeTheViewButNotTheRide) {
   }
 }
 
+// The viewer's camera keys are the ride's own: after each, the replayed form holds what the same
+// key pressed in the ride leaves (the camera placed at once, as the viewer places it), but for the
+// word in the status line, which the viewer never writes.
+TEST(ReplayCamera, EachKeySetsTheCameraTheRidesOwnKeySets) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("ride.ride").toStdString();
+  std::ofstream(path, std::ios::binary) << kRide;
+  std::string error;
+  std::optional<TReplayScript> viewed = LoadReplayScript(path, GetCurrentDir(), error);
+  ASSERT_TRUE(viewed) << error;
+  std::optional<TReplayScript> ridden = LoadReplayScript(path, GetCurrentDir(), error);
+  ASSERT_TRUE(ridden) << error;
+  TReplay viewer(std::move(*viewed)), ride(std::move(*ridden));
+  viewer.SeekTo(150);  // in the bend to the left: the camera leans with the scooter
+  ride.SeekTo(150);
+  ASSERT_TRUE(ride.Form().gbIgnition) << "the ride's camera keys need the engine on";
+  const struct {
+    int qtKey;
+    char32_t key;
+    TCameraMode camera;
+  } steps[] = {
+      {Qt::Key_C, U'c', TCameraMode::RiderEyes},   {Qt::Key_C, U'c', TCameraMode::Behind},
+      {Qt::Key_1, U'1', TCameraMode::MirrorLeft},  {Qt::Key_C, U'c', TCameraMode::RiderEyes},
+      {Qt::Key_2, U'2', TCameraMode::MirrorRight}, {Qt::Key_1, U'1', TCameraMode::MirrorLeft},
+      {Qt::Key_2, U'2', TCameraMode::MirrorRight}, {Qt::Key_C, U'c', TCameraMode::RiderEyes},
+      {Qt::Key_1, U'1', TCameraMode::MirrorLeft},  {Qt::Key_1, U'1', TCameraMode::MirrorLeft},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const auto& s = steps[i];
+    SCOPED_TRACE("step " + std::to_string(i + 1));
+    const std::string status = viewer.Form().statusLine.Text;
+    viewer.Press(s.qtKey);
+    TForm1& f = ride.Form();
+    f.FormKeyDown(0, s.key);
+    f.PlaceCamera();
+    f.PlaceSkyAndLight();
+    EXPECT_EQ(viewer.Form().CameraMode(), s.camera);
+    EXPECT_EQ(f.CameraMode(), s.camera);
+    EXPECT_EQ(viewer.Form().statusLine.Text, status) << "the viewer wrote in the status line";
+    EXPECT_NE(f.statusLine.Text, status) << "the ride's key said nothing";
+    f.statusLine.Text = status;
+    EXPECT_EQ(DumpState(viewer.Form(), 0, {}, false), DumpState(f, 0, {}, false));
+  }
+}
+
 TEST(ReplayFile, ADamagedOrForeignFileIsRefusedNamingItsLine) {
   QTemporaryDir dir;
   struct TCase {

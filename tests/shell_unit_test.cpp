@@ -16,6 +16,10 @@
 #include "platform/properties.h"
 #include "shell/view/view_sync.h"
 #include "shell/window/main_window.h"
+#include "audio/audio_media.h"
+#include "audio/engine_pitch.h"
+#include "shell/audio/engine_sound.h"
+#include "shell/audio/replay_sound.h"
 
 namespace {
 
@@ -472,6 +476,46 @@ TEST(ViewUse, EveryPropertyOfTheCoreIsShownPlacedOrKnownToBeFixed) {
   EXPECT_STREQ(ItemBinding(TComponentKind::RadioButton, "IsChecked")->itemProperty, "checked");
   EXPECT_EQ(ItemBinding(TComponentKind::Label, "FontSize")->convert(TPropertyValue(15.5f)),
             QVariant(15.5));
+}
+
+// ---- the engine's pitch, in the ride and in its replay ------------------------------------------
+// The replay pitches its engine by the speed as the ride does: at each speed the voice of each
+// running sound plays at the rate the core's pitch gives it, on the program's mixer (its players
+// made by the form, as the program makes them) and on the replay's. With the plain engine sound
+// the replay's stay at the recordings' own pitch.
+TEST(EnginePitch, TheReplayIsPitchedByTheSpeedAsTheRideIs) {
+  TMixer mixer;
+  TMixerMedia media(mixer);
+  THeadlessPlatform headless;
+  const TPlatform platform{media, headless.Dialogs, headless.Application, headless.Resources};
+  TForm1 ride(platform, BuildSoundPaths(GetCurrentDir()));
+  ride.FormCreate();
+  TForm1 replayed(headless.Platform(), BuildSoundPaths(GetCurrentDir()));
+  replayed.FormCreate();
+  TReplaySound sound(/*plainEngine=*/false), plain(/*plainEngine=*/true);
+  const auto rate = [](const TMixerMedia& m, const TMediaPlayer& player) {
+    const TMixerMediaEngine* e = m.Engine(player.Name);
+    return e ? e->Rate() : -1.0;
+  };
+  for (const double speed : {0.0, 0.2, 0.45, 0.46, 1.1, 1.8, 2.5}) {
+    SCOPED_TRACE(speed);
+    ride.gdAcceleration = replayed.gdAcceleration = speed;
+    FollowEnginePitch(media, ride);
+    sound.Follow(replayed, /*audible=*/false);
+    plain.Follow(replayed, /*audible=*/false);
+    EXPECT_EQ(rate(media, ride.running1Player), Running1Rate(speed));
+    EXPECT_EQ(rate(media, ride.running2Player), Running2Rate(speed));
+    EXPECT_EQ(rate(sound.Media(), replayed.running1Player), Running1Rate(speed));
+    EXPECT_EQ(rate(sound.Media(), replayed.running2Player), Running2Rate(speed));
+    EXPECT_EQ(rate(plain.Media(), replayed.running1Player), 1.0);
+    EXPECT_EQ(rate(plain.Media(), replayed.running2Player), 1.0);
+  }
+  // A voice for every player of the form, under its name, and none else pitched.
+  for (const TComponent* c : replayed.Components()) {
+    if (c->Kind() != TComponentKind::MediaPlayer) continue;
+    EXPECT_TRUE(sound.Media().Engine(c->Name)) << c->Name << " has no voice in the replay";
+  }
+  EXPECT_EQ(rate(sound.Media(), replayed.idlingPlayer), 1.0);
 }
 
 }  // namespace

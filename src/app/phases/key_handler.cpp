@@ -3,6 +3,7 @@
 #include "controls/key_handler.h"
 
 #include "app/form.h"
+#include "app/phases/camera_keys.h"
 #include "controls/key_codes.h"
 #include "sim/steering.h"
 
@@ -21,6 +22,21 @@ void SwitchTurnSignal(TForm1& f, bool left, bool on) {
     f.winkerPlayer.Stop();
     f.winkerPlayer.SetCurrentTime(0);
   }
+}
+
+// What the status line says of the camera a camera key turned to.
+TMsg CameraMessage(TCameraMode mode) {
+  switch (mode) {
+    case TCameraMode::RiderEyes:
+      return TMsg::LineOfSightCamera;
+    case TCameraMode::MirrorLeft:
+      return TMsg::LeftSideMirror;
+    case TCameraMode::MirrorRight:
+      return TMsg::RightSideMirror;
+    case TCameraMode::Behind:
+      break;
+  }
+  return TMsg::StandardCamera;
 }
 
 }  // namespace
@@ -51,43 +67,10 @@ void TForm1::FormKeyDown(int Key, char32_t KeyChar) {
     if (giAcceleration <= 0) return;
     --giAcceleration;
     statusLine.Text = Msg(TMsg::ThrottleDown);
-  } else if (c == U'c' && gbIgnition && !gbFrontView) {
-    gbFrontView = true;
-    gbSideViewR = false;
-    gbSideViewL = false;
-    mirrorMask.Visible = false;
-    statusLine.Text = Msg(TMsg::LineOfSightCamera);
-    mirrorSideStrip.Position.X = -100;
-    viewport.Position.X = 100;
-  } else if (c == U'c' && gbIgnition && gbFrontView) {
-    gbFrontView = false;
-    gbSideViewR = false;
-    gbSideViewL = false;
-    mirrorMask.Visible = false;
-    statusLine.Text = Msg(TMsg::StandardCamera);
-    mirrorSideStrip.Position.X = -100;
-    viewport.Position.X = 100;
-  } else if (c == U'1' && gbIgnition) {
-    gbFrontView = false;
-    gbSideViewL = true;
-    gbSideViewR = false;
-    mirrorMask.Visible = true;
-    viewport.Position.X = -200;
-    viewport.Width = 600;
-    mirrorMask.LoadFromResource(platform_.Resources, "PngImage_mask_l");
-    mirrorSideStrip.Position.X = 0;
-    mirrorSideStrip.LoadFromResource(platform_.Resources, "PngImage_mask_l2");
-    statusLine.Text = Msg(TMsg::LeftSideMirror);
-  } else if (c == U'2' && gbIgnition) {
-    gbFrontView = false;
-    gbSideViewR = true;
-    gbSideViewL = false;
-    mirrorMask.Visible = true;
-    viewport.Position.X = 400;
-    mirrorMask.LoadFromResource(platform_.Resources, "PngImage_mask_r");
-    mirrorSideStrip.Position.X = 700;
-    mirrorSideStrip.LoadFromResource(platform_.Resources, "PngImage_mask_l2");
-    statusLine.Text = Msg(TMsg::RightSideMirror);
+  } else if (const std::optional<TCameraMode> camera = CameraForKey(c, CameraMode());
+             camera && gbIgnition) {
+    ShowCamera(*this, *camera);
+    statusLine.Text = Msg(CameraMessage(*camera));
   } else if (c == U'i' && !gbIgnition) {
     if (giBrake < 1) {
       statusLine.Text = Msg(TMsg::BrakeAtEngineStart);

@@ -28,7 +28,7 @@
 #include "shell/app/sound_folder.h"
 #include "shell/audio/pulse_audio_output.h"
 #include "audio/audio_media.h"
-#include "audio/engine_pitch.h"
+#include "shell/audio/engine_sound.h"
 #include "platform/echo.h"
 #include "shell/window/gamepad_input.h"
 #include "shell/settings/settings.h"
@@ -199,12 +199,14 @@ int RunProgram(int argc, char** argv) {
   dialogs.SetLanguage([f = form.get()] { return f->English(); });
   FollowQtLanguage(form->English());
   // The volumes: the whole, the three engine sounds, the others (turn signal, crash, horn).
-  auto hear = [&media](const TSettings& s) {
+  auto hear = [&media, &form](const TSettings& s) {
     const double master = s.masterVolume / 100.0;
-    for (const char* player : {"MediaPlayer1", "MediaPlayer2", "MediaPlayer3"})
-      if (TMixerMediaEngine* e = media.Engine(player)) e->SetGain(master * s.engineVolume / 100.0);
-    for (const char* player : {"MediaPlayer4", "MediaPlayer5", "MediaPlayer6"})
-      if (TMixerMediaEngine* e = media.Engine(player)) e->SetGain(master * s.effectsVolume / 100.0);
+    for (const TMediaPlayer* p :
+         {&form->idlingPlayer, &form->running1Player, &form->running2Player})
+      if (TMixerMediaEngine* e = media.Engine(p->Name)) e->SetGain(master * s.engineVolume / 100.0);
+    for (const TMediaPlayer* p : {&form->winkerPlayer, &form->crashPlayer, &form->hornPlayer})
+      if (TMixerMediaEngine* e = media.Engine(p->Name))
+        e->SetGain(master * s.effectsVolume / 100.0);
   };
   hear(settings);
   window->SetKeys(settings.keys);
@@ -228,13 +230,8 @@ int RunProgram(int argc, char** argv) {
                    [&mixer](bool held) { mixer.SetPaused(held); });
   if (!options.plainEngineSound) {
     // The speed each tick has left decides the engine's pitch until the next tick.
-    QObject::connect(window.get(), &TMainWindow::ticked, window.get(), [&media, &form] {
-      const double speed = form->gdAcceleration;
-      if (TMixerMediaEngine* running1 = media.Engine("MediaPlayer2"))
-        running1->SetRate(Running1Rate(speed));
-      if (TMixerMediaEngine* running2 = media.Engine("MediaPlayer3"))
-        running2->SetRate(Running2Rate(speed));
-    });
+    QObject::connect(window.get(), &TMainWindow::ticked, window.get(),
+                     [&media, &form] { FollowEnginePitch(media, *form); });
   }
   if (options.frameStats) {
     QObject::connect(

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ride/script_session.h"
+#include "sim/instruments.h"
 
 class QQuickItem;
 class TMainWindow;
@@ -87,9 +88,8 @@ class TReplay : public QObject {
   size_t line_ = 0;           // the next line to run
   long long doneInLine_ = 0;  // timer events of that line already run
   long long position_ = 0;    // timer events run
-  // The camera the viewer chose (the key's character), 0 while the ride's own camera shows.
-  char32_t camera_ = 0;
-  bool frontView_ = false;
+  // The camera the viewer chose; none while the ride's own camera shows.
+  std::optional<TCameraMode> camera_;
 
   QTimer timer_;
   QTimer seekTimer_;  // runs the pending seek once the event loop has read the keys waiting
