@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
@@ -204,6 +205,55 @@ TEST_F(Replay, ABurstOfSeekKeysCostsOneRunToTheLastTarget) {
     EXPECT_EQ(replay->SeeksRun(), before + 1) << b.keys.size() << " keys";
     EXPECT_TRUE(replay->Paused());
   }
+}
+
+// The bar under the view says whether the replay plays, where it is in the ride file and how long
+// that is, how fast it plays and in which drive; its cursor stands as far along the track as the
+// replay is along the file, and the one drive of this ride spans the whole track.
+TEST_F(Replay, TheBarShowsThePlaceTheSpeedAndTheDrive) {
+  Open(kRide);
+  if (HasFatalFailure()) return;
+  QQuickItem* line = window->rootObject()->findChild<QQuickItem*>("replayLine");
+  QQuickItem* cursor = window->rootObject()->findChild<QQuickItem*>("replayCursor");
+  ASSERT_TRUE(line && cursor) << "no replay bar";
+  QQuickItem* track = cursor->parentItem();
+  ASSERT_GT(track->width(), 100);
+  const struct {
+    int key;
+    const char* line;
+    double along;  // of the track
+  } steps[] = {
+      {Qt::Key_Home, "\u275a\u275a  0:00.0 / 0:30.0    1\u00d7    drive 1 of 1, Test Drive", 0},
+      {Qt::Key_Right, "\u275a\u275a  0:10.0 / 0:30.0    1\u00d7    drive 1 of 1, Test Drive",
+       1 / 3.0},
+      {Qt::Key_Down, "\u275a\u275a  0:10.0 / 0:30.0    0.5\u00d7    drive 1 of 1, Test Drive",
+       1 / 3.0},
+      {Qt::Key_Down, "\u275a\u275a  0:10.0 / 0:30.0    0.25\u00d7    drive 1 of 1, Test Drive",
+       1 / 3.0},
+      {Qt::Key_Right, "\u275a\u275a  0:20.0 / 0:30.0    0.25\u00d7    drive 1 of 1, Test Drive",
+       2 / 3.0},
+      {Qt::Key_Up, "\u275a\u275a  0:20.0 / 0:30.0    0.5\u00d7    drive 1 of 1, Test Drive",
+       2 / 3.0},
+      {Qt::Key_Right, "\u275a\u275a  0:30.0 / 0:30.0    0.5\u00d7    drive 1 of 1, Test Drive", 1},
+      {Qt::Key_Left, "\u275a\u275a  0:20.0 / 0:30.0    0.5\u00d7    drive 1 of 1, Test Drive",
+       2 / 3.0},
+  };
+  for (const auto& s : steps) {
+    Key(s.key);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(line->property("text").toString(), QString::fromUtf8(s.line));
+    EXPECT_NEAR(cursor->x() + 1, s.along * track->width(), 1e-6) << s.line;
+  }
+  Key(Qt::Key_Space);
+  EXPECT_TRUE(line->property("text").toString().startsWith(QString::fromUtf8("\u25b6  0:2")))
+      << "playing, the bar says so: " << line->property("text").toString().toStdString();
+  Key(Qt::Key_Space);
+  QQuickItem* drive = nullptr;
+  for (QQuickItem* child : track->childItems())
+    if (child != cursor && child->height() == track->height()) drive = child;
+  ASSERT_TRUE(drive) << "no drive on the track";
+  EXPECT_EQ(drive->x(), 0);
+  EXPECT_EQ(drive->width(), track->width());
 }
 
 // The viewer's camera changes the picture, and the ride runs on as it was recorded: at its end the

@@ -4,8 +4,6 @@
 #include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QVariantList>
-#include <QVariantMap>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -334,18 +332,20 @@ void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
   // The session stays at one address through seeks, and so does its lesson.
   window.ShowLesson(&session_->Lesson());
   window.installEventFilter(this);
-  bar_ = window.AddView(QStringLiteral("qrc:/qml/ReplayBar.qml"), "the replay bar");
-  if (bar_) {
+  RegisterReplayTypes();
+  if (QQuickItem* bar =
+          window.AddView(QStringLiteral("qrc:/qml/ReplayBar.qml"), "the replay bar")) {
     // Along the bottom of the window's view area: the 3-D view's own item moves for the mirrors.
-    bar_->setX(100);
-    bar_->setWidth(600);
-    bar_->setY(450 - bar_->height());
-    QVariantList drives;
+    bar->setX(100);
+    bar->setWidth(600);
+    bar->setY(450 - bar->height());
+    bar_ = bar->findChild<TReplayBarModel*>();
+  }
+  if (bar_) {
+    std::vector<TReplayBarModel::TDrive> drives;
     for (const auto& d : script_.drives)
-      drives.push_back(
-          QVariantMap{{"from", SecondsFromTicks(d.from)}, {"to", SecondsFromTicks(d.to)}});
-    bar_->setProperty("drives", drives);
-    bar_->setProperty("length", SecondsFromTicks(script_.length));
+      drives.push_back({SecondsFromTicks(d.from), SecondsFromTicks(d.to)});
+    bar_->SetDrives(std::move(drives));
   }
   Show(/*cut=*/true);
   SetSpeed(1);
@@ -354,9 +354,6 @@ void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
 
 void TReplay::UpdateBar() {
   if (!bar_) return;
-  bar_->setProperty("time", SecondsFromTicks(position_));
-  bar_->setProperty("speed", speed_);
-  bar_->setProperty("paused", paused_);
   QString text = QStringLiteral("no drive");
   for (size_t i = 0; i < script_.drives.size(); ++i) {
     const auto& d = script_.drives[i];
@@ -370,7 +367,8 @@ void TReplay::UpdateBar() {
                .arg(in ? QString() : QStringLiteral(" (ended)"));
   }
   if (script_.drives.empty()) text = QStringLiteral("no drive");
-  bar_->setProperty("driveText", text);
+  bar_->Show(
+      {SecondsFromTicks(position_), SecondsFromTicks(script_.length), speed_, paused_, text});
 }
 
 long long ReplayPositionOf(const std::vector<TReplayScript::TDrive>& drives, int drive,

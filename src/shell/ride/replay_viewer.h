@@ -5,15 +5,16 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ride/script_session.h"
+#include "shell/ride/replay_bar.h"
 #include "sim/instruments.h"
 
-class QQuickItem;
 class TMainWindow;
 class TReplaySound;
 
@@ -99,7 +100,7 @@ class TReplay : public QObject {
   bool paused_ = false;
   TMainWindow* window_ = nullptr;
   TReplaySound* sound_ = nullptr;
-  QQuickItem* bar_ = nullptr;
+  QPointer<TReplayBarModel> bar_;  // the bar's own, gone with the bar
 };
 
 // The position (timer events) `seconds` into drive `drive` (from 1; a number past the last is the
