@@ -2,7 +2,10 @@
 // between the simulator's frame and Qt's and needle and headlight geometry.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QQuaternion>
+#include <QVector3D>
 #include <cmath>
 #include <functional>
 
@@ -20,6 +23,7 @@
 #include "audio/engine_pitch.h"
 #include "shell/audio/engine_sound.h"
 #include "shell/audio/replay_sound.h"
+#include "shell/scene/far_scenery.h"
 
 namespace {
 
@@ -516,6 +520,61 @@ TEST(EnginePitch, TheReplayIsPitchedByTheSpeedAsTheRideIs) {
     EXPECT_TRUE(sound.Media().Engine(c->Name)) << c->Name << " has no voice in the replay";
   }
   EXPECT_EQ(rate(sound.Media(), replayed.idlingPlayer), 1.0);
+}
+
+// ---- the scenery on the horizon ----------------------------------------------------------------
+// Whatever turn its placement gives a scenery, the node that holds its parts looks at the scene's
+// origin, where the scooter stays: its front (+z) points from the scenery to the origin.
+TEST(FarScenery, ItsPartsFaceTheOriginWhateverTheTurn) {
+  const QVector3D places[] = {{0, 0, -500}, {500, 0, 0}, {-350, 20, 350}, {120, -5, 480}};
+  const QQuaternion turns[] = {QQuaternion(), QQuaternion::fromAxisAndAngle(0, 1, 0, 90),
+                               QQuaternion::fromAxisAndAngle(0, 1, 0, -140),
+                               QQuaternion::fromEulerAngles(0, 33, 0)};
+  for (const QVector3D& place : places)
+    for (const QQuaternion& turn : turns) {
+      const QVector3D front = (turn * TFarScenery::FacingOf(place, turn)).rotatedVector({0, 0, 1});
+      const QVector3D toward = QVector3D(-place.x(), 0, -place.z()).normalized();
+      EXPECT_NEAR((front - toward).length(), 0, 1e-5)
+          << "at " << place.x() << ", " << place.z() << " turned " << turn.scalar();
+    }
+  // The figures follow the scenery's place and turn as they change.
+  TFarScenery scenery;
+  int moves = 0;
+  QObject::connect(&scenery, &TFarScenery::facingChanged, [&] { ++moves; });
+  scenery.SetPlace({500, 0, 0});
+  scenery.SetTurn(turns[1]);
+  scenery.SetTurn(turns[1]);
+  EXPECT_EQ(moves, 2) << "an unchanged turn is no move";
+  EXPECT_EQ(scenery.Facing(), TFarScenery::FacingOf({500, 0, 0}, turns[1]));
+}
+
+// Each kind of scenery holds its hills and what stands at their feet; a kind outside the three is
+// the nearest of them.
+TEST(FarScenery, EachKindHoldsItsHillsAndPartsAndAnyOtherIsTheNearest) {
+  TFarScenery scenery;
+  const struct {
+    int kind;
+    qsizetype hills, cubes, cones, cylinders;
+  } cases[] = {
+      {0, 4, 7, 0, 1}, {1, 3, 0, 8, 0}, {2, 5, 0, 0, 0}, {-3, 4, 7, 0, 1}, {7, 5, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    scenery.SetKind(c.kind);
+    EXPECT_EQ(scenery.Hills().size(), c.hills);
+    EXPECT_EQ(scenery.Cubes().size(), c.cubes);
+    EXPECT_EQ(scenery.Cones().size(), c.cones);
+    EXPECT_EQ(scenery.Cylinders().size(), c.cylinders);
+    // As HillGeometry and Parts read their rows: eight and seven fields, the colour a name.
+    for (const QVariant& hill : scenery.Hills()) {
+      ASSERT_EQ(hill.toList().size(), 8);
+      EXPECT_TRUE(QColor::isValidColorName(hill.toList()[5].toString()));
+    }
+    for (const QVariant& part : scenery.Cubes() + scenery.Cones() + scenery.Cylinders()) {
+      ASSERT_EQ(part.toList().size(), 7);
+      EXPECT_TRUE(QColor::isValidColorName(part.toList()[6].toString()));
+    }
+  }
 }
 
 }  // namespace
