@@ -20,8 +20,11 @@
 #include "lesson/lesson_file.h"
 #include "platform/headless.h"
 #include "shell/lesson/lesson_desk.h"
+#include "shell/lesson/lesson_list_model.h"
 #include "shell/report/report_desk.h"
 #include "shell/ride/ride_session.h"
+#include "shell/view/lesson_notes.h"
+#include "shell/view/theme.h"
 #include "shell/window/main_window.h"
 
 namespace {
@@ -79,7 +82,8 @@ class LessonList : public ::testing::Test {
     QCoreApplication::processEvents();
   }
   QQuickItem* Item(const char* name) { return window->rootObject()->findChild<QQuickItem*>(name); }
-  QVariantMap ListText() { return Item("lessonList")->property("text").toMap(); }
+  // What the list shows.
+  const TLessonListModel& List() { return *Item("lessonList")->findChild<TLessonListModel*>(); }
   // The list's row `index`, once laid out; nullptr when it is not.
   QQuickItem* Row(int index) {
     QQuickItem* row = nullptr;
@@ -120,17 +124,25 @@ TEST_F(LessonList, TheChosenRowStaysInSightAndTheSkippedFilesLieBelowTheRows) {
   ASSERT_TRUE(lessons->ListOpen());
   EXPECT_TRUE(RowInSight(0));
   EXPECT_FALSE(RowInSight(7)) << "eight rows fit the window: the test shows nothing";
+  const auto fill = [&](int row) {
+    QQuickItem* item = Row(row);
+    return item ? item->property("color").value<QColor>() : QColor();
+  };
+  EXPECT_EQ(fill(0), QColor(theme::kLessonRowChosen)) << "the first row is not drawn chosen";
   for (int i = 1; i < 8; ++i) {
     Press(Qt::Key_Down);
     ASSERT_EQ(lessons->Selected(), i);
     EXPECT_TRUE(QTest::qWaitFor([&] { return RowInSight(i); }, 2000)) << "row " << i;
+    // The chosen row alone is drawn chosen.
+    EXPECT_EQ(fill(i), QColor(theme::kLessonRowChosen)) << "row " << i;
+    EXPECT_EQ(fill(i - 1), QColor(theme::kLessonRow)) << "row " << i - 1;
   }
   EXPECT_FALSE(RowInSight(0)) << "the list scrolled to the last";
   for (int i = 0; i < 7; ++i) Press(Qt::Key_Up);
   EXPECT_TRUE(QTest::qWaitFor([&] { return RowInSight(0); }, 2000));
 
   // Each skipped file on its own line, in a room of its own under the rows, above the keys.
-  const QString faults = ListText()["faults"].toString();
+  const QString faults = List().Faults();
   EXPECT_TRUE(faults.contains("\nlessons/broken.json: not JSON") &&
               faults.contains("\nlessons/dir.json: is a folder"))
       << faults.toStdString();
@@ -154,10 +166,10 @@ TEST_F(LessonList, WithEveryLessonBrokenTheListOpensToSaySoAndNothingCanBeChosen
   Press(Qt::Key_F6);
   ASSERT_TRUE(lessons->ListOpen());
   ASSERT_TRUE(Item("lessonNone")->isVisible());
-  EXPECT_EQ(ListText()["none"].toString().toStdString(),
+  EXPECT_EQ(List().None().toStdString(),
             "There is no lesson to ride: every lesson file was skipped.");
-  EXPECT_TRUE(ListText()["faults"].toString().contains("lessons/b.json: is a FIFO"));
-  EXPECT_EQ(ListText()["keys"].toString().toStdString(), "Esc close");
+  EXPECT_TRUE(List().Faults().contains("lessons/b.json: is a FIFO"));
+  EXPECT_EQ(List().Keys().toStdString(), "Esc close");
   Press(Qt::Key_Down);
   Press(Qt::Key_Return);
   EXPECT_FALSE(lessons->Engine().Lesson()) << "there is no lesson to choose";
@@ -174,13 +186,54 @@ TEST_F(LessonList, ABestOfPointsNotWholeShowsAsWritten) {
   Press(Qt::Key_F6);
   ASSERT_TRUE(lessons->ListOpen());
   std::map<std::string, std::string> best;
-  const QVariantList rows = ListText()["rows"].toList();
+  const std::vector<TLessonRow>& rows = List().Rows();
   const auto& all = lessons->Library().lessons;
-  for (int i = 0; i < rows.size(); ++i)
-    best[all[i].id] = rows[i].toMap()["best"].toString().toStdString();
+  for (size_t i = 0; i < rows.size(); ++i) best[all[i].id] = rows[i].best.toStdString();
   EXPECT_EQ(best["crossing-car"], "best 4.7 of 5 points");
   EXPECT_EQ(best["again-crossing-car"], "best 3 of 5 points · not passed");
   EXPECT_EQ(best["oncoming-right-turn"], "not ridden yet");
+}
+
+// Each row's best and last ride show in the colour of their verdict, passed or not; a lesson with
+// no last ride shows none.
+TEST_F(LessonList, TheBestAndTheLastRideShowInTheColourOfTheirVerdict) {
+  TLessonLibrary library = EightLessons();
+  const std::string first = library.lessons[0].id, second = library.lessons[1].id;
+  Open(std::move(library),
+       QByteArray::fromStdString("{\"" + first +
+                                 R"(": {"best": {"points": 5, "most": 5, "passed": true},)"
+                                 R"( "last": {"points": 2, "most": 5, "passed": false}},)"
+                                 "\"" +
+                                 second +
+                                 R"(": {"best": {"points": 3, "most": 5, "passed": false}}})"));
+  Press(Qt::Key_F6);
+  ASSERT_TRUE(lessons->ListOpen());
+  const QColor passed(theme::kPassed), soft(theme::kSoft);
+  const struct {
+    int row;
+    const char* best;
+    QColor bestColour;
+    const char* last;  // nullptr: none shown
+    QColor lastColour;
+  } cases[] = {
+      {0, "best 5 of 5 points · passed", passed, "last 2 of 5 points · not passed", soft},
+      {1, "best 3 of 5 points · not passed", soft, nullptr, {}},
+      {2, "not ridden yet", soft, nullptr, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    QQuickItem* row = Row(c.row);
+    ASSERT_TRUE(row);
+    QQuickItem* best = row->findChild<QQuickItem*>("lessonBest");
+    QQuickItem* last = row->findChild<QQuickItem*>("lessonLast");
+    ASSERT_TRUE(best && last);
+    EXPECT_EQ(best->property("text").toString().toStdString(), c.best);
+    EXPECT_EQ(best->property("color").value<QColor>(), c.bestColour);
+    EXPECT_EQ(last->isVisible(), c.last != nullptr);
+    if (!c.last) continue;
+    EXPECT_EQ(last->property("text").toString().toStdString(), c.last);
+    EXPECT_EQ(last->property("color").value<QColor>(), c.lastColour);
+  }
 }
 
 // A lesson file passed between schools may hold anything in its texts: each is drawn as its
@@ -210,8 +263,10 @@ TEST_F(LessonList, MarkupInALessonsTextsIsDrawnAsItsCharactersAndFetchesNothing)
   Press(Qt::Key_Return);
   QQuickItem* heading = Item("lessonBrief");
   ASSERT_TRUE(heading && heading->isVisible());
-  EXPECT_EQ(heading->property("title").toString().toStdString(), title);
-  EXPECT_EQ(heading->property("brief").toString().toStdString(), brief);
+  const TLessonNotes* notes = heading->property("notes").value<TLessonNotes*>();
+  ASSERT_TRUE(notes) << "the brief has no notes to show";
+  EXPECT_EQ(notes->Title().toStdString(), title);
+  EXPECT_EQ(notes->Brief().toStdString(), brief);
   QTest::qWait(500);
   EXPECT_FALSE(server.hasPendingConnections()) << "the image in the lesson's text was fetched";
 

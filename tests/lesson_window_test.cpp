@@ -32,9 +32,11 @@
 #include "controls/gamepad.h"
 #include "shell/input/key_map.h"
 #include "shell/lesson/lesson_desk.h"
+#include "shell/lesson/lesson_list_model.h"
 #include "shell/report/report_desk.h"
 #include "shell/report/report_file.h"
 #include "shell/ride/ride_session.h"
+#include "shell/view/lesson_notes.h"
 #include "shell/window/main_window.h"
 
 namespace {
@@ -325,6 +327,8 @@ class LessonWindow : public ::testing::Test {
     return window->rootObject()->findChild<QQuickItem*>(name);
   }
   QString TextOf(const char* name) { return Item(name)->property("text").toString(); }
+  // What the lesson desk says over the start screen.
+  const TLessonNotes* Notes() { return window->rootObject()->findChild<TLessonNotes*>(); }
   int IndexOf(const std::string& id) {
     const auto& all = lessons->Library().lessons;
     for (size_t i = 0; i < all.size(); ++i)
@@ -381,11 +385,13 @@ TEST_F(LessonWindow, F6ListsTheLessonsAndEnterChoosesOneWhoseBriefStaysUntilTheE
   ASSERT_TRUE(lessons->ListOpen());
   QQuickItem* list = window->rootObject()->findChild<QQuickItem*>("lessonList");
   ASSERT_TRUE(list && list->isVisible());
-  const QVariantList rows = list->property("text").toMap()["rows"].toList();
-  ASSERT_EQ(rows.size(), 4);
-  for (const QVariant& row : rows) {
-    EXPECT_FALSE(row.toMap()["title"].toString().isEmpty());
-    EXPECT_EQ(row.toMap()["best"].toString().toStdString(), "not ridden yet");
+  const TLessonListModel* model = list->findChild<TLessonListModel*>();
+  ASSERT_TRUE(model) << "the list has no model to show";
+  ASSERT_EQ(model->Rows().size(), 4u);
+  ASSERT_EQ(QuickItem("lessonRows")->property("count").toInt(), 4) << "the list shows no rows";
+  for (const TLessonRow& row : model->Rows()) {
+    EXPECT_FALSE(row.title.isEmpty());
+    EXPECT_EQ(row.best.toStdString(), "not ridden yet");
   }
   // Held while the list is open: the ride's keys do nothing.
   Press(Qt::Key_A, "a");
@@ -399,8 +405,7 @@ TEST_F(LessonWindow, F6ListsTheLessonsAndEnterChoosesOneWhoseBriefStaysUntilTheE
   EXPECT_EQ(id, lessons->Library().lessons[1].id);
   QObject* brief = Item("lessonBrief");
   EXPECT_TRUE(brief->property("visible").toBool()) << "the brief shows until the engine starts";
-  EXPECT_EQ(brief->property("title").toString().toStdString(),
-            lessons->Engine().Lesson()->title.english);
+  EXPECT_EQ(Notes()->Title().toStdString(), lessons->Engine().Lesson()->title.english);
   EXPECT_TRUE(RideFile().contains(QString::fromStdString("\nlesson " + id + " ")))
       << "the ride file must name the lesson, for the replay";
 
@@ -693,7 +698,7 @@ TEST_P(LessonNext, F6AtTheDrivesEndOpensTheListOnTheNextLessonWithoutRideAgainFi
   ASSERT_TRUE(lessons->ListOpen()) << "the same press opens the lessons there";
   EXPECT_TRUE(QuickItem("lessonList")->isVisible());
   EXPECT_EQ(lessons->Library().lessons[lessons->Selected()].id, c.next);
-  EXPECT_EQ(QuickItem("lessonList")->property("selected").toInt(), lessons->Selected())
+  EXPECT_EQ(QuickItem("lessonRows")->property("currentIndex").toInt(), lessons->Selected())
       << "the list shows the lesson chosen";
   EXPECT_EQ(RideFile().count("\nrestart\n"), 1) << "F6 rode again once, as r would have";
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
@@ -206,6 +207,55 @@ TEST_F(Replay, ABurstOfSeekKeysCostsOneRunToTheLastTarget) {
   }
 }
 
+// The bar under the view says whether the replay plays, where it is in the ride file and how long
+// that is, how fast it plays and in which drive; its cursor stands as far along the track as the
+// replay is along the file, and the one drive of this ride spans the whole track.
+TEST_F(Replay, TheBarShowsThePlaceTheSpeedAndTheDrive) {
+  Open(kRide);
+  if (HasFatalFailure()) return;
+  QQuickItem* line = window->rootObject()->findChild<QQuickItem*>("replayLine");
+  QQuickItem* cursor = window->rootObject()->findChild<QQuickItem*>("replayCursor");
+  ASSERT_TRUE(line && cursor) << "no replay bar";
+  QQuickItem* track = cursor->parentItem();
+  ASSERT_GT(track->width(), 100);
+  const struct {
+    int key;
+    const char* line;
+    double along;  // of the track
+  } steps[] = {
+      {Qt::Key_Home, "\u275a\u275a  0:00.0 / 0:30.0    1\u00d7    drive 1 of 1, Test Drive", 0},
+      {Qt::Key_Right, "\u275a\u275a  0:10.0 / 0:30.0    1\u00d7    drive 1 of 1, Test Drive",
+       1 / 3.0},
+      {Qt::Key_Down, "\u275a\u275a  0:10.0 / 0:30.0    0.5\u00d7    drive 1 of 1, Test Drive",
+       1 / 3.0},
+      {Qt::Key_Down, "\u275a\u275a  0:10.0 / 0:30.0    0.25\u00d7    drive 1 of 1, Test Drive",
+       1 / 3.0},
+      {Qt::Key_Right, "\u275a\u275a  0:20.0 / 0:30.0    0.25\u00d7    drive 1 of 1, Test Drive",
+       2 / 3.0},
+      {Qt::Key_Up, "\u275a\u275a  0:20.0 / 0:30.0    0.5\u00d7    drive 1 of 1, Test Drive",
+       2 / 3.0},
+      {Qt::Key_Right, "\u275a\u275a  0:30.0 / 0:30.0    0.5\u00d7    drive 1 of 1, Test Drive", 1},
+      {Qt::Key_Left, "\u275a\u275a  0:20.0 / 0:30.0    0.5\u00d7    drive 1 of 1, Test Drive",
+       2 / 3.0},
+  };
+  for (const auto& s : steps) {
+    Key(s.key);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(line->property("text").toString(), QString::fromUtf8(s.line));
+    EXPECT_NEAR(cursor->x() + 1, s.along * track->width(), 1e-6) << s.line;
+  }
+  Key(Qt::Key_Space);
+  EXPECT_TRUE(line->property("text").toString().startsWith(QString::fromUtf8("\u25b6  0:2")))
+      << "playing, the bar says so: " << line->property("text").toString().toStdString();
+  Key(Qt::Key_Space);
+  QQuickItem* drive = nullptr;
+  for (QQuickItem* child : track->childItems())
+    if (child != cursor && child->height() == track->height()) drive = child;
+  ASSERT_TRUE(drive) << "no drive on the track";
+  EXPECT_EQ(drive->x(), 0);
+  EXPECT_EQ(drive->width(), track->width());
+}
+
 // The viewer's camera changes the picture, and the ride runs on as it was recorded: at its end the
 // form holds what the trace tool's run of the file holds, but for the view.
 TEST_F(Replay, CameraKeysChangeTheViewButNotTheRide) {
@@ -239,6 +289,51 @@ TEST_F(Replay, CameraKeysChangeTheViewButNotTheRide) {
     };
     EXPECT_EQ(at(mine), at(theirs)) << piece << " differs: the camera changed the ride";
     EXPECT_FALSE(at(mine).empty()) << piece;
+  }
+}
+
+// The viewer's camera keys are the ride's own: after each, the replayed form holds what the same
+// key pressed in the ride leaves (the camera placed at once, as the viewer places it), but for the
+// word in the status line, which the viewer never writes.
+TEST(ReplayCamera, EachKeySetsTheCameraTheRidesOwnKeySets) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("ride.ride").toStdString();
+  std::ofstream(path, std::ios::binary) << kRide;
+  std::string error;
+  std::optional<TReplayScript> viewed = LoadReplayScript(path, GetCurrentDir(), error);
+  ASSERT_TRUE(viewed) << error;
+  std::optional<TReplayScript> ridden = LoadReplayScript(path, GetCurrentDir(), error);
+  ASSERT_TRUE(ridden) << error;
+  TReplay viewer(std::move(*viewed)), ride(std::move(*ridden));
+  viewer.SeekTo(150);  // in the bend to the left: the camera leans with the scooter
+  ride.SeekTo(150);
+  ASSERT_TRUE(ride.Form().gbIgnition) << "the ride's camera keys need the engine on";
+  const struct {
+    int qtKey;
+    char32_t key;
+    TCameraMode camera;
+  } steps[] = {
+      {Qt::Key_C, U'c', TCameraMode::RiderEyes},   {Qt::Key_C, U'c', TCameraMode::Behind},
+      {Qt::Key_1, U'1', TCameraMode::MirrorLeft},  {Qt::Key_C, U'c', TCameraMode::RiderEyes},
+      {Qt::Key_2, U'2', TCameraMode::MirrorRight}, {Qt::Key_1, U'1', TCameraMode::MirrorLeft},
+      {Qt::Key_2, U'2', TCameraMode::MirrorRight}, {Qt::Key_C, U'c', TCameraMode::RiderEyes},
+      {Qt::Key_1, U'1', TCameraMode::MirrorLeft},  {Qt::Key_1, U'1', TCameraMode::MirrorLeft},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const auto& s = steps[i];
+    SCOPED_TRACE("step " + std::to_string(i + 1));
+    const std::string status = viewer.Form().statusLine.Text;
+    viewer.Press(s.qtKey);
+    TForm1& f = ride.Form();
+    f.FormKeyDown(0, s.key);
+    f.PlaceCamera();
+    f.PlaceSkyAndLight();
+    EXPECT_EQ(viewer.Form().CameraMode(), s.camera);
+    EXPECT_EQ(f.CameraMode(), s.camera);
+    EXPECT_EQ(viewer.Form().statusLine.Text, status) << "the viewer wrote in the status line";
+    EXPECT_NE(f.statusLine.Text, status) << "the ride's key said nothing";
+    f.statusLine.Text = status;
+    EXPECT_EQ(DumpState(viewer.Form(), 0, {}, false), DumpState(f, 0, {}, false));
   }
 }
 

@@ -2,7 +2,10 @@
 // between the simulator's frame and Qt's and needle and headlight geometry.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QQuaternion>
+#include <QVector3D>
 #include <cmath>
 #include <functional>
 
@@ -16,6 +19,11 @@
 #include "platform/properties.h"
 #include "shell/view/view_sync.h"
 #include "shell/window/main_window.h"
+#include "audio/audio_media.h"
+#include "audio/engine_pitch.h"
+#include "shell/audio/engine_sound.h"
+#include "shell/audio/replay_sound.h"
+#include "shell/scene/far_scenery.h"
 
 namespace {
 
@@ -494,6 +502,101 @@ TEST(ViewUse, EveryPropertyOfTheCoreIsShownPlacedOrKnownToBeFixed) {
   EXPECT_STREQ(ItemBinding(TComponentKind::RadioButton, "IsChecked")->itemProperty, "checked");
   EXPECT_EQ(ItemBinding(TComponentKind::Label, "FontSize")->convert(TPropertyValue(15.5f)),
             QVariant(15.5));
+}
+
+// ---- the engine's pitch, in the ride and in its replay ------------------------------------------
+// The replay pitches its engine by the speed as the ride does: at each speed the voice of each
+// running sound plays at the rate the core's pitch gives it, on the program's mixer (its players
+// made by the form, as the program makes them) and on the replay's. With the plain engine sound
+// the replay's stay at the recordings' own pitch.
+TEST(EnginePitch, TheReplayIsPitchedByTheSpeedAsTheRideIs) {
+  TMixer mixer;
+  TMixerMedia media(mixer);
+  THeadlessPlatform headless;
+  const TPlatform platform{media, headless.Dialogs, headless.Application, headless.Resources};
+  TForm1 ride(platform, BuildSoundPaths(GetCurrentDir()));
+  ride.FormCreate();
+  TForm1 replayed(headless.Platform(), BuildSoundPaths(GetCurrentDir()));
+  replayed.FormCreate();
+  TReplaySound sound(/*plainEngine=*/false), plain(/*plainEngine=*/true);
+  const auto rate = [](const TMixerMedia& m, const TMediaPlayer& player) {
+    const TMixerMediaEngine* e = m.Engine(player.Name);
+    return e ? e->Rate() : -1.0;
+  };
+  for (const double speed : {0.0, 0.2, 0.45, 0.46, 1.1, 1.8, 2.5}) {
+    SCOPED_TRACE(speed);
+    ride.gdAcceleration = replayed.gdAcceleration = speed;
+    FollowEnginePitch(media, ride);
+    sound.Follow(replayed, /*audible=*/false);
+    plain.Follow(replayed, /*audible=*/false);
+    EXPECT_EQ(rate(media, ride.running1Player), Running1Rate(speed));
+    EXPECT_EQ(rate(media, ride.running2Player), Running2Rate(speed));
+    EXPECT_EQ(rate(sound.Media(), replayed.running1Player), Running1Rate(speed));
+    EXPECT_EQ(rate(sound.Media(), replayed.running2Player), Running2Rate(speed));
+    EXPECT_EQ(rate(plain.Media(), replayed.running1Player), 1.0);
+    EXPECT_EQ(rate(plain.Media(), replayed.running2Player), 1.0);
+  }
+  // A voice for every player of the form, under its name, and none else pitched.
+  for (const TComponent* c : replayed.Components()) {
+    if (c->Kind() != TComponentKind::MediaPlayer) continue;
+    EXPECT_TRUE(sound.Media().Engine(c->Name)) << c->Name << " has no voice in the replay";
+  }
+  EXPECT_EQ(rate(sound.Media(), replayed.idlingPlayer), 1.0);
+}
+
+// ---- the scenery on the horizon ----------------------------------------------------------------
+// Whatever turn its placement gives a scenery, the node that holds its parts looks at the scene's
+// origin, where the scooter stays: its front (+z) points from the scenery to the origin.
+TEST(FarScenery, ItsPartsFaceTheOriginWhateverTheTurn) {
+  const QVector3D places[] = {{0, 0, -500}, {500, 0, 0}, {-350, 20, 350}, {120, -5, 480}};
+  const QQuaternion turns[] = {QQuaternion(), QQuaternion::fromAxisAndAngle(0, 1, 0, 90),
+                               QQuaternion::fromAxisAndAngle(0, 1, 0, -140),
+                               QQuaternion::fromEulerAngles(0, 33, 0)};
+  for (const QVector3D& place : places)
+    for (const QQuaternion& turn : turns) {
+      const QVector3D front = (turn * TFarScenery::FacingOf(place, turn)).rotatedVector({0, 0, 1});
+      const QVector3D toward = QVector3D(-place.x(), 0, -place.z()).normalized();
+      EXPECT_NEAR((front - toward).length(), 0, 1e-5)
+          << "at " << place.x() << ", " << place.z() << " turned " << turn.scalar();
+    }
+  // The figures follow the scenery's place and turn as they change.
+  TFarScenery scenery;
+  int moves = 0;
+  QObject::connect(&scenery, &TFarScenery::facingChanged, [&] { ++moves; });
+  scenery.SetPlace({500, 0, 0});
+  scenery.SetTurn(turns[1]);
+  scenery.SetTurn(turns[1]);
+  EXPECT_EQ(moves, 2) << "an unchanged turn is no move";
+  EXPECT_EQ(scenery.Facing(), TFarScenery::FacingOf({500, 0, 0}, turns[1]));
+}
+
+// Each kind of scenery holds its hills and what stands at their feet; a kind outside the three is
+// the nearest of them.
+TEST(FarScenery, EachKindHoldsItsHillsAndPartsAndAnyOtherIsTheNearest) {
+  TFarScenery scenery;
+  const struct {
+    int kind;
+    qsizetype hills, cubes, cones, cylinders;
+  } cases[] = {
+      {0, 4, 7, 0, 1}, {1, 3, 0, 8, 0}, {2, 5, 0, 0, 0}, {-3, 4, 7, 0, 1}, {7, 5, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    scenery.SetKind(c.kind);
+    EXPECT_EQ(scenery.Hills().size(), c.hills);
+    EXPECT_EQ(scenery.Cubes().size(), c.cubes);
+    EXPECT_EQ(scenery.Cones().size(), c.cones);
+    EXPECT_EQ(scenery.Cylinders().size(), c.cylinders);
+    // As HillGeometry and Parts read their rows: eight and seven fields, the colour a name.
+    for (const QVariant& hill : scenery.Hills()) {
+      ASSERT_EQ(hill.toList().size(), 8);
+      EXPECT_TRUE(QColor::isValidColorName(hill.toList()[5].toString()));
+    }
+    for (const QVariant& part : scenery.Cubes() + scenery.Cones() + scenery.Cylinders()) {
+      ASSERT_EQ(part.toList().size(), 7);
+      EXPECT_TRUE(QColor::isValidColorName(part.toList()[6].toString()));
+    }
+  }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ class TMixerMediaEngine : public IMediaEngine {
   void SetPosition(int64_t position) override { mixer_.SetPosition(voice_, position); }
   int64_t Duration() const override { return mixer_.Duration(voice_); }
   void SetRate(double rate) { mixer_.SetRate(voice_, rate); }
+  double Rate() const { return mixer_.Rate(voice_); }
   void SetGain(double gain) { mixer_.SetGain(voice_, gain); }
 
  private:

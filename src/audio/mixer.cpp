@@ -103,6 +103,11 @@ void TMixer::SetRate(int voice, double rate) {
   voices_.at(voice).targetRate = std::clamp(rate, 0.25, 4.0);
 }
 
+double TMixer::Rate(int voice) const {
+  std::lock_guard lock(mutex_);
+  return voices_.at(voice).targetRate;
+}
+
 void TMixer::SetGain(int voice, double gain) {
   std::lock_guard lock(mutex_);
   voices_.at(voice).targetGain = std::clamp(gain, 0.0, 1.0);

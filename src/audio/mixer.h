@@ -57,6 +57,8 @@ class TMixer {
   int64_t Duration(int voice) const;
   // Playback speed: 1 is the recording's own pitch. Glides to the new rate.
   void SetRate(int voice, double rate);
+  // The rate the voice glides to (or plays at, once there).
+  double Rate(int voice) const;
   // Loudness, 0 (silent) to 1 (as recorded); a new gain glides in over kFadeFrames.
   void SetGain(int voice, double gain);
 

@@ -3,6 +3,7 @@
 #include "controls/key_handler.h"
 
 #include "app/form.h"
+#include "app/phases/camera_keys.h"
 #include "controls/key_codes.h"
 #include "sim/speed.h"
 #include "sim/steering.h"
@@ -61,40 +62,19 @@ void EaseBrake(TForm1& f) {
   f.statusLine.Text = f.Msg(TMsg::BrakeDown);
 }
 
-// From the rider's eyes (`eyes`) or from behind the scooter, the mirrors put away.
-void LookFromEyesOrBehind(TForm1& f, bool eyes) {
-  f.gbFrontView = eyes;
-  f.gbSideViewR = false;
-  f.gbSideViewL = false;
-  f.mirrorMask.Visible = false;
-  f.statusLine.Text = f.Msg(eyes ? TMsg::LineOfSightCamera : TMsg::StandardCamera);
-  f.mirrorSideStrip.Position.X = -100;
-  f.viewport.Position.X = 100;
-}
-
-void LookInLeftMirror(TForm1& f) {
-  f.gbFrontView = false;
-  f.gbSideViewL = true;
-  f.gbSideViewR = false;
-  f.mirrorMask.Visible = true;
-  f.viewport.Position.X = -200;
-  f.viewport.Width = 600;
-  f.mirrorMask.LoadFromResource(f.Platform().Resources, "PngImage_mask_l");
-  f.mirrorSideStrip.Position.X = 0;
-  f.mirrorSideStrip.LoadFromResource(f.Platform().Resources, "PngImage_mask_l2");
-  f.statusLine.Text = f.Msg(TMsg::LeftSideMirror);
-}
-
-void LookInRightMirror(TForm1& f) {
-  f.gbFrontView = false;
-  f.gbSideViewR = true;
-  f.gbSideViewL = false;
-  f.mirrorMask.Visible = true;
-  f.viewport.Position.X = 400;
-  f.mirrorMask.LoadFromResource(f.Platform().Resources, "PngImage_mask_r");
-  f.mirrorSideStrip.Position.X = 700;
-  f.mirrorSideStrip.LoadFromResource(f.Platform().Resources, "PngImage_mask_l2");
-  f.statusLine.Text = f.Msg(TMsg::RightSideMirror);
+// What the status line says of the camera a camera key turned to.
+TMsg CameraMessage(TCameraMode mode) {
+  switch (mode) {
+    case TCameraMode::RiderEyes:
+      return TMsg::LineOfSightCamera;
+    case TCameraMode::MirrorLeft:
+      return TMsg::LeftSideMirror;
+    case TCameraMode::MirrorRight:
+      return TMsg::RightSideMirror;
+    case TCameraMode::Behind:
+      break;
+  }
+  return TMsg::StandardCamera;
 }
 
 // The engine starts only with the brake held; the drive's mission is the one chosen then.
@@ -176,12 +156,10 @@ void TForm1::FormKeyDown(int Key, char32_t KeyChar) {
     OpenThrottle(*this);
   } else if (down && gbIgnition) {
     CloseThrottle(*this);
-  } else if (c == U'c' && gbIgnition) {
-    LookFromEyesOrBehind(*this, /*eyes=*/!gbFrontView);
-  } else if (c == U'1' && gbIgnition) {
-    LookInLeftMirror(*this);
-  } else if (c == U'2' && gbIgnition) {
-    LookInRightMirror(*this);
+  } else if (const std::optional<TCameraMode> camera = CameraForKey(c, CameraMode());
+             camera && gbIgnition) {
+    ShowCamera(*this, *camera);
+    statusLine.Text = Msg(CameraMessage(*camera));
   } else if (c == U'i' && !gbIgnition) {
     StartEngine(*this);
   } else if (c == U'i' && gbIgnition && gdAcceleration == 0) {

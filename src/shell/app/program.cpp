@@ -30,7 +30,7 @@
 #include "shell/app/sound_folder.h"
 #include "shell/audio/pulse_audio_output.h"
 #include "audio/audio_media.h"
-#include "audio/engine_pitch.h"
+#include "shell/audio/engine_sound.h"
 #include "platform/echo.h"
 #include "shell/window/gamepad_input.h"
 #include "shell/settings/settings.h"
@@ -171,12 +171,12 @@ void BuildRide(TRide& ride, const TPlatform& platform, const TSoundPaths& paths,
 }
 
 // The volumes: the whole, the three engine sounds, the others (turn signal, crash, horn).
-void HearVolumes(TMixerMedia& media, const TSettings& s) {
+void HearVolumes(TMixerMedia& media, const TForm1& form, const TSettings& s) {
   const double master = s.masterVolume / 100.0;
-  for (const char* player : {"MediaPlayer1", "MediaPlayer2", "MediaPlayer3"})
-    if (TMixerMediaEngine* e = media.Engine(player)) e->SetGain(master * s.engineVolume / 100.0);
-  for (const char* player : {"MediaPlayer4", "MediaPlayer5", "MediaPlayer6"})
-    if (TMixerMediaEngine* e = media.Engine(player)) e->SetGain(master * s.effectsVolume / 100.0);
+  for (const TMediaPlayer* p : {&form.idlingPlayer, &form.running1Player, &form.running2Player})
+    if (TMixerMediaEngine* e = media.Engine(p->Name)) e->SetGain(master * s.engineVolume / 100.0);
+  for (const TMediaPlayer* p : {&form.winkerPlayer, &form.crashPlayer, &form.hornPlayer})
+    if (TMixerMediaEngine* e = media.Engine(p->Name)) e->SetGain(master * s.effectsVolume / 100.0);
 }
 
 // The settings box over the held window; what OK gives takes effect at once and is written back.
@@ -201,7 +201,7 @@ void EditAndKeepSettings(TMainWindow& window, const TForm1& form, TSettings& set
 std::unique_ptr<TGamepadInput> ApplySettings(TStoredSettings& stored, TMainWindow& window,
                                              TForm1& form, TMixerMedia& media) {
   const TSettings& settings = stored.settings;
-  const auto hear = [&media](const TSettings& s) { HearVolumes(media, s); };
+  const auto hear = [&media, &form](const TSettings& s) { HearVolumes(media, form, s); };
   hear(settings);
   window.SetKeys(settings.keys);
   auto gamepad = std::make_unique<TGamepadInput>(form, window);
@@ -223,13 +223,8 @@ void TieDialogs(TQtDialogs& dialogs, TMainWindow& window, const TForm1& form) {
 
 // The speed each tick has left decides the engine's pitch until the next tick.
 void FollowSpeedWithEnginePitch(TMainWindow& window, TMixerMedia& media, const TForm1& form) {
-  QObject::connect(&window, &TMainWindow::ticked, &window, [&media, &form] {
-    const double speed = form.gdAcceleration;
-    if (TMixerMediaEngine* running1 = media.Engine("MediaPlayer2"))
-      running1->SetRate(Running1Rate(speed));
-    if (TMixerMediaEngine* running2 = media.Engine("MediaPlayer3"))
-      running2->SetRate(Running2Rate(speed));
-  });
+  QObject::connect(&window, &TMainWindow::ticked, &window,
+                   [&media, &form] { FollowEnginePitch(media, form); });
 }
 
 // How long the program took to show its first frame, counted from the process's start.

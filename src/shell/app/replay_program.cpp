@@ -53,7 +53,7 @@ int RunReplay(const TOptions& options, const std::string& soundBase) {
   QApplication::setApplicationName(QStringLiteral("torvelin"));
   QuitOnSignals(&app);
 
-  TReplaySound sound(soundBase, options.plainEngineSound);
+  TReplaySound sound(options.plainEngineSound);
   const std::vector<TReplayScript::TDrive> script0Drives = script->drives;
   TReplay replay(std::move(*script));
   TViewOptions viewOptions;

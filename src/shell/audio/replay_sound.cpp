@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/form.h"
-#include "audio/engine_pitch.h"
+#include "shell/audio/engine_sound.h"
 
 namespace {
 
@@ -13,29 +13,28 @@ constexpr int64_t kLeeway = 2'500'000;  // 250 ms
 
 }  // namespace
 
-TReplaySound::TReplaySound(const std::string& soundBase, bool plainEngine)
-    : plainEngine_(plainEngine) {
-  output_.Start();
-  const TSoundPaths paths = BuildSoundPaths(soundBase);
-  const std::pair<const char*, std::string> players[] = {
-      {"MediaPlayer1", paths.gsSoundIdling},   {"MediaPlayer2", paths.gsSoundRunning1},
-      {"MediaPlayer3", paths.gsSoundRunning2}, {"MediaPlayer4", paths.gsSoundWinker},
-      {"MediaPlayer5", paths.gsSoundBrake},    {"MediaPlayer6", paths.gsSoundHorn}};
-  for (const auto& [name, path] : players) {
-    TVoice voice;
-    voice.player = name;
-    voice.engine = media_.Create(name);
-    voice.engine->Load(path);
-    voices_.push_back(std::move(voice));
-  }
-}
+TReplaySound::TReplaySound(bool plainEngine) : plainEngine_(plainEngine) { output_.Start(); }
 
 TReplaySound::~TReplaySound() {
   for (TVoice& v : voices_) v.engine->Stop();
 }
 
+void TReplaySound::MakeVoices(const TForm1& form) {
+  for (const TComponent* c : form.Components()) {
+    if (c->Kind() != TComponentKind::MediaPlayer) continue;
+    const auto* player = static_cast<const TMediaPlayer*>(c);
+    TVoice voice;
+    voice.player = player->Name;
+    voice.engine = media_.Create(player->Name);
+    voice.engine->Load(player->FileName());
+    voices_.push_back(std::move(voice));
+  }
+}
+
 void TReplaySound::Follow(TForm1& form, bool audible) {
+  if (voices_.empty()) MakeVoices(form);
   for (TVoice& v : voices_) {
+    // Looked up anew each time: a seek makes the replay's core anew, in the same place.
     auto* player = dynamic_cast<TMediaPlayer*>(form.FindComponent(v.player));
     if (!player) continue;
     const bool play = audible && player->Playing();
@@ -49,11 +48,6 @@ void TReplaySound::Follow(TForm1& form, bool audible) {
     if (!v.playing) v.engine->Play();
     v.playing = true;
   }
-  if (!plainEngine_) {
-    // As in a ride: the speed each tick leaves sets the engine's pitch until the next.
-    if (TMixerMediaEngine* e = media_.Engine("MediaPlayer2"))
-      e->SetRate(Running1Rate(form.gdAcceleration));
-    if (TMixerMediaEngine* e = media_.Engine("MediaPlayer3"))
-      e->SetRate(Running2Rate(form.gdAcceleration));
-  }
+  // As in a ride: the speed each tick leaves sets the engine's pitch until the next.
+  if (!plainEngine_) FollowEnginePitch(media_, form);
 }

@@ -6,8 +6,6 @@
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QRandomGenerator>
-#include <QVariantList>
-#include <QVariantMap>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,8 +17,10 @@
 #include "lesson/variation.h"
 #include "platform/regular_file.h"
 #include "shell/input/key_map.h"
+#include "shell/lesson/lesson_list_model.h"
 #include "shell/ride/ride_session.h"
 #include "shell/ride/saved_file.h"
+#include "shell/view/lesson_notes.h"
 #include "shell/window/main_window.h"
 
 namespace {
@@ -238,13 +238,14 @@ bool TLessonDesk::English() const { return form_.English(); }
 void TLessonDesk::Attach(TMainWindow& window) {
   window_ = &window;
   QQuickItem* root = window.rootObject();
+  RegisterLessonTypes();
   list_ = window.AddView(QStringLiteral("qrc:/qml/LessonList.qml"), "the lessons");
   if (list_) {
     list_->setZ(1000);
     list_->setVisible(false);
+    listModel_ = list_->findChild<TLessonListModel*>();
   }
-  brief_ = root->findChild<QObject*>(QStringLiteral("lessonBrief"));
-  startHint_ = root->findChild<QObject*>(QStringLiteral("lessonHint"));
+  notes_ = root->findChild<TLessonNotes*>();
   window.installEventFilter(this);
   connect(&window, &TMainWindow::lessonsRequested, this, &TLessonDesk::OpenList);
   // A lesson ends in a tick (or with a key, after which Follow runs).
@@ -343,16 +344,16 @@ void TLessonDesk::FollowRestart() {
 }
 
 void TLessonDesk::WriteList() {
-  if (!list_) return;
+  if (!listModel_) return;
   const bool en = English();
-  QVariantMap text;
-  text["title"] = T(tl::kTitle, en);
-  text["subtitle"] = T(tl::kSubtitle, en);
-  QVariantList rows;
+  TLessonListText text;
+  text.title = T(tl::kTitle, en);
+  text.subtitle = T(tl::kSubtitle, en);
+  std::vector<TLessonRow> rows;
   for (const TLesson& lesson : library_.lessons) {
-    QVariantMap row;
-    row["title"] = Q(lesson.title.In(en));
-    row["brief"] = Q(lesson.brief.In(en));
+    TLessonRow row;
+    row.title = Q(lesson.title.In(en));
+    row.brief = Q(lesson.brief.In(en));
     // As the engine judged each ride: never worked out again from the points.
     const int most = kMostPoints * static_cast<int>(lesson.hazards.size());
     const auto line = [&](const std::optional<TLessonRecord>& r, bool best) {
@@ -363,16 +364,15 @@ void TLessonDesk::WriteList() {
     };
     const std::optional<TLessonRecord> best = bests_.BestOf(lesson.id);
     const std::optional<TLessonRecord> last = bests_.LastOf(lesson.id);
-    row["best"] = best ? line(best, true) : T(tl::kNotRidden, en);
-    row["last"] = last ? line(last, false) : QString();
-    row["passed"] = best && best->passed.value_or(false);
-    row["lastPassed"] = last && last->passed.value_or(false);
+    row.best = best ? line(best, true) : T(tl::kNotRidden, en);
+    row.last = last ? line(last, false) : QString();
+    row.passed = best && best->passed.value_or(false);
+    row.lastPassed = last && last->passed.value_or(false);
     rows.push_back(row);
   }
-  text["rows"] = rows;
   const bool none = library_.lessons.empty();
-  if (none) text["none"] = T(tl::kNone, en);
-  text["keys"] = T(none ? tl::kKeysNone : tl::kKeys, en);
+  if (none) text.none = T(tl::kNone, en);
+  text.keys = T(none ? tl::kKeysNone : tl::kKeys, en);
   QStringList faults;
   for (const TLessonFault& f : library_.faults) faults << Q(f.Text());
   QString notes;
@@ -384,27 +384,21 @@ void TLessonDesk::WriteList() {
   if (!bests_.WriteError().isEmpty())
     notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
              T(tl::kLastNotKept, en).arg(bests_.WriteError());
-  if (!notes.isEmpty()) text["faults"] = notes;
-  list_->setProperty("text", text);
-  list_->setProperty("selected", selected_);
+  text.faults = notes;
+  listModel_->Write(std::move(text), std::move(rows), selected_);
 }
 
 void TLessonDesk::Follow() {
   const bool en = English();
-  if (startHint_) {
-    startHint_->setProperty("text", MayOpen() ? T(tl::kStartHint, en).arg(KeyText()) : QString());
-  }
+  if (notes_) notes_->SetStartHint(MayOpen() ? T(tl::kStartHint, en).arg(KeyText()) : QString());
   const TLesson* lesson = engine_.Lesson();
-  if (brief_) {
-    const bool shown = lesson && engine_.Phase() == TLessonPhase::Chosen && !form_.gbIgnition;
-    brief_->setProperty("visible", shown);
-    if (shown) {
-      brief_->setProperty("title", Q(lesson->title.In(en)));
-      brief_->setProperty("brief", Q(lesson->brief.In(en)));
-      brief_->setProperty(
-          "hint", T(tl::kBriefHint, en)
-                      .arg(KeyText(), KeyText(TCommand::BrakeUp), KeyText(TCommand::Engine)));
-    }
+  if (notes_) {
+    if (lesson && engine_.Phase() == TLessonPhase::Chosen && !form_.gbIgnition)
+      notes_->ShowBrief(Q(lesson->title.In(en)), Q(lesson->brief.In(en)),
+                        T(tl::kBriefHint, en)
+                            .arg(KeyText(), KeyText(TCommand::BrakeUp), KeyText(TCommand::Engine)));
+    else
+      notes_->HideBrief();
   }
   NoteEnd();
 }

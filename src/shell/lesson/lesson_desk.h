@@ -21,6 +21,8 @@
 
 class QQuickItem;
 class TForm1;
+class TLessonListModel;
+class TLessonNotes;
 class TMainWindow;
 class TRideSession;
 
@@ -116,7 +118,8 @@ class TLessonDesk : public QObject {
 
   TMainWindow* window_ = nullptr;
   QPointer<QQuickItem> list_;
-  QPointer<QObject> brief_, startHint_;
+  QPointer<TLessonListModel> listModel_;  // the list's own
+  QPointer<TLessonNotes> notes_;          // the window's, for the start hint and the brief
   bool listOpen_ = false;
   int selected_ = 0;
   bool endNoted_ = false;

@@ -1,17 +1,21 @@
 // The lessons, over the whole window: one row a lesson with its title, its brief and the best
-// points ridden so far. The lesson desk writes `text` and `selected`; this only lays them out.
+// points ridden so far. The lesson desk writes the LessonListModel, which also tells which row is
+// chosen and how each row looks; this only lays them out.
 import QtQuick
+import Torvelin.Lesson
 
 Rectangle {
     id: view
     objectName: "lessonList"
     width: 800
     height: 600
-    color: "#f2f3ef"
-    property var text: ({})
-    property int selected: 0
-    readonly property color ink: "#282c34"
-    readonly property color soft: "#6b717c"
+    color: theme.lessonsPage
+
+    LessonListModel {
+        id: lessons
+        // The rows scroll under the head, and the chosen one is kept in sight.
+        onWritten: rows.positionViewAtIndex(lessons.selected, ListView.Contain)
+    }
 
     // The pointer over the list reaches nothing under it.
     MouseArea {
@@ -24,29 +28,28 @@ Rectangle {
         id: head
         width: parent.width
         height: 62
-        color: "#1f3550"
+        color: theme.lessonsHead
         Column {
             x: 18
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Text {
                 textFormat: Text.PlainText
-                text: view.text.title || ""
-                color: "white"
+                text: lessons.title
+                color: theme.lessonsHeadText
                 font.pixelSize: 24
                 font.bold: true
             }
             Text {
                 textFormat: Text.PlainText
-                text: view.text.subtitle || ""
-                color: "#c9d6e6"
+                text: lessons.subtitle
+                color: theme.lessonsSubtitle
                 font.pixelSize: 13
             }
         }
     }
 
-    // The rows scroll under the head, and the chosen one is kept in sight: the list may hold more
-    // lessons than the window has room for.
+    // The list may hold more lessons than the window has room for.
     ListView {
         id: rows
         objectName: "lessonRows"
@@ -60,16 +63,27 @@ Rectangle {
         spacing: 8
         boundsBehavior: Flickable.StopAtBounds
         interactive: false
-        model: view.text.rows || []
-        currentIndex: view.selected
+        model: lessons
+        currentIndex: lessons.selected
         highlightFollowsCurrentItem: false
         delegate: Rectangle {
+            id: row
+            required property string title
+            required property string brief
+            required property string best
+            required property string last
+            required property bool lastShown
+            required property color bestColour
+            required property color lastColour
+            required property color fill
+            required property color frame
+            required property int frameWidth
             width: rows.width
             height: 96
             radius: 5
-            color: index === view.selected ? "#dfe9f6" : "white"
-            border.color: index === view.selected ? "#3b6db3" : theme.line
-            border.width: index === view.selected ? 2 : 1
+            color: fill
+            border.color: frame
+            border.width: frameWidth
             // The whole title: no lesson's name is cut short.
             Text {
                 id: rowTitle
@@ -78,8 +92,8 @@ Rectangle {
                 x: 14
                 y: 8
                 width: parent.width - 250
-                text: modelData.title
-                color: view.ink
+                text: row.title
+                color: theme.ink
                 font.pixelSize: 17
                 font.bold: true
                 wrapMode: Text.WordWrap
@@ -92,8 +106,8 @@ Rectangle {
                 y: rowTitle.y + rowTitle.height + 4
                 width: parent.width - 250
                 height: parent.height - y - 6
-                text: modelData.brief
-                color: view.ink
+                text: row.brief
+                color: theme.ink
                 font.pixelSize: 13
                 wrapMode: Text.WordWrap
                 elide: Text.ElideRight
@@ -108,8 +122,8 @@ Rectangle {
                     objectName: "lessonBest"
                     textFormat: Text.PlainText
                     anchors.right: parent.right
-                    text: modelData.best
-                    color: modelData.passed ? theme.passed : view.soft
+                    text: row.best
+                    color: row.bestColour
                     font.pixelSize: 15
                     font.bold: true
                 }
@@ -117,21 +131,14 @@ Rectangle {
                     objectName: "lessonLast"
                     textFormat: Text.PlainText
                     anchors.right: parent.right
-                    visible: !!modelData.last
-                    text: modelData.last || ""
-                    color: modelData.lastPassed ? theme.passed : view.soft
+                    visible: row.lastShown
+                    text: row.last
+                    color: row.lastColour
                     font.pixelSize: 13
                 }
             }
         }
     }
-
-    function keepChosenInView() {
-        if (view.selected >= 0 && view.selected < rows.count)
-            rows.positionViewAtIndex(view.selected, ListView.Contain)
-    }
-    onSelectedChanged: keepChosenInView()
-    onTextChanged: keepChosenInView()
 
     // Below the rows, in their own room: the line that says there is no lesson to ride, the files
     // that were skipped (each on its own line), and what the best points' file could not do.
@@ -140,16 +147,16 @@ Rectangle {
         x: 14
         width: parent.width - 28
         anchors.bottom: keys.top
-        anchors.bottomMargin: visible ? 8 : 0
+        anchors.bottomMargin: lessons.notesGap
         spacing: 6
-        visible: !!view.text.none || !!view.text.faults
+        visible: lessons.notesShown
         Text {
             objectName: "lessonNone"
             textFormat: Text.PlainText
             width: parent.width
-            visible: !!view.text.none
-            text: view.text.none || ""
-            color: view.ink
+            visible: lessons.noneShown
+            text: lessons.none
+            color: theme.ink
             font.pixelSize: 16
             font.bold: true
             wrapMode: Text.WordWrap
@@ -158,13 +165,12 @@ Rectangle {
             objectName: "lessonFaults"
             textFormat: Text.PlainText
             width: parent.width
-            visible: !!view.text.faults
-            text: view.text.faults || ""
-            color: "#a3312a"
+            visible: lessons.faultsShown
+            text: lessons.faults
+            color: theme.lessonFaults
             font.pixelSize: 12
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            // With lessons to ride, the rows keep most of the window; with none, the faults take it.
-            maximumLineCount: view.text.none ? 24 : 6
+            maximumLineCount: lessons.faultLines
             elide: Text.ElideRight
         }
     }
@@ -176,8 +182,8 @@ Rectangle {
         anchors.bottomMargin: 12
         anchors.right: parent.right
         anchors.rightMargin: 14
-        text: view.text.keys || ""
-        color: view.soft
+        text: lessons.keys
+        color: theme.soft
         font.pixelSize: 12
     }
 }

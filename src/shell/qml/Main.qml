@@ -3,6 +3,7 @@
 // (colours, fonts, meshes) lives here.
 import QtQuick
 import QtQuick3D
+import Torvelin.View
 
 Item {
     id: window
@@ -36,10 +37,13 @@ Item {
 
         StartScreen {
             objectName: "Layer3D1"
+            notes: lessonNotes
         }
 
         // The chosen lesson's brief, until the engine starts.
-        LessonBrief {}
+        LessonBrief {
+            notes: lessonNotes
+        }
 
         // Over the view while the ride is paused; the shell shows it and writes its text in the
         // language of the moment.
@@ -63,5 +67,10 @@ Item {
 
     Panel {
         anchors.fill: parent
+    }
+
+    // What the lesson desk says over the start screen: the lessons' key and the chosen brief.
+    LessonNotes {
+        id: lessonNotes
     }
 }

@@ -1,8 +1,12 @@
 // The start screen over the whole view until the first engine start: sky-blue bands, the logo
 // at twice its size, the title, the mission choice and the manual and copyright lines.
 import QtQuick
+import Torvelin.View
 
 Item {
+    // The lessons' key, written by the lesson desk.
+    required property LessonNotes notes
+
     // Plain sky blue under the band picture, so no view gray can ever show through.
     Rectangle {
         anchors.fill: parent
@@ -91,6 +95,7 @@ Item {
     // The key to the hazard lessons, in the language of the moment (written by the lesson desk).
     Text {
         objectName: "lessonHint"
+        text: notes.startHint
         textFormat: Text.PlainText
         x: 10
         y: 350

@@ -4,8 +4,6 @@
 #include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QVariantList>
-#include <QVariantMap>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "shell/window/main_window.h"
 #include "shell/view/pictures.h"
 #include "shell/audio/replay_sound.h"
+#include "app/phases/camera_keys.h"
 #include "ride/ride_file.h"
 #include "sim/mission.h"
 #include "sim/units.h"
@@ -37,6 +36,11 @@ class TNullBuffer : public std::streambuf {
  protected:
   int overflow(int c) override { return c; }
 };
+
+// The character the ride's key handler reads for one of the viewer's camera keys (c, 1, 2).
+char32_t CameraCharacter(int qtKey) {
+  return qtKey == Qt::Key_C ? U'c' : qtKey == Qt::Key_1 ? U'1' : U'2';
+}
 
 constexpr long long kSeekStep = 100;  // 10 s of 100 ms timer events
 constexpr double kSlowest = 0.25, kFastest = 8;
@@ -215,28 +219,12 @@ void TReplay::SeekTo(long long target) {
 }
 
 // The viewer's camera, set as the ride's own camera keys set it but without a word in the status
-// line. Only the camera, the sky that hangs in its sight and the mirror masks follow these flags:
-// the ride itself goes on as recorded.
+// line. Only the camera, the sky that hangs in its sight and the mirror masks follow it: the ride
+// itself goes on as recorded.
 void TReplay::ApplyCamera() {
   if (!camera_) return;
   TForm1& f = Form();
-  const TResources& resources = session_->Platform().Resources;
-  f.gbFrontView = camera_ == U'c' && frontView_;
-  f.gbSideViewL = camera_ == U'1';
-  f.gbSideViewR = camera_ == U'2';
-  if (camera_ == U'c') {
-    f.mirrorMask.Visible = false;
-    f.mirrorSideStrip.Position.X = -100;
-    f.viewport.Position.X = 100;
-  } else {
-    const bool left = camera_ == U'1';
-    f.mirrorMask.Visible = true;
-    f.viewport.Position.X = left ? -200 : 400;
-    f.viewport.Width = 600;
-    f.mirrorMask.LoadFromResource(resources, left ? "PngImage_mask_l" : "PngImage_mask_r");
-    f.mirrorSideStrip.Position.X = left ? 0 : 700;
-    f.mirrorSideStrip.LoadFromResource(resources, "PngImage_mask_l2");
-  }
+  ShowCamera(f, *camera_);
   f.PlaceCamera();
   f.PlaceSkyAndLight();
 }
@@ -313,14 +301,10 @@ void TReplay::Press(int key) {
       Aim(0);
       break;
     case Qt::Key_C:
-      frontView_ = camera_ == U'c' ? !frontView_ : !Form().gbFrontView;
-      camera_ = U'c';
-      ApplyCamera();
-      Show(/*cut=*/true);
-      break;
     case Qt::Key_1:
     case Qt::Key_2:
-      camera_ = key == Qt::Key_1 ? U'1' : U'2';
+      // The ride's own camera keys: c turns from the camera that shows.
+      camera_ = CameraForKey(CameraCharacter(key), Form().CameraMode());
       ApplyCamera();
       Show(/*cut=*/true);
       break;
@@ -348,18 +332,20 @@ void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
   // The session stays at one address through seeks, and so does its lesson.
   window.ShowLesson(&session_->Lesson());
   window.installEventFilter(this);
-  bar_ = window.AddView(QStringLiteral("qrc:/qml/ReplayBar.qml"), "the replay bar");
-  if (bar_) {
+  RegisterReplayTypes();
+  if (QQuickItem* bar =
+          window.AddView(QStringLiteral("qrc:/qml/ReplayBar.qml"), "the replay bar")) {
     // Along the bottom of the window's view area: the 3-D view's own item moves for the mirrors.
-    bar_->setX(100);
-    bar_->setWidth(600);
-    bar_->setY(450 - bar_->height());
-    QVariantList drives;
+    bar->setX(100);
+    bar->setWidth(600);
+    bar->setY(450 - bar->height());
+    bar_ = bar->findChild<TReplayBarModel*>();
+  }
+  if (bar_) {
+    std::vector<TReplayBarModel::TDrive> drives;
     for (const auto& d : script_.drives)
-      drives.push_back(
-          QVariantMap{{"from", SecondsFromTicks(d.from)}, {"to", SecondsFromTicks(d.to)}});
-    bar_->setProperty("drives", drives);
-    bar_->setProperty("length", SecondsFromTicks(script_.length));
+      drives.push_back({SecondsFromTicks(d.from), SecondsFromTicks(d.to)});
+    bar_->SetDrives(std::move(drives));
   }
   Show(/*cut=*/true);
   SetSpeed(1);
@@ -368,9 +354,6 @@ void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
 
 void TReplay::UpdateBar() {
   if (!bar_) return;
-  bar_->setProperty("time", SecondsFromTicks(position_));
-  bar_->setProperty("speed", speed_);
-  bar_->setProperty("paused", paused_);
   QString text = QStringLiteral("no drive");
   for (size_t i = 0; i < script_.drives.size(); ++i) {
     const auto& d = script_.drives[i];
@@ -384,7 +367,8 @@ void TReplay::UpdateBar() {
                .arg(in ? QString() : QStringLiteral(" (ended)"));
   }
   if (script_.drives.empty()) text = QStringLiteral("no drive");
-  bar_->setProperty("driveText", text);
+  bar_->Show(
+      {SecondsFromTicks(position_), SecondsFromTicks(script_.length), speed_, paused_, text});
 }
 
 long long ReplayPositionOf(const std::vector<TReplayScript::TDrive>& drives, int drive,

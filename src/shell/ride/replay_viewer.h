@@ -5,14 +5,16 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ride/script_session.h"
+#include "shell/ride/replay_bar.h"
+#include "sim/instruments.h"
 
-class QQuickItem;
 class TMainWindow;
 class TReplaySound;
 
@@ -87,9 +89,8 @@ class TReplay : public QObject {
   size_t line_ = 0;           // the next line to run
   long long doneInLine_ = 0;  // timer events of that line already run
   long long position_ = 0;    // timer events run
-  // The camera the viewer chose (the key's character), 0 while the ride's own camera shows.
-  char32_t camera_ = 0;
-  bool frontView_ = false;
+  // The camera the viewer chose; none while the ride's own camera shows.
+  std::optional<TCameraMode> camera_;
 
   QTimer timer_;
   QTimer seekTimer_;  // runs the pending seek once the event loop has read the keys waiting
@@ -99,7 +100,7 @@ class TReplay : public QObject {
   bool paused_ = false;
   TMainWindow* window_ = nullptr;
   TReplaySound* sound_ = nullptr;
-  QQuickItem* bar_ = nullptr;
+  QPointer<TReplayBarModel> bar_;  // the bar's own, gone with the bar
 };
 
 // The position (timer events) `seconds` into drive `drive` (from 1; a number past the last is the

@@ -1,6 +1,7 @@
 #include "shell/scene/facade_texture.h"
 
 #include "shell/scene/hill_geometry.h"
+#include "shell/scene/far_scenery.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -261,6 +262,7 @@ void RegisterSceneTypes() {
   static const bool once = [] {
     qmlRegisterType<TFacadeTexture>("Torvelin.Scene", 1, 0, "FacadeTexture");
     qmlRegisterType<THillGeometry>("Torvelin.Scene", 1, 0, "HillGeometry");
+    qmlRegisterType<TFarScenery>("Torvelin.Scene", 1, 0, "FarSceneryFigures");
     return true;
   }();
   (void)once;

@@ -1,6 +1,6 @@
-// The program's own colours around the form, each written here once: the report desk reads them
-// in C++, and every QML view as the context property `theme` (ThemeForQml, set on the window's
-// engine before any view is built).
+// The program's own colours around the form, each written here once: the report desk and the
+// lessons' list read them in C++, and every QML view as the context property `theme` (ThemeForQml,
+// set on the window's engine before any view is built).
 #pragma once
 
 #include <QString>
@@ -15,6 +15,28 @@ inline constexpr const char* kFinding = "#de6000";  // a finding's number
 // The grades A to D, and the colour of every grade below D (and of what was not passed).
 inline constexpr const char* kGrades[] = {"#2e9a4e", "#7aa629", "#d9a21b", "#e0701c", "#c93131"};
 inline constexpr const char* kGradeBelow = kGrades[4];
+
+// The replay's bar along the bottom of the view.
+inline constexpr const char* kReplayBar = "#d0182028";  // the bar, the scene faintly through it
+inline constexpr const char* kReplayTrack = "#505a64";  // the whole ride file
+inline constexpr const char* kReplayDrive = "#4fa3e0";  // a drive on it
+inline constexpr const char* kReplayDriveStart = "#f0c040";  // where a drive starts
+inline constexpr const char* kReplayCursor = "#ffffff";      // where the replay is
+inline constexpr const char* kReplayText = "#ffffff";
+
+// The lessons' list and the chosen lesson's brief.
+inline constexpr const char* kLessonsPage = "#f2f3ef";
+inline constexpr const char* kLessonsHead = "#1f3550";  // the list's head, the brief's title
+inline constexpr const char* kLessonsHeadText = "#ffffff";
+inline constexpr const char* kLessonsSubtitle = "#c9d6e6";
+inline constexpr const char* kInk = "#282c34";   // a lesson's texts
+inline constexpr const char* kSoft = "#6b717c";  // points not passed, the keys
+inline constexpr const char* kLessonRow = "#ffffff";
+inline constexpr const char* kLessonRowChosen = "#dfe9f6";
+inline constexpr const char* kLessonFrameChosen = "#3b6db3";  // the chosen row's, the brief's
+inline constexpr const char* kLessonFaults = "#a3312a";       // the files that were skipped
+inline constexpr const char* kBriefPage = "#fbfdff";
+inline constexpr const char* kBriefNote = "#5d636e";  // the keys under the brief
 }  // namespace theme
 
 inline QString GradeColour(char grade) {
@@ -30,5 +52,21 @@ inline QVariantMap ThemeForQml() {
           {QStringLiteral("hazard"), c(theme::kHazard)},
           {QStringLiteral("finding"), c(theme::kFinding)},
           {QStringLiteral("gradeA"), c(theme::kGrades[0])},
-          {QStringLiteral("gradeBelow"), c(theme::kGradeBelow)}};
+          {QStringLiteral("gradeBelow"), c(theme::kGradeBelow)},
+          {QStringLiteral("replayBar"), c(theme::kReplayBar)},
+          {QStringLiteral("replayTrack"), c(theme::kReplayTrack)},
+          {QStringLiteral("replayDrive"), c(theme::kReplayDrive)},
+          {QStringLiteral("replayDriveStart"), c(theme::kReplayDriveStart)},
+          {QStringLiteral("replayCursor"), c(theme::kReplayCursor)},
+          {QStringLiteral("replayText"), c(theme::kReplayText)},
+          {QStringLiteral("lessonsPage"), c(theme::kLessonsPage)},
+          {QStringLiteral("lessonsHead"), c(theme::kLessonsHead)},
+          {QStringLiteral("lessonsHeadText"), c(theme::kLessonsHeadText)},
+          {QStringLiteral("lessonsSubtitle"), c(theme::kLessonsSubtitle)},
+          {QStringLiteral("ink"), c(theme::kInk)},
+          {QStringLiteral("soft"), c(theme::kSoft)},
+          {QStringLiteral("lessonFrameChosen"), c(theme::kLessonFrameChosen)},
+          {QStringLiteral("lessonFaults"), c(theme::kLessonFaults)},
+          {QStringLiteral("briefPage"), c(theme::kBriefPage)},
+          {QStringLiteral("briefNote"), c(theme::kBriefNote)}};
 }

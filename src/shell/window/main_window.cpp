@@ -20,6 +20,7 @@
 #include "lesson/visibility.h"
 #include "shell/scene/facade_texture.h"
 #include "shell/input/key_translation.h"
+#include "shell/view/lesson_notes.h"
 #include "shell/view/panel_notes.h"
 #include "shell/view/theme.h"
 
@@ -70,6 +71,7 @@ TMainWindow::~TMainWindow() {
 
 void TMainWindow::Build() {
   RegisterSceneTypes();
+  RegisterViewTypes();
   rootContext()->setContextProperty(QStringLiteral("theme"), ThemeForQml());
   setSource(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
   if (status() != QQuickView::Ready || !rootObject()) {

@@ -1,0 +1,32 @@
+#include "shell/view/lesson_notes.h"
+
+#include <QtQml/qqml.h>
+
+void TLessonNotes::SetStartHint(const QString& text) {
+  if (text == startHint_) return;
+  startHint_ = text;
+  emit changed();
+}
+
+void TLessonNotes::ShowBrief(const QString& title, const QString& brief, const QString& hint) {
+  if (shown_ && title == title_ && brief == brief_ && hint == hint_) return;
+  shown_ = true;
+  title_ = title;
+  brief_ = brief;
+  hint_ = hint;
+  emit changed();
+}
+
+void TLessonNotes::HideBrief() {
+  if (!shown_) return;
+  shown_ = false;
+  emit changed();
+}
+
+void RegisterViewTypes() {
+  static const bool once = [] {
+    qmlRegisterType<TLessonNotes>("Torvelin.View", 1, 0, "LessonNotes");
+    return true;
+  }();
+  (void)once;
+}
