@@ -8,7 +8,7 @@ Item {
         anchors.fill: parent
         anchors.topMargin: 8
         color: Qt.rgba(1, 1, 1, 0.55)
-        border.color: "#5a7fa8"
+        border.color: theme.startFrame
         border.width: 1
         radius: 4
     }
@@ -17,7 +17,7 @@ Item {
         y: 8 - height / 2
         width: caption.implicitWidth + 8
         height: caption.implicitHeight
-        color: "#d9eefb"
+        color: theme.startCaption
         radius: 2
         Text {
             id: caption
@@ -25,7 +25,7 @@ Item {
             anchors.centerIn: parent
             text: parent.parent.title
             font.pixelSize: 12
-            color: "#0b2a5b"
+            color: theme.startInk
         }
     }
 }

@@ -51,7 +51,7 @@ Item {
             objectName: "pauseOverlay"
             visible: false
             anchors.fill: parent
-            color: "#99000000"
+            color: theme.pauseVeil
             property alias text: pauseText.text
 
             Text {

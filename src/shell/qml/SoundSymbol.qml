@@ -26,14 +26,14 @@ Item {
             c.moveTo(5, 15); c.lineTo(11, 15); c.lineTo(19, 7); c.lineTo(19, 33); c.lineTo(11, 25);
             c.lineTo(5, 25); c.closePath();
             if (symbol.sound === 2) {
-                c.lineWidth = 2; c.strokeStyle = "#5b6168"; c.stroke();
+                c.lineWidth = 2; c.strokeStyle = theme.speakerGone; c.stroke();
             } else {
-                c.fillStyle = "#23272c"; c.fill();
+                c.fillStyle = theme.speaker; c.fill();
             }
             if (symbol.sound === 0 || symbol.horn) {
                 // Waves: green while sound is on, three amber ones while the horn sounds.
                 c.lineWidth = symbol.horn ? 3 : 2.4;
-                c.strokeStyle = symbol.horn ? "#f08a00" : "#1f8f3a";
+                c.strokeStyle = symbol.horn ? theme.hornOn : theme.soundOn;
                 const waves = symbol.horn ? [6, 11, 16] : [6, 11];
                 for (const r of waves) {
                     c.beginPath(); c.arc(19, 20, r, -Math.PI / 4, Math.PI / 4, false); c.stroke();
@@ -41,12 +41,12 @@ Item {
             }
             if (symbol.sound === 1 && !symbol.horn) {
                 // Muted: a red cross beside the cone.
-                c.lineWidth = 3; c.strokeStyle = "#d0261d";
+                c.lineWidth = 3; c.strokeStyle = theme.soundOff;
                 c.beginPath(); c.moveTo(24, 14); c.lineTo(35, 26); c.moveTo(35, 14); c.lineTo(24, 26); c.stroke();
             }
             if (symbol.sound === 2) {
                 // No device: struck through.
-                c.lineWidth = 3; c.strokeStyle = "#d0261d";
+                c.lineWidth = 3; c.strokeStyle = theme.soundOff;
                 c.beginPath(); c.moveTo(4, 36); c.lineTo(36, 4); c.stroke();
             }
             c.restore();

@@ -10,7 +10,7 @@ Item {
     // Plain sky blue under the band picture, so no view gray can ever show through.
     Rectangle {
         anchors.fill: parent
-        color: "#8ccdf0"
+        color: theme.startSky
     }
     Image {
         anchors.fill: parent
@@ -25,7 +25,7 @@ Item {
     }
     PanelLabel {
         objectName: "Label10"
-        color: "#0b2a5b"
+        color: theme.startInk
     }
     GroupFrame {
         objectName: "GroupBox1"
@@ -45,7 +45,7 @@ Item {
         height: 26
         radius: 4
         color: Qt.rgba(1, 1, 1, 0.7)
-        border.color: "#5a7fa8"
+        border.color: theme.startFrame
         Text {
             objectName: "newcomerHint"
             anchors.centerIn: parent
@@ -53,7 +53,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: 13
             font.bold: true
-            color: "#0b2a5b"
+            color: theme.startInk
             elide: Text.ElideRight
             textFormat: Text.PlainText
         }
@@ -68,7 +68,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         font.pixelSize: 12
         font.bold: true
-        color: "#8a1010"
+        color: theme.warningInk
         style: Text.Outline
         styleColor: Qt.rgba(1, 1, 1, 0.8)
         elide: Text.ElideRight
@@ -83,7 +83,7 @@ Item {
         width: 560
         horizontalAlignment: Text.AlignHCenter
         font.pixelSize: 11
-        color: "#0b2a5b"
+        color: theme.startInk
         wrapMode: Text.WordWrap
         maximumLineCount: 2
         elide: Text.ElideRight
@@ -103,7 +103,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         font.pixelSize: 13
         font.bold: true
-        color: "#0b2a5b"
+        color: theme.startInk
         style: Text.Outline
         styleColor: Qt.rgba(1, 1, 1, 0.8)
     }

@@ -37,6 +37,19 @@ inline constexpr const char* kLessonFrameChosen = "#3b6db3";  // the chosen row'
 inline constexpr const char* kLessonFaults = "#a3312a";       // the files that were skipped
 inline constexpr const char* kBriefPage = "#fbfdff";
 inline constexpr const char* kBriefNote = "#5d636e";  // the keys under the brief
+
+// The start screen, the window's veil and the sound symbol.
+inline constexpr const char* kStartSky = "#8ccdf0";      // under the band picture
+inline constexpr const char* kStartInk = "#0b2a5b";      // the title, the captions, the hints
+inline constexpr const char* kStartFrame = "#5a7fa8";    // the missions' frame, the hint's box
+inline constexpr const char* kStartCaption = "#d9eefb";  // behind the frame's caption
+inline constexpr const char* kWarningInk = "#8a1010";    // what a rule asks: the stop marking
+inline constexpr const char* kPauseVeil = "#99000000";   // over the paused view
+inline constexpr const char* kSpeaker = "#23272c";
+inline constexpr const char* kSpeakerGone = "#5b6168";  // no device to play on
+inline constexpr const char* kSoundOn = "#1f8f3a";
+inline constexpr const char* kHornOn = "#f08a00";
+inline constexpr const char* kSoundOff = "#d0261d";  // muted, or no device
 }  // namespace theme
 
 inline QString GradeColour(char grade) {
@@ -68,5 +81,16 @@ inline QVariantMap ThemeForQml() {
           {QStringLiteral("lessonFrameChosen"), c(theme::kLessonFrameChosen)},
           {QStringLiteral("lessonFaults"), c(theme::kLessonFaults)},
           {QStringLiteral("briefPage"), c(theme::kBriefPage)},
-          {QStringLiteral("briefNote"), c(theme::kBriefNote)}};
+          {QStringLiteral("briefNote"), c(theme::kBriefNote)},
+          {QStringLiteral("startSky"), c(theme::kStartSky)},
+          {QStringLiteral("startInk"), c(theme::kStartInk)},
+          {QStringLiteral("startFrame"), c(theme::kStartFrame)},
+          {QStringLiteral("startCaption"), c(theme::kStartCaption)},
+          {QStringLiteral("warningInk"), c(theme::kWarningInk)},
+          {QStringLiteral("pauseVeil"), c(theme::kPauseVeil)},
+          {QStringLiteral("speaker"), c(theme::kSpeaker)},
+          {QStringLiteral("speakerGone"), c(theme::kSpeakerGone)},
+          {QStringLiteral("soundOn"), c(theme::kSoundOn)},
+          {QStringLiteral("hornOn"), c(theme::kHornOn)},
+          {QStringLiteral("soundOff"), c(theme::kSoundOff)}};
 }
