@@ -20,24 +20,30 @@ const char* Bool(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 
+// Ids are small letters, digits and '-' (the lesson file's reader makes sure): no escaping.
+std::string HazardJson(const THazardResult& r, const std::string& lesson) {
+  std::string out = "{";
+  if (!lesson.empty()) out += "\"lesson\":\"" + lesson + "\",";
+  out += "\"id\":\"" + r.id + "\"";
+  out += ",\"onset_tick\":" + OrNull(r.onsetTick);
+  out += ",\"visible_tick\":" + OrNull(r.visibleTick);
+  out += ",\"reaction_ms\":" + OrNull(r.reactionMs);
+  out += std::string(",\"anticipated\":") + Bool(r.anticipated);
+  out += std::string(",\"contact\":") + Bool(r.contact);
+  out += ",\"min_gap_m\":" + Metres(r.minGapMetres);
+  out += ",\"points\":" + std::to_string(r.points);
+  return out + std::string(",\"passed\":") + Bool(r.passed) + "}";
+}
+
 std::string LessonReportFields(const TLessonEngine& engine) {
   const TLesson* lesson = engine.Lesson();
   if (!lesson) return "";
-  // Ids are small letters, digits and '-' (the lesson file's reader makes sure): no escaping.
   std::string out = ",\"lesson\":\"" + lesson->id + "\",\"hazards\":[";
   bool first = true;
   for (const THazardResult& r : engine.Results()) {
     if (!first) out += ',';
     first = false;
-    out += "{\"id\":\"" + r.id + "\"";
-    out += ",\"onset_tick\":" + OrNull(r.onsetTick);
-    out += ",\"visible_tick\":" + OrNull(r.visibleTick);
-    out += ",\"reaction_ms\":" + OrNull(r.reactionMs);
-    out += std::string(",\"anticipated\":") + Bool(r.anticipated);
-    out += std::string(",\"contact\":") + Bool(r.contact);
-    out += ",\"min_gap_m\":" + Metres(r.minGapMetres);
-    out += ",\"points\":" + std::to_string(r.points);
-    out += std::string(",\"passed\":") + Bool(r.passed) + "}";
+    out += HazardJson(r);
   }
   return out + "],\"lesson_passed\":" + Bool(engine.Verdict().passed);
 }

@@ -6,6 +6,9 @@
 
 #include "lesson/lesson_engine.h"
 
+// One hazard's object, `{"id":...,"passed":...}`; with `lesson` given it names it first
+// (`{"lesson":"ID","id":...}`), as a course's hazards do.
+std::string HazardJson(const THazardResult& r, const std::string& lesson = "");
 // `,"lesson":"ID","hazards":[{...},...]`; empty while no lesson is chosen, so that a report
 // without a lesson stays as it always was.
 std::string LessonReportFields(const TLessonEngine& engine);
