@@ -84,7 +84,9 @@ TEST(CourseDraw, EveryLessonIsDrawnAtEveryPlaceAndEachPartVariesOnItsOwn) {
     SCOPED_TRACE(i);
     for (const char* id : kLessonIds) EXPECT_EQ(drawnAt[i].count(id), 1u) << id;
     EXPECT_GE(seedsAt[i].size(), 190u) << "the lessons' own variations repeat";
-    if (i > 0) EXPECT_GE(placesAt[i].size(), 190u) << "the places ahead repeat";
+    if (i > 0) {
+      EXPECT_GE(placesAt[i].size(), 190u) << "the places ahead repeat";
+    }
   }
   // The first lesson is placed as a lesson alone is: it has no place ahead to draw.
   EXPECT_EQ(placesAt[0], std::set<double>{0});
@@ -125,7 +127,9 @@ TEST(CourseDraw, LessonsNotPassedAreDrawnMoreOftenAndAnEmptyOrFullRecordLeavesTh
       plain += draw[i].lesson == notPassed;
       leaning += leant[i].lesson == notPassed;
       EXPECT_EQ(leant[i].seed, draw[i].seed) << "the lean moves lessons, not their variation";
-      if (i > 0) EXPECT_NE(leant[i].lesson, leant[i - 1].lesson);
+      if (i > 0) {
+        EXPECT_NE(leant[i].lesson, leant[i - 1].lesson);
+      }
     }
   }
   // Plain, each of the four comes about a quarter of the time; leaning, the one not passed is three
@@ -260,7 +264,9 @@ TEST(CourseRide, ACarefulRiderPassesEveryHazardAndTheCourseWithTheLessonsApart) 
       ASSERT_TRUE(parts[i].firstTick && parts[i].endTick);
       // Never two lessons on the street at once: each placed after the one before has ended, and
       // each hazard set in within its own lesson.
-      if (i > 0) EXPECT_GT(*parts[i].firstTick, *parts[i - 1].endTick);
+      if (i > 0) {
+        EXPECT_GT(*parts[i].firstTick, *parts[i - 1].endTick);
+      }
       for (const THazardResult& h : parts[i].hazards) {
         ASSERT_TRUE(h.onsetTick);
         EXPECT_GE(*h.onsetTick, *parts[i].firstTick);
@@ -351,9 +357,9 @@ TEST(CourseRide, TheFirstLessonRidesAsTheLessonAlone) {
   TTraceSession alone(CourseRide::Options());
   alone.Create();
   std::ostringstream out;
-  for (const std::string line : {"lesson " + parts[0].lesson + " " + std::to_string(parts[0].seed),
-                                 std::string("key a"), std::string("key i"), std::string("key z"),
-                                 std::string("key up 3")})
+  for (const std::string& line :
+       {"lesson " + parts[0].lesson + " " + std::to_string(parts[0].seed), std::string("key a"),
+        std::string("key i"), std::string("key z"), std::string("key up 3")})
     alone.Run(line, out);
   while (course.Course().Current() == 0 && course.Running()) course.Step();
   // Both rode the same keys and ticks up to the first lesson's end.
@@ -386,7 +392,8 @@ TEST(CourseTrace, TheSameSeedTwiceGivesTheSameReportAndAnotherSeedAnother) {
   EXPECT_EQ(report["course"], 42);
   ASSERT_EQ(report["hazards"].size(), kCourseLessons);
   const std::vector<TCoursePart> drawn = DrawCourse(Shipped(), 42);
-  for (size_t i = 0; i < kCourseLessons; ++i) EXPECT_EQ(report["hazards"][i]["lesson"], drawn[i].lesson);
+  for (size_t i = 0; i < kCourseLessons; ++i)
+    EXPECT_EQ(report["hazards"][i]["lesson"], drawn[i].lesson);
   EXPECT_NE(Traced(script(43), CourseRide::Options()), first);
 }
 
@@ -406,11 +413,13 @@ TEST_F(LessonFolderTest, TheCourseCommandRefusesBadChoicesNamingTheLine) {
       {"course 5 nothing:" + hash + "\n", "line 1: unknown lesson 'nothing'"},
       {"course 5 crossing-car:0123456789abcdef\n",
        "line 1: lesson crossing-car has changed since this ride"},
-      {"course 5" + std::string(6, ' ') + [&] {
-         std::string parts;
-         for (int i = 0; i < 6; ++i) parts += " crossing-car:" + hash;
-         return parts;
-       }() + "\n",
+      {"course 5" + std::string(6, ' ') +
+           [&] {
+             std::string parts;
+             for (int i = 0; i < 6; ++i) parts += " crossing-car:" + hash;
+             return parts;
+           }() +
+           "\n",
        "line 1: a course rides at most 5 lessons, not 6"},
   };
   for (const auto& c : cases) {

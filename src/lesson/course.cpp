@@ -29,7 +29,8 @@ TCoursePart CoursePart(std::uint32_t seed, size_t index, const std::string& less
   const auto which = static_cast<std::uint32_t>(index);
   if (seed != 0) {
     const double share = SeedShare(seed, kSeedDraw + which);
-    part.seed = 1 + std::min(kMostLessonSeed - 1, static_cast<std::uint32_t>(share * kMostLessonSeed));
+    part.seed =
+        1 + std::min(kMostLessonSeed - 1, static_cast<std::uint32_t>(share * kMostLessonSeed));
   }
   // The first lesson is placed as a lesson alone is, at the drive's start.
   if (index > 0) {
@@ -62,7 +63,8 @@ std::vector<TCoursePart> DrawCourse(const TLessonLibrary& library, std::uint32_t
       }
       const double share = SeedShare(seed, kLessonDraw + static_cast<std::uint32_t>(i));
       // SeedShare reaches 1 itself: its top end falls to the last lesson.
-      long long at = std::min(total - 1, static_cast<long long>(share * static_cast<double>(total)));
+      long long at =
+          std::min(total - 1, static_cast<long long>(share * static_cast<double>(total)));
       for (const auto& [j, weight] : weights) {
         pick = j;
         if (at < weight) break;

@@ -37,7 +37,7 @@ inline constexpr TRange kCourseStreetAheadMetres = {20, 50};
 inline constexpr double kCourseCrossingLeadMetres = 90;
 
 struct TCoursePart {
-  std::string lesson;  // its id
+  std::string lesson;      // its id
   std::uint32_t seed = 0;  // the lesson's own variation (lesson/variation.h)
   // A "street" lesson after the first: how far ahead of the scooter it waits.
   double aheadMetres = 0;
@@ -113,7 +113,7 @@ class TCourseEngine {
   TLessonEnd end_ = TLessonEnd::None;
   TLessonEngine part_;
   size_t current_ = 0;
-  int tick_ = 0;       // of the course's drive
-  int partFrom_ = 0;   // drive ticks before the current part's first
+  int tick_ = 0;                           // of the course's drive
+  int partFrom_ = 0;                       // drive ticks before the current part's first
   std::vector<TCoursePartResult> ridden_;  // the parts that have ended
 };

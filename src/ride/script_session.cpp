@@ -375,10 +375,9 @@ void TTraceSession::ChooseCourse(std::uint32_t seed, const std::vector<std::stri
   if (named.empty()) parts = DrawCourse(Library(), seed);
   if (parts.empty()) {
     const TLessonLibrary& library = Library();
-    throw TTraceLineError("no lesson to ride in a course (" +
-                          (library.faults.empty() ? std::string("none")
-                                                  : library.faults.front().Text()) +
-                          ")");
+    throw TTraceLineError(
+        "no lesson to ride in a course (" +
+        (library.faults.empty() ? std::string("none") : library.faults.front().Text()) + ")");
   }
   lesson_.Clear();
   course_.Choose(seed, parts, Library());
