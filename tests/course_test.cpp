@@ -350,6 +350,38 @@ TEST(CourseRide, ContactAtOneHazardEndsTheCourseThereNotPassedWithTheRestNotReac
   }
 }
 
+// An engine stop ends the course where it stands; a restart rides it afresh from its first
+// lesson; a lesson chosen instead leaves no course behind.
+TEST(CourseRide, AnEngineStopEndsItARestartRidesItAfreshAndALessonClearsIt) {
+  CourseRide ride(11, 7);
+  while (ride.Running() && ride.Course().Current() < 1) ride.Step();
+  ASSERT_EQ(ride.Course().Current(), 1u);
+  ride.Run("key a 3");
+  ride.Run("tick 60");
+  ride.Run("key i");
+  EXPECT_EQ(ride.Course().Phase(), TLessonPhase::Over);
+  EXPECT_EQ(ride.Course().End(), TLessonEnd::EngineStopped);
+  EXPECT_FALSE(ride.Course().Verdict().passed);
+  EXPECT_EQ(ride.Course().Parts()[1].end, TLessonEnd::EngineStopped);
+  EXPECT_TRUE(ride.Course().Parts()[0].hazards[0].passed);
+
+  ride.Run("restart");
+  EXPECT_EQ(ride.Course().Phase(), TLessonPhase::Chosen);
+  EXPECT_EQ(ride.Course().Current(), 0u);
+  for (const TCoursePartResult& p : ride.Course().Parts()) EXPECT_FALSE(p.firstTick);
+  for (const char* line : {"key a", "key i", "key z", "key up 3", "tick 5"}) ride.Run(line);
+  EXPECT_EQ(ride.Course().Phase(), TLessonPhase::Running);
+  EXPECT_EQ(ride.Course().Parts()[0].firstTick, 1);
+  EXPECT_EQ(ride.Course().Part().Tick(), 5);
+
+  ride.Run("restart");
+  ride.Run("lesson crossing-car");
+  EXPECT_EQ(ride.Course().Phase(), TLessonPhase::None);
+  const json report = ride.Report();
+  EXPECT_EQ(report["lesson"], "crossing-car");
+  EXPECT_FALSE(report.contains("course"));
+}
+
 // The first lesson of a course rides exactly as that lesson alone, with its seed.
 TEST(CourseRide, TheFirstLessonRidesAsTheLessonAlone) {
   const std::vector<TCoursePart> parts = DrawCourse(Shipped(), 9);
