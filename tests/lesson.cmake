@@ -4,7 +4,7 @@
 find_package(nlohmann_json 3 REQUIRED)
 torvelin_add_test(lesson_tests NEEDS_SOUNDS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/lesson_test.cpp ${CMAKE_CURRENT_LIST_DIR}/lesson_edges_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/lesson_sight_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/lesson_sight_test.cpp ${CMAKE_CURRENT_LIST_DIR}/course_test.cpp
   LIBS torvelin_core nlohmann_json::nlohmann_json
   NEEDS torvelin_lessons)
 target_compile_definitions(lesson_tests PRIVATE TORVELIN_LESSONS_DIR="${CMAKE_BINARY_DIR}/lessons"

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/form_fixture.h"
+#include "world/scenery.h"
 
 namespace {
 
@@ -238,6 +240,50 @@ TEST_F(Scenery, RidingStraightOnTheTownNeverEnds) {
       << "the cross street must stay with building 8";
   EXPECT_NEAR(form->broadleaf2.Position.Z, form->building8.Position.Z - 7.8, 0.01)
       << "the broadleaf trees must stay with building 8";
+}
+
+// The crossings to come, fixed in the world: the crossing that building 8 holds when it is far
+// enough ahead, the next one (175 on) when it is behind or too near.
+TEST(CrossingAhead, IsBuildingEightsCrossingOrOneItBringsRoundLater) {
+  const struct {
+    double z8, from, lead, crossing;
+  } cases[] = {
+      {150, -5, 100, 134.4},        // 139.4 ahead: this one
+      {110.61, -5, 100, 95.01},     // a hundredth past the lead: still this one
+      {110.59, -5, 100, 269.99},    // a hundredth short: the next
+      {-30, -5, 100, 129.4},        // behind the scooter: the next, 134.4 ahead
+      {-30, -5, 150, 304.4},        // ... or the one after, when that is short
+      {150, -5, 500, 134.4 + 525},  // far ahead: as many as it takes
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(CrossingAhead(c.z8, c.from, c.lead), c.crossing, 1e-6)
+        << c.z8 << " from " << c.from << " at least " << c.lead << " ahead";
+}
+
+// Ridden along the street, each crossing foretold from far away is where the town puts its
+// marking once the scooter gets there.
+TEST_F(Scenery, TheCrossingForetoldIsWhereTheMarkingIsOnArrival) {
+  form->tickTimer.Enabled = true;
+  form->giAcceleration = 3;
+  std::optional<double> foretold;
+  int arrivals = 0;
+  for (int i = 0; i < 3000; ++i) {
+    form->gdAcceleration = 0.9;  // 30 km/h, held
+    ASSERT_TRUE(Tick());
+    const double scooterZ = form->scooterBody.Position.Z;
+    if (!foretold) {
+      // Foretold every so often from wherever the scooter is, at a lead of 90 to 250.
+      if (i % 97 == 0) foretold = CrossingAhead(form->building8.Position.Z, scooterZ, 90 + i % 160);
+      continue;
+    }
+    *foretold -= 0.9;  // carried with the world, as an actor is
+    if (*foretold - scooterZ > 10) continue;
+    EXPECT_NEAR(form->stopMarking.Position.Z, *foretold, 0.01) << "tick " << i;
+    EXPECT_NEAR(form->crossStreet.Position.Z, *foretold, 0.01) << "tick " << i;
+    ++arrivals;
+    foretold.reset();
+  }
+  EXPECT_GE(arrivals, 8);
 }
 
 // The view cuts to a model whose placement count went up and glides everything else, so the

@@ -174,6 +174,9 @@ inline constexpr TTextPair kRideOn = {"The way is clear: ride on",
 inline constexpr TTextPair kCollisionCar = {"Collision with a car", "車へ衝突"};
 inline constexpr TTextPair kCollisionChild = {"Collision with a child", "子どもへ衝突"};
 inline constexpr TTextPair kCollisionBall = {"Collision with a ball", "ボールへ衝突"};
+// The course's end past its last hazard.
+inline constexpr TTextPair kCoursePassed = {"Course over: passed", "コース終了：合格"};
+inline constexpr TTextPair kCourseNotPassed = {"Course over: not passed", "コース終了：不合格"};
 }  // namespace lesson
 
 // The lessons' list, its start hint and a chosen lesson's brief. %1 ... as each says.

@@ -37,6 +37,8 @@ void TLessonEngine::Choose(const TLesson& lesson, std::uint32_t seed) {
   lesson_ = Varied(lesson, seed);
   seed_ = seed;
   phase_ = TLessonPhase::Chosen;
+  followOn_.reset();
+  handOver_ = false;
   Reset();
 }
 
@@ -44,7 +46,20 @@ void TLessonEngine::Clear() {
   lesson_.reset();
   seed_ = 0;
   phase_ = TLessonPhase::None;
+  followOn_.reset();
+  handOver_ = false;
   Reset();
+}
+
+void TLessonEngine::FollowOn(const TForm1& form, const TLesson& lesson, std::uint32_t seed,
+                             const TFollowOn& placement) {
+  Choose(lesson, seed);
+  followOn_ = placement;
+  handOver_ = true;
+  // The drive is on: the lesson runs from here, as Start would have it at the engine start.
+  phase_ = TLessonPhase::Running;
+  lastBrake_ = form.giBrake;
+  lastThrottle_ = form.giAcceleration;
 }
 
 void TLessonEngine::FormRestarted() {
@@ -120,8 +135,15 @@ void TLessonEngine::Place(TForm1& form) {
   // The crossing ahead is where the town put it in this tick's placement phase; its marking lies
   // on the main street's centre line.
   origin_.x = form.mainRoad.Position.X;
-  origin_.z = lesson.origin == TLessonOrigin::Crossing ? form.stopMarking.Position.Z
-                                                       : form.scooterBody.Position.Z;
+  const double scooterZ = form.scooterBody.Position.Z;
+  if (!followOn_)
+    origin_.z = lesson.origin == TLessonOrigin::Crossing ? form.stopMarking.Position.Z : scooterZ;
+  else if (lesson.origin == TLessonOrigin::Crossing)
+    // Mid-drive the marking may lie behind or close ahead; the crossing the town brings next is
+    // already known, and its buildings stand there by the time the scooter comes near.
+    origin_.z = CrossingAhead(form.building8.Position.Z, scooterZ, followOn_->crossingLead);
+  else
+    origin_.z = scooterZ + followOn_->streetAhead;
   for (const TLessonActor& a : lesson.actors) actors_.push_back(PlaceActor(a, origin_));
   for (const TLessonHazard& h : lesson.hazards) {
     THazardRun run;
@@ -294,6 +316,7 @@ bool TLessonEngine::Collide(TForm1& form) {
 void TLessonEngine::Finish(TForm1& form, TLessonEnd end) {
   phase_ = TLessonPhase::Over;
   end_ = end;
+  if (end == TLessonEnd::Completed && handOver_) return;
   std::optional<TLessonMsg> message;
   if (end == TLessonEnd::Completed) {
     message = Verdict().passed ? TLessonMsg::Passed : TLessonMsg::NotPassed;

@@ -115,12 +115,28 @@ struct TLessonVerdict {
 // The verdict of a lesson that ended `end` with these hazards.
 TLessonVerdict VerdictOf(TLessonEnd end, bool over, const std::vector<THazardResult>& hazards);
 
+// Where a lesson is placed that follows another on the same drive (a course, lesson/course.h),
+// the scooter already riding: a "street" lesson's origin this far ahead of the scooter, a
+// "crossing" lesson's at the first of the town's crossings at least this far ahead (units).
+struct TFollowOn {
+  double streetAhead = 0;
+  double crossingLead = 0;
+};
+
 class TLessonEngine {
  public:
   // Chooses a lesson, as ride `seed` draws it (lesson/variation.h); the engine keeps its copy.
   void Choose(const TLesson& lesson, std::uint32_t seed = 0);
   // Chooses none: the engine goes back to doing nothing.
   void Clear();
+  // Rides `lesson` on the drive going on, from the next tick, placed as `placement` says; the
+  // levers as they stand are where its reaction counts from. It hands over at its completion.
+  void FollowOn(const TForm1& form, const TLesson& lesson, std::uint32_t seed,
+                const TFollowOn& placement);
+  // When set, a lesson that ends past every hazard (Completed) says nothing and leaves the drive
+  // going: a course rides its next lesson, or ends the drive itself after its last. Choosing
+  // (Choose, Clear) unsets it.
+  void HandOver(bool handOver) { handOver_ = handOver; }
 
   void AfterKey(TForm1& form, std::int64_t arrivalMs);
   void AfterTick(TForm1& form, std::int64_t nowMs);
@@ -204,4 +220,6 @@ class TLessonEngine {
   TStandstillWatch standstill_;  // the full stop at the marking, as the judge counts it
   bool markingAhead_ = false;
   std::optional<TLessonMsg> contactThisTick_;
+  std::optional<TFollowOn> followOn_;
+  bool handOver_ = false;
 };

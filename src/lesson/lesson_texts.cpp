@@ -20,6 +20,10 @@ const char* LessonText(TLessonMsg msg, bool english) {
       return Text(texts::lesson::kCollisionChild, english);
     case TLessonMsg::CollisionBall:
       return Text(texts::lesson::kCollisionBall, english);
+    case TLessonMsg::CoursePassed:
+      return Text(texts::lesson::kCoursePassed, english);
+    case TLessonMsg::CourseNotPassed:
+      return Text(texts::lesson::kCourseNotPassed, english);
   }
   return "";
 }

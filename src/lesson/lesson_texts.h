@@ -12,7 +12,9 @@ enum class TLessonMsg {
   RideOn,
   CollisionCar,
   CollisionChild,
-  CollisionBall
+  CollisionBall,
+  CoursePassed,
+  CourseNotPassed
 };
 
 const char* LessonText(TLessonMsg msg, bool english);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/form.h"
+#include "lesson/course.h"
 #include "lesson/lesson_engine.h"
 
 namespace {
@@ -23,6 +24,23 @@ const char* LessonEndDetail(const TLessonEngine* lesson) {
       return "lesson left the street";
     case TLessonEnd::StoodStill:
       return "lesson stood still";
+    default:
+      return nullptr;
+  }
+}
+
+// A course's end as its drive's end mark names it, as LessonEndDetail does a lesson's.
+const char* CourseEndDetail(const TCourseEngine* course) {
+  if (!course || course->Phase() != TLessonPhase::Over) return nullptr;
+  switch (course->End()) {
+    case TLessonEnd::Completed:
+      return course->Verdict().passed ? "course passed" : "course not passed";
+    case TLessonEnd::Contact:
+      return "course contact";
+    case TLessonEnd::LeftTheStreet:
+      return "course left the street";
+    case TLessonEnd::StoodStill:
+      return "course stood still";
     default:
       return nullptr;
   }
@@ -106,6 +124,7 @@ void TRideRecorder::FollowDrive() {
                   : form_.gbGameOver && !fallenBefore_ ? "fall"
                                                        : "collision";
     if (const char* end = LessonEndDetail(lesson_)) mark.detail = end;
+    if (const char* end = CourseEndDetail(course_)) mark.detail = end;
   }
   Write(DriveMarkLine(mark));
   if (driving && error_.empty()) drivesWritten_ = drives_;
@@ -137,6 +156,16 @@ void TRideRecorder::Lesson(const std::string& id, std::uint32_t seed) {
     Write("lesson " + id + " " + std::to_string(seed) + " " + chosen->hash + "\n");
   else
     Write("lesson " + id + (seed ? " " + std::to_string(seed) : "") + "\n");
+}
+
+void TRideRecorder::Course() {
+  if (!course_ || course_->Phase() == TLessonPhase::None) return;
+  FollowMission();
+  WriteHeldBack();
+  std::string line = "course " + std::to_string(course_->Seed());
+  // The course's lessons come from its files, each read with its hash.
+  for (const TLesson& lesson : course_->Lessons()) line += " " + lesson.id + ":" + lesson.hash;
+  Write(line + "\n");
 }
 
 void TRideRecorder::Restarted() {

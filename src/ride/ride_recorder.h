@@ -11,6 +11,7 @@
 
 #include "ride/ride_file.h"
 
+class TCourseEngine;
 class TForm1;
 class TLessonEngine;
 
@@ -38,6 +39,13 @@ class TRideRecorder {
   // The lesson engine beside the form, whose end names a lesson's drive end in its mark ("lesson
   // passed", "lesson stood still"...); nullptr: none.
   void SetLesson(const TLessonEngine* lesson) { lesson_ = lesson; }
+  // A course was chosen on the start screen: written as the trace tool's `course SEED ID:HASH ...`,
+  // naming each lesson the course engine beside the form (SetCourse) drew, with its file's hash,
+  // so that a replay rides those lessons, and knows whether they are the ones ridden.
+  void Course();
+  // The course engine beside the form, whose end names a course's drive end in its mark ("course
+  // passed", "course contact"...); nullptr: none.
+  void SetCourse(const TCourseEngine* course) { course_ = course; }
   // The window's timer fired; `ran` tells whether the form's tick ran (tickTimer enabled).
   void TimerEvent(bool ran);
   // Writes the lines held back (a run of ticks or of one key is one line) and hands the file to
@@ -67,6 +75,7 @@ class TRideRecorder {
 
   TForm1& form_;
   const TLessonEngine* lesson_ = nullptr;
+  const TCourseEngine* course_ = nullptr;
   std::FILE* file_;
   long missionOffset_ = -1;
   long whole_ = 0;  // bytes of the file that the last flush put out whole

@@ -15,6 +15,7 @@
 #include "app/form.h"
 #include "app/form_restart.h"
 #include "controls/key_codes.h"
+#include "lesson/course_report.h"
 #include "lesson/lesson_report.h"
 #include "lesson/lesson_texts.h"
 #include "lesson/variation.h"
@@ -64,6 +65,22 @@ char32_t ParseChar(const std::string& s) {
     c = (c << 6) | (p[i] & 0x3F);
   }
   return c;
+}
+
+// A lesson's or a course's seed, from 0 (the fixed ride) to kMostLessonSeed.
+std::uint32_t ParseSeed(const std::string& s, const char* whose) {
+  const long long n = ParseNumber<long long>(s);
+  if (n < 0 || n > kMostLessonSeed)
+    throw TTraceLineError(std::string(whose) + " seed is from 0 to " +
+                          std::to_string(kMostLessonSeed) + ": " + Echo(s));
+  return static_cast<std::uint32_t>(n);
+}
+
+// A lesson file's hash as a ride file names it.
+void CheckHash(const std::string& hash) {
+  if (hash.size() != kLessonHashDigits ||
+      hash.find_first_not_of("0123456789abcdef") != std::string::npos)
+    throw TTraceLineError("a lesson's hash is 16 hexadecimal digits: " + Echo(hash));
 }
 
 std::vector<std::string> Split(const std::string& line) {
@@ -135,6 +152,7 @@ void TTraceSession::Run(const std::string& line, std::ostream& out) {
     for (long long i = 0; i < count; ++i) {
       Guard([&] { form_.FormKeyDown(code, ch); });
       lesson_.AfterKey(form_, ticks_ * 100);  // a key arrives at its tick boundary
+      course_.AfterKey(form_, ticks_ * 100);
       judge_.Observe(form_, false);
     }
   } else if (cmd == "tick") {
@@ -147,8 +165,9 @@ void TTraceSession::Run(const std::string& line, std::ostream& out) {
         if ((ran = form_.DeliverTimerEvent())) ++ticks_;
       });
       if (ran) lesson_.AfterTick(form_, ticks_ * 100);
+      if (ran) course_.AfterTick(form_, ticks_ * 100);
       judge_.Observe(form_, ran);
-      if (const auto met = lesson_.ContactThisTick(); met && ran)
+      if (const auto met = MetThisTick(); met && ran)
         judge_.AddCollision(LessonText(*met, true), LessonText(*met, false));
     }
   } else if (cmd == "check") {
@@ -171,6 +190,7 @@ void TTraceSession::Run(const std::string& line, std::ostream& out) {
     // The program's "ride again": the form as at start, the same language.
     Guard([&] { RestartForm(form_); });
     lesson_.FormRestarted();
+    course_.FormRestarted();
     judge_.Observe(form_, false);
   } else if (cmd == "report") {
     if (w.size() != 1) throw TTraceLineError("usage: report");
@@ -178,27 +198,19 @@ void TTraceSession::Run(const std::string& line, std::ostream& out) {
     TDriveReport empty;
     empty.mission = form_.MissionMode;
     const std::optional<TDriveReport> report = judge_.Report();
-    out << OneLineJson(
-               WithLessonFields((report ? *report : empty).Document(form_.English()), lesson_))
+    out << OneLineJson(WithCourseFields(
+               WithLessonFields((report ? *report : empty).Document(form_.English()), lesson_),
+               course_))
         << "\n";
   } else if (cmd == "lesson") {
     if (w.size() < 2 || w.size() > 4) throw TTraceLineError("usage: lesson ID [SEED [HASH]]");
-    std::uint32_t seed = 0;
-    if (w.size() >= 3) {
-      const long long n = ParseNumber<long long>(w[2]);
-      if (n < 0 || n > kMostLessonSeed)
-        throw TTraceLineError("a lesson's seed is from 0 to " + std::to_string(kMostLessonSeed) +
-                              ": " + Echo(w[2]));
-      seed = static_cast<std::uint32_t>(n);
-    }
+    const std::uint32_t seed = w.size() >= 3 ? ParseSeed(w[2], "a lesson's") : 0;
     std::string hash;
-    if (w.size() == 4) {
-      hash = w[3];
-      if (hash.size() != kLessonHashDigits ||
-          hash.find_first_not_of("0123456789abcdef") != std::string::npos)
-        throw TTraceLineError("a lesson's hash is 16 hexadecimal digits: " + Echo(hash));
-    }
+    if (w.size() == 4) CheckHash(hash = w[3]);
     ChooseLesson(w[1], seed, hash);
+  } else if (cmd == "course") {
+    if (w.size() < 2) throw TTraceLineError("usage: course SEED [ID:HASH ...]");
+    ChooseCourse(ParseSeed(w[1], "a course's"), {w.begin() + 2, w.end()});
   } else {
     throw TTraceLineError("unknown command '" + Echo(cmd) + "'");
   }
@@ -314,23 +326,69 @@ void TTraceSession::ChooseLesson(const std::string& id, std::uint32_t seed,
   if (form_.gbIgnition || !form_.startScreen.Visible)
     throw TTraceLineError("lesson " + Echo(id) +
                           " comes too late: a lesson is chosen before the engine start");
+  const TLesson& lesson = FindLesson(id, hash);
+  course_.Clear();
+  lesson_.Choose(lesson, seed);
+}
+
+const TLessonLibrary& TTraceSession::Library() {
   const std::string folder = options_.lessonFolder ? *options_.lessonFolder
                                                    : GetCurrentDir() + PathSeparator() + "lessons";
   if (!lessons_) lessons_ = ReadLessonFolder(folder);
-  if (const TLesson* lesson = lessons_->Find(id)) {
+  return *lessons_;
+}
+
+const TLesson& TTraceSession::FindLesson(const std::string& id, const std::string& hash) {
+  const TLessonLibrary& library = Library();
+  if (const TLesson* lesson = library.Find(id)) {
     // A ride that names its lesson's content meets the same lesson or none: a lesson file
     // changed since would ride otherwise than the ride was ridden.
     if (!hash.empty() && hash != lesson->hash)
       throw TTraceLineError("lesson " + Echo(id) + " has changed since this ride: its file " +
                             "reads as " + lesson->hash + ", the ride was ridden on " + hash);
-    return lesson_.Choose(*lesson, seed);
+    return *lesson;
   }
-  if (const TLessonFault* fault = lessons_->FaultOf(id))
+  if (const TLessonFault* fault = library.FaultOf(id))
     throw TTraceLineError("lesson " + Echo(id) + " cannot be ridden: " + fault->Text());
-  const std::string known = !lessons_->lessons.empty() ? lessons_->Ids()
-                            : lessons_->faults.empty() ? "none"
-                                                       : lessons_->faults.front().Text();
+  const std::string known = !library.lessons.empty() ? library.Ids()
+                            : library.faults.empty() ? "none"
+                                                     : library.faults.front().Text();
   throw TTraceLineError("unknown lesson '" + Echo(id) + "' (" + known + ")");
+}
+
+// `course SEED` draws the course from the lessons there are; a ride file names the lessons it
+// drew, each with its file's hash (`course SEED ID:HASH ...`), and rides those whatever the
+// folder holds besides, so that a lesson added since changes no recorded course.
+void TTraceSession::ChooseCourse(std::uint32_t seed, const std::vector<std::string>& named) {
+  if (form_.gbIgnition || !form_.startScreen.Visible)
+    throw TTraceLineError("course " + std::to_string(seed) +
+                          " comes too late: a course is chosen before the engine start");
+  if (named.size() > kCourseLessons)
+    throw TTraceLineError("a course rides at most " + std::to_string(kCourseLessons) +
+                          " lessons, not " + std::to_string(named.size()));
+  std::vector<TCoursePart> parts;
+  for (size_t i = 0; i < named.size(); ++i) {
+    const size_t colon = named[i].find(':');
+    if (colon == std::string::npos)
+      throw TTraceLineError("a course's lesson is ID:HASH: " + Echo(named[i]));
+    const std::string hash = named[i].substr(colon + 1);
+    CheckHash(hash);
+    parts.push_back(CoursePart(seed, i, FindLesson(named[i].substr(0, colon), hash).id));
+  }
+  if (named.empty()) parts = DrawCourse(Library(), seed);
+  if (parts.empty()) {
+    const TLessonLibrary& library = Library();
+    throw TTraceLineError(
+        "no lesson to ride in a course (" +
+        (library.faults.empty() ? std::string("none") : library.faults.front().Text()) + ")");
+  }
+  lesson_.Clear();
+  course_.Choose(seed, parts, Library());
+}
+
+std::optional<TLessonMsg> TTraceSession::MetThisTick() const {
+  if (const auto met = lesson_.ContactThisTick()) return met;
+  return course_.ContactThisTick();
 }
 
 void TTraceSession::CheckDriveMark(const std::string& line) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/form.h"
+#include "lesson/course.h"
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_file.h"
 #include "platform/headless.h"
@@ -68,6 +69,8 @@ class TTraceSession {
   long long Ticks() const { return ticks_; }
   // The lesson `lesson` chose; it does nothing until one is.
   const TLessonEngine& Lesson() const { return lesson_; }
+  // The course `course` chose; it does nothing until one is.
+  const TCourseEngine& Course() const { return course_; }
 
  private:
   long long Count(const std::string& s);
@@ -76,6 +79,10 @@ class TTraceSession {
   void Set(const std::string& target, const std::string& rest);
   void Dump(std::ostream& out);
   void ChooseLesson(const std::string& id, std::uint32_t seed, const std::string& hash);
+  const TLessonLibrary& Library();
+  const TLesson& FindLesson(const std::string& id, const std::string& hash);
+  void ChooseCourse(std::uint32_t seed, const std::vector<std::string>& named);
+  std::optional<TLessonMsg> MetThisTick() const;
 
   TTraceOptions options_;
   THeadlessPlatform platform_;
@@ -85,5 +92,6 @@ class TTraceSession {
   // Watches every key and tick for `report`, whose one line holds no telemetry: none is kept.
   TDriveJudge judge_{/*keepTelemetry=*/false};
   TLessonEngine lesson_;
+  TCourseEngine course_;
   std::optional<TLessonLibrary> lessons_;  // read at the first `lesson`
 };

@@ -46,6 +46,11 @@ bool IntersectionPlacedAtBuilding8(double building8Z, double scooterZ);
 inline constexpr double kCrossingFromBuilding8 = -15.6;
 inline constexpr double kConifersFromBuilding8 = -23.4;
 inline constexpr double kBroadleavesFromBuilding8 = -7.8;
+// Where the town's crossing will be for a scooter riding on ahead along the main street: the first
+// at least `lead` ahead of `fromZ`. The crossing is building 8's (`building8Z`); each time building
+// 8 falls behind it jumps on by kBlockWrap.forward and takes the crossing with it, so the crossings
+// to come lie that far apart, fixed in the world, long before the town has moved them there.
+double CrossingAhead(double building8Z, double fromZ, double lead);
 // A full stop at the marking, as a moped must make it: the scooter stood still within this many
 // units before the marking passed under it.
 inline constexpr double kFullStopWithinUnits = 15;

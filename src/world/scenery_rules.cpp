@@ -30,6 +30,13 @@ bool IntersectionPlacedAtBuilding8(double building8Z, double scooterZ) {
   return std::fabs(building8Z - scooterZ) >= 40;
 }
 
+double CrossingAhead(double building8Z, double fromZ, double lead) {
+  const double crossing = building8Z + kCrossingFromBuilding8;
+  const double short_ = fromZ + lead - crossing;
+  if (short_ <= 0) return crossing;
+  return crossing + std::ceil(short_ / kBlockWrap.forward) * kBlockWrap.forward;
+}
+
 bool MainStreetRebuilt(double mainRoadX) { return mainRoadX >= 100 || mainRoadX <= -100; }
 
 TStreetRebuild RebuiltStreet(double conifer1X) {
