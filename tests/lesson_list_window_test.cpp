@@ -56,7 +56,6 @@ class LessonList : public ::testing::Test {
     lessons = std::make_unique<TLessonDesk>(*form, std::move(library), session.get(),
                                             folder.filePath("lessons-best.json"));
     desk = std::make_unique<TReportDesk>(*form, session.get(), folder.path());
-    desk->SetLesson(&lessons->Engine());
     TViewOptions options;
     options.observer = desk.get();
     options.lesson = &lessons->Engine();

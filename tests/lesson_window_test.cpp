@@ -280,7 +280,6 @@ class LessonWindow : public ::testing::Test {
     lessons = std::make_unique<TLessonDesk>(*form, std::move(library), session.get(),
                                             folder.filePath("lessons-best.json"));
     desk = std::make_unique<TReportDesk>(*form, session.get(), folder.path());
-    desk->SetLesson(&lessons->Engine());
     desk->SetWatcher([this](const QStringList& args) { watched = args; });
     TViewOptions options;
     options.observer = desk.get();

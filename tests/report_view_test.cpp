@@ -27,6 +27,7 @@
 #include "shell/report/report_file.h"
 #include "shell/report/report_model.h"
 #include "shell/view/panel_notes.h"
+#include "ride/ride_watch.h"
 #include "ride/state_dump.h"
 #include "shell/ride/ride_session.h"
 
@@ -39,15 +40,15 @@ TDriveReport JudgedDrive() {
   TForm1 form(headless.Platform(), BuildSoundPaths(GetCurrentDir()));
   form.languageSwitch.Text = "0";
   form.FormCreate();
-  TDriveJudge judge;
+  TRideWatch watch(form);
   const auto key = [&](int code, char32_t c, int n = 1) {
     for (int i = 0; i < n; ++i) {
-      form.FormKeyDown(code, c);
-      judge.Observe(form, false);
+      watch.Key(code, c, 0);
+      watch.Judge(false);
     }
   };
   const auto tick = [&](int n) {
-    for (int i = 0; i < n; ++i) judge.Observe(form, form.DeliverTimerEvent());
+    for (int i = 0; i < n; ++i) watch.Judge(watch.Tick(0));
   };
   key(0, U'a');
   key(0, U'i');
@@ -63,7 +64,7 @@ TDriveReport JudgedDrive() {
   key(0, U'a', 3);
   tick(120);
   key(0, U'i');
-  return judge.Drives().back();
+  return watch.Judged().Drives().back();
 }
 
 TEST(ReportFile, ARoundTripKeepsTheWholeReport) {

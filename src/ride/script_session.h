@@ -12,6 +12,7 @@
 #include "lesson/lesson_file.h"
 #include "platform/headless.h"
 #include "report/judge.h"
+#include "ride/ride_watch.h"
 
 struct TTraceOptions {
   std::optional<std::string> text1;  // text of languageSwitch before the form is created
@@ -82,8 +83,9 @@ class TTraceSession {
   TForm1 form_;
   long long ticks_ = 0;
   size_t dialogsDumped_ = 0;
-  // Watches every key and tick for `report`, whose one line holds no telemetry: none is kept.
-  TDriveJudge judge_{/*keepTelemetry=*/false};
   TLessonEngine lesson_;
+  // Runs every key and tick, and judges them for `report`, whose one line holds no telemetry: none
+  // is kept.
+  TRideWatch watch_{form_, &lesson_, /*keepTelemetry=*/false};
   std::optional<TLessonLibrary> lessons_;  // read at the first `lesson`
 };

@@ -181,7 +181,6 @@ int RunProgram(int argc, char** argv) {
         *form, lessonFolder.empty() ? TLessonLibrary{} : ReadLessonFolder(lessonFolder), &session,
         QDir(QFileInfo(ridesFolder).path()).filePath(QStringLiteral("lessons-best.json")));
     viewOptions.lesson = &lessons->Engine();
-    desk->SetLesson(&lessons->Engine());
     session.SetLesson(&lessons->Engine());
     window = std::make_unique<TMainWindow>(*form, viewOptions);
     window->Build();

@@ -14,9 +14,7 @@
 
 #include "app/catalogue.h"
 #include "app/form.h"
-#include "app/form_restart.h"
 #include "lesson/lesson_engine.h"
-#include "lesson/lesson_texts.h"
 #include "shell/input/key_map.h"
 #include "sim/units.h"
 #include "shell/window/main_window.h"
@@ -69,6 +67,7 @@ TReportDesk::~TReportDesk() = default;
 
 void TReportDesk::Attach(TMainWindow& window) {
   window_ = &window;
+  watch_ = &window.Watch();
   RegisterReportTypes();
   const auto make = [&](const char* url) -> QQuickItem* {
     QQuickItem* item = window.AddView(QString::fromLatin1(url), "the ride report");
@@ -104,7 +103,7 @@ const TKeyMap& TReportDesk::Keys() const {
 }
 
 bool TReportDesk::IsLessonsKey(const QKeyEvent* key) const {
-  return window_ && lesson_ &&
+  return window_ && Lesson() &&
          window_->Keys().CommandFor(KeyOf(key->key(), key->text())) == TCommand::Lessons;
 }
 
@@ -117,13 +116,13 @@ QString TReportDesk::DateText(const QDateTime& when) const {
 // ---- watching the ride -----------------------------------------------------------------------
 void TReportDesk::KeyHandled(int keyCode, char32_t character) {
   if (session_) session_->KeyHandled(keyCode, character);
-  Observe(false);
+  FollowDrives();
   FollowDriveOver();
 }
 
 void TReportDesk::TimerHandled(bool ran) {
   if (session_) session_->TimerHandled(ran);
-  Observe(ran);
+  FollowDrives();
   FollowDriveOver();
 }
 
@@ -131,16 +130,18 @@ void TReportDesk::ErrorShown(const std::string& text) {
   if (session_) session_->ErrorShown(text);
 }
 
-void TReportDesk::Observe(bool tick) {
-  judge_.Observe(form_, tick);
-  if (lesson_ && tick)
-    if (const std::optional<TLessonMsg> met = lesson_->ContactThisTick())
-      judge_.AddCollision(LessonText(*met, true), LessonText(*met, false));
-  const auto& drives = judge_.Drives();
+const TDriveJudge& TReportDesk::Judge() const {
+  static const TDriveJudge none;
+  return watch_ ? watch_->Judged() : none;
+}
+
+void TReportDesk::FollowDrives() {
+  const TLessonEngine* const lesson = Lesson();
+  const auto& drives = Judge().Drives();
   if (drives.size() > drivesSeen_) {
     drivesSeen_ = drives.size();
     // The engine starts its lesson with the key that starts the drive.
-    if (lesson_ && lesson_->Phase() == TLessonPhase::Running && lesson_->Tick() == 0)
+    if (lesson && lesson->Phase() == TLessonPhase::Running && lesson->Tick() == 0)
       lessonDrive_ = static_cast<int>(drives.size());
     started_.push_back(QDateTime::currentDateTime());
     lastEndedHandled_ = false;
@@ -156,7 +157,7 @@ void TReportDesk::Observe(bool tick) {
 TSavedReport TReportDesk::OfTheLastDrive(const TDriveReport& report) const {
   TSavedReport saved;
   saved.report = InOrder(report);
-  saved.drive = static_cast<int>(judge_.Drives().size());
+  saved.drive = static_cast<int>(Judge().Drives().size());
   saved.started = started_.empty() ? QDateTime() : started_.back();
   saved.lesson = LessonOf(saved.drive);
   return saved;
@@ -232,11 +233,11 @@ void TReportDesk::OpenEndReport(const TSavedReport& report) {
 }
 
 void TReportDesk::EndSession() {
-  const auto& drives = judge_.Drives();
+  const auto& drives = Judge().Drives();
   if (lastEndedHandled_ || drives.empty() || drives.back().ended) return;
   lastEndedHandled_ = true;
   // Judged as if it ended now, as F3 shows it: a stretch over the limit still going counts.
-  const std::optional<TDriveReport> report = judge_.Report();
+  const std::optional<TDriveReport> report = Judge().Report();
   if (!report) return;
   TSavedReport saved = OfTheLastDrive(*report);
   saved.report.ended = true;
@@ -245,13 +246,13 @@ void TReportDesk::EndSession() {
 }
 
 bool TReportDesk::DriveOver() const {
-  const auto& drives = judge_.Drives();
+  const auto& drives = Judge().Drives();
   return !drives.empty() && drives.back().ended && form_.gbIgnition && !form_.tickTimer.Enabled;
 }
 
 bool TReportDesk::LessonOver() const {
-  const auto& drives = judge_.Drives();
-  return lesson_ && lesson_->Lesson() && lesson_->Phase() == TLessonPhase::Over &&
+  const auto& drives = Judge().Drives();
+  return Lesson() && Lesson()->Lesson() && Lesson()->Phase() == TLessonPhase::Over &&
          lessonDrive_ == static_cast<int>(drives.size()) && !drives.empty() && drives.back().ended;
 }
 
@@ -262,7 +263,7 @@ void TReportDesk::FollowDriveOver() {
   const bool show = DriveOver() && uncovered && !pending_;
   if (show) {
     const QString lessons = KeyName(Keys().Key(TCommand::Lessons));
-    const bool lessonDrive = lessonDrive_ == static_cast<int>(judge_.Drives().size());
+    const bool lessonDrive = lessonDrive_ == static_cast<int>(Judge().Drives().size());
     driveOverView_->setProperty("text",
                                 T(texts::drive_over::kLine, en)
                                     .arg(lessons, T(lessonDrive ? texts::drive_over::kNextLesson
@@ -274,7 +275,7 @@ void TReportDesk::FollowDriveOver() {
   // and before its report comes up, so that it is seen.
   const bool lessonOver = LessonOver() && uncovered;
   if (lessonOver) {
-    const TLessonVerdict v = lesson_->Verdict();
+    const TLessonVerdict v = Lesson()->Verdict();
     const TSavedVerdict saved{v.passed, v.points, v.most, v.end};
     QString reason;
     switch (v.end) {
@@ -305,7 +306,7 @@ void TReportDesk::FollowHold(bool wasOpen) {
 }
 
 void TReportDesk::ShowCurrentReport() {
-  const std::optional<TDriveReport> report = judge_.Report();
+  const std::optional<TDriveReport> report = Judge().Report();
   if (!report) return;  // no drive yet: nothing to judge
   TSavedReport saved = OfTheLastDrive(*report);
   if (session_ && session_->HoldsDrive(saved.drive)) saved.ridePath = session_->RecordingPath();
@@ -384,8 +385,8 @@ void TReportDesk::Select(int row) {
 }
 
 std::optional<TSavedLesson> TReportDesk::LessonOf(int drive) const {
-  if (!lesson_ || !lesson_->Lesson() || drive != lessonDrive_) return std::nullopt;
-  return SavedLessonOf(*lesson_->Lesson(), lesson_->Results(), lesson_->Verdict());
+  if (!Lesson() || !Lesson()->Lesson() || drive != lessonDrive_) return std::nullopt;
+  return SavedLessonOf(*Lesson()->Lesson(), Lesson()->Results(), Lesson()->Verdict());
 }
 
 void TReportDesk::SelectDrive(int row) {
@@ -536,12 +537,13 @@ void TReportDesk::Watch() {
 }
 
 void TReportDesk::RideAgain() {
+  if (!window_) return;
   const bool wasOpen = reportOpen_ || historyOpen_;
   pending_.reset();
   pendingTimer_.stop();
   CloseReport();
   CloseHistory();
-  if (window_ && window_->Paused()) window_->TogglePause();
+  if (window_->Paused()) window_->TogglePause();
   // A drive still going ends here; it is kept like any other, and not shown.
   ridingAgain_ = true;
   // The rider rides again as chosen: the mission stays checked and the sound stays on.
@@ -551,31 +553,24 @@ void TReportDesk::RideAgain() {
   for (int i = 0; i < 3; ++i)
     if (missions[i]->IsChecked) mission = i;
   const bool sound = form_.gbSound;
-  const auto run = [this](auto&& handler) {
-    if (window_)
-      window_->RunHandler(handler);
-    else
-      handler();
-  };
-  run([this] {
-    RestartForm(form_);
-    if (lesson_) lesson_->FormRestarted();
-  });
+  window_->RunHandler([this] { watch_->Restart(); });
   if (session_) session_->Restarted();
-  Observe(false);
+  watch_->Judge(false);
+  FollowDrives();
   if (mission >= 0 && missions[mission]->Enabled && !missions[mission]->IsChecked) {
     // As a click on it would: the recorder writes the choice with the next key.
     for (TRadioButton* r : missions) r->IsChecked = r == missions[mission];
   }
   if (sound && !form_.gbSound) {
     // The form's own sound key, recorded like the rider's, so that the ride file rides the same.
-    run([this] { form_.FormKeyDown(0, U'v'); });
+    window_->RunHandler([this] { watch_->Key(0, U'v', 0); });
+    watch_->Judge(false);
     KeyHandled(0, U'v');
   }
   ridingAgain_ = false;
   FollowHold(wasOpen);
   FollowDriveOver();
-  if (window_) window_->SyncView();
+  window_->SyncView();
 }
 
 bool TReportDesk::eventFilter(QObject* watched, QEvent* event) {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "report/judge.h"
+#include "ride/ride_watch.h"
 #include "shell/input/key_map.h"
 #include "shell/report/report_file.h"
 #include "shell/window/window_observer.h"
@@ -39,6 +40,7 @@ class TForm1;
 class TLessonEngine;
 class TMainWindow;
 class TRideSession;
+class TRideWatch;
 class TSpeedChart;
 class TPathMap;
 class TScoreChart;
@@ -54,10 +56,9 @@ class TReportDesk : public QObject, public TWindowObserver {
   TReportDesk(TForm1& form, TRideSession* session, QString ridesFolder);
   ~TReportDesk() override;
 
-  // The lesson engine beside the form: a contact with its actors counts as the drive's collision.
-  // Its hazards are reported with the drive ridden in the lesson; ride again restarts it.
-  void SetLesson(TLessonEngine* lesson) { lesson_ = lesson; }
-  // Puts the views over `window`'s content and takes its keys first. Call after Build().
+  // Puts the views over `window`'s content and takes its keys first, and reports the drives its
+  // ride watch judges (the lesson engine beside the form included: its hazards are reported with
+  // the drive ridden in the lesson, and ride again restarts it). Call after Build().
   void Attach(TMainWindow& window);
 
   // How `w` starts the replay viewer: the arguments after the program's name. By default a
@@ -70,7 +71,7 @@ class TReportDesk : public QObject, public TWindowObserver {
   // The open view: none, the report or the history (the report may be open over the history).
   bool ReportOpen() const { return reportOpen_; }
   bool HistoryOpen() const { return historyOpen_; }
-  const TDriveJudge& Judge() const { return judge_; }
+  const TDriveJudge& Judge() const;
   // The report shown (while one is open).
   const TSavedReport* Shown() const { return reportOpen_ ? &shown_ : nullptr; }
   int SelectedFinding() const { return selected_; }
@@ -104,7 +105,9 @@ class TReportDesk : public QObject, public TWindowObserver {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Observe(bool tick);
+  // After the judge's look at a key, a tick or a restart: a drive started or ended.
+  void FollowDrives();
+  const TLessonEngine* Lesson() const { return watch_ ? watch_->Lesson() : nullptr; }
   void Keep(TSavedReport& saved);
   QString RideStopped() const;
   void OpenReport(const TSavedReport& report);
@@ -144,8 +147,7 @@ class TReportDesk : public QObject, public TWindowObserver {
   TPathMap* pathMap_ = nullptr;
   TScoreChart* scoreChart_ = nullptr;
 
-  TDriveJudge judge_;
-  TLessonEngine* lesson_ = nullptr;
+  TRideWatch* watch_ = nullptr;     // the window's, once attached
   int lessonDrive_ = 0;             // the judge's drive (from 1) ridden in the lesson; 0 for none
   size_t drivesSeen_ = 0;           // drives of the judge whose start was seen
   bool lastEndedHandled_ = true;    // the last drive's end was saved and shown

@@ -32,7 +32,7 @@ THintKeys HintKeys(const TKeyMap& keys) {
 }
 
 TMainWindow::TMainWindow(TForm1& form, const TViewOptions& options)
-    : form_(form), options_(options), shownLesson_(options.lesson) {
+    : form_(form), options_(options), watch_(form, options.lesson), shownLesson_(options.lesson) {
   // A fixed 800 x 600 client area with the system menu, minimize and close, and no maximize.
   setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -246,10 +246,8 @@ void TMainWindow::keyPressEvent(QKeyEvent* event) {
 
 void TMainWindow::PressForm(int code, char32_t character) {
   const double start = ViewClockSeconds();
-  RunHandler([&] {
-    form_.FormKeyDown(code, character);
-    if (options_.lesson) options_.lesson->AfterKey(form_, std::llround(start * 1000));
-  });
+  RunHandler([&] { watch_.Key(code, character, std::llround(start * 1000)); });
+  watch_.Judge(false);
   if (options_.observer) options_.observer->KeyHandled(code, character);
   if (options_.frameLog)
     std::fprintf(options_.frameLog, "key %.6f %.6f\n", start, ViewClockSeconds());
@@ -347,13 +345,11 @@ void TMainWindow::OnTimer() {
   bool ran = false;
   RunHandler(
       [this, &ran, start] {
-        ran = form_.DeliverTimerEvent();
-        if (ran && options_.lesson) {
-          options_.lesson->AfterTick(form_, std::llround(start * 1000));
-          if (options_.lesson->AwaitsFrame()) TimeSightFrame();
-        }
+        ran = watch_.Tick(std::llround(start * 1000));
+        if (ran && options_.lesson && options_.lesson->AwaitsFrame()) TimeSightFrame();
       },
       TSyncCause::Tick);
+  watch_.Judge(ran);
   if (options_.observer) options_.observer->TimerHandled(ran);
   emit ticked();
   if (options_.frameLog)

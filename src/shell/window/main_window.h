@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/form.h"
+#include "ride/ride_watch.h"
 #include "shell/window/frame_driver.h"
 #include "shell/window/frame_stats.h"
 #include "shell/input/key_map.h"
@@ -39,9 +40,10 @@ struct TViewOptions {
   bool ownTicks = true;
   // Whether a sound device plays the program's sound now; none, and the panel takes one as there.
   std::function<bool()> soundDeviceAnswers;
-  // The lesson engine the window drives beside the form: told of every key the form handled and
-  // every tick, at the moment each came (the view's clock, in ms), and of the first frame that
-  // shows a hazard's onset. nullptr for none; it does nothing until a lesson is chosen.
+  // The lesson engine the window drives beside the form (through its ride watch): told of every
+  // key the form handled and every tick, at the moment each came (the view's clock, in ms), and of
+  // the first frame that shows a hazard's onset. nullptr for none; it does nothing until a lesson
+  // is chosen.
   TLessonEngine* lesson = nullptr;
 };
 
@@ -56,6 +58,8 @@ class TMainWindow : public QQuickView {
   // Shows the form's present state; after a tick, the glide towards it.
   void SyncView(TSyncCause cause = TSyncCause::Event);
   TViewSync& View() { return *sync_; }
+  // Every key and tick the window runs goes through here (the form, the lesson, the judge).
+  TRideWatch& Watch() { return watch_; }
   QTimer& TickTimer() { return timer_; }
 
   // The rider's pause (Pause or Esc, the pad's Start): the tick stops, every sound is silenced
@@ -131,6 +135,7 @@ class TMainWindow : public QQuickView {
 
   TForm1& form_;
   TViewOptions options_;
+  TRideWatch watch_;
   const TLessonEngine* shownLesson_ = nullptr;
   TLessonScene lessonScene_;
   std::vector<TPropertyWriter> actorKinds_;  // the kind and brake lamps of each slot's item
