@@ -57,7 +57,7 @@ class LessonList : public ::testing::Test {
                                             folder.filePath("lessons-best.json"));
     desk = std::make_unique<TReportDesk>(*form, session.get(), folder.path());
     TViewOptions options;
-    options.observer = desk.get();
+    options.observers = {session.get(), desk.get()};
     options.lesson = &lessons->Engine();
     window = std::make_unique<TMainWindow>(*form, options);
     window->Build();

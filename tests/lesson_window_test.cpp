@@ -282,7 +282,7 @@ class LessonWindow : public ::testing::Test {
     desk = std::make_unique<TReportDesk>(*form, session.get(), folder.path());
     desk->SetWatcher([this](const QStringList& args) { watched = args; });
     TViewOptions options;
-    options.observer = desk.get();
+    options.observers = {session.get(), desk.get()};
     options.lesson = &lessons->Engine();
     options.frameLog = frameLog;
     window = std::make_unique<TMainWindow>(*form, options);

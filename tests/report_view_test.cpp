@@ -480,7 +480,7 @@ class ReportWindow : public ::testing::Test {
     desk = std::make_unique<TReportDesk>(*form, session.get(), folder.path());
     desk->SetWatcher([this](const QStringList& args) { watched = args; });
     TViewOptions options;
-    options.observer = desk.get();
+    options.observers = {session.get(), desk.get()};
     window = std::make_unique<TMainWindow>(*form, options);
     window->Build();
     desk->Attach(*window);

@@ -169,10 +169,10 @@ int RunProgram(int argc, char** argv) {
     form = std::make_unique<TForm1>(platform, paths);
     form->languageSwitch.Text = text1;
     form->FormCreate();
-    // The judge sees every key and tick after the recorder has written it.
+    // The report sees every key and tick after the recorder has written it.
     desk =
         std::make_unique<TReportDesk>(*form, &session, TRideSession::RidesFolder(options.dataDir));
-    viewOptions.observer = desk.get();
+    viewOptions.observers = {&session, desk.get()};
     // The lessons lie beside the sounds; their best points in the data folder beside the rides.
     const std::string lessonFolder =
         FindLessonFolder(sounds.folder, GetCurrentDir(), InstalledDataDir(RunningProgramPath()));

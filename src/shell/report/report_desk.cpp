@@ -114,20 +114,14 @@ QString TReportDesk::DateText(const QDateTime& when) const {
 }
 
 // ---- watching the ride -----------------------------------------------------------------------
-void TReportDesk::KeyHandled(int keyCode, char32_t character) {
-  if (session_) session_->KeyHandled(keyCode, character);
+void TReportDesk::KeyHandled(int /*keyCode*/, char32_t /*character*/) {
   FollowDrives();
   FollowDriveOver();
 }
 
-void TReportDesk::TimerHandled(bool ran) {
-  if (session_) session_->TimerHandled(ran);
+void TReportDesk::TimerHandled(bool /*ran*/) {
   FollowDrives();
   FollowDriveOver();
-}
-
-void TReportDesk::ErrorShown(const std::string& text) {
-  if (session_) session_->ErrorShown(text);
 }
 
 const TDriveJudge& TReportDesk::Judge() const {
@@ -563,9 +557,7 @@ void TReportDesk::RideAgain() {
   }
   if (sound && !form_.gbSound) {
     // The form's own sound key, recorded like the rider's, so that the ride file rides the same.
-    window_->RunHandler([this] { watch_->Key(0, U'v', 0); });
-    watch_->Judge(false);
-    KeyHandled(0, U'v');
+    window_->PressForRide(0, U'v');
   }
   ridingAgain_ = false;
   FollowHold(wasOpen);

@@ -51,8 +51,9 @@ class TReportDesk : public QObject, public TWindowObserver {
   // How long the report a drive's end brings up takes no key (ms): longer than a key's
   // auto-repeat delay and a rider's reaction to the scene standing still.
   static constexpr int kEndReportDeafMs = 1000;
-  // `session` is told of every key and timer event first (it records them) and of a ride again;
-  // nullptr for none. `ridesFolder` is where reports are kept and read (empty: none kept).
+  // `session` records the ride (the window tells it of every key and timer event before this
+  // desk) and is told of a ride again; nullptr for none. `ridesFolder` is where reports are kept
+  // and read (empty: none kept).
   TReportDesk(TForm1& form, TRideSession* session, QString ridesFolder);
   ~TReportDesk() override;
 
@@ -93,9 +94,9 @@ class TReportDesk : public QObject, public TWindowObserver {
   // "end of session", as its ride file marks it. Call before the ride file is finished.
   void EndSession();
 
+  // After the recorder: a drive that has just ended is in the ride file before it is kept.
   void KeyHandled(int keyCode, char32_t character) override;
   void TimerHandled(bool ran) override;
-  void ErrorShown(const std::string& text) override;
 
  signals:
   // A drive has ended and its report is shown (saved when there is a ride file).

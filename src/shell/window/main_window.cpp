@@ -246,11 +246,19 @@ void TMainWindow::keyPressEvent(QKeyEvent* event) {
 
 void TMainWindow::PressForm(int code, char32_t character) {
   const double start = ViewClockSeconds();
-  RunHandler([&] { watch_.Key(code, character, std::llround(start * 1000)); });
-  watch_.Judge(false);
-  if (options_.observer) options_.observer->KeyHandled(code, character);
+  RunKey(code, character, start);
   if (options_.frameLog)
     std::fprintf(options_.frameLog, "key %.6f %.6f\n", start, ViewClockSeconds());
+}
+
+void TMainWindow::PressForRide(int code, char32_t character) {
+  RunKey(code, character, ViewClockSeconds());
+}
+
+void TMainWindow::RunKey(int code, char32_t character, double start) {
+  RunHandler([&] { watch_.Key(code, character, std::llround(start * 1000)); });
+  watch_.Judge(false);
+  for (TWindowObserver* observer : options_.observers) observer->KeyHandled(code, character);
 }
 
 void TMainWindow::TogglePause() {
@@ -350,7 +358,7 @@ void TMainWindow::OnTimer() {
       },
       TSyncCause::Tick);
   watch_.Judge(ran);
-  if (options_.observer) options_.observer->TimerHandled(ran);
+  for (TWindowObserver* observer : options_.observers) observer->TimerHandled(ran);
   emit ticked();
   if (options_.frameLog)
     std::fprintf(options_.frameLog, "tick %.6f %.6f\n", start, ViewClockSeconds());
@@ -374,7 +382,7 @@ void TMainWindow::FollowTimer1() {
 }
 
 void TMainWindow::ShowError(const std::string& text) {
-  if (options_.observer) options_.observer->ErrorShown(text);
+  for (TWindowObserver* observer : options_.observers) observer->ErrorShown(text);
   showingError_ = true;
   Hold(true);
   QMessageBox box(QMessageBox::Critical, title(), QString::fromStdString(text), QMessageBox::Ok);

@@ -33,8 +33,10 @@ struct TViewOptions {
   // Where to write a line for every tick, every frame prepared (with where a building and the
   // camera were drawn) and every frame swapped, to see how even the motion is; nullptr for none.
   std::FILE* frameLog = nullptr;
-  // Told of every key, timer event and error box (the ride recorder); nullptr for none.
-  TWindowObserver* observer = nullptr;
+  // Told of every key, timer event and error box, in this order: the ride recorder before
+  // whoever reads what it has recorded (the ride report keeps a drive only once it is in the ride
+  // file).
+  std::vector<TWindowObserver*> observers;
   // The tick timer runs while tickTimer is enabled, as in a ride. Off, the window never ticks the
   // form itself: a replay moves it on.
   bool ownTicks = true;
@@ -83,6 +85,9 @@ class TMainWindow : public QQuickView {
   // A press from the gamepad: the window's own keys (pause, mission, lessons) here, the ride's to
   // the form, unless the pad filter takes it first.
   void PadPress(int code, char32_t character);
+  // A key of the ride that no press brought (ride again's own sound key): run, judged and told to
+  // the observers as the rider's keys are, so that the ride file holds it.
+  void PressForRide(int code, char32_t character);
   // Sees every press of the pad first, as an event filter sees the keys: a view over the window
   // (the lessons' list) takes the presses it answers. Returns whether it took the press.
   void SetPadFilter(std::function<bool(int code, char32_t character)> filter) {
@@ -117,8 +122,11 @@ class TMainWindow : public QQuickView {
 
  private:
   void OnTimer();
-  // One press for the form's key handler, from the keyboard or the pad, told to the observer.
+  // One press for the form's key handler, from the keyboard or the pad, told to the observers.
   void PressForm(int code, char32_t character);
+  // The key through the ride watch, judged, then told to the observers; `start` on the view's
+  // clock, in seconds.
+  void RunKey(int code, char32_t character, double start);
   void ShowError(const std::string& text);
   void FollowTimer1();
   bool ShowFrame(bool* changed);
