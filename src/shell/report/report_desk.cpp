@@ -34,14 +34,6 @@ QString VerdictColour(bool passed) {
   return QString::fromLatin1(passed ? theme::kPassed : theme::kGradeBelow);
 }
 
-// The judge adds a finding when it is sure of it (a speeding stretch when it ends); the rider reads
-// them in the order they happened.
-TDriveReport InOrder(TDriveReport report) {
-  std::stable_sort(report.findings.begin(), report.findings.end(),
-                   [](const TFinding& a, const TFinding& b) { return a.tick < b.tick; });
-  return report;
-}
-
 // Seconds before a finding that `w` begins the replay at.
 constexpr double kWatchBefore = 5;
 constexpr double kWatchBeforeOnset = 3;
@@ -54,7 +46,7 @@ constexpr qint64 kLessonOverShownMs = 2500;
 }  // namespace
 
 TReportDesk::TReportDesk(TForm1& form, TRideSession* session, QString ridesFolder)
-    : form_(form), session_(session), ridesFolder_(std::move(ridesFolder)) {
+    : form_(form), session_(session), ridesFolder_(std::move(ridesFolder)), shelf_(session) {
   watcher_ = [](const QStringList& args) {
     if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), args))
       std::fputs("torvelin: the replay viewer could not be started\n", stderr);
@@ -68,6 +60,7 @@ TReportDesk::~TReportDesk() = default;
 void TReportDesk::Attach(TMainWindow& window) {
   window_ = &window;
   watch_ = &window.Watch();
+  log_.emplace(*watch_, &shelf_, [] { return QDateTime::currentMSecsSinceEpoch(); });
   RegisterReportTypes();
   const auto make = [&](const char* url) -> QQuickItem* {
     QQuickItem* item = window.AddView(QString::fromLatin1(url), "the ride report");
@@ -124,69 +117,14 @@ void TReportDesk::TimerHandled(bool /*ran*/) {
   FollowDriveOver();
 }
 
-const TDriveJudge& TReportDesk::Judge() const {
-  static const TDriveJudge none;
-  return watch_ ? watch_->Judged() : none;
-}
-
 void TReportDesk::FollowDrives() {
-  const TLessonEngine* const lesson = Lesson();
-  const auto& drives = Judge().Drives();
-  if (drives.size() > drivesSeen_) {
-    drivesSeen_ = drives.size();
-    // The engine starts its lesson with the key that starts the drive.
-    if (lesson && lesson->Phase() == TLessonPhase::Running && lesson->Tick() == 0)
-      lessonDrive_ = static_cast<int>(drives.size());
-    started_.push_back(QDateTime::currentDateTime());
-    lastEndedHandled_ = false;
-  }
-  if (lastEndedHandled_ || drives.empty() || !drives.back().ended) return;
-  lastEndedHandled_ = true;
-  TSavedReport saved = OfTheLastDrive(drives.back());
-  Keep(saved);
-  if (ridingAgain_) return;
-  ReportDriveEnd(saved);
+  if (!log_) return;
+  const std::optional<TDriveRecord> ended = log_->Follow();
+  if (!ended || ridingAgain_) return;
+  ReportDriveEnd(SavedReportOf(*ended));
 }
 
-TSavedReport TReportDesk::OfTheLastDrive(const TDriveReport& report) const {
-  TSavedReport saved;
-  saved.report = InOrder(report);
-  saved.drive = static_cast<int>(Judge().Drives().size());
-  saved.started = started_.empty() ? QDateTime() : started_.back();
-  saved.lesson = LessonOf(saved.drive);
-  return saved;
-}
-
-QString TReportDesk::RideStopped() const {
-  return session_ ? QString::fromStdString(session_->StoppedBecause()) : QString();
-}
-
-// Beside the ride file, when the drive is in it: a drive recorded after the file stopped (a full
-// disk) is not, and a report naming the file would replay another drive.
-void TReportDesk::Keep(TSavedReport& saved) {
-  if (!session_ || session_->RecordingPath().isEmpty()) return;
-  if (!session_->HoldsDrive(saved.drive)) {
-    std::fprintf(stderr,
-                 "torvelin: drive %d's report is not kept: the drive is not in the ride file %s, "
-                 "which stopped\n",
-                 saved.drive, session_->RecordingPath().toLocal8Bit().constData());
-    saved.notKept = QStringLiteral("the drive is not in its ride file, which stopped");
-    return;
-  }
-  saved.ridePath = session_->RecordingPath();
-  saved.rideStopped = RideStopped();
-  {
-    QString error;
-    if (SaveReport(saved, &error)) {
-      saved.path = ReportPathFor(saved.ridePath, saved.drive);
-    } else {
-      saved.notKept = error;
-      std::fprintf(stderr, "torvelin: the drive's report cannot be kept as %s: %s\n",
-                   ReportPathFor(saved.ridePath, saved.drive).toLocal8Bit().constData(),
-                   error.toLocal8Bit().constData());
-    }
-  }
-}
+QString TReportDesk::RideStopped() const { return QString::fromStdString(shelf_.RideStopped()); }
 
 void TReportDesk::ReportDriveEnd(const TSavedReport& report) {
   const TMediaPlayer& crash = form_.crashPlayer;
@@ -227,28 +165,12 @@ void TReportDesk::OpenEndReport(const TSavedReport& report) {
 }
 
 void TReportDesk::EndSession() {
-  const auto& drives = Judge().Drives();
-  if (lastEndedHandled_ || drives.empty() || drives.back().ended) return;
-  lastEndedHandled_ = true;
-  // Judged as if it ended now, as F3 shows it: a stretch over the limit still going counts.
-  const std::optional<TDriveReport> report = Judge().Report();
-  if (!report) return;
-  TSavedReport saved = OfTheLastDrive(*report);
-  saved.report.ended = true;
-  saved.endedBy = QStringLiteral("end of session");
-  Keep(saved);
+  if (log_) log_->EndSession();
 }
 
-bool TReportDesk::DriveOver() const {
-  const auto& drives = Judge().Drives();
-  return !drives.empty() && drives.back().ended && form_.gbIgnition && !form_.tickTimer.Enabled;
-}
+bool TReportDesk::DriveOver() const { return log_ && log_->DriveOver(); }
 
-bool TReportDesk::LessonOver() const {
-  const auto& drives = Judge().Drives();
-  return Lesson() && Lesson()->Lesson() && Lesson()->Phase() == TLessonPhase::Over &&
-         lessonDrive_ == static_cast<int>(drives.size()) && !drives.empty() && drives.back().ended;
-}
+bool TReportDesk::LessonOver() const { return log_ && log_->LessonOver(); }
 
 void TReportDesk::FollowDriveOver() {
   if (!driveOverView_) return;
@@ -257,7 +179,7 @@ void TReportDesk::FollowDriveOver() {
   const bool show = DriveOver() && uncovered && !pending_;
   if (show) {
     const QString lessons = KeyName(Keys().Key(TCommand::Lessons));
-    const bool lessonDrive = lessonDrive_ == static_cast<int>(Judge().Drives().size());
+    const bool lessonDrive = log_->LessonDrive();
     driveOverView_->setProperty("text",
                                 T(texts::drive_over::kLine, en)
                                     .arg(lessons, T(lessonDrive ? texts::drive_over::kNextLesson
@@ -300,17 +222,15 @@ void TReportDesk::FollowHold(bool wasOpen) {
 }
 
 void TReportDesk::ShowCurrentReport() {
-  const std::optional<TDriveReport> report = Judge().Report();
-  if (!report) return;  // no drive yet: nothing to judge
-  TSavedReport saved = OfTheLastDrive(*report);
-  if (session_ && session_->HoldsDrive(saved.drive)) saved.ridePath = session_->RecordingPath();
-  OpenReport(saved);
+  const std::optional<TDriveRecord> current = log_ ? log_->Current() : std::nullopt;
+  if (!current) return;  // no drive yet: nothing to judge
+  OpenReport(SavedReportOf(*current));
 }
 
 void TReportDesk::OpenReport(const TSavedReport& report) {
   const bool wasOpen = reportOpen_ || historyOpen_;
   shown_ = report;
-  shown_.report = InOrder(report.report);  // also a report kept by an earlier version
+  shown_.report = FindingsInOrder(report.report);  // also a report kept by an earlier version
   reportOpen_ = true;
   selected_ = Rows() == 0 ? -1 : 0;
   WriteReportView();
@@ -376,11 +296,6 @@ void TReportDesk::Select(int row) {
   if (reportView_) reportView_->setProperty("selected", selected_);
   if (speedChart_) speedChart_->SetSelected(selected_);
   if (pathMap_) pathMap_->SetSelected(selected_);
-}
-
-std::optional<TSavedLesson> TReportDesk::LessonOf(int drive) const {
-  if (!Lesson() || !Lesson()->Lesson() || drive != lessonDrive_) return std::nullopt;
-  return SavedLessonOf(*Lesson()->Lesson(), Lesson()->Results(), Lesson()->Verdict());
 }
 
 void TReportDesk::SelectDrive(int row) {

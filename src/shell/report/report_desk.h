@@ -29,9 +29,11 @@
 #include <vector>
 
 #include "report/judge.h"
+#include "ride/drive_log.h"
 #include "ride/ride_watch.h"
 #include "shell/input/key_map.h"
 #include "shell/report/report_file.h"
+#include "shell/report/report_shelf.h"
 #include "shell/window/window_observer.h"
 
 class QKeyEvent;
@@ -72,7 +74,6 @@ class TReportDesk : public QObject, public TWindowObserver {
   // The open view: none, the report or the history (the report may be open over the history).
   bool ReportOpen() const { return reportOpen_; }
   bool HistoryOpen() const { return historyOpen_; }
-  const TDriveJudge& Judge() const;
   // The report shown (while one is open).
   const TSavedReport* Shown() const { return reportOpen_ ? &shown_ : nullptr; }
   int SelectedFinding() const { return selected_; }
@@ -106,10 +107,10 @@ class TReportDesk : public QObject, public TWindowObserver {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // After the judge's look at a key, a tick or a restart: a drive started or ended.
+  // After the judge's look at a key, a tick or a restart: a drive that has just ended is kept by
+  // the log, and shown.
   void FollowDrives();
   const TLessonEngine* Lesson() const { return watch_ ? watch_->Lesson() : nullptr; }
-  void Keep(TSavedReport& saved);
   QString RideStopped() const;
   void OpenReport(const TSavedReport& report);
   // The report of a drive that has just ended: once its crash has sounded, and then for a moment
@@ -127,11 +128,6 @@ class TReportDesk : public QObject, public TWindowObserver {
   void CloseHistory();
   void Select(int row);  // a finding, then the lesson's hazards
   int Rows() const;
-  // The lesson of the judge's drive `drive` (from 1), when it was ridden in one.
-  std::optional<TSavedLesson> LessonOf(int drive) const;
-  // The judge's last drive as a report to keep or show: its findings in order, its number, start
-  // and lesson.
-  TSavedReport OfTheLastDrive(const TDriveReport& report) const;
   void SelectDrive(int row);
   void WriteReportView();
   void WriteHistoryView();
@@ -148,12 +144,10 @@ class TReportDesk : public QObject, public TWindowObserver {
   TPathMap* pathMap_ = nullptr;
   TScoreChart* scoreChart_ = nullptr;
 
-  TRideWatch* watch_ = nullptr;     // the window's, once attached
-  int lessonDrive_ = 0;             // the judge's drive (from 1) ridden in the lesson; 0 for none
-  size_t drivesSeen_ = 0;           // drives of the judge whose start was seen
-  bool lastEndedHandled_ = true;    // the last drive's end was saved and shown
-  std::vector<QDateTime> started_;  // when each drive of the judge began
-  bool ridingAgain_ = false;        // a drive ended by `r` is kept, not shown
+  TRideWatch* watch_ = nullptr;  // the window's, once attached
+  TSessionShelf shelf_;
+  std::optional<TDriveLog> log_;  // of the window's drives, once attached
+  bool ridingAgain_ = false;      // a drive ended by `r` is kept, not shown
 
   std::optional<TSavedReport> pending_;  // a drive's end whose crash still sounds
   QTimer pendingTimer_;
