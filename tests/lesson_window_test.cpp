@@ -36,6 +36,7 @@
 #include "shell/report/report_file.h"
 #include "shell/ride/ride_session.h"
 #include "shell/window/main_window.h"
+#include "support/page_text.h"
 
 namespace {
 
@@ -466,11 +467,8 @@ TEST_F(LessonWindow, ACrossingCarRiddenIntoShowsInTheSceneAndItsHazardInTheRepor
   EXPECT_EQ(hazard.points, 0);
   EXPECT_FALSE(hazard.passed);
   ASSERT_TRUE(hazard.onsetTick);
-  const QVariantList rows = window->rootObject()
-                                ->findChild<QQuickItem*>("reportView")
-                                ->property("text")
-                                .toMap()["findings"]
-                                .toList();
+  const QVariantList rows =
+      PageText(window->rootObject()->findChild<QQuickItem*>("reportView"))["findings"].toList();
   ASSERT_FALSE(rows.empty());
   const QVariantMap last = rows.back().toMap();
   EXPECT_TRUE(last["hazard"].toBool());

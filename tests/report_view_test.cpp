@@ -27,6 +27,7 @@
 #include "shell/report/report_file.h"
 #include "shell/report/report_model.h"
 #include "shell/view/panel_notes.h"
+#include "support/page_text.h"
 #include "ride/ride_watch.h"
 #include "ride/state_dump.h"
 #include "shell/ride/ride_session.h"
@@ -293,16 +294,20 @@ TEST(ReportModel, ALessonsDriveIsHeadedByTheLessonsVerdictNotTheRulesScore) {
   const struct {
     bool english;
     const char* verdict;
+    const char* verdictLines;  // as the head shows it, over its points
     const char* title;
     const char* rules;
   } cases[] = {
-      {true, "Lesson not passed · 1 / 5 points", "Lesson report", "Rules: 100 points of 100 · A"},
-      {false, "教習 不合格・1 / 5点", "教習レポート", "交通ルール：100点 / 100点・A"},
+      {true, "Lesson not passed · 1 / 5 points", "Lesson not passed\n1 / 5 points", "Lesson report",
+       "Rules: 100 points of 100 · A"},
+      {false, "教習 不合格・1 / 5点", "教習 不合格\n1 / 5点", "教習レポート",
+       "交通ルール：100点 / 100点・A"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.english ? "English" : "Japanese");
     const TReportText t = ReportText(r, c.english, 1, "when", true, true, &lesson);
     EXPECT_EQ(t.verdict, c.verdict);
+    EXPECT_EQ(t.verdictLines, c.verdictLines);
     EXPECT_FALSE(t.lessonPassed) << "a lesson not passed must not head its report as passed";
     EXPECT_EQ(t.title, c.title);
     EXPECT_NE(t.rulesScore.find(c.rules), std::string::npos) << t.rulesScore;
@@ -315,6 +320,8 @@ TEST(ReportModel, ALessonsDriveIsHeadedByTheLessonsVerdictNotTheRulesScore) {
   // The drive still going has no verdict yet.
   r.ended = false;
   EXPECT_EQ(ReportText(r, true, 1, "when", true, true, &lesson).verdict, "Lesson still riding");
+  EXPECT_EQ(ReportText(r, true, 1, "when", true, true, &lesson).verdictLines,
+            "Lesson still riding");
 }
 
 TEST(ReportModel, ACollisionWithALessonsActorIsExplainedAsWhatItWas) {
@@ -540,8 +547,7 @@ class ReportWindow : public ::testing::Test {
   // The report a drive's end brings up takes no key for its first second.
   void WaitTillTheReportTakesKeys() { QTest::qWait(TReportDesk::kEndReportDeafMs + 100); }
   QVariantMap Text(const char* view) {
-    QQuickItem* item = window->rootObject()->findChild<QQuickItem*>(view);
-    return item ? item->property("text").toMap() : QVariantMap{};
+    return PageText(window->rootObject()->findChild<QQuickItem*>(view));
   }
   bool Shown(const char* view) {
     QQuickItem* item = window->rootObject()->findChild<QQuickItem*>(view);

@@ -48,6 +48,8 @@ struct TReportText {
   std::string title, subtitle;
   // A lesson's drive is headed by the lesson's verdict; the rules' score follows it, smaller.
   std::string verdict, rulesScore;
+  // The verdict as the report's head shows it: over its points, in two lines.
+  std::string verdictLines;
   bool lessonPassed = false;
   std::string score, grade, scoreCaption, gradeWord;
   // Label and value: time, distance, top speed, mean speed.

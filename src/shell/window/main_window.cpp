@@ -152,9 +152,10 @@ void TMainWindow::SyncView(TSyncCause cause) {
   frames_->Request();
 }
 
-QQuickItem* TMainWindow::AddView(const QString& url, const char* what) {
+QQuickItem* TMainWindow::AddView(const QString& url, const char* what,
+                                 const QVariantMap& properties) {
   QQmlComponent component(engine(), QUrl(url));
-  QObject* made = component.create(rootContext());
+  QObject* made = component.createWithInitialProperties(properties, rootContext());
   auto* item = qobject_cast<QQuickItem*>(made);
   if (!item) {
     delete made;

@@ -94,9 +94,10 @@ class TMainWindow : public QQuickView {
     padFilter_ = std::move(filter);
   }
   // A view of its own over the window's content (a report, a list, a bar), made from the QML at
-  // `url` and parented to the content, so that it scales with the layout in full screen. nullptr,
-  // after a line on standard error naming `what`, when it cannot be made.
-  QQuickItem* AddView(const QString& url, const char* what);
+  // `url` with `properties` set as it is made (its required ones), and parented to the content, so
+  // that it scales with the layout in full screen. nullptr, after a line on standard error naming
+  // `what`, when it cannot be made.
+  QQuickItem* AddView(const QString& url, const char* what, const QVariantMap& properties = {});
   // The lesson whose actors the scene shows: the window's own (TViewOptions::lesson) unless set
   // here (the replay shows its session's). nullptr shows none.
   void ShowLesson(const TLessonEngine* lesson) { shownLesson_ = lesson; }
