@@ -59,9 +59,8 @@ class LessonList : public ::testing::Test {
     lessons = std::make_unique<TLessonDesk>(*form, std::move(library), session.get(),
                                             folder.filePath("lessons-best.json"));
     desk = std::make_unique<TReportDesk>(*form, session.get(), folder.path());
-    desk->SetLesson(&lessons->Engine());
     TViewOptions options;
-    options.observer = desk.get();
+    options.observers = {session.get(), desk.get()};
     options.lesson = &lessons->Engine();
     window = std::make_unique<TMainWindow>(*form, options);
     window->Build();

@@ -26,6 +26,7 @@
 #include "platform/json_line.h"
 #include "report/judge.h"
 #include "ride/ride_recorder.h"
+#include "ride/ride_watch.h"
 #include "ride/script_session.h"
 #include "support/form_fixture.h"
 #include "support/lesson_folder.h"
@@ -1077,26 +1078,28 @@ TEST_F(WithoutALesson, TheEngineChangesNothingOfTheFormOrTheReport) {
   ASSERT_NE(library.Find("crossing-car"), nullptr);
   cleared.Choose(*library.Find("crossing-car"));
   cleared.Clear();
-  TDriveJudge alone, beside;
+  // Each ride through the ride watch, as the program and the trace tool run one; the cleared
+  // engine looks on beside the other's.
+  TRideWatch alone(*form), beside(other, &never);
 
   std::int64_t ms = 0;
   const auto key = [&](int code, char32_t c) {
-    form->FormKeyDown(code, c);
-    alone.Observe(*form, false);
-    other.FormKeyDown(code, c);
-    for (TLessonEngine* e : {&never, &cleared}) e->AfterKey(other, ms);
-    beside.Observe(other, false);
+    alone.Key(code, c, ms);
+    alone.Judge(false);
+    beside.Key(code, c, ms);
+    cleared.AfterKey(other, ms);
+    beside.Judge(false);
   };
   const auto tick = [&](int n) {
     for (int i = 0; i < n; ++i) {
-      const bool ran = Tick();
-      alone.Observe(*form, ran);
+      platform->Media.Advance(1'000'000);
+      const bool ran = alone.Tick(ms);
+      alone.Judge(ran);
       otherPlatform.Media.Advance(1'000'000);
-      const bool ranToo = other.DeliverTimerEvent();
       ms += 100;
-      if (ranToo)
-        for (TLessonEngine* e : {&never, &cleared}) e->AfterTick(other, ms);
-      beside.Observe(other, ranToo);
+      const bool ranToo = beside.Tick(ms);
+      if (ranToo) cleared.AfterTick(other, ms);
+      beside.Judge(ranToo);
       ASSERT_EQ(Snapshot(*form), Snapshot(other)) << "tick " << i;
       ASSERT_EQ(form->keiCar.Placements, other.keiCar.Placements) << "tick " << i;
     }
@@ -1110,10 +1113,11 @@ TEST_F(WithoutALesson, TheEngineChangesNothingOfTheFormOrTheReport) {
   tick(10);
   key(vkRight, 0);
   tick(200);
-  ASSERT_TRUE(alone.Report());
+  const std::optional<TDriveReport> report = alone.Judged().Report();
+  ASSERT_TRUE(report);
   for (const TLessonEngine* engine : {&never, &cleared})
-    EXPECT_EQ(OneLineJson(WithLessonFields(beside.Report()->Document(true), *engine)),
-              alone.Report()->Json(true));
+    EXPECT_EQ(OneLineJson(WithLessonFields(beside.Judged().Report()->Document(true), *engine)),
+              report->Json(true));
   EXPECT_TRUE(never.Actors().empty());
   EXPECT_EQ(never.Phase(), TLessonPhase::None);
 }

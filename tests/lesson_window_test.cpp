@@ -38,6 +38,7 @@
 #include "shell/ride/ride_session.h"
 #include "shell/view/lesson_notes.h"
 #include "shell/window/main_window.h"
+#include "support/page_text.h"
 
 namespace {
 
@@ -282,10 +283,9 @@ class LessonWindow : public ::testing::Test {
     lessons = std::make_unique<TLessonDesk>(*form, std::move(library), session.get(),
                                             folder.filePath("lessons-best.json"));
     desk = std::make_unique<TReportDesk>(*form, session.get(), folder.path());
-    desk->SetLesson(&lessons->Engine());
     desk->SetWatcher([this](const QStringList& args) { watched = args; });
     TViewOptions options;
-    options.observer = desk.get();
+    options.observers = {session.get(), desk.get()};
     options.lesson = &lessons->Engine();
     options.frameLog = frameLog;
     window = std::make_unique<TMainWindow>(*form, options);
@@ -472,11 +472,8 @@ TEST_F(LessonWindow, ACrossingCarRiddenIntoShowsInTheSceneAndItsHazardInTheRepor
   EXPECT_EQ(hazard.points, 0);
   EXPECT_FALSE(hazard.passed);
   ASSERT_TRUE(hazard.onsetTick);
-  const QVariantList rows = window->rootObject()
-                                ->findChild<QQuickItem*>("reportView")
-                                ->property("text")
-                                .toMap()["findings"]
-                                .toList();
+  const QVariantList rows =
+      PageText(window->rootObject()->findChild<QQuickItem*>("reportView"))["findings"].toList();
   ASSERT_FALSE(rows.empty());
   const QVariantMap last = rows.back().toMap();
   EXPECT_TRUE(last["hazard"].toBool());

@@ -29,6 +29,8 @@
 #include "shell/report/report_model.h"
 #include "sim/mission.h"
 #include "shell/view/panel_notes.h"
+#include "support/page_text.h"
+#include "ride/ride_watch.h"
 #include "ride/state_dump.h"
 #include "shell/ride/ride_session.h"
 
@@ -41,15 +43,15 @@ TDriveReport JudgedDrive() {
   TForm1 form(headless.Platform(), BuildSoundPaths(GetCurrentDir()));
   form.languageSwitch.Text = "0";
   form.FormCreate();
-  TDriveJudge judge;
+  TRideWatch watch(form);
   const auto key = [&](int code, char32_t c, int n = 1) {
     for (int i = 0; i < n; ++i) {
-      form.FormKeyDown(code, c);
-      judge.Observe(form, false);
+      watch.Key(code, c, 0);
+      watch.Judge(false);
     }
   };
   const auto tick = [&](int n) {
-    for (int i = 0; i < n; ++i) judge.Observe(form, form.DeliverTimerEvent());
+    for (int i = 0; i < n; ++i) watch.Judge(watch.Tick(0));
   };
   key(0, U'a');
   key(0, U'i');
@@ -65,7 +67,7 @@ TDriveReport JudgedDrive() {
   key(0, U'a', 3);
   tick(120);
   key(0, U'i');
-  return judge.Drives().back();
+  return watch.Judged().Drives().back();
 }
 
 TEST(ReportFile, ARoundTripKeepsTheWholeReport) {
@@ -348,16 +350,20 @@ TEST(ReportModel, ALessonsDriveIsHeadedByTheLessonsVerdictNotTheRulesScore) {
   const struct {
     bool english;
     const char* verdict;
+    const char* verdictLines;  // as the head shows it, over its points
     const char* title;
     const char* rules;
   } cases[] = {
-      {true, "Lesson not passed · 1 / 5 points", "Lesson report", "Rules: 100 points of 100 · A"},
-      {false, "教習 不合格・1 / 5点", "教習レポート", "交通ルール：100点 / 100点・A"},
+      {true, "Lesson not passed · 1 / 5 points", "Lesson not passed\n1 / 5 points", "Lesson report",
+       "Rules: 100 points of 100 · A"},
+      {false, "教習 不合格・1 / 5点", "教習 不合格\n1 / 5点", "教習レポート",
+       "交通ルール：100点 / 100点・A"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.english ? "English" : "Japanese");
     const TReportText t = ReportText(r, c.english, 1, "when", true, true, &lesson);
     EXPECT_EQ(t.verdict, c.verdict);
+    EXPECT_EQ(t.verdictLines, c.verdictLines);
     EXPECT_FALSE(t.lessonPassed) << "a lesson not passed must not head its report as passed";
     EXPECT_EQ(t.title, c.title);
     EXPECT_NE(t.rulesScore.find(c.rules), std::string::npos) << t.rulesScore;
@@ -370,6 +376,8 @@ TEST(ReportModel, ALessonsDriveIsHeadedByTheLessonsVerdictNotTheRulesScore) {
   // The drive still going has no verdict yet.
   r.ended = false;
   EXPECT_EQ(ReportText(r, true, 1, "when", true, true, &lesson).verdict, "Lesson still riding");
+  EXPECT_EQ(ReportText(r, true, 1, "when", true, true, &lesson).verdictLines,
+            "Lesson still riding");
 }
 
 TEST(ReportModel, ACollisionWithALessonsActorIsExplainedAsWhatItWas) {
@@ -535,7 +543,7 @@ class ReportWindow : public ::testing::Test {
     desk = std::make_unique<TReportDesk>(*form, session.get(), folder.path());
     desk->SetWatcher([this](const QStringList& args) { watched = args; });
     TViewOptions options;
-    options.observer = desk.get();
+    options.observers = {session.get(), desk.get()};
     window = std::make_unique<TMainWindow>(*form, options);
     window->Build();
     desk->Attach(*window);
@@ -595,8 +603,7 @@ class ReportWindow : public ::testing::Test {
   // The report a drive's end brings up takes no key for its first second.
   void WaitTillTheReportTakesKeys() { QTest::qWait(TReportDesk::kEndReportDeafMs + 100); }
   QVariantMap Text(const char* view) {
-    QQuickItem* item = window->rootObject()->findChild<QQuickItem*>(view);
-    return item ? item->property("text").toMap() : QVariantMap{};
+    return PageText(window->rootObject()->findChild<QQuickItem*>(view));
   }
   bool Shown(const char* view) {
     QQuickItem* item = window->rootObject()->findChild<QQuickItem*>(view);

@@ -13,11 +13,9 @@
 #include <vector>
 
 #include "app/form.h"
-#include "app/form_restart.h"
 #include "controls/key_codes.h"
 #include "lesson/course_report.h"
 #include "lesson/lesson_report.h"
-#include "lesson/lesson_texts.h"
 #include "lesson/variation.h"
 #include "platform/echo.h"
 #include "platform/headless.h"
@@ -149,26 +147,21 @@ void TTraceSession::Run(const std::string& line, std::ostream& out) {
       code = vkF2;
     else
       ch = ParseChar(w[1]);
+    const auto guard = [this](auto&& handler) { Guard(handler); };
     for (long long i = 0; i < count; ++i) {
-      Guard([&] { form_.FormKeyDown(code, ch); });
-      lesson_.AfterKey(form_, ticks_ * 100);  // a key arrives at its tick boundary
-      course_.AfterKey(form_, ticks_ * 100);
-      judge_.Observe(form_, false);
+      watch_.Key(code, ch, ticks_ * 100, guard);  // a key arrives at its tick boundary
+      watch_.Judge(false);
     }
   } else if (cmd == "tick") {
     if (w.size() > 2) throw TTraceLineError("usage: tick [COUNT]");
     const long long count = w.size() == 2 ? Count(w[1]) : 1;
+    const auto guard = [this](auto&& handler) { Guard(handler); };
     for (long long i = 0; i < count; ++i) {
       platform_.Media.Advance(1'000'000);  // 100 ms of sound between two timer events
-      bool ran = false;
-      Guard([&] {
-        if ((ran = form_.DeliverTimerEvent())) ++ticks_;
-      });
-      if (ran) lesson_.AfterTick(form_, ticks_ * 100);
-      if (ran) course_.AfterTick(form_, ticks_ * 100);
-      judge_.Observe(form_, ran);
-      if (const auto met = MetThisTick(); met && ran)
-        judge_.AddCollision(LessonText(*met, true), LessonText(*met, false));
+      // The lesson's tick is timed at the end of the tick it follows.
+      const bool ran = watch_.Tick((ticks_ + 1) * 100, guard);
+      if (ran) ++ticks_;
+      watch_.Judge(ran);
     }
   } else if (cmd == "check") {
     if (w.size() != 2) throw TTraceLineError("usage: check NAME");
@@ -188,16 +181,14 @@ void TTraceSession::Run(const std::string& line, std::ostream& out) {
   } else if (cmd == "restart") {
     if (w.size() != 1) throw TTraceLineError("usage: restart");
     // The program's "ride again": the form as at start, the same language.
-    Guard([&] { RestartForm(form_); });
-    lesson_.FormRestarted();
-    course_.FormRestarted();
-    judge_.Observe(form_, false);
+    watch_.Restart([this](auto&& handler) { Guard(handler); });
+    watch_.Judge(false);
   } else if (cmd == "report") {
     if (w.size() != 1) throw TTraceLineError("usage: report");
     // The drive going on, or the last one; before the first engine start an empty one.
     TDriveReport empty;
     empty.mission = form_.MissionMode;
-    const std::optional<TDriveReport> report = judge_.Report();
+    const std::optional<TDriveReport> report = watch_.Judged().Report();
     out << OneLineJson(WithCourseFields(
                WithLessonFields((report ? *report : empty).Document(form_.English()), lesson_),
                course_))
@@ -384,11 +375,6 @@ void TTraceSession::ChooseCourse(std::uint32_t seed, const std::vector<std::stri
   }
   lesson_.Clear();
   course_.Choose(seed, parts, Library());
-}
-
-std::optional<TLessonMsg> TTraceSession::MetThisTick() const {
-  if (const auto met = lesson_.ContactThisTick()) return met;
-  return course_.ContactThisTick();
 }
 
 void TTraceSession::CheckDriveMark(const std::string& line) {

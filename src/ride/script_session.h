@@ -13,6 +13,7 @@
 #include "lesson/lesson_file.h"
 #include "platform/headless.h"
 #include "report/judge.h"
+#include "ride/ride_watch.h"
 
 struct TTraceOptions {
   std::optional<std::string> text1;  // text of languageSwitch before the form is created
@@ -82,16 +83,16 @@ class TTraceSession {
   const TLessonLibrary& Library();
   const TLesson& FindLesson(const std::string& id, const std::string& hash);
   void ChooseCourse(std::uint32_t seed, const std::vector<std::string>& named);
-  std::optional<TLessonMsg> MetThisTick() const;
 
   TTraceOptions options_;
   THeadlessPlatform platform_;
   TForm1 form_;
   long long ticks_ = 0;
   size_t dialogsDumped_ = 0;
-  // Watches every key and tick for `report`, whose one line holds no telemetry: none is kept.
-  TDriveJudge judge_{/*keepTelemetry=*/false};
   TLessonEngine lesson_;
   TCourseEngine course_;
+  // Runs every key and tick, and judges them for `report`, whose one line holds no telemetry: none
+  // is kept.
+  TRideWatch watch_{form_, &lesson_, /*keepTelemetry=*/false, &course_};
   std::optional<TLessonLibrary> lessons_;  // read at the first `lesson`
 };

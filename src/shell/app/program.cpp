@@ -151,9 +151,9 @@ void BuildRide(TRide& ride, const TPlatform& platform, const TSoundPaths& paths,
   form = std::make_unique<TForm1>(platform, paths);
   form->languageSwitch.Text = text1;
   form->FormCreate();
-  // The judge sees every key and tick after the recorder has written it.
+  // The report sees every key and tick after the recorder has written it.
   desk = std::make_unique<TReportDesk>(*form, &session, TRideSession::RidesFolder(options.dataDir));
-  viewOptions.observer = desk.get();
+  viewOptions.observers = {&session, desk.get()};
   // The lessons lie beside the sounds; their best points in the data folder beside the rides.
   const std::string lessonFolder =
       FindLessonFolder(soundFolder, GetCurrentDir(), InstalledDataDir(RunningProgramPath()));
@@ -162,7 +162,6 @@ void BuildRide(TRide& ride, const TPlatform& platform, const TSoundPaths& paths,
       *form, lessonFolder.empty() ? TLessonLibrary{} : ReadLessonFolder(lessonFolder), &session,
       QDir(QFileInfo(ridesFolder).path()).filePath(QStringLiteral("lessons-best.json")));
   viewOptions.lesson = &lessons->Engine();
-  desk->SetLesson(&lessons->Engine());
   session.SetLesson(&lessons->Engine());
   window = std::make_unique<TMainWindow>(*form, viewOptions);
   window->Build();

@@ -1,27 +1,24 @@
-// What stands over the view once a drive is over, until the rider goes on; the report desk writes
-// the texts in the language of the moment and shows each part.
+// What stands over the view once a drive is over, until the rider goes on; its page
+// (report_pages.h) gives the texts in the language of the moment and which parts show.
 // The way on: after a fall or a Real Drive collision, over the top of the view once its report is
 // closed. The scene stands as the drive left it, and without this line nothing says which key
 // goes on.
 // A lesson's end: over the view, as large as the pause's word, so that the rider sees the lesson
 // is over and how it went before its report comes up, and again once the report is closed.
 import QtQuick
+import Torvelin.Report 1.0
 
 Item {
     id: layer
     objectName: "driveOverLayer"
+    required property DriveOverPage page
     width: 800
     height: 600
-    property string text
-    property string lessonTitle
-    property string lessonVerdict
-    property string lessonReason
-    property bool lessonPassed: false
 
     Rectangle {
         objectName: "driveOverLine"
-        visible: false
-        readonly property string text: layer.text
+        visible: layer.page.lineShown
+        readonly property string text: layer.page.line
         x: 10
         y: 10
         width: 780
@@ -33,7 +30,7 @@ Item {
 
         Text {
             id: line
-            text: layer.text
+            text: layer.page.line
             anchors.centerIn: parent
             width: parent.width - 16
             horizontalAlignment: Text.AlignHCenter
@@ -47,14 +44,14 @@ Item {
 
     Rectangle {
         objectName: "lessonOver"
-        visible: false
+        visible: layer.page.lessonShown
         x: 100
         y: 120
         width: 600
         height: box.implicitHeight + 36
         radius: 10
         color: Qt.rgba(0.08, 0.12, 0.2, 0.88)
-        border.color: layer.lessonPassed ? "#3fbf64" : "#e04848"
+        border.color: layer.page.lessonPassed ? "#3fbf64" : "#e04848"
         border.width: 4
 
         Column {
@@ -64,7 +61,7 @@ Item {
             spacing: 8
             Text {
                 id: title
-                text: layer.lessonTitle
+                text: layer.page.lessonTitle
                 objectName: "lessonOverTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -75,19 +72,19 @@ Item {
             }
             Text {
                 id: verdict
-                text: layer.lessonVerdict
+                text: layer.page.lessonVerdict
                 objectName: "lessonOverVerdict"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                color: layer.lessonPassed ? "#7be29a" : "#ff8a8a"
+                color: layer.page.lessonPassed ? "#7be29a" : "#ff8a8a"
                 font.pixelSize: 28
                 font.bold: true
                 textFormat: Text.PlainText
             }
             Text {
                 id: reason
-                text: layer.lessonReason
+                text: layer.page.lessonReason
                 objectName: "lessonOverReason"
                 visible: text.length > 0
                 width: parent.width

@@ -1,16 +1,17 @@
 // Past drives, over the whole window: one row a drive (newest first) and the scores over time.
-// The report desk writes `text` and `selected` and paints the chart; this only lays them out.
+// Its page (report_pages.h) gives the words, the rows and the one chosen, and the report desk
+// paints the chart; this only lays them out.
 import QtQuick
 import Torvelin.Report 1.0
 
 Rectangle {
     id: view
     objectName: "historyView"
+    required property HistoryPage page
+    visible: page.open
     width: 800
     height: 600
     color: "#f2f3ef"
-    property var text: ({})
-    property int selected: -1
     readonly property color ink: "#282c34"
     readonly property color soft: "#6b717c"
 
@@ -35,14 +36,14 @@ Rectangle {
             spacing: 2
             Text {
                 textFormat: Text.PlainText
-                text: view.text.title || ""
+                text: view.page.title
                 color: "white"
                 font.pixelSize: 24
                 font.bold: true
             }
             Text {
                 textFormat: Text.PlainText
-                text: view.text.subtitle || ""
+                text: view.page.subtitle
                 color: "#c9d6e6"
                 font.pixelSize: 13
             }
@@ -65,7 +66,7 @@ Rectangle {
             x: 14
             y: 8
             Repeater {
-                model: view.text.columns || []
+                model: view.page.columns
                 Text {
                     textFormat: Text.PlainText
                     width: view.widths[index]
@@ -85,12 +86,12 @@ Rectangle {
         }
         Text {
             textFormat: Text.PlainText
-            visible: (view.text.rows || []).length === 0
+            visible: view.page.rows.count === 0
             x: 14
             y: 44
             width: parent.width - 28
             wrapMode: Text.WordWrap
-            text: view.text.empty || ""
+            text: view.page.empty
             color: view.soft
             font.pixelSize: 14
         }
@@ -102,12 +103,14 @@ Rectangle {
             width: parent.width - 12
             height: parent.height - 38
             clip: true
-            model: view.text.rows || []
-            currentIndex: view.selected
+            model: view.page.rows
+            currentIndex: view.page.selected
             highlightMoveDuration: 0
             interactive: false
             delegate: Rectangle {
-                readonly property bool chosen: index === view.selected
+                id: row
+                readonly property bool chosen: index === view.page.selected
+                readonly property var cells: model.cells
                 width: list.width
                 height: 26
                 radius: 3
@@ -117,7 +120,7 @@ Rectangle {
                     x: 8
                     anchors.verticalCenter: parent.verticalCenter
                     Repeater {
-                        model: modelData.cells
+                        model: row.cells
                         Text {
                             textFormat: Text.PlainText
                             width: view.widths[index]
@@ -134,7 +137,7 @@ Rectangle {
                     width: 8
                     height: 8
                     radius: 4
-                    color: modelData.gradeColour
+                    color: model.gradeColour
                 }
             }
         }
@@ -161,7 +164,7 @@ Rectangle {
         x: 14
         y: 600 - 30 - height
         Repeater {
-            model: view.text.notes || []
+            model: view.page.notes
             Text {
                 textFormat: Text.PlainText
                 text: "\u26a0 " + modelData
@@ -175,7 +178,7 @@ Rectangle {
         textFormat: Text.PlainText
         x: 14
         y: 600 - 27
-        text: view.text.keys || ""
+        text: view.page.keys
         color: view.soft
         font.pixelSize: 13
     }

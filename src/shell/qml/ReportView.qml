@@ -1,17 +1,17 @@
-// The report of one drive, over the whole window. The report desk writes `text` (every word, in
-// the language of the moment) and `selected`, and paints the chart and the map; this only lays
-// them out.
+// The report of one drive, over the whole window. Its page (report_pages.h) gives every word, in
+// the language of the moment, the rows and the one chosen, and the report desk paints the chart
+// and the map; this only lays them out.
 import QtQuick
 import Torvelin.Report 1.0
 
 Rectangle {
     id: view
     objectName: "reportView"
+    required property ReportPage page
+    visible: page.open
     width: 800
     height: 600
     color: "#f2f3ef"
-    property var text: ({})
-    property int selected: -1
     readonly property color ink: "#282c34"
     readonly property color soft: "#6b717c"
 
@@ -35,22 +35,22 @@ Rectangle {
             spacing: 3
             Text {
                 textFormat: Text.PlainText
-                text: view.text.title || ""
+                text: view.page.title
                 color: "white"
                 font.pixelSize: 24
                 font.bold: true
             }
             Text {
                 textFormat: Text.PlainText
-                text: view.text.subtitle || ""
+                text: view.page.subtitle
                 color: "#c9d6e6"
                 font.pixelSize: 13
             }
             Text {
                 objectName: "reportRulesScore"
                 textFormat: Text.PlainText
-                visible: !!view.text.rulesScore
-                text: view.text.rulesScore || ""
+                visible: !!view.page.rulesScore
+                text: view.page.rulesScore
                 color: "#e8eef5"
                 font.pixelSize: 12
             }
@@ -59,7 +59,7 @@ Rectangle {
         // A lesson's drive: the lesson's verdict heads it, the rules' score under it, smaller.
         Column {
             objectName: "reportVerdictBox"
-            visible: !!view.text.verdict
+            visible: !!view.page.verdict
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
@@ -70,7 +70,7 @@ Rectangle {
                 width: verdictText.width + 24
                 height: verdictText.height + 10
                 radius: 6
-                color: view.text.verdictColour || "gray"
+                color: view.page.verdictColour || "gray"
                 border.color: "white"
                 border.width: 2
                 Text {
@@ -81,7 +81,7 @@ Rectangle {
                     // The verdict over its points, in two lines rather than over the subtitle.
                     horizontalAlignment: Text.AlignHCenter
                     lineHeight: 0.95
-                    text: (view.text.verdict || "").replace(" · ", "\n").replace("・", "\n")
+                    text: view.page.verdictLines
                     color: "white"
                     font.pixelSize: 19
                     font.bold: true
@@ -90,7 +90,7 @@ Rectangle {
         }
 
         Row {
-            visible: !view.text.verdict
+            visible: !view.page.verdict
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
@@ -103,7 +103,7 @@ Rectangle {
                     Text {
                         objectName: "reportScore"
                         textFormat: Text.PlainText
-                        text: view.text.score || ""
+                        text: view.page.score
                         color: "white"
                         font.pixelSize: 36
                         font.bold: true
@@ -111,7 +111,7 @@ Rectangle {
                     Text {
                         textFormat: Text.PlainText
                         anchors.baseline: parent.children[0].baseline
-                        text: view.text.scoreCaption || ""
+                        text: view.page.scoreCaption
                         color: "#c9d6e6"
                         font.pixelSize: 13
                     }
@@ -119,7 +119,7 @@ Rectangle {
                 Text {
                     textFormat: Text.PlainText
                     anchors.right: parent.right
-                    text: view.text.gradeWord || ""
+                    text: view.page.gradeWord
                     color: "#e8eef5"
                     font.pixelSize: 12
                 }
@@ -128,14 +128,14 @@ Rectangle {
                 width: 56
                 height: 56
                 radius: 28
-                color: view.text.gradeColour || "gray"
+                color: view.page.gradeColour || "gray"
                 border.color: "white"
                 border.width: 2
                 Text {
                     objectName: "reportGrade"
                     textFormat: Text.PlainText
                     anchors.centerIn: parent
-                    text: view.text.grade || ""
+                    text: view.page.grade
                     color: "white"
                     font.pixelSize: 32
                     font.bold: true
@@ -151,7 +151,7 @@ Rectangle {
         y: head.height + 8
         spacing: 8
         Repeater {
-            model: view.text.summary || []
+            model: view.page.summary
             Rectangle {
                 width: (800 - 24 - 3 * 8) / 4
                 height: 42
@@ -162,7 +162,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     x: 10
                     y: 5
-                    text: modelData.label
+                    text: model.label
                     color: view.soft
                     font.pixelSize: 11
                 }
@@ -170,7 +170,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     x: 10
                     y: 18
-                    text: modelData.value
+                    text: model.value
                     color: view.ink
                     font.pixelSize: 17
                     font.bold: true
@@ -196,19 +196,19 @@ Rectangle {
             textFormat: Text.PlainText
             x: 10
             y: 7
-            text: view.text.findingsTitle || ""
+            text: view.page.findingsTitle
             color: view.ink
             font.pixelSize: 13
             font.bold: true
         }
         Text {
             textFormat: Text.PlainText
-            visible: (view.text.findings || []).length === 0
+            visible: view.page.findings.count === 0
             x: 12
             y: 40
             width: parent.width - 24
             wrapMode: Text.WordWrap
-            text: view.text.noFindings || ""
+            text: view.page.noFindings
             color: theme.gradeA
             font.pixelSize: 14
         }
@@ -221,8 +221,8 @@ Rectangle {
             height: parent.height - 34
             clip: true
             spacing: 4
-            model: view.text.findings || []
-            currentIndex: view.selected
+            model: view.page.findings
+            currentIndex: view.page.selected
             highlightMoveDuration: 0
             highlightFollowsCurrentItem: true
             interactive: false
@@ -234,7 +234,7 @@ Rectangle {
             })
             delegate: Rectangle {
                 id: row
-                readonly property bool chosen: index === view.selected
+                readonly property bool chosen: index === view.page.selected
                 width: list.width
                 height: body.height + 12
                 radius: 4
@@ -248,11 +248,11 @@ Rectangle {
                     width: 20
                     height: 20
                     radius: 10
-                    color: row.chosen ? theme.chosen : (modelData.hazard ? theme.hazard : theme.finding)
+                    color: row.chosen ? theme.chosen : (model.hazard ? theme.hazard : theme.finding)
                     Text {
                         textFormat: Text.PlainText
                         anchors.centerIn: parent
-                        text: modelData.number
+                        text: model.number
                         color: "white"
                         font.pixelSize: 11
                         font.bold: true
@@ -274,7 +274,7 @@ Rectangle {
                             textFormat: Text.PlainText
                             width: parent.width - 52
                             wrapMode: Text.WordWrap
-                            text: modelData.moment + "   " + modelData.title
+                            text: model.moment + "   " + model.title
                             color: view.ink
                             font.pixelSize: 13
                             font.bold: true
@@ -282,8 +282,8 @@ Rectangle {
                         Text {
                             textFormat: Text.PlainText
                             anchors.right: parent.right
-                            text: modelData.deduction
-                            color: modelData.hazard ? (modelData.passed ? theme.passed : theme.gradeBelow)
+                            text: model.deduction
+                            color: model.hazard ? (model.passed ? theme.passed : theme.gradeBelow)
                                                     : theme.gradeBelow
                             font.pixelSize: 13
                             font.bold: true
@@ -293,7 +293,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         width: parent.width
                         wrapMode: Text.WordWrap
-                        text: modelData.details
+                        text: model.details
                         color: view.soft
                         font.pixelSize: 12
                     }
@@ -301,10 +301,10 @@ Rectangle {
                     Text {
                         objectName: "hazardWhy"
                         textFormat: Text.PlainText
-                        visible: !!modelData.why
+                        visible: !!model.why
                         width: parent.width
                         wrapMode: Text.WordWrap
-                        text: modelData.why || ""
+                        text: model.why || ""
                         color: "#b02a2a"
                         font.pixelSize: 12
                         font.bold: true
@@ -314,7 +314,7 @@ Rectangle {
                         visible: row.chosen
                         width: parent.width
                         wrapMode: Text.WordWrap
-                        text: modelData.explanation
+                        text: model.explanation
                         color: view.ink
                         font.pixelSize: 12
                         lineHeight: 1.1
@@ -387,7 +387,7 @@ Rectangle {
     // A report that could not be kept (a full disk) says so where the rider reads it, under its head.
     Rectangle {
         objectName: "reportNotKept"
-        visible: !!view.text.notKept
+        visible: !!view.page.notKept
         anchors.top: head.bottom
         width: parent.width
         height: notKeptText.height + 8
@@ -400,7 +400,7 @@ Rectangle {
             x: 14
             y: 4
             width: parent.width - 28
-            text: view.text.notKept || ""
+            text: view.page.notKept
             color: "white"
             font.pixelSize: 12
             font.bold: true
@@ -416,7 +416,7 @@ Rectangle {
         y: 600 - 56
         width: 772
         elide: Text.ElideRight
-        text: view.text.rules || ""
+        text: view.page.rules
         color: "#8a1010"
         font.pixelSize: 12
     }
@@ -427,7 +427,7 @@ Rectangle {
         y: 600 - 40
         width: 772
         elide: Text.ElideRight
-        text: view.text.moreKeys || ""
+        text: view.page.moreKeys
         color: view.soft
         font.pixelSize: 11
     }
@@ -438,7 +438,7 @@ Rectangle {
         textFormat: Text.PlainText
         x: 14
         y: 600 - 24
-        text: view.text.keys || ""
+        text: view.page.keys
         color: view.soft
         font.pixelSize: 13
     }

@@ -1,8 +1,8 @@
-// The ride report in the program: a judge that watches the form beside the ride (after every key
-// the form handled and every tick, as torvelin-trace does) and the two views over the window: the
-// report of a drive, shown when it ends and with F3, and the history of past drives (F4, whenever
-// the engine is off). While either is open the ride is held like under any other box, and the
-// views take the keys:
+// The ride report in the program: the drives the window's ride watch judges (after every key the
+// form handled and every tick, as torvelin-trace does), kept by a drive log, and the two views over
+// the window: the report of a drive, shown when it ends and with F3, and the history of past drives
+// (F4, whenever the engine is off). While either is open the ride is held like under any other
+// box, and the views take the keys:
 //   report:  Up/Down choose a finding, w watch it in the replay viewer from 5 s before,
 //            r ride again (a fresh town and the start screen), Enter or Esc close;
 //   history: Up/Down choose a drive, Enter open its report, Esc close;
@@ -15,33 +15,36 @@
 // the past drives, F6 the lessons (the start screen anew, with the list open on the next lesson).
 // A lesson's end stands over the view, with its verdict, from its last tick until the rider goes
 // on: for a moment before its report comes up, and again once the report is closed.
-// Each drive's report is kept as JSON beside the session's ride file.
+// Each drive's report is kept as JSON beside the session's ride file. The desk holds the parts
+// together: the drive log (ride/drive_log.h), the pages the views bind to (report_pages.h), the
+// keys' router (report_keys.h), the wait for the crash, ride again and the replay viewer.
 #pragma once
 
 #include <QDateTime>
-#include <QObject>
-#include <QPointer>
 #include <QElapsedTimer>
+#include <QObject>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <vector>
 
-#include "report/judge.h"
+#include "ride/drive_log.h"
+#include "ride/ride_watch.h"
 #include "shell/input/key_map.h"
 #include "shell/report/report_file.h"
+#include "shell/report/report_pages.h"
+#include "shell/report/report_shelf.h"
 #include "shell/window/window_observer.h"
 
-class QKeyEvent;
-class QQuickItem;
 class TForm1;
-class TLessonEngine;
 class TMainWindow;
+class TReportKeys;
 class TRideSession;
-class TSpeedChart;
-class TPathMap;
-class TScoreChart;
+
+// Which of the report's views stands over the window: none, the history, a report, or a report
+// opened over the history (closing it goes back to the list).
+enum class TReportOpen { None, History, Report, ReportOverHistory };
 
 class TReportDesk : public QObject, public TWindowObserver {
   Q_OBJECT
@@ -49,15 +52,15 @@ class TReportDesk : public QObject, public TWindowObserver {
   // How long the report a drive's end brings up takes no key (ms): longer than a key's
   // auto-repeat delay and a rider's reaction to the scene standing still.
   static constexpr int kEndReportDeafMs = 1000;
-  // `session` is told of every key and timer event first (it records them) and of a ride again;
-  // nullptr for none. `ridesFolder` is where reports are kept and read (empty: none kept).
+  // `session` records the ride (the window tells it of every key and timer event before this
+  // desk) and is told of a ride again; nullptr for none. `ridesFolder` is where reports are kept
+  // and read (empty: none kept).
   TReportDesk(TForm1& form, TRideSession* session, QString ridesFolder);
   ~TReportDesk() override;
 
-  // The lesson engine beside the form: a contact with its actors counts as the drive's collision.
-  // Its hazards are reported with the drive ridden in the lesson; ride again restarts it.
-  void SetLesson(TLessonEngine* lesson) { lesson_ = lesson; }
-  // Puts the views over `window`'s content and takes its keys first. Call after Build().
+  // Puts the views over `window`'s content and takes its keys first, and reports the drives its
+  // ride watch judges (the lesson engine beside the form included: its hazards are reported with
+  // the drive ridden in the lesson, and ride again restarts it). Call after Build().
   void Attach(TMainWindow& window);
 
   // How `w` starts the replay viewer: the arguments after the program's name. By default a
@@ -68,44 +71,61 @@ class TReportDesk : public QObject, public TWindowObserver {
   }
 
   // The open view: none, the report or the history (the report may be open over the history).
-  bool ReportOpen() const { return reportOpen_; }
-  bool HistoryOpen() const { return historyOpen_; }
-  const TDriveJudge& Judge() const { return judge_; }
+  TReportOpen Open() const { return open_; }
+  bool ReportOpen() const {
+    return open_ == TReportOpen::Report || open_ == TReportOpen::ReportOverHistory;
+  }
+  bool HistoryOpen() const {
+    return open_ == TReportOpen::History || open_ == TReportOpen::ReportOverHistory;
+  }
   // The report shown (while one is open).
-  const TSavedReport* Shown() const { return reportOpen_ ? &shown_ : nullptr; }
-  int SelectedFinding() const { return selected_; }
+  const TSavedReport* Shown() const { return ReportOpen() ? &shown_ : nullptr; }
+  int SelectedFinding() const { return reportPage_.Selected(); }
   // The history as last listed.
   const TReportHistory& History() const { return history_; }
+  // What the views show.
+  const TReportPage& ReportPage() const { return reportPage_; }
+  const THistoryPage& HistoryPage() const { return historyPage_; }
+  const TDriveOverPage& DriveOverPage() const { return driveOverPage_; }
   // The drive has ended by a fall or a collision and the engine still counts as on: no tick comes
   // and `i` cannot stop it, so r rides again and F4 lists the past drives from here.
   bool DriveOver() const;
   // A drive's end is waiting for its crash to sound out before its report comes up.
   bool ReportPending() const { return pending_.has_value(); }
+  // The report open is the one a drive's end brought up; `Deaf` while it takes no key yet.
+  bool EndReportOpen() const { return endReport_ && ReportOpen(); }
+  bool EndReportDeaf() const { return EndReportOpen() && endShown_.elapsed() < kEndReportDeafMs; }
+  // A lesson engine is beside the form, whose key opens the lessons.
+  bool HasLesson() const { return watch_ && watch_->Lesson(); }
+  const TKeyMap& Keys() const;  // the window's, or the defaults before there is a window
 
-  // What the keys do, also for tests and the gamepad.
+  // What the keys do (report_keys.h), also for tests and the gamepad.
   void ShowCurrentReport();  // F3
   void ShowHistory();        // F4
   void CloseTop();           // Enter / Esc
+  void CloseAll();           // any key of the ride
   void RideAgain();          // r
   void Watch();              // w
+  void MoveFinding(int by);  // Up / Down in a report
+  void MoveDrive(int by);    // Up / Down in the history
+  // Enter in the history: the chosen drive's report, over the list; false when there is none.
+  bool OpenChosenDrive();
   // The session ends (quit, or a signal): a drive still going gets its report, kept as one ended
   // "end of session", as its ride file marks it. Call before the ride file is finished.
   void EndSession();
 
+  // After the recorder: a drive that has just ended is in the ride file before it is kept.
   void KeyHandled(int keyCode, char32_t character) override;
   void TimerHandled(bool ran) override;
-  void ErrorShown(const std::string& text) override;
 
  signals:
   // A drive has ended and its report is shown (saved when there is a ride file).
   void driveReported();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  void Observe(bool tick);
-  void Keep(TSavedReport& saved);
+  // After the judge's look at a key, a tick or a restart: a drive that has just ended is kept by
+  // the log, and shown.
+  void FollowDrives();
   QString RideStopped() const;
   void OpenReport(const TSavedReport& report);
   // The report of a drive that has just ended: once its crash has sounded, and then for a moment
@@ -113,44 +133,24 @@ class TReportDesk : public QObject, public TWindowObserver {
   void ReportDriveEnd(const TSavedReport& report);
   void OpenEndReport(const TSavedReport& report);
   void OnPending();
-  // The line over the view after a fall or a collision, shown while no view covers it.
+  // The views shown as `open` says, and what stands over the view once a drive is over.
+  void SetOpen(TReportOpen open);
+  // The ride held while a view is open, and going on once none is.
+  void FollowHold();
+  // The line over the view after a fall or a collision, shown while no view covers it, and a
+  // lesson's end.
   void FollowDriveOver();
-  // The judge's last drive was the lesson's and has ended with it.
-  bool LessonOver() const;
-  bool IsLessonsKey(const QKeyEvent* key) const;
-  const TKeyMap& Keys() const;  // the window's, or the defaults before there is a window
-  void CloseReport();
-  void CloseHistory();
-  void Select(int row);  // a finding, then the lesson's hazards
-  int Rows() const;
-  // The lesson of the judge's drive `drive` (from 1), when it was ridden in one.
-  std::optional<TSavedLesson> LessonOf(int drive) const;
-  // The judge's last drive as a report to keep or show: its findings in order, its number, start
-  // and lesson.
-  TSavedReport OfTheLastDrive(const TDriveReport& report) const;
-  void SelectDrive(int row);
-  void WriteReportView();
-  void WriteHistoryView();
-  void FollowHold(bool wasOpen);
   bool English() const;
-  QString DateText(const QDateTime& when) const;
 
   TForm1& form_;
   TRideSession* session_;
   QString ridesFolder_;
   TMainWindow* window_ = nullptr;
-  QPointer<QQuickItem> reportView_, historyView_;
-  TSpeedChart* speedChart_ = nullptr;
-  TPathMap* pathMap_ = nullptr;
-  TScoreChart* scoreChart_ = nullptr;
-
-  TDriveJudge judge_;
-  TLessonEngine* lesson_ = nullptr;
-  int lessonDrive_ = 0;             // the judge's drive (from 1) ridden in the lesson; 0 for none
-  size_t drivesSeen_ = 0;           // drives of the judge whose start was seen
-  bool lastEndedHandled_ = true;    // the last drive's end was saved and shown
-  std::vector<QDateTime> started_;  // when each drive of the judge began
-  bool ridingAgain_ = false;        // a drive ended by `r` is kept, not shown
+  TRideWatch* watch_ = nullptr;  // the window's, once attached
+  TSessionShelf shelf_;
+  std::optional<TDriveLog> log_;  // of the window's drives, once attached
+  std::unique_ptr<TReportKeys> keys_;
+  bool ridingAgain_ = false;  // a drive ended by `r` is kept, not shown
 
   std::optional<TSavedReport> pending_;  // a drive's end whose crash still sounds
   QTimer pendingTimer_;
@@ -159,12 +159,13 @@ class TReportDesk : public QObject, public TWindowObserver {
   bool endReport_ = false;  // the report open is the one a drive's end brought up
   QElapsedTimer endShown_;
   qint64 pendingAtLeastMs_ = 0;  // a lesson's end shown this long before its report
-  QPointer<QQuickItem> driveOverView_, driveOverLine_, lessonOverView_;
 
-  bool reportOpen_ = false, historyOpen_ = false;
+  TReportOpen open_ = TReportOpen::None;
+  bool held_ = false;  // as the window was last told
+  TReportPage reportPage_;
+  THistoryPage historyPage_;
+  TDriveOverPage driveOverPage_;
   TSavedReport shown_;
-  int selected_ = -1;
   TReportHistory history_;
-  int historyRow_ = -1;  // in the rows as listed: newest first
   std::function<void(const QStringList&)> watcher_;
 };

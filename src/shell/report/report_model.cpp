@@ -32,6 +32,15 @@ std::string Duration(double seconds) {
   return Printf("%.0f:%02.0f", s / 60, s % 60);
 }
 
+// A verdict over its points: the break at the separator the verdict's text has, " · " in
+// English, "・" in Japanese.
+std::string InTwoLines(std::string text) {
+  for (const std::string separator : {" · ", "・"})
+    if (const size_t at = text.find(separator); at != std::string::npos)
+      text.replace(at, separator.size(), "\n");
+  return text;
+}
+
 // Both languages write the distance alike.
 std::string Distance(double metres) {
   if (metres >= 1000) return Printf("%.2f km", metres / 1000);
@@ -163,6 +172,7 @@ TReportText ReportText(const TDriveReport& report, bool english, int driveNumber
         "  ·  " + t.subtitle;
     t.verdict =
         report.ended ? VerdictText(verdict, english) : Pick(english, tr::kLessonStillRiding);
+    t.verdictLines = InTwoLines(t.verdict);
     t.lessonPassed = report.ended && verdict.passed;
     std::string end;
     if (report.ended && verdict.end) end = LessonEndText(*verdict.end, english) + "  ·  ";
@@ -327,34 +337,6 @@ THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english) {
   row.why = WhyNotPassed(h, english);
   row.explanation += Pick(english, tr::kPointsByReaction);
   return row;
-}
-
-TSavedLesson SavedLessonOf(const TLesson& lesson, const std::vector<THazardResult>& results,
-                           const TLessonVerdict& verdict) {
-  TSavedLesson l{lesson.id,
-                 lesson.title.english,
-                 lesson.title.japanese,
-                 lesson.debrief.english,
-                 lesson.debrief.japanese,
-                 {},
-                 std::nullopt};
-  for (const THazardResult& r : results) {
-    TSavedHazard h{r.id, r.onsetTick, r.reactionMs, r.contact, r.minGapMetres, r.points, r.passed};
-    h.visibleTick = r.visibleTick;
-    h.anticipated = r.anticipated;
-    h.visibleSpeedKmh = r.visibleSpeedKmh;
-    h.visibleRoomMetres = r.visibleRoomMetres;
-    h.visibleTimeMs = r.visibleTimeMs;
-    h.windowMs = r.windowMs;
-    h.fullStop = r.fullStop;
-    h.missed = r.missed;
-    h.minPoints = r.minPoints;
-    h.needsFullStop = r.needsFullStop;
-    l.hazards.push_back(h);
-  }
-  if (verdict.over)
-    l.verdict = TSavedVerdict{verdict.passed, verdict.points, verdict.most, verdict.end};
-  return l;
 }
 
 TSavedVerdict VerdictOf(const TSavedLesson& lesson) {

@@ -8,6 +8,7 @@
 
 #include "lesson/lesson_engine.h"
 #include "report/judge.h"
+#include "report/saved_lesson.h"
 
 struct TReportFindingRow {
   TRule rule;
@@ -20,41 +21,6 @@ struct TReportFindingRow {
   std::string deduction;    // "−10"
 };
 
-// A lesson's hazards as the drive left them, for the report's hazard rows, chart and map. The
-// fields after `passed` came with the reaction timed from the hazard's visibility: a report kept
-// before has none of them, and `missed` unknown says so.
-struct TSavedHazard {
-  std::string id;
-  std::optional<int> onsetTick;         // the drive's tick at whose end it set in
-  std::optional<long long> reactionMs;  // from the moment it could be seen
-  bool contact = false;
-  std::optional<double> minGapMetres;
-  int points = 0;
-  bool passed = false;
-  std::optional<int> visibleTick{};
-  bool anticipated = false;
-  std::optional<double> visibleSpeedKmh{}, visibleRoomMetres{};
-  std::optional<long long> visibleTimeMs{}, windowMs{};
-  bool fullStop = false;
-  std::optional<TMissed> missed{};
-  int minPoints = 3;
-  bool needsFullStop = false;
-};
-// The lesson's one verdict, as the engine gave it when the drive ended.
-struct TSavedVerdict {
-  bool passed = false;
-  int points = 0, most = 0;
-  std::optional<TLessonEnd> end;  // unknown in a report kept before the verdict was
-};
-struct TSavedLesson {
-  std::string id;
-  std::string titleEnglish, titleJapanese, debriefEnglish, debriefJapanese;
-  std::vector<TSavedHazard> hazards;
-  std::optional<TSavedVerdict> verdict{};  // none in a report kept before it was
-};
-// The saved lesson as the engine left it, its verdict included.
-TSavedLesson SavedLessonOf(const TLesson& lesson, const std::vector<THazardResult>& results,
-                           const TLessonVerdict& verdict);
 // The verdict a report shows: the one kept, or for a report kept before verdicts were, the one its
 // hazards give (passed when each was), its end unknown.
 TSavedVerdict VerdictOf(const TSavedLesson& lesson);
@@ -82,6 +48,8 @@ struct TReportText {
   std::string title, subtitle;
   // A lesson's drive is headed by the lesson's verdict; the rules' score follows it, smaller.
   std::string verdict, rulesScore;
+  // The verdict as the report's head shows it: over its points, in two lines.
+  std::string verdictLines;
   bool lessonPassed = false;
   std::string score, grade, scoreCaption, gradeWord;
   // Label and value: time, distance, top speed, mean speed.

@@ -33,7 +33,7 @@ THintKeys HintKeys(const TKeyMap& keys) {
 }
 
 TMainWindow::TMainWindow(TForm1& form, const TViewOptions& options)
-    : form_(form), options_(options), shownLesson_(options.lesson) {
+    : form_(form), options_(options), watch_(form, options.lesson), shownLesson_(options.lesson) {
   // A fixed 800 x 600 client area with the system menu, minimize and close, and no maximize.
   setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -154,9 +154,10 @@ void TMainWindow::SyncView(TSyncCause cause) {
   frames_->Request();
 }
 
-QQuickItem* TMainWindow::AddView(const QString& url, const char* what) {
+QQuickItem* TMainWindow::AddView(const QString& url, const char* what,
+                                 const QVariantMap& properties) {
   QQmlComponent component(engine(), QUrl(url));
-  QObject* made = component.create(rootContext());
+  QObject* made = component.createWithInitialProperties(properties, rootContext());
   auto* item = qobject_cast<QQuickItem*>(made);
   if (!item) {
     delete made;
@@ -248,13 +249,19 @@ void TMainWindow::keyPressEvent(QKeyEvent* event) {
 
 void TMainWindow::PressForm(int code, char32_t character) {
   const double start = ViewClockSeconds();
-  RunHandler([&] {
-    form_.FormKeyDown(code, character);
-    if (options_.lesson) options_.lesson->AfterKey(form_, std::llround(start * 1000));
-  });
-  if (options_.observer) options_.observer->KeyHandled(code, character);
+  RunKey(code, character, start);
   if (options_.frameLog)
     std::fprintf(options_.frameLog, "key %.6f %.6f\n", start, ViewClockSeconds());
+}
+
+void TMainWindow::PressForRide(int code, char32_t character) {
+  RunKey(code, character, ViewClockSeconds());
+}
+
+void TMainWindow::RunKey(int code, char32_t character, double start) {
+  RunHandler([&] { watch_.Key(code, character, std::llround(start * 1000)); });
+  watch_.Judge(false);
+  for (TWindowObserver* observer : options_.observers) observer->KeyHandled(code, character);
 }
 
 void TMainWindow::TogglePause() {
@@ -349,14 +356,12 @@ void TMainWindow::OnTimer() {
   bool ran = false;
   RunHandler(
       [this, &ran, start] {
-        ran = form_.DeliverTimerEvent();
-        if (ran && options_.lesson) {
-          options_.lesson->AfterTick(form_, std::llround(start * 1000));
-          if (options_.lesson->AwaitsFrame()) TimeSightFrame();
-        }
+        ran = watch_.Tick(std::llround(start * 1000));
+        if (ran && options_.lesson && options_.lesson->AwaitsFrame()) TimeSightFrame();
       },
       TSyncCause::Tick);
-  if (options_.observer) options_.observer->TimerHandled(ran);
+  watch_.Judge(ran);
+  for (TWindowObserver* observer : options_.observers) observer->TimerHandled(ran);
   emit ticked();
   if (options_.frameLog)
     std::fprintf(options_.frameLog, "tick %.6f %.6f\n", start, ViewClockSeconds());
@@ -380,7 +385,7 @@ void TMainWindow::FollowTimer1() {
 }
 
 void TMainWindow::ShowError(const std::string& text) {
-  if (options_.observer) options_.observer->ErrorShown(text);
+  for (TWindowObserver* observer : options_.observers) observer->ErrorShown(text);
   showingError_ = true;
   Hold(true);
   QMessageBox box(QMessageBox::Critical, title(), QString::fromStdString(text), QMessageBox::Ok);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/form.h"
+#include "ride/ride_watch.h"
 #include "shell/window/frame_driver.h"
 #include "shell/window/frame_stats.h"
 #include "shell/input/key_map.h"
@@ -32,16 +33,19 @@ struct TViewOptions {
   // Where to write a line for every tick, every frame prepared (with where a building and the
   // camera were drawn) and every frame swapped, to see how even the motion is; nullptr for none.
   std::FILE* frameLog = nullptr;
-  // Told of every key, timer event and error box (the ride recorder); nullptr for none.
-  TWindowObserver* observer = nullptr;
+  // Told of every key, timer event and error box, in this order: the ride recorder before
+  // whoever reads what it has recorded (the ride report keeps a drive only once it is in the ride
+  // file).
+  std::vector<TWindowObserver*> observers;
   // The tick timer runs while tickTimer is enabled, as in a ride. Off, the window never ticks the
   // form itself: a replay moves it on.
   bool ownTicks = true;
   // Whether a sound device plays the program's sound now; none, and the panel takes one as there.
   std::function<bool()> soundDeviceAnswers;
-  // The lesson engine the window drives beside the form: told of every key the form handled and
-  // every tick, at the moment each came (the view's clock, in ms), and of the first frame that
-  // shows a hazard's onset. nullptr for none; it does nothing until a lesson is chosen.
+  // The lesson engine the window drives beside the form (through its ride watch): told of every
+  // key the form handled and every tick, at the moment each came (the view's clock, in ms), and of
+  // the first frame that shows a hazard's onset. nullptr for none; it does nothing until a lesson
+  // is chosen.
   TLessonEngine* lesson = nullptr;
 };
 
@@ -56,6 +60,8 @@ class TMainWindow : public QQuickView {
   // Shows the form's present state; after a tick, the glide towards it.
   void SyncView(TSyncCause cause = TSyncCause::Event);
   TViewSync& View() { return *sync_; }
+  // Every key and tick the window runs goes through here (the form, the lesson, the judge).
+  TRideWatch& Watch() { return watch_; }
   QTimer& TickTimer() { return timer_; }
 
   // The rider's pause (Pause or Esc, the pad's Start): the tick stops, every sound is silenced
@@ -82,15 +88,19 @@ class TMainWindow : public QQuickView {
   // A press from the gamepad: the window's own keys (pause, mission, lessons) here, the ride's to
   // the form, unless the pad filter takes it first.
   void PadPress(int code, char32_t character);
+  // A key of the ride that no press brought (ride again's own sound key): run, judged and told to
+  // the observers as the rider's keys are, so that the ride file holds it.
+  void PressForRide(int code, char32_t character);
   // Sees every press of the pad first, as an event filter sees the keys: a view over the window
   // (the lessons' list) takes the presses it answers. Returns whether it took the press.
   void SetPadFilter(std::function<bool(int code, char32_t character)> filter) {
     padFilter_ = std::move(filter);
   }
   // A view of its own over the window's content (a report, a list, a bar), made from the QML at
-  // `url` and parented to the content, so that it scales with the layout in full screen. nullptr,
-  // after a line on standard error naming `what`, when it cannot be made.
-  QQuickItem* AddView(const QString& url, const char* what);
+  // `url` with `properties` set as it is made (its required ones), and parented to the content, so
+  // that it scales with the layout in full screen. nullptr, after a line on standard error naming
+  // `what`, when it cannot be made.
+  QQuickItem* AddView(const QString& url, const char* what, const QVariantMap& properties = {});
   // The lesson whose actors the scene shows: the window's own (TViewOptions::lesson) unless set
   // here (the replay shows its session's). nullptr shows none.
   void ShowLesson(const TLessonEngine* lesson) { shownLesson_ = lesson; }
@@ -116,8 +126,11 @@ class TMainWindow : public QQuickView {
 
  private:
   void OnTimer();
-  // One press for the form's key handler, from the keyboard or the pad, told to the observer.
+  // One press for the form's key handler, from the keyboard or the pad, told to the observers.
   void PressForm(int code, char32_t character);
+  // The key through the ride watch, judged, then told to the observers; `start` on the view's
+  // clock, in seconds.
+  void RunKey(int code, char32_t character, double start);
   void ShowError(const std::string& text);
   void FollowTimer1();
   bool ShowFrame(bool* changed);
@@ -134,6 +147,7 @@ class TMainWindow : public QQuickView {
 
   TForm1& form_;
   TViewOptions options_;
+  TRideWatch watch_;
   const TLessonEngine* shownLesson_ = nullptr;
   TLessonScene lessonScene_;
   std::vector<TPropertyWriter> actorKinds_;  // the kind and brake lamps of each slot's item
