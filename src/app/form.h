@@ -67,6 +67,11 @@ struct TGlobalRef {
   }
 };
 
+// The form's client area, inside which its layout places every component: the window's size, and
+// what full screen scales as a whole.
+inline constexpr int kFormWidth = 800;
+inline constexpr int kFormHeight = 600;
+
 class TForm1 : public TForm {
   // Before the components, for the sound players among them, which its media makes.
   TPlatform platform_;

@@ -103,8 +103,8 @@ void ScaleWindow(const QString& sizeSetting, bool fullScreen) {
   const QString windowSize = FittingWindowSize(sizeSetting, screen);
   if (windowSize != sizeSetting) {
     const auto pixels = [](const QString& scale) {
-      return std::to_string(qRound(800 * scale.toDouble())) + " x " +
-             std::to_string(qRound(600 * scale.toDouble()));
+      return std::to_string(qRound(kFormWidth * scale.toDouble())) + " x " +
+             std::to_string(qRound(kFormHeight * scale.toDouble()));
     };
     std::fprintf(stderr, "torvelin: a %s window does not fit the %d x %d screen; %s instead\n",
                  pixels(sizeSetting).c_str(), screen.width(), screen.height(),

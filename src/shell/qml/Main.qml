@@ -7,8 +7,7 @@ import Torvelin.View
 
 Item {
     id: window
-    width: 800
-    height: 600
+    // As large as the view makes it: the form's client area (TMainWindow).
     clip: true
     // The form's gray background is the window's own clear colour (TMainWindow): a rectangle
     // over the whole window would cost the software rasteriser a full fill every frame.

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "app/form.h"
 #include "platform/echo.h"
 #include "platform/regular_file.h"
 #include "shell/ride/saved_file.h"
@@ -81,8 +82,8 @@ QStringList WindowSizesFitting(QSize screen) {
   for (const QString& size : WindowSizes()) {
     const double scale = size.toDouble();  // 0 for "full"
     if (screen.isEmpty() || scale <= 1 ||
-        (800 * scale + kFrameWidth <= screen.width() &&
-         600 * scale + kFrameHeight <= screen.height()))
+        (kFormWidth * scale + kFrameWidth <= screen.width() &&
+         kFormHeight * scale + kFrameHeight <= screen.height()))
       sizes << size;
   }
   return sizes;

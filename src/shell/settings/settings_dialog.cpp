@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/catalogue.h"
+#include "app/form.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ QComboBox* WindowSizeChoice(const TSettings& settings, const TWords& w, QSize sc
     const double s = scale.toDouble();
     size->addItem(
         s > 0
-            ? QStringLiteral("%1 × %2").arg(800 * s).arg(600 * s)
+            ? QStringLiteral("%1 × %2").arg(kFormWidth * s).arg(kFormHeight * s)
             : QString::fromUtf8(w.fullScreen).arg(KeyName(settings.keys.Key(TCommand::FullScreen))),
         scale);
   }

@@ -32,14 +32,18 @@ THintKeys HintKeys(const TKeyMap& keys) {
           label(TCommand::Mission),    label(TCommand::Sound),      label(TCommand::Beam)};
 }
 
+namespace {
+QSize FormSize() { return {kFormWidth, kFormHeight}; }
+}  // namespace
+
 TMainWindow::TMainWindow(TForm1& form, const TViewOptions& options)
     : form_(form), options_(options), watch_(form, options.lesson), shownLesson_(options.lesson) {
-  // A fixed 800 x 600 client area with the system menu, minimize and close, and no maximize.
+  // A fixed client area, the form's, with the system menu, minimize and close, and no maximize.
   setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setMinimumSize(QSize(800, 600));
-  setMaximumSize(QSize(800, 600));
-  resize(800, 600);
+  setMinimumSize(FormSize());
+  setMaximumSize(FormSize());
+  resize(FormSize());
   // The form's background B5FFFFFF is drawn over nothing: white at 0xB5 over black.
   setColor(QColor(181, 181, 181));
   setResizeMode(QQuickView::SizeRootObjectToView);
@@ -301,7 +305,7 @@ void TMainWindow::SetFullScreen(bool on) {
   if (on == fullScreen_) return;
   fullScreen_ = on;
   if (on) {
-    // The layout keeps its 800 x 600 and is scaled as a whole (FitLayout, after each resize of the
+    // The layout keeps the form's size and is scaled as a whole (FitLayout, after each resize of the
     // window); the window may take any size.
     setMinimumSize(QSize(0, 0));
     setMaximumSize(QSize((1 << 24) - 1, (1 << 24) - 1));  // no limit, as Qt counts it
@@ -310,9 +314,9 @@ void TMainWindow::SetFullScreen(bool on) {
     showFullScreen();
   } else {
     showNormal();
-    setMinimumSize(QSize(800, 600));
-    setMaximumSize(QSize(800, 600));
-    resize(800, 600);
+    setMinimumSize(FormSize());
+    setMaximumSize(FormSize());
+    resize(FormSize());
   }
   FitLayout();
 }
@@ -332,10 +336,11 @@ void TMainWindow::FitLayout() {
     return;
   }
   // The view has just given the root the window's size: it takes its own back.
-  root->setSize(QSizeF(800, 600));
-  const double scale = std::min(width() / 800.0, height() / 600.0);
+  root->setSize(QSizeF(FormSize()));
+  const double scale = std::min(width() / double(kFormWidth), height() / double(kFormHeight));
   root->setScale(scale);
-  root->setPosition(QPointF((width() - 800 * scale) / 2, (height() - 600 * scale) / 2));
+  root->setPosition(
+      QPointF((width() - kFormWidth * scale) / 2, (height() - kFormHeight * scale) / 2));
 }
 
 void TMainWindow::Hold(bool on) {
