@@ -12,6 +12,7 @@
 
 #include "app/form.h"
 #include "ride/state_dump.h"
+#include "sim/mission.h"
 
 #ifndef TORVELIN_VERSION
 #define TORVELIN_VERSION "unknown"
@@ -70,7 +71,7 @@ void TRideSession::StartRecording(TForm1& form, const QString& folder, const std
   header.version = TORVELIN_VERSION;
   header.date = now.toUTC().toString(Qt::ISODate).toStdString();
   header.language = LanguageOfText1(text1);
-  header.mission = "none";
+  header.mission = std::string(kNoMissionName);
   recorder_ = std::make_unique<TRideRecorder>(form, file, header);
   recorder_->SetLesson(lesson_);
   path_ = path;
