@@ -37,6 +37,7 @@ Item {
         StartScreen {
             objectName: "Layer3D1"
             notes: lessonNotes
+            windowNotes: windowNotes
         }
 
         // The chosen lesson's brief, until the engine starts.
@@ -44,17 +45,17 @@ Item {
             notes: lessonNotes
         }
 
-        // Over the view while the ride is paused; the shell shows it and writes its text in the
-        // language of the moment.
+        // Over the view while the ride is paused, in the language of the moment.
         Rectangle {
             objectName: "pauseOverlay"
-            visible: false
+            visible: windowNotes.paused
             anchors.fill: parent
             color: theme.pauseVeil
             property alias text: pauseText.text
 
             Text {
                 id: pauseText
+                text: windowNotes.pausedText
                 textFormat: Text.PlainText
                 anchors.centerIn: parent
                 color: "white"
@@ -66,10 +67,16 @@ Item {
 
     Panel {
         anchors.fill: parent
+        notes: windowNotes
     }
 
     // What the lesson desk says over the start screen: the lessons' key and the chosen brief.
     LessonNotes {
         id: lessonNotes
+    }
+    // What the window says beyond the form's components: the start screen's lines, the sound
+    // symbol and the pause.
+    WindowNotes {
+        id: windowNotes
     }
 }

@@ -2,8 +2,12 @@
 // indicator pictures, the dials with their needles, and the hidden language switch and read-outs.
 // Order is drawing order, as the form stacks its controls.
 import QtQuick
+import Torvelin.View
 
 Item {
+    // The sound symbol's state and tooltip, written by the window.
+    required property WindowNotes notes
+
     PanelImage { objectName: "Image4" }
     PanelImage { objectName: "Image1" }
     PanelLabel { objectName: "Label1" }
@@ -36,6 +40,9 @@ Item {
     // free corner right of the dials.
     SoundSymbol {
         objectName: "soundSymbol"
+        sound: notes.sound
+        horn: notes.horn
+        tip: notes.soundTip
         x: 742
         y: 512
         width: 40

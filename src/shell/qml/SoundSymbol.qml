@@ -1,6 +1,6 @@
 // A small speaker: with sound waves when sound is on, crossed out when it is off, hollow and struck
 // through when there is no sound device, and with loud amber waves while the horn sounds. The shell
-// writes `sound` (0 on, 1 off, 2 no device), `horn` and the tooltip `tip`.
+// gives `sound` (0 on, 1 off, 2 no device), `horn` and the tooltip `tip` (Panel.qml binds them).
 import QtQuick
 import QtQuick.Controls
 

@@ -4,8 +4,9 @@ import QtQuick
 import Torvelin.View
 
 Item {
-    // The lessons' key, written by the lesson desk.
+    // The lessons' key, written by the lesson desk; the window's own lines.
     required property LessonNotes notes
+    required property WindowNotes windowNotes
 
     // Plain sky blue under the band picture, so no view gray can ever show through.
     Rectangle {
@@ -37,7 +38,7 @@ Item {
     PanelLabel { objectName: "Label12" }
     PanelLabel { objectName: "Label11" }
 
-    // The start sequence for a newcomer, in the language of the moment (written by the shell).
+    // The start sequence for a newcomer, in the language of the moment.
     Rectangle {
         x: 10
         y: 318
@@ -48,6 +49,7 @@ Item {
         border.color: theme.startFrame
         Text {
             objectName: "newcomerHint"
+            text: windowNotes.newcomerHint
             anchors.centerIn: parent
             width: parent.width - 12
             horizontalAlignment: Text.AlignHCenter
@@ -62,6 +64,7 @@ Item {
     // What the stop marking asks, between the mission choice and the start sequence.
     Text {
         objectName: "stopHint"
+        text: windowNotes.stopHint
         x: 10
         y: 295
         width: 580
@@ -78,6 +81,7 @@ Item {
     // The keys the key list (F1) does not give, over the manual line.
     Text {
         objectName: "moreKeys"
+        text: windowNotes.moreKeys
         x: 20
         y: 369
         width: 560

@@ -2,6 +2,8 @@
 
 #include <QtQml/qqml.h>
 
+#include "shell/view/window_notes.h"
+
 void TLessonNotes::SetStartHint(const QString& text) {
   if (text == startHint_) return;
   startHint_ = text;
@@ -26,6 +28,7 @@ void TLessonNotes::HideBrief() {
 void RegisterViewTypes() {
   static const bool once = [] {
     qmlRegisterType<TLessonNotes>("Torvelin.View", 1, 0, "LessonNotes");
+    qmlRegisterType<TWindowNotes>("Torvelin.View", 1, 0, "WindowNotes");
     return true;
   }();
   (void)once;

@@ -23,6 +23,7 @@
 #include "shell/view/lesson_notes.h"
 #include "shell/view/panel_notes.h"
 #include "shell/view/theme.h"
+#include "shell/view/window_notes.h"
 
 THintKeys HintKeys(const TKeyMap& keys) {
   const auto label = [&](TCommand command) { return KeyLabel(keys.Key(command)).toStdString(); };
@@ -104,10 +105,7 @@ void TMainWindow::Build() {
         screen() ? screen()->refreshRate() : 60);
   }
   FollowTimer1();
-  hint_ = rootObject()->findChild<QObject*>(QStringLiteral("newcomerHint"));
-  stopHint_ = rootObject()->findChild<QObject*>(QStringLiteral("stopHint"));
-  moreKeys_ = rootObject()->findChild<QObject*>(QStringLiteral("moreKeys"));
-  soundSymbol_ = rootObject()->findChild<QObject*>(QStringLiteral("soundSymbol"));
+  notes_ = rootObject()->findChild<TWindowNotes*>();
   WriteNotes();
   connect(&notesTimer_, &QTimer::timeout, this, &TMainWindow::WriteNotes);
   notesTimer_.start();
@@ -121,15 +119,14 @@ void TMainWindow::WriteNotes() {
   };
   const bool english = form_.English();
   const THintKeys keys = HintKeys(keys_);
-  set(hint_, "text", QString::fromStdString(NewcomerHint(english, keys)));
-  set(stopHint_, "text", QString::fromStdString(StopNote(english)));
-  set(moreKeys_, "text", QString::fromStdString(MoreKeysLine(english, keys)));
   const TSoundState sound =
       SoundState(form_, options_.soundDeviceAnswers ? options_.soundDeviceAnswers() : true);
-  if (QObject* symbol = soundSymbol_.data()) {
-    set(symbol, "sound", static_cast<int>(sound.symbol));
-    set(symbol, "horn", sound.horn);
-    set(symbol, "tip", QString::fromStdString(SoundNote(sound, english, keys)));
+  if (notes_) {
+    notes_->Set({QString::fromStdString(NewcomerHint(english, keys)),
+                 QString::fromStdString(StopNote(english)),
+                 QString::fromStdString(MoreKeysLine(english, keys)),
+                 static_cast<int>(sound.symbol), sound.horn,
+                 QString::fromStdString(SoundNote(sound, english, keys))});
   }
   for (const auto& [name, note] : InstrumentNotes(form_, keys))
     set(sync_->ItemFor(name), "tip", QString::fromStdString(note));
@@ -271,12 +268,8 @@ void TMainWindow::RunKey(int code, char32_t character, double start) {
 void TMainWindow::TogglePause() {
   const bool was = Held();
   paused_ = !paused_;
-  if (QObject* overlay = rootObject()
-                             ? rootObject()->findChild<QObject*>(QStringLiteral("pauseOverlay"))
-                             : nullptr) {
-    overlay->setProperty("text", QString::fromUtf8(Text(texts::window::kPaused, form_.English())));
-    overlay->setProperty("visible", paused_);
-  }
+  if (notes_)
+    notes_->SetPaused(paused_, QString::fromUtf8(Text(texts::window::kPaused, form_.English())));
   FollowHold(was);
 }
 

@@ -19,6 +19,7 @@
 #include "shell/view/lesson_scene.h"
 #include "shell/view/panel_notes.h"
 #include "shell/view/view_sync.h"
+#include "shell/view/window_notes.h"
 #include "shell/window/window_observer.h"
 
 // The keys the panel's notes and the report's hints name, as `keys` gives them.
@@ -159,7 +160,8 @@ class TMainWindow : public QQuickView {
   QTimer notesTimer_;
   std::unique_ptr<TViewSync> sync_;
   // The items of the notes that are no component of the form.
-  QPointer<QObject> hint_, stopHint_, moreKeys_, soundSymbol_;
+  // What the window says beyond the form's components (Main.qml's WindowNotes).
+  QPointer<TWindowNotes> notes_;
   // Draws the glide; only while smoothing.
   std::unique_ptr<TFrameDriver> frames_;
   bool showingError_ = false;
