@@ -11,38 +11,23 @@
 
 namespace {
 
-// A lesson's end as its drive's end mark names it; nullptr where the form's own end says it (an
-// engine stop, a fall, a collision with the town) or no lesson ended.
-const char* LessonEndDetail(const TLessonEngine* lesson) {
-  if (!lesson || lesson->Phase() != TLessonPhase::Over) return nullptr;
-  switch (lesson->End()) {
+// How a lesson's or a course's end (`what`) is named in its drive's end mark ("lesson passed",
+// "course contact"); empty where the form's own end says it (an engine stop, a fall, a collision
+// with the town) or nothing ended.
+std::string EndDetail(const char* what, TLessonPhase phase, TLessonEnd end, bool passed) {
+  if (phase != TLessonPhase::Over) return {};
+  const auto named = [what](const char* how) { return std::string(what) + " " + how; };
+  switch (end) {
     case TLessonEnd::Completed:
-      return lesson->Verdict().passed ? "lesson passed" : "lesson not passed";
+      return named(passed ? "passed" : "not passed");
     case TLessonEnd::Contact:
-      return "lesson contact";
+      return named("contact");
     case TLessonEnd::LeftTheStreet:
-      return "lesson left the street";
+      return named("left the street");
     case TLessonEnd::StoodStill:
-      return "lesson stood still";
+      return named("stood still");
     default:
-      return nullptr;
-  }
-}
-
-// A course's end as its drive's end mark names it, as LessonEndDetail does a lesson's.
-const char* CourseEndDetail(const TCourseEngine* course) {
-  if (!course || course->Phase() != TLessonPhase::Over) return nullptr;
-  switch (course->End()) {
-    case TLessonEnd::Completed:
-      return course->Verdict().passed ? "course passed" : "course not passed";
-    case TLessonEnd::Contact:
-      return "course contact";
-    case TLessonEnd::LeftTheStreet:
-      return "course left the street";
-    case TLessonEnd::StoodStill:
-      return "course stood still";
-    default:
-      return nullptr;
+      return {};
   }
 }
 
@@ -123,8 +108,16 @@ void TRideRecorder::FollowDrive() {
     mark.detail = !form_.gbIgnition                    ? "engine stop"
                   : form_.gbGameOver && !fallenBefore_ ? "fall"
                                                        : "collision";
-    if (const char* end = LessonEndDetail(lesson_)) mark.detail = end;
-    if (const char* end = CourseEndDetail(course_)) mark.detail = end;
+    if (lesson_) {
+      const std::string end =
+          EndDetail("lesson", lesson_->Phase(), lesson_->End(), lesson_->Verdict().passed);
+      if (!end.empty()) mark.detail = end;
+    }
+    if (course_) {
+      const std::string end =
+          EndDetail("course", course_->Phase(), course_->End(), course_->Verdict().passed);
+      if (!end.empty()) mark.detail = end;
+    }
   }
   Write(DriveMarkLine(mark));
   if (driving && error_.empty()) drivesWritten_ = drives_;
