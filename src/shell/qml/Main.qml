@@ -38,6 +38,7 @@ Item {
         StartScreen {
             objectName: "Layer3D1"
             notes: lessonNotes
+            learner: learnerLine
         }
 
         // The chosen lesson's brief, until the engine starts.
@@ -72,5 +73,10 @@ Item {
     // What the lesson desk says over the start screen: the lessons' key and the chosen brief.
     LessonNotes {
         id: lessonNotes
+    }
+
+    // What the learners' desk says over the start screen: who rides.
+    LearnerLine {
+        id: learnerLine
     }
 }

@@ -2,6 +2,8 @@
 
 #include <QtQml/qqml.h>
 
+#include "shell/view/learner_line.h"
+
 void TLessonNotes::SetStartHint(const QString& text) {
   if (text == startHint_) return;
   startHint_ = text;
@@ -26,6 +28,7 @@ void TLessonNotes::HideBrief() {
 void RegisterViewTypes() {
   static const bool once = [] {
     qmlRegisterType<TLessonNotes>("Torvelin.View", 1, 0, "LessonNotes");
+    qmlRegisterType<TLearnerLine>("Torvelin.View", 1, 0, "LearnerLine");
     return true;
   }();
   (void)once;
