@@ -295,13 +295,8 @@ int RunWindow(const TOptions& options, TStoredSettings& stored, const std::strin
   std::unique_ptr<TMainWindow>& window = ride.window;
 
   TieDialogs(dialogs, *window, form);
-  TLearnerDesk learnerDesk(form, learners, [&session, &ride](const QString& folder) {
-    const QString rides = TRideSession::RidesFolder(folder.toStdString());
-    if (!session.MoveRecording(rides)) return false;
-    ride.desk->SetRidesFolder(rides);
-    ride.lessons->SetBestsPath(QDir(folder).filePath(QStringLiteral("lessons-best.json")));
-    return true;
-  });
+  TLearnerDesk learnerDesk(form, learners,
+                           RideInLearnersFolder(session, *ride.desk, *ride.lessons));
   learnerDesk.Attach(*window);
   std::unique_ptr<TGamepadInput> gamepad = ApplySettings(stored, *window, form, media);
   // A pause or a box over the window silences every sound where it stands.

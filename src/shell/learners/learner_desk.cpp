@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,6 +17,9 @@
 #include "shell/input/key_map.h"
 #include "shell/learners/learner_list_model.h"
 #include "shell/learners/learners.h"
+#include "shell/lesson/lesson_desk.h"
+#include "shell/report/report_desk.h"
+#include "shell/ride/ride_session.h"
 #include "shell/view/learner_line.h"
 #include "shell/window/main_window.h"
 
@@ -202,4 +206,16 @@ bool TLearnerDesk::eventFilter(QObject* watched, QEvent* event) {
       break;  // the ride is held: nothing else reaches it while the choice is open
   }
   return true;
+}
+
+TLearnerDesk::TRideIn RideInLearnersFolder(TRideSession& session, TReportDesk& reports,
+                                           TLessonDesk& lessons) {
+  return [&session, &reports, &lessons](const QString& folder) {
+    if (folder.isEmpty()) return false;
+    const QString rides = TRideSession::RidesFolder(folder.toStdString());
+    if (!session.MoveRecording(rides)) return false;
+    reports.SetRidesFolder(rides);
+    lessons.SetBestsPath(QDir(folder).filePath(QStringLiteral("lessons-best.json")));
+    return true;
+  };
 }

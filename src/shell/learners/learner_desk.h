@@ -15,7 +15,10 @@ class TForm1;
 class TLearnerLine;
 class TLearnerListModel;
 class TLearners;
+class TLessonDesk;
 class TMainWindow;
+class TReportDesk;
+class TRideSession;
 
 class TLearnerDesk : public QObject {
   Q_OBJECT
@@ -74,3 +77,8 @@ class TLearnerDesk : public QObject {
   int riding_ = 0;
   QString note_;
 };
+
+// Rides in a learner's folder from now on: the session's ride file moves there (refused once a
+// drive is in it), the past drives are read from its rides/, the lessons' bests are its own.
+TLearnerDesk::TRideIn RideInLearnersFolder(TRideSession& session, TReportDesk& reports,
+                                           TLessonDesk& lessons);
