@@ -162,7 +162,8 @@ TEST(Learners, ADamagedListIsKeptAsideAndTheLearnersFoldersStayInSight) {
     EXPECT_FALSE(QFile::exists(list));
     const QStringList aside = QDir(dir.path()).entryList({"learners.json.damaged-*"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(Read(QDir(dir.path()).filePath(aside[0])).toUtf8(), QString::fromUtf8(bytes).toUtf8());
+    EXPECT_EQ(Read(QDir(dir.path()).filePath(aside[0])).toUtf8(),
+              QString::fromUtf8(bytes).toUtf8());
     ASSERT_EQ(learners.All().size(), 2u);
     EXPECT_EQ(learners.All()[1].id, "learner-2");
     EXPECT_EQ(learners.FolderOf(1), QDir(dir.path()).filePath("learners/learner-2"));

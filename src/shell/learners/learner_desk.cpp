@@ -74,8 +74,7 @@ void TLearnerDesk::Attach(TMainWindow& window) {
     listModel_ = list_->findChild<TLearnerListModel*>();
   }
   line_ = window.rootObject()->findChild<TLearnerLine*>();
-  if (!askName_)
-    askName_ = [w = &window](bool english) { return AskNameInBox(w, english); };
+  if (!askName_) askName_ = [w = &window](bool english) { return AskNameInBox(w, english); };
   connect(&window, &TMainWindow::heldChanged, this, [this](bool held) { windowHeld_ = held; });
   window.installEventFilter(this);
   Follow();
@@ -97,8 +96,7 @@ void TLearnerDesk::Follow() {
 
 bool TLearnerDesk::MayOpen() const {
   // On the start screen before the engine start, and over no other box or list.
-  return window_ && list_ && !form_.gbIgnition && form_.startScreen.Visible &&
-         !windowHeld_;
+  return window_ && list_ && !form_.gbIgnition && form_.startScreen.Visible && !windowHeld_;
 }
 
 void TLearnerDesk::OpenList() {

@@ -68,8 +68,9 @@ void TLearners::Read() {
   const std::string kind = KindOfFile(local);
   if (kind == "missing") return;
   if (kind != "a regular file") {
-    readNote_ = QStringLiteral("%1 is %2, not a regular file: it is left as it is, and no "
-                               "learner added is kept")
+    readNote_ = QStringLiteral(
+                    "%1 is %2, not a regular file: it is left as it is, and no "
+                    "learner added is kept")
                     .arg(path, QString::fromStdString(kind));
     keepOff_ = true;
     Say(readNote_);
@@ -188,8 +189,7 @@ bool TLearners::Write() {
   QJsonArray list;
   for (size_t i = 1; i < learners_.size(); ++i)
     list.append(QJsonObject{{"id", learners_[i].id}, {"name", learners_[i].name}});
-  const QJsonObject top{{"chosen", learners_[static_cast<size_t>(chosen_)].id},
-                        {"learners", list}};
+  const QJsonObject top{{"chosen", learners_[static_cast<size_t>(chosen_)].id}, {"learners", list}};
   if (!QDir().mkpath(dataFolder_)) {
     writeError_ = QStringLiteral("cannot make the folder %1").arg(dataFolder_);
   } else if (SaveWhole(ListPath(dataFolder_), QJsonDocument(top).toJson(), &writeError_)) {

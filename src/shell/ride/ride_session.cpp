@@ -82,7 +82,8 @@ bool TRideSession::MoveRecording(const QString& folder) {
   if (path_.isEmpty() || !recorder_) return true;
   if (HoldsDrive(1)) return false;
   const auto fail = [&](const std::string& why) {
-    std::fprintf(stderr, "torvelin: the ride file %s stays where it is: cannot move it into %s (%s)\n",
+    std::fprintf(stderr,
+                 "torvelin: the ride file %s stays where it is: cannot move it into %s (%s)\n",
                  path_.toLocal8Bit().constData(), folder.toLocal8Bit().constData(), why.c_str());
     std::fflush(stderr);
     return false;
