@@ -251,6 +251,35 @@ TEST_F(LearnersWindow, ADamagedListIsSaidInTheChoiceAndTheFirstLearnerRides) {
   EXPECT_EQ(List().Rows()[1].name.toStdString(), "learner-1");
 }
 
+// A learner's own damaged files are met as the first learner's are: a report that cannot be read is
+// named under the past drives, a bests file that cannot be read is kept aside in that learner's
+// folder, and nothing of the first learner's is touched.
+TEST_F(LearnersWindow, ALearnersDamagedFilesAreSkippedAndNamedInTheirOwnFolder) {
+  const QString aiko = Aiko();
+  ASSERT_TRUE(QDir().mkpath(RidesOf(aiko)));
+  {
+    QFile list(QDir(data.path()).filePath("learners.json"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(R"({"chosen": "learner-1", "learners": [{"id": "learner-1", "name": "Aiko"}]})");
+    QFile report(QDir(RidesOf(aiko)).filePath("2020-01-01_00-00-00-drive1.report.json"));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write("{\"format\":\"torvelin-report\",\"version\":1,\"ride\":");
+    QFile bests(QDir(aiko).filePath("lessons-best.json"));
+    ASSERT_TRUE(bests.open(QIODevice::WriteOnly));
+    bests.write("{\"crossing-car\": {\"best\": {\"poi");
+  }
+  Open();
+  ASSERT_EQ(chooser->Riding(), 1);
+  EXPECT_FALSE(lessons->Bests().ReadNote().isEmpty());
+  EXPECT_EQ(QDir(aiko).entryList({"lessons-best.json.damaged-*"}, QDir::Files).size(), 1);
+  EXPECT_TRUE(QDir(data.path()).entryList({"*.damaged-*"}, QDir::Files).isEmpty());
+  Press(Qt::Key_F4);
+  ASSERT_TRUE(desk->HistoryOpen());
+  const QVariantList notes = PageText(Item("historyView"))["notes"].toList();
+  ASSERT_EQ(notes.size(), 1);
+  EXPECT_NE(notes[0].toString().indexOf("2020-01-01_00-00-00-drive1.report.json"), -1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
