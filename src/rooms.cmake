@@ -32,7 +32,8 @@ set(allowed_shell/window shell/view shell/scene shell/input ${core})
 set(allowed_shell/ride shell/window shell/view shell/scene shell/input shell/audio ${core})
 set(allowed_shell/report shell/ride ${allowed_shell/ride})
 set(allowed_shell/lesson shell/ride ${allowed_shell/ride})
-set(allowed_shell/app shell/report shell/settings shell/lesson ${allowed_shell/report})
+set(allowed_shell/learners shell/report shell/lesson ${allowed_shell/report})
+set(allowed_shell/app shell/report shell/settings shell/lesson shell/learners ${allowed_shell/report})
 
 # src/CMakeLists.txt reads the table above to link each room of the core with the rooms it may
 # include; the check below is the test's.

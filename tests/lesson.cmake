@@ -19,3 +19,11 @@ if(TARGET torvelin_shell_lib)
     LIBS torvelin_shell_lib Qt6::Test Qt6::Network
     DEPENDS torvelin_lessons)
 endif()
+
+# The learners in the real window: the start screen's line, the choice, each learner's folder.
+if(TARGET torvelin_shell_lib)
+  torvelin_add_window_test(learners_window_tests XCB TIMEOUT 300
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/learners_window_test.cpp
+    LIBS torvelin_shell_lib Qt6::Test
+    DEPENDS torvelin_lessons)
+endif()

@@ -15,3 +15,11 @@ if(TARGET torvelin_shell_lib)
   add_test(NAME records_tests COMMAND records_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(records_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
+
+# The learners' list in the data folder: names that are no paths, a damaged list, a FIFO.
+if(TARGET torvelin_shell_lib)
+  add_executable(learners_tests ${CMAKE_CURRENT_LIST_DIR}/learners_test.cpp)
+  target_link_libraries(learners_tests PRIVATE torvelin_shell_lib GTest::gtest)
+  add_test(NAME learners_tests COMMAND learners_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(learners_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()

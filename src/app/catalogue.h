@@ -497,4 +497,33 @@ inline constexpr TTextPair kBack = {"Back", "バック"};
 inline constexpr TTextPair kStart = {"Start", "スタート"};
 }  // namespace pad
 
+// The learners who ride on one computer: the start screen's line and the choice of who rides.
+namespace learners {
+inline constexpr TTextPair kFirst = {"First learner", "最初の教習生"};
+// the learner's name, the key that opens the choice
+inline constexpr TTextPair kLine = {"Riding: %1  ·  %2 another learner",
+                                    "走行者：%1  ·  %2 で教習生を切り替え"};
+inline constexpr TTextPair kTitle = {"Who rides?", "だれが走りますか？"};
+inline constexpr TTextPair kSubtitle = {
+    "Each learner's drives, reports and lessons are kept apart.",
+    "教習生ごとに走行・レポート・教習の記録を分けて保存します。"};
+inline constexpr TTextPair kRidingNow = {"riding now", "走行中"};
+inline constexpr TTextPair kKeys = {
+    "↑ / ↓ choose   Enter ride as this learner   N add a learner   Esc close",
+    "↑ / ↓ 選択   Enter この教習生で走る   N 教習生を追加   Esc 閉じる"};
+inline constexpr TTextPair kAddTitle = {"Add a learner", "教習生を追加"};
+inline constexpr TTextPair kAddLabel = {"The learner's name:", "教習生の名前："};
+inline constexpr TTextPair kOk = {"OK", "OK"};
+inline constexpr TTextPair kCancel = {"Cancel", "キャンセル"};
+inline constexpr TTextPair kNotAdded = {
+    "No learner was added: the name is empty, or the list is full.",
+    "教習生を追加できませんでした。名前が空か、一覧がいっぱいです。"};
+// the learner who rode
+inline constexpr TTextPair kDrivesKept = {
+    "This session's drives are %1's: start the program anew for another learner to ride.",
+    "この回の走行は %1 の記録です。別の教習生が走るには、プログラムを起動し直してください。"};
+// why the list was not read, or not kept
+inline constexpr TTextPair kListNote = {"The learners' list: %1", "教習生の一覧：%1"};
+}  // namespace learners
+
 }  // namespace texts

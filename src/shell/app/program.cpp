@@ -24,6 +24,8 @@
 #include "shell/window/qt_dialogs.h"
 #include "shell/app/replay_program.h"
 #include "shell/app/startup.h"
+#include "shell/learners/learner_desk.h"
+#include "shell/learners/learners.h"
 #include "shell/lesson/lesson_desk.h"
 #include "shell/report/report_desk.h"
 #include "shell/ride/ride_session.h"
@@ -273,9 +275,14 @@ int RunWindow(const TOptions& options, TStoredSettings& stored, const std::strin
   const TResources resources(EmbeddedPictureNames());
   const TPlatform platform{media, session, session, resources};
 
+  // Each learner rides in a folder of their own under the data folder; the first one in the data
+  // folder itself. The rest of the ride is built for the learner chosen last time.
+  TLearners learners(QFileInfo(TRideSession::RidesFolder(options.dataDir)).path());
+  TOptions riding = options;
+  riding.dataDir = learners.FolderOf(learners.Chosen()).toStdString();
   TRide ride;
   try {
-    BuildRide(ride, platform, paths, text1, options, sounds.folder, session, viewOptions);
+    BuildRide(ride, platform, paths, text1, riding, sounds.folder, session, viewOptions);
   } catch (const std::exception& e) {
     ReportStartupError(e.what());
     return 1;
@@ -288,6 +295,9 @@ int RunWindow(const TOptions& options, TStoredSettings& stored, const std::strin
   std::unique_ptr<TMainWindow>& window = ride.window;
 
   TieDialogs(dialogs, *window, form);
+  TLearnerDesk learnerDesk(form, learners,
+                           RideInLearnersFolder(session, *ride.desk, *ride.lessons));
+  learnerDesk.Attach(*window);
   std::unique_ptr<TGamepadInput> gamepad = ApplySettings(stored, *window, form, media);
   // A pause or a box over the window silences every sound where it stands.
   QObject::connect(window.get(), &TMainWindow::heldChanged, window.get(),
@@ -295,7 +305,7 @@ int RunWindow(const TOptions& options, TStoredSettings& stored, const std::strin
   if (!options.plainEngineSound) FollowSpeedWithEnginePitch(*window, media, form);
   if (options.frameStats) NoteFirstFrame(*window, frames);
   if (options.record)
-    session.StartRecording(form, TRideSession::RidesFolder(options.dataDir), text1);
+    session.StartRecording(form, TRideSession::RidesFolder(riding.dataDir), text1);
   window->show();
   if (fullScreen) window->SetFullScreen(true);
   const int status = QApplication::exec();

@@ -83,6 +83,8 @@ class TLessonDesk : public QObject {
   int Selected() const { return selected_; }
   const TLessonLibrary& Library() const { return library_; }
   const TLessonBests& Bests() const { return bests_; }
+  // Another learner rides: their bests are read from `bestsPath` and kept there from now on.
+  void SetBestsPath(QString bestsPath) { bests_ = TLessonBests(std::move(bestsPath)); }
 
   // What the keys do, also for tests.
   void OpenList();    // F6

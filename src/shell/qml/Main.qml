@@ -38,6 +38,7 @@ Item {
             objectName: "Layer3D1"
             notes: lessonNotes
             windowNotes: windowNotes
+            learner: learnerLine
         }
 
         // The chosen lesson's brief, until the engine starts.
@@ -78,5 +79,10 @@ Item {
     // symbol and the pause.
     WindowNotes {
         id: windowNotes
+    }
+
+    // What the learners' desk says over the start screen: who rides.
+    LearnerLine {
+        id: learnerLine
     }
 }

@@ -7,6 +7,8 @@ Item {
     // The lessons' key, written by the lesson desk; the window's own lines.
     required property LessonNotes notes
     required property WindowNotes windowNotes
+    // Who rides, written by the learners' desk.
+    required property LearnerLine learner
 
     // Plain sky blue under the band picture, so no view gray can ever show through.
     Rectangle {
@@ -108,6 +110,23 @@ Item {
         font.pixelSize: 13
         font.bold: true
         color: theme.startInk
+        style: Text.Outline
+        styleColor: Qt.rgba(1, 1, 1, 0.8)
+    }
+
+    // The learner riding, and the key to ride as another.
+    Text {
+        objectName: "learnerLine"
+        text: learner.text
+        textFormat: Text.PlainText
+        x: 10
+        y: 8
+        width: 580
+        horizontalAlignment: Text.AlignRight
+        font.pixelSize: 13
+        font.bold: true
+        color: theme.startInk
+        elide: Text.ElideRight
         style: Text.Outline
         styleColor: Qt.rgba(1, 1, 1, 0.8)
     }

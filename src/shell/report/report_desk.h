@@ -57,6 +57,8 @@ class TReportDesk : public QObject, public TWindowObserver {
   // and read (empty: none kept).
   TReportDesk(TForm1& form, TRideSession* session, QString ridesFolder);
   ~TReportDesk() override;
+  // Another learner rides: the past drives are read from their folder from now on.
+  void SetRidesFolder(QString ridesFolder) { ridesFolder_ = std::move(ridesFolder); }
 
   // Puts the views over `window`'s content and takes its keys first, and reports the drives its
   // ride watch judges (the lesson engine beside the form included: its hazards are reported with

@@ -79,6 +79,34 @@ void TRideSession::StartRecording(TForm1& form, const QString& folder, const std
   flushTimer_.start();
 }
 
+bool TRideSession::MoveRecording(const QString& folder) {
+  if (path_.isEmpty() || !recorder_) return true;
+  if (HoldsDrive(1)) return false;
+  const auto fail = [&](const std::string& why) {
+    std::fprintf(stderr,
+                 "torvelin: the ride file %s stays where it is: cannot move it into %s (%s)\n",
+                 path_.toLocal8Bit().constData(), folder.toLocal8Bit().constData(), why.c_str());
+    std::fflush(stderr);
+    return false;
+  };
+  if (QFileInfo(path_).absolutePath() == QFileInfo(folder).absoluteFilePath()) return true;
+  if (!QDir().mkpath(folder)) return fail("cannot make the folder");
+  // The open file is renamed, not copied: what is recorded from here on goes on into it. A file
+  // of the same name there (another program's, started in the same second) is never replaced.
+  const QString name = QFileInfo(path_).completeBaseName();
+  for (int n = 1; n < 1000; ++n) {
+    const QString to = QDir(folder).filePath(
+        name + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".ride"));
+    if (::renameat2(AT_FDCWD, path_.toLocal8Bit().constData(), AT_FDCWD,
+                    to.toLocal8Bit().constData(), RENAME_NOREPLACE) == 0) {
+      path_ = to;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  return fail(std::strerror(errno));
+}
+
 void TRideSession::Flush() {
   if (!recorder_) return;
   recorder_->Flush();

@@ -29,6 +29,11 @@ class TRideSession : public QObject, public IDialogs, public IApplication, publi
   void StartRecording(TForm1& form, const QString& folder, const std::string& text1);
   // The file being recorded into; empty when none.
   const QString& RecordingPath() const { return path_; }
+  // Moves the file being recorded into `folder` (made if missing), keeping its name unless one is
+  // there, and records on in it: another learner sat down before riding. False, and the file
+  // stays where it is, once a drive is in it (that drive is the earlier rider's) or when it
+  // cannot be moved (said on standard error). True when nothing is being recorded.
+  bool MoveRecording(const QString& folder);
   // Ends the recording: a drive still going is marked as ended, and the file is closed.
   void FinishRecording();
   // Writes the form's state to `path` as `torvelin-trace` dumps it at the end of the ride file.

@@ -2,6 +2,7 @@
 
 #include <QtQml/qqml.h>
 
+#include "shell/view/learner_line.h"
 #include "shell/view/window_notes.h"
 
 void TLessonNotes::SetStartHint(const QString& text) {
@@ -29,6 +30,7 @@ void RegisterViewTypes() {
   static const bool once = [] {
     qmlRegisterType<TLessonNotes>("Torvelin.View", 1, 0, "LessonNotes");
     qmlRegisterType<TWindowNotes>("Torvelin.View", 1, 0, "WindowNotes");
+    qmlRegisterType<TLearnerLine>("Torvelin.View", 1, 0, "LearnerLine");
     return true;
   }();
   (void)once;
