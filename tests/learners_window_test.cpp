@@ -106,7 +106,7 @@ class LearnersWindow : public ::testing::Test {
   }
   // Adds a learner by `name` through the choice and rides as them.
   void AddAndRideAs(const QString& name) {
-    Press(TLearnerDesk::kKey);
+    Press(Qt::Key_F7);
     ASSERT_TRUE(chooser->ListOpen());
     typedName = name;
     Press(Qt::Key_N, "n");
@@ -170,7 +170,7 @@ TEST_F(LearnersWindow, TwoLearnersDrivesReportsAndBestsAreKeptApart) {
   // Back on the start screen, the drive in this session's file is Aiko's: it rides on as her.
   Press(Qt::Key_R, "r");
   ASSERT_TRUE(form->startScreen.Visible);
-  Press(TLearnerDesk::kKey);
+  Press(Qt::Key_F7);
   ASSERT_TRUE(chooser->ListOpen());
   ASSERT_EQ(List().Rows().size(), 2u);
   EXPECT_EQ(List().Rows()[1].mark.toStdString(), "riding now");
@@ -190,7 +190,7 @@ TEST_F(LearnersWindow, TwoLearnersDrivesReportsAndBestsAreKeptApart) {
   EXPECT_EQ(chooser->Riding(), 1);
   EXPECT_EQ(Line(), "Riding: Aiko  ·  F7 another learner");
   EXPECT_EQ(PastDrives(), 1) << "Aiko's past drive";
-  Press(TLearnerDesk::kKey);
+  Press(Qt::Key_F7);
   Press(Qt::Key_Up);
   Press(Qt::Key_Return);
   ASSERT_FALSE(chooser->ListOpen()) << List().Note().toStdString();
@@ -204,7 +204,7 @@ TEST_F(LearnersWindow, TwoLearnersDrivesReportsAndBestsAreKeptApart) {
 
 TEST_F(LearnersWindow, TheChoiceOpensOnlyOnTheStartScreenAndHoldsTheRide) {
   Open();
-  Press(TLearnerDesk::kKey);
+  Press(Qt::Key_F7);
   ASSERT_TRUE(chooser->ListOpen());
   EXPECT_TRUE(Item("learnerList")->isVisible());
   const int brake = form->giBrake;
@@ -217,22 +217,38 @@ TEST_F(LearnersWindow, TheChoiceOpensOnlyOnTheStartScreenAndHoldsTheRide) {
   Press(Qt::Key_N, "n");
   EXPECT_EQ(List().Rows().size(), 1u);
   EXPECT_NE(List().Note().indexOf("No learner was added"), -1);
-  Press(TLearnerDesk::kKey);
+  Press(Qt::Key_F7);
   EXPECT_FALSE(chooser->ListOpen()) << "its own key closes it";
   EXPECT_FALSE(Item("learnerList")->isVisible());
 
   // Over the lessons' list F7 does nothing; once the engine runs, nor does it.
   Press(Qt::Key_F6);
   ASSERT_TRUE(lessons->ListOpen());
-  Press(TLearnerDesk::kKey);
+  Press(Qt::Key_F7);
   EXPECT_FALSE(chooser->ListOpen());
   Press(Qt::Key_Escape);
   Press(Qt::Key_A, "a");
   Press(Qt::Key_I, "i");
   ASSERT_TRUE(form->gbIgnition);
-  Press(TLearnerDesk::kKey);
+  Press(Qt::Key_F7);
   EXPECT_FALSE(chooser->ListOpen());
   EXPECT_EQ(Line(), "") << "the line goes with the start screen";
+}
+
+// The choice's key is one of the rider's keys: given another in the settings, that one opens and
+// closes it and the start screen's line names it; F7 then does nothing.
+TEST_F(LearnersWindow, TheChoiceTakesTheKeyTheRiderGaveIt) {
+  Open();
+  TKeyMap keys;
+  keys.Set(TCommand::Learners, {Qt::Key_F8, {}});
+  window->SetKeys(keys);
+  Press(Qt::Key_F7);
+  EXPECT_FALSE(chooser->ListOpen()) << "F7 is no longer the choice's key";
+  Press(Qt::Key_F8);
+  ASSERT_TRUE(chooser->ListOpen());
+  Press(Qt::Key_F8);
+  EXPECT_FALSE(chooser->ListOpen());
+  EXPECT_EQ(Line(), "Riding: First learner  ·  F8 another learner");
 }
 
 TEST_F(LearnersWindow, ADamagedListIsSaidInTheChoiceAndTheFirstLearnerRides) {
@@ -244,7 +260,7 @@ TEST_F(LearnersWindow, ADamagedListIsSaidInTheChoiceAndTheFirstLearnerRides) {
   ASSERT_TRUE(QDir().mkpath(QDir(data.path()).filePath("learners/learner-1/rides")));
   Open();
   EXPECT_EQ(chooser->Riding(), 0);
-  Press(TLearnerDesk::kKey);
+  Press(Qt::Key_F7);
   ASSERT_TRUE(chooser->ListOpen());
   EXPECT_NE(List().Note().indexOf("cannot be read"), -1) << List().Note().toStdString();
   ASSERT_EQ(List().Rows().size(), 2u) << "the folder left on the disk is listed again";

@@ -504,6 +504,8 @@ inline constexpr TTextPair kFirst = {"First learner", "最初の教習生"};
 inline constexpr TTextPair kLine = {"Riding: %1  ·  %2 another learner",
                                     "走行者：%1  ·  %2 で教習生を切り替え"};
 inline constexpr TTextPair kTitle = {"Who rides?", "だれが走りますか？"};
+// the key's command, as the settings name it
+inline constexpr TTextPair kCommand = {"Choose the learner", "教習生の選択"};
 inline constexpr TTextPair kSubtitle = {
     "Each learner's drives, reports and lessons are kept apart.",
     "教習生ごとに走行・レポート・教習の記録を分けて保存します。"};

@@ -37,6 +37,8 @@ const std::array<TCommandInfo, kCommandCount> kCommands = {{
     {"full_screen", tc::kFullScreen.English, tc::kFullScreen.Japanese, Code(Qt::Key_F11)},
     {"mission", tc::kMission.English, tc::kMission.Japanese, Char("m")},
     {"lessons", texts::lessons::kTitle.English, texts::lessons::kTitle.Japanese, Code(Qt::Key_F6)},
+    {"learners", texts::learners::kCommand.English, texts::learners::kCommand.Japanese,
+     Code(Qt::Key_F7)},
 }};
 
 bool Printable(const QString& text) {

@@ -39,6 +39,7 @@ enum class TCommand {
   FullScreen,
   Mission,
   Lessons,
+  Learners,
   Count
 };
 constexpr size_t kCommandCount = static_cast<size_t>(TCommand::Count);

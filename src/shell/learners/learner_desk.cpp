@@ -90,8 +90,11 @@ QString TLearnerDesk::NameOf(int index) const {
 void TLearnerDesk::Follow() {
   if (!line_) return;
   const bool shown = form_.startScreen.Visible && !form_.gbIgnition;
-  line_->SetText(shown ? T(tl::kLine, English()).arg(NameOf(riding_), KeyName(TKey{kKey, {}}))
-                       : QString());
+  line_->SetText(shown ? T(tl::kLine, English()).arg(NameOf(riding_), KeyName(Key())) : QString());
+}
+
+TKey TLearnerDesk::Key() const {
+  return window_ ? window_->Keys().Key(TCommand::Learners) : TKeyMap().Key(TCommand::Learners);
 }
 
 bool TLearnerDesk::MayOpen() const {
@@ -174,13 +177,17 @@ bool TLearnerDesk::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   if (!listOpen_) {
-    if (key->key() == kKey && MayOpen()) {
+    if (KeyOf(key->key(), key->text()) == Key() && MayOpen()) {
       OpenList();
       return true;
     }
     // The line follows the start screen once the form has handled the key.
     QMetaObject::invokeMethod(this, &TLearnerDesk::Follow, Qt::QueuedConnection);
     return false;
+  }
+  if (KeyOf(key->key(), key->text()) == Key()) {
+    CloseList();
+    return true;
   }
   switch (key->key()) {
     case Qt::Key_Up:
@@ -197,7 +204,6 @@ bool TLearnerDesk::eventFilter(QObject* watched, QEvent* event) {
       Add();
       break;
     case Qt::Key_Escape:
-    case kKey:
       CloseList();
       break;
     default:

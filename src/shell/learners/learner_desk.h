@@ -1,7 +1,7 @@
-// Who rides. The start screen names the learner riding; F7 there (before the engine start) opens
-// the choice: Up/Down choose, Enter rides as the chosen learner, N adds one by name in a small
-// box, Esc (or F7 again) closes. The choice is kept for the next start. While the choice is open
-// the ride is held like under any other box.
+// Who rides. The start screen names the learner riding; its key there (F7 unless the settings gave
+// another), before the engine start, opens the choice: Up/Down choose, Enter rides as the chosen
+// learner, N adds one by name in a small box, Esc (or the key again) closes. The choice is kept for
+// the next start. While the choice is open the ride is held like under any other box.
 #pragma once
 
 #include <QObject>
@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 #include <optional>
+
+#include "shell/input/key_map.h"
 
 class QQuickItem;
 class TForm1;
@@ -52,7 +54,8 @@ class TLearnerDesk : public QObject {
   // The start screen's line, in the language of the moment.
   void Follow();
 
-  static constexpr int kKey = Qt::Key_F7;
+  // The key that opens and closes the choice: the rider's, F7 unless the settings gave another.
+  TKey Key() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
