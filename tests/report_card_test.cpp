@@ -74,7 +74,8 @@ QJsonObject TraceReport(const std::string& ride) {
 // A text with every space and line end taken out, so that a text the card wraps reads as one, and
 // the ligatures the fonts set ("ﬁ", "ﬀ") as their letters (compatibility forms, on either side).
 QString Squeezed(const QString& s) {
-  return s.normalized(QString::NormalizationForm_KC).remove(QRegularExpression(QStringLiteral("\\s")));
+  return s.normalized(QString::NormalizationForm_KC)
+      .remove(QRegularExpression(QStringLiteral("\\s")));
 }
 QString Squeezed(const std::string& s) { return Squeezed(QString::fromStdString(s)); }
 QString Squeezed(const char* s) { return Squeezed(QString::fromUtf8(s)); }
@@ -153,7 +154,8 @@ TEST_F(ReportCard, SaysWhatTheJudgeSaysInEitherLanguage) {
     QFile::remove(pdf);
     const TRun run = Print({QStringLiteral("--report-pdf"), c.ride, pdf, QStringLiteral("--lang"),
                             c.english ? QStringLiteral("en") : QStringLiteral("ja")});
-    const std::string what = QFileInfo(c.ride).fileName().toStdString() + (c.english ? " en" : " ja");
+    const std::string what =
+        QFileInfo(c.ride).fileName().toStdString() + (c.english ? " en" : " ja");
     ASSERT_EQ(run.exitCode, 0) << what << ": " << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(pdf)) << "it says where the card went: " << run.out.toStdString();
     const auto [pages, size] = PagesAndSize(pdf);
@@ -193,8 +195,8 @@ TEST_F(ReportCard, SaysWhatTheJudgeSaysInEitherLanguage) {
         EXPECT_TRUE(card.contains(QStringLiteral("%1/5").arg(h["points"].toInt()))) << what;
       }
       EXPECT_TRUE(card.contains(Squeezed(VerdictText(verdict, en)))) << what;
-      EXPECT_TRUE(card.contains(Squeezed(
-          Filled(Text(texts::report::kRulesScore, en), {score, std::string(1, grade)}))))
+      EXPECT_TRUE(card.contains(
+          Squeezed(Filled(Text(texts::report::kRulesScore, en), {score, std::string(1, grade)}))))
           << what;
     } else {
       EXPECT_TRUE(card.contains(Squeezed(score + Text(texts::report::kScoreCaption, en)))) << what;
@@ -252,7 +254,8 @@ TEST_F(ReportCard, BadInputIsRefusedAndSaysWhy) {
     const TRun run = Print(c.args);
     const std::string what = c.args.join(' ').toStdString();
     EXPECT_EQ(run.exitCode, c.exitCode) << what << ": " << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.says))) << what << ": " << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.says)))
+        << what << ": " << run.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out)) << what << ": nothing written";
   }
   struct stat st {};

@@ -317,7 +317,8 @@ inline constexpr TTextPair kKeys = {
 inline constexpr TTextPair kCardHeading = {"Torvelin  ·  report card", "Torvelin  ・  成績表"};
 inline constexpr TTextPair kCardHazards = {"The lesson's hazards", "教習の危険"};
 // the file
-inline constexpr TTextPair kCardWritten = {"Report card written to %1", "成績表を %1 に書き出しました"};
+inline constexpr TTextPair kCardWritten = {"Report card written to %1",
+                                           "成績表を %1 に書き出しました"};
 // the file, why
 inline constexpr TTextPair kCardNotWritten = {"The report card cannot be written to %1: %2",
                                               "成績表を %1 に書き出せません（%2）"};

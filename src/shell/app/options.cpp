@@ -99,14 +99,16 @@ std::string ApplyReportPdf(TOptions& o, const std::string& v) {
   const auto nul = v.find('\0');
   const std::string ride = v.substr(0, nul);
   const std::string out = nul == std::string::npos ? std::string() : v.substr(nul + 1);
-  if (ride.empty() || out.empty()) return "--report-pdf needs a ride file and the PDF file to write";
+  if (ride.empty() || out.empty())
+    return "--report-pdf needs a ride file and the PDF file to write";
   o.reportRide = ride;
   o.reportOut = out;
   return {};
 }
 
 std::string ApplyDrive(TOptions& o, const std::string& v) {
-  const std::string bad = "--drive takes the drive's number, 1 for the first, not '" + Echo(v) + "'";
+  const std::string bad =
+      "--drive takes the drive's number, 1 for the first, not '" + Echo(v) + "'";
   char* end = nullptr;
   const long n = std::strtol(v.c_str(), &end, 10);
   if (v.empty() || *end != '\0' || n < 1 || n > 1'000'000) return bad;

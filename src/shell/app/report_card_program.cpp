@@ -59,7 +59,7 @@ std::map<int, TDriveRecord> JudgeDrives(const TReplayScript& script) {
 }
 
 std::string Drives(size_t n) {
-  return n == 0 ? std::string("no drive")
+  return n == 0   ? std::string("no drive")
          : n == 1 ? std::string("only 1 drive")
                   : "only " + std::to_string(n) + " drives";
 }

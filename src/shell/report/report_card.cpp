@@ -110,10 +110,10 @@ void Head(TCardPages& pages, const TReportPage& page) {
   const bool en = pages.English();
   const QColor ink = C(theme::kInk), soft = C(theme::kSoft);
   const double top = pages.Y();
-  const double scoreWidth = 210;
+  const double scoreWidth = 250;
   const double textWidth = pages.Width() - scoreWidth - kGap;
-  double left = pages.Draw(T(texts::report::kCardHeading, en), CardFont(en, 12), soft, 0,
-                           textWidth, top);
+  double left =
+      pages.Draw(T(texts::report::kCardHeading, en), CardFont(en, 12), soft, 0, textWidth, top);
   left += 4;
   left += pages.Draw(page.Title(), CardFont(en, 26, true), ink, 0, textWidth, top + left) + 4;
   left += pages.Draw(page.Subtitle(), CardFont(en, 13), ink, 0, textWidth, top + left);
@@ -121,16 +121,19 @@ void Head(TCardPages& pages, const TReportPage& page) {
   const double x = pages.Width() - scoreWidth;
   double right = 0;
   if (!page.Verdict().isEmpty()) {
-    right += pages.Draw(page.Verdict(), CardFont(en, 17, true), QColor(page.VerdictColour()), x,
-                        scoreWidth, top, Qt::AlignRight) + 2;
+    right += pages.Draw(page.Verdict(), CardFont(en, 15, true), QColor(page.VerdictColour()), x,
+                        scoreWidth, top, Qt::AlignRight) +
+             2;
     right += pages.Draw(page.RulesScore(), CardFont(en, 11), soft, x, scoreWidth, top + right,
-                        Qt::AlignRight) + 6;
+                        Qt::AlignRight) +
+             6;
   }
   const QColor grade(page.GradeColourText());
   right += pages.Draw(page.Score(), CardFont(en, 40, true), grade, x, scoreWidth, top + right,
                       Qt::AlignRight);
   right += pages.Draw(page.ScoreCaption(), CardFont(en, 11), soft, x, scoreWidth, top + right,
-                      Qt::AlignRight) + 2;
+                      Qt::AlignRight) +
+           2;
   right += pages.Draw(page.Grade() + QStringLiteral("  ") + page.GradeWord(),
                       CardFont(en, 13, true), grade, x, scoreWidth, top + right, Qt::AlignRight);
   pages.Down(std::max(left, right) + kGap);
@@ -161,62 +164,86 @@ void Summary(TCardPages& pages, const TReportPage& page) {
 
 // One finding or hazard: its number and moment, its title, and on the right its deduction or
 // points; under them what was seen, why a hazard was not passed, and the rule or the debrief.
-void Row(TCardPages& pages, const QVariantMap& row) {
-  const bool en = pages.English();
-  const auto s = [&row](const char* role) { return row.value(QString::fromLatin1(role)).toString(); };
-  const bool hazard = row.value(QStringLiteral("hazard")).toBool();
-  const bool passed = row.value(QStringLiteral("passed")).toBool();
-  const double numberWidth = 70, pointsWidth = 80;
-  const double textX = numberWidth, textWidth = pages.Width() - numberWidth - pointsWidth;
-  const QFont title = CardFont(en, 13, true), body = CardFont(en, 11.5), small = CardFont(en, 10.5);
-  const double height = pages.Measure(s("title"), title, textWidth) + 2 +
+struct TRowLayout {
+  static constexpr double kNumberWidth = 70, kPointsWidth = 80;
+  explicit TRowLayout(const TCardPages& pages)
+      : textWidth(pages.Width() - kNumberWidth - kPointsWidth),
+        title(CardFont(pages.English(), 13, true)),
+        body(CardFont(pages.English(), 11.5)),
+        small(CardFont(pages.English(), 10.5)) {}
+  double Height(const TCardPages& pages, const QVariantMap& row) const {
+    const auto s = [&row](const char* role) {
+      return row.value(QString::fromLatin1(role)).toString();
+    };
+    const double text = pages.Measure(s("title"), title, textWidth) + 2 +
                         pages.Measure(s("details"), body, textWidth) + 2 +
                         pages.Measure(s("why"), body, textWidth) + 2 +
-                        pages.Measure(s("explanation"), small, textWidth) + 10;
+                        pages.Measure(s("explanation"), small, textWidth);
+    return std::max(text, 36.0) + 10;
+  }
+  double textWidth;
+  QFont title, body, small;
+};
+
+void Row(TCardPages& pages, const QVariantMap& row) {
+  const bool en = pages.English();
+  const auto s = [&row](const char* role) {
+    return row.value(QString::fromLatin1(role)).toString();
+  };
+  const bool hazard = row.value(QStringLiteral("hazard")).toBool();
+  const bool passed = row.value(QStringLiteral("passed")).toBool();
+  const TRowLayout layout(pages);
+  const double height = layout.Height(pages, row);
   pages.Keep(height);
   const double top = pages.Y();
+  const double textX = TRowLayout::kNumberWidth, width = layout.textWidth;
   const QColor mark = C(hazard ? theme::kHazard : theme::kFinding);
-  pages.Draw(s("number"), CardFont(en, 14, true), mark, 0, numberWidth, top);
-  pages.Draw(s("moment"), body, C(theme::kSoft), 0, numberWidth, top + 18);
+  pages.Draw(s("number"), CardFont(en, 14, true), mark, 0, TRowLayout::kNumberWidth, top);
+  pages.Draw(s("moment"), layout.body, C(theme::kSoft), 0, TRowLayout::kNumberWidth, top + 18);
   const QColor points = hazard ? C(passed ? theme::kPassed : theme::kGradeBelow) : mark;
-  pages.Draw(s("deduction"), CardFont(en, 14, true), points, pages.Width() - pointsWidth,
-             pointsWidth, top, Qt::AlignRight);
+  pages.Draw(s("deduction"), CardFont(en, 14, true), points,
+             pages.Width() - TRowLayout::kPointsWidth, TRowLayout::kPointsWidth, top,
+             Qt::AlignRight);
   double y = top;
-  y += pages.Draw(s("title"), title, C(theme::kInk), textX, textWidth, y) + 2;
-  y += pages.Draw(s("details"), body, C(theme::kInk), textX, textWidth, y) + 2;
-  y += pages.Draw(s("why"), body, C(theme::kGradeBelow), textX, textWidth, y) + 2;
-  y += pages.Draw(s("explanation"), small, C(theme::kSoft), textX, textWidth, y);
-  pages.Down(std::max(y - top, 36.0) + 10);
+  y += pages.Draw(s("title"), layout.title, C(theme::kInk), textX, width, y) + 2;
+  y += pages.Draw(s("details"), layout.body, C(theme::kInk), textX, width, y) + 2;
+  y += pages.Draw(s("why"), layout.body, C(theme::kGradeBelow), textX, width, y) + 2;
+  pages.Draw(s("explanation"), layout.small, C(theme::kSoft), textX, width, y);
+  pages.Down(height);
+}
+
+// A heading over a list, kept on the page with the list's first row.
+void Heading(TCardPages& pages, const QString& text, double firstRow) {
+  const QFont heading = CardFont(pages.English(), 16, true);
+  pages.Keep(pages.Measure(text, heading, pages.Width()) + 8 + firstRow);
+  pages.Paragraph(text, heading, C(theme::kInk), 8);
 }
 
 // The findings in the order they happened, then a lesson's hazards under a heading of their own.
 void Rows(TCardPages& pages, const TReportPage& page) {
   const bool en = pages.English();
-  const QFont heading = CardFont(en, 16, true);
   const TRowModel& rows = *page.Findings();
-  bool anyFinding = false;
-  for (int i = 0; i < rows.Count(); ++i)
-    anyFinding = anyFinding || !rows.Row(i).value(QStringLiteral("hazard")).toBool();
-  // A heading keeps its first row with it on the page.
-  pages.Keep(pages.Measure(page.FindingsTitle(), heading, pages.Width()) + 80);
-  pages.Paragraph(page.FindingsTitle(), heading, C(theme::kInk), 8);
-  if (!anyFinding) pages.Paragraph(page.NoFindings(), CardFont(en, 12), C(theme::kInk), 10);
-  bool hazardsHeaded = false;
+  const TRowLayout layout(pages);
+  const auto isHazard = [&rows](int i) {
+    return rows.Row(i).value(QStringLiteral("hazard")).toBool();
+  };
+  const bool anyFinding = rows.Count() > 0 && !isHazard(0);
+  const QFont note = CardFont(en, 12);
+  Heading(pages, page.FindingsTitle(),
+          anyFinding ? layout.Height(pages, rows.Row(0))
+                     : pages.Measure(page.NoFindings(), note, pages.Width()));
+  if (!anyFinding) pages.Paragraph(page.NoFindings(), note, C(theme::kInk), 10);
   for (int i = 0; i < rows.Count(); ++i) {
-    const QVariantMap row = rows.Row(i);
-    if (row.value(QStringLiteral("hazard")).toBool() && !hazardsHeaded) {
-      hazardsHeaded = true;
-      pages.Keep(pages.Measure(T(texts::report::kCardHazards, en), heading, pages.Width()) + 80);
-      pages.Paragraph(T(texts::report::kCardHazards, en), heading, C(theme::kInk), 8);
-    }
-    Row(pages, row);
+    if (isHazard(i) && (i == 0 || !isHazard(i - 1)))
+      Heading(pages, T(texts::report::kCardHazards, en), layout.Height(pages, rows.Row(i)));
+    Row(pages, rows.Row(i));
   }
 }
 
 }  // namespace
 
 QString CardFontFamily(bool english) {
-  return english ? QStringLiteral("DejaVu Sans") : QStringLiteral("IPAGothic");
+  return english ? QStringLiteral("DejaVu Sans") : QStringLiteral("IPAPGothic");
 }
 
 QByteArray ReportCardPdf(const TSavedReport& shown, bool english) {
@@ -257,8 +284,7 @@ QByteArray ReportCardPdf(const TSavedReport& shown, bool english) {
   return bytes;
 }
 
-bool WriteReportCard(const TSavedReport& shown, bool english, const QString& path,
-                     QString* error) {
+bool WriteReportCard(const TSavedReport& shown, bool english, const QString& path, QString* error) {
   return SaveWhole(path, ReportCardPdf(shown, english), error);
 }
 
