@@ -10,8 +10,9 @@
 
 #include "shell/report/report_file.h"
 
-// The family the card's texts are set in: the system's sans serif for English, a Japanese
-// Gothic for Japanese (the Latin letters of a Japanese card then match its kana and kanji).
+// The family the card's texts are set in: DejaVu Sans for English, IPA P Gothic for Japanese
+// (both installed by the setup script from Debian's fonts), so that a Japanese card's Latin
+// letters and figures match its kana and kanji.
 QString CardFontFamily(bool english);
 
 // The card of `shown` as PDF bytes.
