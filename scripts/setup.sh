@@ -28,6 +28,8 @@ PACKAGES=(
   # tests and benchmarks, and the house style and clang-tidy's checks that tests hold the code to
   libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   xvfb xauth libgl1-mesa-dri xdotool imagemagick
+  # the report card's tests read the PDF back (pdftotext, pdfinfo)
+  poppler-utils
   # the sound tests run a PulseAudio server of their own and record what the program plays
   pulseaudio pulseaudio-utils sox
 )

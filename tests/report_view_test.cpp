@@ -24,6 +24,7 @@
 #include "platform/headless.h"
 #include "shell/ride/replay_viewer.h"
 #include "shell/report/report_charts.h"
+#include "shell/report/report_card.h"
 #include "shell/report/report_desk.h"
 #include "shell/report/report_file.h"
 #include "shell/report/report_model.h"
@@ -860,6 +861,41 @@ TEST_F(ReportWindow, AReportThatCannotBeKeptSaysSoWhereTheRiderReadsIt) {
   ASSERT_EQ(notes.size(), 1);
   EXPECT_TRUE(notes[0].toString().contains("-drive1.report.json: is a FIFO, not a regular file"))
       << notes[0].toString().toStdString();
+}
+
+TEST_F(ReportWindow, PWritesTheReportCardBesideTheReportsAndSaysWhere) {
+  RideOff(2);
+  RideOn(20);
+  StopAndSwitchOff();
+  ASSERT_TRUE(desk->ReportOpen());
+  WaitTillTheReportTakesKeys();
+  EXPECT_FALSE(Shown("reportCard")) << "no line before the card is asked for";
+  const QString card = ReportCardPathFor(*desk->Shown(), folder.path());
+  EXPECT_EQ(QFileInfo(card).fileName(),
+            QFileInfo(ReportPathFor(session->RecordingPath(), 1)).completeBaseName() + ".pdf");
+  EXPECT_NE(Text("reportView")["keys"].toString().indexOf("P report card (PDF)"), -1);
+
+  Press(Qt::Key_P, "p");
+  EXPECT_TRUE(desk->ReportOpen()) << "the report stays up";
+  QFile written(card);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << card.toStdString();
+  EXPECT_TRUE(written.readAll().startsWith("%PDF-"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Shown("reportCard"); }, 5000));
+  EXPECT_EQ(desk->ReportPage().CardLine(), "Report card written to " + card);
+  EXPECT_TRUE(desk->ReportPage().CardWritten());
+
+  // Where the card cannot go, the line says why and what stood there is left.
+  ASSERT_TRUE(QFile::remove(card));
+  ASSERT_EQ(::mkfifo(card.toLocal8Bit().constData(), 0644), 0);
+  Press(Qt::Key_P, "p");
+  const QString line = desk->ReportPage().CardLine();
+  EXPECT_TRUE(line.startsWith("The report card cannot be written to " + card) &&
+              line.contains("FIFO"))
+      << line.toStdString();
+  EXPECT_FALSE(desk->ReportPage().CardWritten());
+  struct stat st {};
+  ASSERT_EQ(::stat(card.toLocal8Bit().constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
 }
 
 // A report kept from a session whose ride file stopped (a full disk): the history lists it and

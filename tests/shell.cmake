@@ -30,6 +30,17 @@ if(TARGET torvelin_shell_lib)
   set_tests_properties(facade_texture_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
 
+# The report card the program prints from a ride file, without a display, read back with poppler's
+# pdftotext and pdfinfo.
+if(TARGET torvelin_shell_lib)
+  torvelin_add_test(report_card_tests NEEDS_SOUNDS
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/report_card_test.cpp
+    LIBS torvelin_view_logic Qt6::Core
+    NEEDS torvelin torvelin-trace torvelin_lessons)
+  target_compile_definitions(report_card_tests PRIVATE TORVELIN_PROGRAM="$<TARGET_FILE:torvelin>"
+    TORVELIN_BUILD_DIR="${CMAKE_BINARY_DIR}")
+endif()
+
 # The hazard lessons in the real window: the list, the brief, the actors, the hazard's report.
 if(TARGET torvelin_shell_lib)
   torvelin_add_window_test(lesson_window_tests XCB TIMEOUT 300

@@ -98,6 +98,27 @@ TEST(Options, ReplayFromWithoutAReplayIsRefused) {
   EXPECT_EQ(ParseOptions({"--replay-from", "2:41.5", "--replay", "f"}).error, "");
 }
 
+// The report card's two file names; an option where the second should be is no file name. Given
+// twice, the last pair wins whole, and --drive counts only beside it.
+TEST(Options, ReportPdfTakesTheRideAndTheOutputAndADrive) {
+  const TOptions o = ParseOptions({"--report-pdf", "a ride.ride", "card.pdf", "--drive", "2"});
+  ASSERT_EQ(o.error, "");
+  EXPECT_EQ(o.reportRide, "a ride.ride");
+  EXPECT_EQ(o.reportOut, "card.pdf");
+  EXPECT_EQ(ParseOptions({"--report-pdf", "a.ride", "--lang", "ja"}).error,
+            "--report-pdf needs a ride file and the PDF file to write");
+  EXPECT_EQ(o.reportDrive, 2);
+  const TOptions twice = ParseOptions(
+      {"--report-pdf", "a.ride", "a.pdf", "--lang", "ja", "--report-pdf", "b.ride", "b.pdf"});
+  ASSERT_EQ(twice.error, "");
+  EXPECT_EQ(twice.reportRide, "b.ride");
+  EXPECT_EQ(twice.reportOut, "b.pdf");
+  EXPECT_EQ(twice.text1, "1");
+  EXPECT_EQ(twice.reportDrive, 0) << "the last drive unless one is named";
+  EXPECT_EQ(ParseOptions({"--drive", "1"}).error,
+            "--drive needs --report-pdf RIDEFILE OUT.pdf: it tells which drive to print");
+}
+
 // Every option on one line, in both spellings of a value, and the switches' short names.
 TEST(Options, ReadsEveryOptionInEitherSpellingOfItsValue) {
   const TOptions o =

@@ -311,8 +311,17 @@ inline constexpr TTextPair kWatchHazard = {"   W watch it from 5 s before (a haz
 inline constexpr TTextPair kWatch = {"   W watch it from 5 s before", "   W 5秒前から再生"};
 // the watch key's words, if any
 inline constexpr TTextPair kKeys = {
-    "\u2191\u2193 choose a finding%1   R ride again   Enter / Esc close",
-    "\u2191\u2193 指摘を選ぶ%1   R もう一度走る   Enter / Esc 閉じる"};
+    "\u2191\u2193 choose a finding%1   R ride again   P report card (PDF)   Enter / Esc close",
+    "\u2191\u2193 指摘を選ぶ%1   R もう一度走る   P 成績表（PDF）   Enter / Esc 閉じる"};
+// The printed report card: its heading, where it went, why it could not be written.
+inline constexpr TTextPair kCardHeading = {"Torvelin  ·  report card", "Torvelin  ・  成績表"};
+inline constexpr TTextPair kCardHazards = {"The lesson's hazards", "教習の危険"};
+// the file
+inline constexpr TTextPair kCardWritten = {"Report card written to %1",
+                                           "成績表を %1 に書き出しました"};
+// the file, why
+inline constexpr TTextPair kCardNotWritten = {"The report card cannot be written to %1: %2",
+                                              "成績表を %1 に書き出せません（%2）"};
 inline constexpr TTextPair kRules = {
     "Judged: 30 km/h at most · a full stop before 止まれ (at the white bar, by the red sign) · "
     "the signal 3 s before a turn, off after it",

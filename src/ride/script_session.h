@@ -25,6 +25,9 @@ struct TTraceOptions {
   std::optional<std::string> soundBase;
   // The folder of lesson files `lesson` chooses from; lessons/ of the current folder when unset.
   std::optional<std::string> lessonFolder;
+  // Keep each drive's telemetry (a row a tick) for a caller that draws the drive (the report card
+  // printed from a ride file); the trace tool's one-line report needs none.
+  bool keepTelemetry = false;
 };
 
 // Runs a whole script. Returns the exit status: 0 on success, 1 when the form cannot be created
@@ -72,6 +75,8 @@ class TTraceSession {
   const TLessonEngine& Lesson() const { return lesson_; }
   // The course `course` chose; it does nothing until one is.
   const TCourseEngine& Course() const { return course_; }
+  // What every key and tick goes through: the judge's drives, and the lesson beside the form.
+  const TRideWatch& Watch() const { return watch_; }
 
  private:
   long long Count(const std::string& s);
@@ -92,7 +97,7 @@ class TTraceSession {
   TLessonEngine lesson_;
   TCourseEngine course_;
   // Runs every key and tick, and judges them for `report`, whose one line holds no telemetry: none
-  // is kept.
-  TRideWatch watch_{form_, &lesson_, /*keepTelemetry=*/false, &course_};
+  // is kept unless the options ask for it.
+  TRideWatch watch_{form_, &lesson_, options_.keepTelemetry, &course_};
   std::optional<TLessonLibrary> lessons_;  // read at the first `lesson`
 };

@@ -23,6 +23,9 @@ struct TOptionRule {
   bool optionalValue;     // a switch that may take a value after '='
   const char* help;
   TApply apply;
+  // How many arguments follow the option: an option of two gets them as one value, joined by a
+  // NUL, which no argument can hold.
+  int values = 1;
 };
 
 // A switch: it sets `field` to `value`.
@@ -92,6 +95,27 @@ std::string ApplyReplayFrom(TOptions& o, const std::string& v) {
   return {};
 }
 
+std::string ApplyReportPdf(TOptions& o, const std::string& v) {
+  const auto nul = v.find('\0');
+  const std::string ride = v.substr(0, nul);
+  const std::string out = nul == std::string::npos ? std::string() : v.substr(nul + 1);
+  if (ride.empty() || out.empty())
+    return "--report-pdf needs a ride file and the PDF file to write";
+  o.reportRide = ride;
+  o.reportOut = out;
+  return {};
+}
+
+std::string ApplyDrive(TOptions& o, const std::string& v) {
+  const std::string bad =
+      "--drive takes the drive's number, 1 for the first, not '" + Echo(v) + "'";
+  char* end = nullptr;
+  const long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || n < 1 || n > 1'000'000) return bad;
+  o.reportDrive = static_cast<int>(n);
+  return {};
+}
+
 // One row per option: the parser, the usage text and the checks all follow this table.
 const std::vector<TOptionRule>& Rules() {
   static const std::vector<TOptionRule> rules = {
@@ -127,6 +151,13 @@ const std::vector<TOptionRule>& Rules() {
       {"--replay-from", nullptr, "DRIVE:SECONDS", false,
        "with --replay, begin at SECONDS into drive DRIVE (1 for the first) of the ride",
        ApplyReplayFrom},
+      {"--report-pdf", nullptr, "RIDEFILE OUT.pdf", false,
+       "write the report card of a drive of the ride file RIDEFILE to OUT.pdf (A4), in the "
+       "language of --lang or the settings, without a window, and exit",
+       ApplyReportPdf, 2},
+      {"--drive", nullptr, "N", false,
+       "with --report-pdf, the drive of the ride (1 for the first; the last when not given)",
+       ApplyDrive},
       {"--help", "-h", nullptr, false, "show this help and exit", Sets(&TOptions::help, true)},
       {"--version", "-v", nullptr, false, "show the version and exit",
        Sets(&TOptions::version, true)},
@@ -175,8 +206,9 @@ TCliOptions DeclareOptions(CLI::App& app) {
       option = app.add_flag(names);
     } else {
       // Exactly one value per use, taken from the next argument whatever it looks like.
-      option =
-          app.add_option(names)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+      option = app.add_option(names)
+                   ->expected(rule.values)
+                   ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
     cliOptions[&rule] = option;
   }
@@ -215,8 +247,17 @@ std::string ApplyInOrder(const CLI::App& app, const TCliOptions& cliOptions, TOp
       if (o == option) rule = r;
     if (!rule) continue;
     const std::vector<std::string>& results = option->results();
-    const size_t index = used[option]++;
-    std::string value = index < results.size() ? results[index] : std::string();
+    // CLI11 lists an option of several values once for each of them: the values are taken as
+    // they come, `values` at a time.
+    const size_t count = static_cast<size_t>(rule->values);
+    const size_t from = used[option];
+    if (count > 1 && from > 0 && from >= results.size()) continue;
+    used[option] += count;
+    std::string value;
+    for (size_t k = 0; k < count; ++k) {
+      if (k > 0) value += '\0';
+      if (from + k < results.size()) value += results[from + k];
+    }
     // A flag given without '=' reads as "true" (a value "true" after '=' was refused above).
     if (rule->optionalValue && value == "true") value.clear();
     if (std::string error = rule->apply(options, value); !error.empty()) return error;
@@ -240,6 +281,8 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
   // Without a ride to watch there is nothing to begin in: said, rather than ignored.
   if (options.replayDrive > 0 && options.replay.empty())
     options.error = "--replay-from needs --replay FILE: it tells where to begin in that ride";
+  else if (options.reportDrive > 0 && options.reportRide.empty())
+    options.error = "--drive needs --report-pdf RIDEFILE OUT.pdf: it tells which drive to print";
   return options;
 }
 

@@ -37,6 +37,11 @@ struct TOptions {
   // Where the replay begins: SECONDS into drive DRIVE (from 1); 0 for the start of the file.
   int replayDrive = 0;
   double replaySeconds = 0;
+  // `--report-pdf RIDEFILE OUT.pdf`: the report card of a drive of the ride file, written to OUT
+  // without a window; empty for none. `reportDrive` the drive (from 1); 0 for the last.
+  std::string reportRide;
+  std::string reportOut;
+  int reportDrive = 0;
   bool help = false;
   bool version = false;
   // Empty when the command line was understood; otherwise what was wrong with it.

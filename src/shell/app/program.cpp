@@ -23,6 +23,7 @@
 #include "shell/view/pictures.h"
 #include "shell/window/qt_dialogs.h"
 #include "shell/app/replay_program.h"
+#include "shell/app/report_card_program.h"
 #include "shell/app/startup.h"
 #include "shell/learners/learner_desk.h"
 #include "shell/learners/learners.h"
@@ -95,6 +96,12 @@ TStoredSettings ReadStoredSettings() {
   TSettings settings = store ? LoadSettings(*store, &settingsProblem) : DefaultSettings();
   if (!settingsProblem.empty()) std::fprintf(stderr, "torvelin: %s\n", settingsProblem.c_str());
   return {std::move(store), std::move(settings)};
+}
+
+// The language a report card is printed in: --lang's, else the settings' (at first the system's).
+bool CardInEnglish(const TOptions& options) {
+  if (options.languageGiven) return options.text1 == "0";
+  return ReadStoredSettings().settings.language == "en";
 }
 
 // The window's size is Qt's scale factor, which only counts when set before the application
@@ -336,6 +343,8 @@ int RunProgram(int argc, char** argv) {
       FindSoundFolder(GetCurrentDir(), InstalledDataDir(RunningProgramPath()));
   const TSoundPaths paths = BuildSoundPaths(sounds.folder);
   if (!options.replay.empty()) return RunReplay(options, sounds.folder);
+  if (!options.reportRide.empty())
+    return RunReportCard(options, sounds.folder, CardInEnglish(options));
 
   if (!DisplayAvailable()) {
     SayNoDisplay();

@@ -408,6 +408,31 @@ Rectangle {
         }
     }
 
+    // Where `p` wrote the report card, or why it could not; under the note of a report not kept.
+    Rectangle {
+        objectName: "reportCard"
+        visible: !!view.page.cardLine
+        anchors.top: head.bottom
+        anchors.topMargin: view.page.notKept ? notKeptText.height + 8 : 0
+        width: parent.width
+        height: cardText.height + 8
+        color: view.page.cardWritten ? theme.passed : theme.gradeBelow
+        z: 10
+        Text {
+            id: cardText
+            objectName: "reportCardText"
+            textFormat: Text.PlainText
+            x: 14
+            y: 4
+            width: parent.width - 28
+            text: view.page.cardLine
+            color: "white"
+            font.pixelSize: 12
+            font.bold: true
+            wrapMode: Text.WrapAnywhere
+        }
+    }
+
     // What is judged, and the keys beyond the report's own.
     Text {
         objectName: "reportRules"

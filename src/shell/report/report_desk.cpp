@@ -1,6 +1,7 @@
 #include "shell/report/report_desk.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QQuickItem>
@@ -8,8 +9,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/catalogue.h"
 #include "app/form.h"
 #include "shell/input/key_map.h"
+#include "shell/report/report_card.h"
 #include "shell/report/report_charts.h"
 #include "shell/report/report_keys.h"
 #include "shell/report/report_model.h"
@@ -244,6 +247,20 @@ void TReportDesk::Watch() {
   if (session_ && session_->RecordingPath() == shown_.ridePath) session_->FlushNow();
   watcher_({QStringLiteral("--replay"), shown_.ridePath, QStringLiteral("--replay-from"),
             QStringLiteral("%1:%2").arg(shown_.drive).arg(seconds, 0, 'f', 1)});
+}
+
+void TReportDesk::PrintCard() {
+  if (!ReportOpen()) return;
+  const QString path = ReportCardPathFor(shown_, ridesFolder_);
+  QString why = QStringLiteral("no data folder");
+  const bool written = !ridesFolder_.isEmpty() && QDir().mkpath(ridesFolder_) &&
+                       WriteReportCard(shown_, English(), path, &why);
+  const bool en = English();
+  const QString line =
+      written ? QString::fromUtf8(Text(texts::report::kCardWritten, en)).arg(path)
+              : QString::fromUtf8(Text(texts::report::kCardNotWritten, en)).arg(path, why);
+  if (!written) std::fprintf(stderr, "torvelin: %s\n", line.toLocal8Bit().constData());
+  reportPage_.SetCardLine(line, written);
 }
 
 void TReportDesk::RideAgain() {

@@ -4,7 +4,8 @@
 // (F4, whenever the engine is off). While either is open the ride is held like under any other
 // box, and the views take the keys:
 //   report:  Up/Down choose a finding, w watch it in the replay viewer from 5 s before,
-//            r ride again (a fresh town and the start screen), Enter or Esc close;
+//            r ride again (a fresh town and the start screen), p print its report card (PDF,
+//            beside the report files), Enter or Esc close;
 //   history: Up/Down choose a drive, Enter open its report, Esc close;
 //   any other key closes them and goes to the ride as before; the report a drive's end brings up
 //   takes no key for its first second (a key held through a fall does not close it unseen), and
@@ -108,6 +109,9 @@ class TReportDesk : public QObject, public TWindowObserver {
   void CloseAll();           // any key of the ride
   void RideAgain();          // r
   void Watch();              // w
+  // p: the report card of the drive shown, as PDF beside its report file; the report's view says
+  // where it went, or why it could not be written.
+  void PrintCard();
   void MoveFinding(int by);  // Up / Down in a report
   void MoveDrive(int by);    // Up / Down in the history
   // Enter in the history: the chosen drive's report, over the list; false when there is none.

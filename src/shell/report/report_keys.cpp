@@ -44,6 +44,7 @@ bool TReportKeys::Route(const QKeyEvent& key) {
     case Qt::Key_Down:
     case Qt::Key_W:
     case Qt::Key_R:
+    case Qt::Key_P:
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
@@ -76,6 +77,9 @@ bool TReportKeys::Route(const QKeyEvent& key) {
       break;
     case Qt::Key_R:
       if (!repeat && report) desk_.RideAgain();
+      break;
+    case Qt::Key_P:
+      if (!repeat && report) desk_.PrintCard();
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -111,6 +111,7 @@ void TReportPage::Show(const TSavedReport& shown, bool english, bool watchable,
     emit selectedChanged();
   }
   emit textChanged();
+  SetCardLine(QString(), false);
 
   const TChartLabels labels = ChartLabels(english);
   std::vector<int> onsets;
@@ -126,6 +127,13 @@ void TReportPage::Show(const TSavedReport& shown, bool english, bool watchable,
     pathMap_->SetDrive(shown.report, labels);
     pathMap_->SetSelected(selected_);
   }
+}
+
+void TReportPage::SetCardLine(const QString& line, bool written) {
+  if (line == cardLine_ && written == cardWritten_) return;
+  cardLine_ = line;
+  cardWritten_ = written;
+  emit cardChanged();
 }
 
 void TReportPage::Select(int row) {

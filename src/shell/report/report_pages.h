@@ -76,6 +76,8 @@ class TReportPage : public QObject {
   Q_PROPERTY(QString verdictColour READ VerdictColour NOTIFY textChanged)
   Q_PROPERTY(QString rulesScore READ RulesScore NOTIFY textChanged)
   Q_PROPERTY(QString notKept READ NotKept NOTIFY textChanged)
+  Q_PROPERTY(QString cardLine READ CardLine NOTIFY cardChanged)
+  Q_PROPERTY(bool cardWritten READ CardWritten NOTIFY cardChanged)
  public:
   explicit TReportPage(QObject* parent = nullptr);
 
@@ -111,16 +113,24 @@ class TReportPage : public QObject {
   QString VerdictColour() const;
   QString RulesScore() const { return Q(text_.rulesScore); }
   QString NotKept() const { return notKept_; }
+  // Where the report card of the drive shown was written, or why it could not be; empty until
+  // it is asked for, and again for the next report shown.
+  void SetCardLine(const QString& line, bool written);
+  QString CardLine() const { return cardLine_; }
+  bool CardWritten() const { return cardWritten_; }
 
  signals:
   void openChanged();
   void selectedChanged();
   void textChanged();
+  void cardChanged();
 
  private:
   static QString Q(const std::string& s) { return QString::fromStdString(s); }
 
   TReportText text_;
+  QString cardLine_;
+  bool cardWritten_ = false;
   QString gradeColour_, notKept_;
   std::string moreKeys_;
   TRowModel* summary_;   // label, value: time, distance, top speed, mean speed
