@@ -178,8 +178,9 @@ TEST_F(ReportCard, SaysWhatTheJudgeSaysInEitherLanguage) {
       if (en) {
         EXPECT_TRUE(card.contains(Squeezed(f["text"].toString().toStdString()))) << what;
         // A lesson's report explains a collision with its actor as what that actor was.
-        if (!judged.contains("lesson"))
+        if (!judged.contains("lesson")) {
           EXPECT_TRUE(card.contains(Squeezed(f["explanation"].toString().toStdString()))) << what;
+        }
       }
     }
     if (judged.contains("lesson")) {
