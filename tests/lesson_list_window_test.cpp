@@ -187,7 +187,8 @@ TEST_F(LessonList, ABestOfPointsNotWholeShowsAsWritten) {
   std::map<std::string, std::string> best;
   const std::vector<TLessonRow>& rows = List().Rows();
   const auto& all = lessons->Library().lessons;
-  for (size_t i = 0; i < rows.size(); ++i) best[all[i].id] = rows[i].best.toStdString();
+  ASSERT_EQ(rows.size(), all.size() + 1) << "the lessons' rows, then the course's";
+  for (size_t i = 0; i < all.size(); ++i) best[all[i].id] = rows[i].best.toStdString();
   EXPECT_EQ(best["crossing-car"], "best 4.7 of 5 points");
   EXPECT_EQ(best["again-crossing-car"], "best 3 of 5 points · not passed");
   EXPECT_EQ(best["oncoming-right-turn"], "not ridden yet");

@@ -38,7 +38,13 @@
 #include "shell/ride/ride_session.h"
 #include "shell/view/lesson_notes.h"
 #include "shell/window/main_window.h"
+#include "ride/script_session.h"
 #include "support/page_text.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -287,6 +293,8 @@ class LessonWindow : public ::testing::Test {
     TViewOptions options;
     options.observers = {session.get(), desk.get()};
     options.lesson = &lessons->Engine();
+    options.course = &lessons->Course();
+    session->SetCourse(&lessons->Course());
     options.frameLog = frameLog;
     window = std::make_unique<TMainWindow>(*form, options);
     window->Build();
@@ -316,10 +324,21 @@ class LessonWindow : public ::testing::Test {
     Press(Qt::Key_F6);
     ASSERT_TRUE(lessons->ListOpen());
     const auto& all = lessons->Library().lessons;
+    // The list may open on the course's row, below the lessons.
+    while (lessons->Selected() > 0) Press(Qt::Key_Up);
     while (all[lessons->Selected()].id != id &&
            lessons->Selected() + 1 < static_cast<int>(all.size()))
       Press(Qt::Key_Down);
     ASSERT_EQ(lessons->Library().lessons[lessons->Selected()].id, id);
+    Press(Qt::Key_Return);
+  }
+  // From the list: the course, its last row.
+  void ChooseCourse() {
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(lessons->ListOpen());
+    while (lessons->Selected() < lessons->CourseRow()) Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    ASSERT_EQ(lessons->Selected(), lessons->CourseRow()) << "the course is the last row";
     Press(Qt::Key_Return);
   }
   QObject* Item(const char* name) { return window->rootObject()->findChild<QObject*>(name); }
@@ -387,12 +406,14 @@ TEST_F(LessonWindow, F6ListsTheLessonsAndEnterChoosesOneWhoseBriefStaysUntilTheE
   ASSERT_TRUE(list && list->isVisible());
   const TLessonListModel* model = list->findChild<TLessonListModel*>();
   ASSERT_TRUE(model) << "the list has no model to show";
-  ASSERT_EQ(model->Rows().size(), 4u);
-  ASSERT_EQ(QuickItem("lessonRows")->property("count").toInt(), 4) << "the list shows no rows";
-  for (const TLessonRow& row : model->Rows()) {
-    EXPECT_FALSE(row.title.isEmpty());
-    EXPECT_EQ(row.best.toStdString(), "not ridden yet");
+  // The four lessons, then the course.
+  ASSERT_EQ(model->Rows().size(), 5u);
+  ASSERT_EQ(QuickItem("lessonRows")->property("count").toInt(), 5) << "the list shows no rows";
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_FALSE(model->Rows()[i].title.isEmpty());
+    EXPECT_EQ(model->Rows()[i].best.toStdString(), "not ridden yet");
   }
+  EXPECT_EQ(model->Rows()[4].title.toStdString(), "Course: 5 hazards in a row");
   // Held while the list is open: the ride's keys do nothing.
   Press(Qt::Key_A, "a");
   EXPECT_EQ(form->giBrake, 0) << "the list holds the keys";
@@ -753,6 +774,95 @@ TEST_F(LessonWindow, RideAgainAfterALessonDrawsTheSameLessonWithANewSeed) {
       EXPECT_FALSE(after[i].startsWith("key") || after[i].startsWith("tick"))
           << "the lesson is named before the ride goes on: " << after[i].toStdString();
   }
+}
+
+// ---- the course -------------------------------------------------------------------------------
+
+TEST_F(LessonWindow, TheCourseRowDrawsAFreshCourseEachTimeAndTheRideFileNamesItsLessons) {
+  Choose("crossing-car");
+  std::set<std::uint32_t> seeds;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ChooseCourse();
+    const TCourseEngine& course = lessons->Course();
+    ASSERT_EQ(course.Phase(), TLessonPhase::Chosen);
+    EXPECT_EQ(lessons->Engine().Phase(), TLessonPhase::None) << "the course takes the lesson's place";
+    EXPECT_NE(course.Seed(), 0u) << "seed 0 is the fixed course, the same every ride";
+    seeds.insert(course.Seed());
+    ASSERT_EQ(course.Lessons().size(), kCourseLessons);
+    EXPECT_TRUE(Item("lessonBrief")->property("visible").toBool());
+    EXPECT_EQ(Notes()->Title().toStdString(), "Course: 5 hazards in a row");
+    // Named with the lessons drawn and their hashes, so that the replay rides the same course.
+    std::string line = "course " + std::to_string(course.Seed());
+    for (const TLesson& l : course.Lessons()) line += " " + l.id + ":" + l.hash;
+    const QStringList lines = RideFile().split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.filter(QRegularExpression("^(course|lesson) ")).last().toStdString(), line);
+    // Opened again, the list stands on the course.
+    Press(Qt::Key_F6);
+    EXPECT_EQ(lessons->Selected(), lessons->CourseRow());
+    Press(Qt::Key_Escape);
+  }
+  EXPECT_EQ(seeds.size(), 3u) << "each choice draws its own course";
+  // A lesson chosen after the course leaves nothing of it.
+  Choose("crossing-car");
+  EXPECT_EQ(lessons->Course().Phase(), TLessonPhase::None);
+  ASSERT_TRUE(lessons->Engine().Lesson());
+  EXPECT_EQ(Notes()->Title().toStdString(), lessons->Engine().Lesson()->title.english);
+}
+
+TEST_F(LessonWindow, ACourseRiddenInTheWindowShowsItsActorsAndItsRideFileReplaysToTheSameEnd) {
+  ChooseCourse();
+  const TCourseEngine& course = lessons->Course();
+  ASSERT_EQ(course.Phase(), TLessonPhase::Chosen);
+  RideOff(6);
+  // The part being ridden has its actors in the scene, as a lesson alone has.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !course.Part().Actors().empty() && ticks > 2; }, 10000));
+  QCoreApplication::processEvents();
+  QObject* actor = window->View().ItemFor("LessonActor1");
+  ASSERT_TRUE(actor);
+  EXPECT_TRUE(actor->property("visible").toBool()) << "the course's actor must be in the scene";
+  EXPECT_EQ(actor->property("kind").toString().toStdString(),
+            ActorKindName(course.Part().Actors()[0].kind));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return course.Phase() == TLessonPhase::Over; }, 120000))
+      << "the course never ended";
+  QTest::qWait(300);
+  session->FinishRecording();
+  const QByteArray ride = RideFile().toUtf8();
+  ASSERT_TRUE(ride.endsWith("dump\n")) << ride.toStdString();
+
+  // The ride file through the trace tool's session: the drive marks it checks on the way name
+  // the course's end, and it ends where the window ended.
+  const QString programEnd = folder.filePath("end.json");
+  ASSERT_TRUE(session->WriteDump(*form, programEnd.toStdString()));
+  QFile endFile(programEnd);
+  ASSERT_TRUE(endFile.open(QIODevice::ReadOnly));
+  TTraceOptions options;
+  options.lessonFolder = LessonFolder();
+  options.soundBase = GetCurrentDir();
+  std::istringstream in(ride.toStdString() + "report\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunTrace(in, out, err, options), 0) << err.str();
+  const QStringList printed = QString::fromStdString(out.str()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(printed.size(), 2) << out.str();
+  EXPECT_EQ(printed[0].toStdString(), endFile.readAll().trimmed().toStdString())
+      << "the replay does not end where the window ended";
+  const QJsonObject report = QJsonDocument::fromJson(printed[1].toUtf8()).object();
+  EXPECT_EQ(report["course"].toInteger(), course.Seed());
+  EXPECT_EQ(report["course_passed"].toBool(), course.Verdict().passed);
+  const QJsonArray hazards = report["hazards"].toArray();
+  qsizetype at = 0;
+  for (const TCoursePartResult& part : course.Parts())
+    for (const THazardResult& h : part.hazards) {
+      ASSERT_LT(at, hazards.size());
+      const QJsonObject o = hazards[at++].toObject();
+      EXPECT_EQ(o["lesson"].toString().toStdString(), part.lesson);
+      EXPECT_EQ(o["onset_tick"].isNull(), !h.onsetTick) << part.lesson;
+      EXPECT_EQ(o["passed"].toBool(), h.passed) << part.lesson;
+      EXPECT_EQ(o["contact"].toBool(), h.contact) << part.lesson;
+      EXPECT_EQ(o["points"].toInt(), h.points) << part.lesson;
+    }
+  EXPECT_EQ(at, hazards.size());
 }
 
 // ---- the reaction's clock ------------------------------------------------------------------------

@@ -205,6 +205,16 @@ inline constexpr TTextPair kBestsNote = {"The best points: %1", "最高得点の
 // why the last points were not kept
 inline constexpr TTextPair kLastNotKept = {"The last ride's points could not be kept: %1",
                                            "前回の得点を保存できませんでした：%1"};
+// The course's row below the lessons, and its brief once chosen; %1 the lessons a course rides.
+inline constexpr TTextPair kCourseTitle = {"Course: %1 hazards in a row",
+                                           "コース：危険場面%1つ続けて"};
+inline constexpr TTextPair kCourseBrief = {
+    "One ride along the main street through %1 hazards drawn from the lessons, one after "
+    "another. Each is scored as in its lesson; the course is passed when every hazard is.",
+    "教習の中から選ばれた%1つの危険場面を、本通りを走りながら続けて迎えます。採点はそれぞれの教習と同じで、"
+    "すべての危険場面に合格するとコース合格です。"};
+inline constexpr TTextPair kCourseDrawn = {"other hazards, in another order, every ride",
+                                           "走るたびに違う危険場面を違う順番で"};
 // the lessons' key
 inline constexpr TTextPair kStartHint = {"%1: hazard lessons", "%1：危険予測教習"};
 // the lessons' key, the brake's, the engine's

@@ -4,8 +4,11 @@
 // closes the list. On the pad the lamp-test and mission buttons (d-pad up and down) choose, the
 // engine button (A) starts, the horn or the pause button (B, Start) closes. While the list is
 // open the ride is held like under any other box.
+// Below the lessons the list offers the course: several lessons ridden one after another, drawn
+// afresh with each ride (lesson/course.h), chosen and started as a lesson is.
 // A chosen lesson's brief stays over the start screen until the engine starts; the ride file
-// names the lesson, and each lesson's best points are kept in the data folder.
+// names the lesson (or the course's lessons), and each lesson's best points are kept in the data
+// folder.
 #pragma once
 
 #include <QObject>
@@ -15,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "lesson/course.h"
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_file.h"
 #include "shell/input/key_map.h"
@@ -75,6 +79,10 @@ class TLessonDesk : public QObject {
 
   // The engine the window drives (TViewOptions::lesson).
   TLessonEngine& Engine() { return engine_; }
+  // The course engine the window drives after the lesson engine (TViewOptions::course).
+  TCourseEngine& Course() { return course_; }
+  // The list's row of the course, below the lessons' rows; -1 when there is no lesson to draw from.
+  int CourseRow() const;
   // Puts the list and the brief over `window`'s content and takes F6 and the list's keys first.
   // Call after Build().
   void Attach(TMainWindow& window);
@@ -111,10 +119,13 @@ class TLessonDesk : public QObject {
   TRideSession* session_;
   TLessonBests bests_;
   TLessonEngine engine_;
+  TCourseEngine course_;
   // A ride again (the form made anew) after the lesson's drive began: the lesson is drawn anew.
   void FollowRestart();
   // Draws the lesson `index` with a fresh seed and tells the ride file.
   void ChooseLesson(size_t index);
+  // Draws a course with a fresh seed and tells the ride file.
+  void ChooseCourse();
 
   TMainWindow* window_ = nullptr;
   QPointer<QQuickItem> list_;
@@ -124,6 +135,7 @@ class TLessonDesk : public QObject {
   int selected_ = 0;
   bool endNoted_ = false;
   TLessonPhase lastPhase_ = TLessonPhase::None;
+  TLessonPhase lastCoursePhase_ = TLessonPhase::None;
   // The lesson last ridden to its end, whose next in the teaching order the list offers.
   std::string endedId_;
 };
