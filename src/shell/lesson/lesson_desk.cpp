@@ -378,8 +378,8 @@ void TLessonDesk::FollowRestart() {
   lastPhase_ = engine_.Phase();
   // A course ridden again draws a course anew, as a lesson draws its variation anew.
   const TLessonPhase coursePhase = course_.Phase();
-  if (coursePhase == TLessonPhase::Chosen && (lastCoursePhase_ == TLessonPhase::Running ||
-                                              lastCoursePhase_ == TLessonPhase::Over))
+  if (coursePhase == TLessonPhase::Chosen &&
+      (lastCoursePhase_ == TLessonPhase::Running || lastCoursePhase_ == TLessonPhase::Over))
     ChooseCourse();
   lastCoursePhase_ = course_.Phase();
 }
@@ -441,8 +441,8 @@ void TLessonDesk::Follow() {
   if (notes_) notes_->SetStartHint(MayOpen() ? T(tl::kStartHint, en).arg(KeyText()) : QString());
   const TLesson* lesson = engine_.Lesson();
   if (notes_) {
-    const QString hint = T(tl::kBriefHint, en)
-                             .arg(KeyText(), KeyText(TCommand::BrakeUp), KeyText(TCommand::Engine));
+    const QString hint =
+        T(tl::kBriefHint, en).arg(KeyText(), KeyText(TCommand::BrakeUp), KeyText(TCommand::Engine));
     if (course_.Phase() == TLessonPhase::Chosen && !form_.gbIgnition)
       notes_->ShowBrief(T(tl::kCourseTitle, en).arg(kCourseLessons),
                         T(tl::kCourseBrief, en).arg(kCourseLessons), hint);
