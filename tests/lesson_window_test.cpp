@@ -786,7 +786,8 @@ TEST_F(LessonWindow, TheCourseRowDrawsAFreshCourseEachTimeAndTheRideFileNamesIts
     ChooseCourse();
     const TCourseEngine& course = lessons->Course();
     ASSERT_EQ(course.Phase(), TLessonPhase::Chosen);
-    EXPECT_EQ(lessons->Engine().Phase(), TLessonPhase::None) << "the course takes the lesson's place";
+    EXPECT_EQ(lessons->Engine().Phase(), TLessonPhase::None)
+        << "the course takes the lesson's place";
     EXPECT_NE(course.Seed(), 0u) << "seed 0 is the fixed course, the same every ride";
     seeds.insert(course.Seed());
     ASSERT_EQ(course.Lessons().size(), kCourseLessons);
@@ -826,7 +827,63 @@ TEST_F(LessonWindow, ACourseRiddenInTheWindowShowsItsActorsAndItsRideFileReplays
             ActorKindName(course.Part().Actors()[0].kind));
   ASSERT_TRUE(QTest::qWaitFor([&] { return course.Phase() == TLessonPhase::Over; }, 120000))
       << "the course never ended";
-  QTest::qWait(300);
+  // Its end stands over the view with the course's verdict, before its report comes up.
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(QuickItem("lessonOver"));
+  EXPECT_TRUE(QuickItem("lessonOver")->isVisible());
+  EXPECT_EQ(TextOf("lessonOverTitle").toStdString(), "Course over");
+  const TLessonVerdict verdict = course.Verdict();
+  EXPECT_TRUE(TextOf("lessonOverVerdict")
+                  .contains(QStringLiteral("%1 / %2").arg(verdict.points).arg(verdict.most)))
+      << TextOf("lessonOverVerdict").toStdString();
+
+  // The report lists the course's hazards in order, each under its own lesson's title with
+  // that lesson's verdict.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desk->ReportOpen(); }, 10000));
+  const TSavedReport* shown = desk->Shown();
+  ASSERT_TRUE(shown && shown->lesson);
+  const std::vector<TCoursePartResult> parts = course.Parts();
+  ASSERT_EQ(shown->lesson->parts.size(), parts.size());
+  const QVariantList rows =
+      PageText(window->rootObject()->findChild<QQuickItem*>("reportView"))["findings"].toList();
+  QVariantList hazardRows;
+  for (const QVariant& r : rows)
+    if (r.toMap()["hazard"].toBool()) hazardRows.push_back(r);
+  ASSERT_EQ(hazardRows.size(), static_cast<qsizetype>(shown->lesson->hazards.size()));
+  qsizetype row = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(parts[i].lesson);
+    EXPECT_EQ(shown->lesson->parts[i].id, parts[i].lesson);
+    const TLesson& lesson = course.Lessons()[i];
+    const TLessonVerdict own =
+        VerdictOf(parts[i].end, parts[i].endTick.has_value(), parts[i].hazards);
+    for (const THazardResult& h : parts[i].hazards) {
+      const QVariantMap r = hazardRows[row++].toMap();
+      EXPECT_EQ(r["title"].toString().toStdString(), "Hazard: " + lesson.title.english);
+      EXPECT_EQ(r["deduction"].toString().toStdString(), std::to_string(h.points) + " / 5");
+      const std::string details = r["details"].toString().toStdString();
+      if (own.over)
+        EXPECT_NE(details.find("Its lesson: Lesson " + std::string(own.passed ? "" : "not ") +
+                               "passed · " + std::to_string(own.points) + " / " +
+                               std::to_string(own.most)),
+                  std::string::npos)
+            << details;
+      else
+        EXPECT_NE(details.find("the course ended before it"), std::string::npos) << details;
+    }
+  }
+  // Kept with the drive, the course's lessons come back from the report file.
+  QString error;
+  const std::optional<TSavedReport> kept =
+      ReadReport(ReportPathFor(session->RecordingPath(), 1), &error);
+  ASSERT_TRUE(kept && kept->lesson) << error.toStdString();
+  ASSERT_EQ(kept->lesson->parts.size(), parts.size());
+  for (size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_EQ(kept->lesson->parts[i].id, shown->lesson->parts[i].id);
+    EXPECT_EQ(kept->lesson->parts[i].hazards, shown->lesson->parts[i].hazards);
+    EXPECT_EQ(kept->lesson->parts[i].verdict.end, shown->lesson->parts[i].verdict.end);
+  }
+
   session->FinishRecording();
   const QByteArray ride = RideFile().toUtf8();
   ASSERT_TRUE(ride.endsWith("dump\n")) << ride.toStdString();

@@ -232,7 +232,10 @@ inline constexpr TTextPair kLine = {
 inline constexpr TTextPair kNextLesson = {"the next lesson", "次の教習"};
 inline constexpr TTextPair kTheLessons = {"the lessons", "教習"};
 inline constexpr TTextPair kLessonOver = {"Lesson over", "教習終了"};
+inline constexpr TTextPair kCourseOver = {"Course over", "コース終了"};
 inline constexpr TTextPair kRiddenPast = {"Ridden past the hazard", "危険の先まで走りました"};
+inline constexpr TTextPair kRiddenPastAll = {"Ridden past every hazard",
+                                             "すべての危険の先まで走りました"};
 inline constexpr TTextPair kEngineStopped = {"The engine was stopped", "エンジンを止めました"};
 }  // namespace drive_over
 
@@ -361,6 +364,11 @@ inline constexpr TTextPair kPastDrivesKeys = {
 inline constexpr TTextPair kHazard = {"Hazard: %1", "危険：%1"};
 inline constexpr TTextPair kHazardPassed = {" · passed", " · 合格"};
 inline constexpr TTextPair kHazardNotPassed = {" · not passed", " · 不合格"};
+// In a course, under each hazard: its lesson's verdict (as kVerdictPassed / kVerdictNotPassed
+// give it), or that the course ended before the lesson.
+inline constexpr TTextPair kPartVerdict = {"Its lesson: %1", "この教習：%1"};
+inline constexpr TTextPair kPartNotReached = {"Its lesson: the course ended before it",
+                                              "この教習：その前にコースが終了しました"};
 inline constexpr TTextPair kNeverSetIn = {"It never set in", "危険は現れませんでした"};
 inline constexpr TTextPair kNeverSetInLower = {"it never set in", "危険は現れませんでした"};
 inline constexpr TTextPair kNeverInSight = {"It never came into sight",

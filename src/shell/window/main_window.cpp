@@ -33,7 +33,9 @@ THintKeys HintKeys(const TKeyMap& keys) {
 }
 
 TMainWindow::TMainWindow(TForm1& form, const TViewOptions& options)
-    : form_(form), options_(options), watch_(form, options.lesson, /*keepTelemetry=*/true, options.course),
+    : form_(form),
+      options_(options),
+      watch_(form, options.lesson, /*keepTelemetry=*/true, options.course),
       shownLesson_(options.lesson),
       shownCourse_(options.course) {
   // A fixed 800 x 600 client area with the system menu, minimize and close, and no maximize.
