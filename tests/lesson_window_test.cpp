@@ -155,6 +155,38 @@ TEST(LessonBests, KeepTheEnginesVerdictWithTheBestAndTheLast) {
   EXPECT_EQ(last->most, 5);
 }
 
+// Each ride is kept with its day: the best keeps the day it was ridden when a later ride is not
+// better. A ride kept before the day was, or with a day that does not read, still reads.
+TEST(LessonBests, KeepTheDayOfTheBestAndOfTheLastRide) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("lessons-best.json");
+  const QDate first(2026, 12, 30), second(2027, 1, 4);
+  {
+    TLessonBests bests(path);
+    bests.Note("crossing-car", Ridden(4, true), first);
+    EXPECT_FALSE(bests.Note("crossing-car", Ridden(2, false), second));
+  }
+  TLessonBests again(path);
+  ASSERT_TRUE(again.BestOf("crossing-car") && again.LastOf("crossing-car"));
+  EXPECT_EQ(again.BestOf("crossing-car")->date, first);
+  EXPECT_EQ(again.LastOf("crossing-car")->date, second);
+
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(R"({"crossing-car": {"best": {"points": 5, "most": 5, "passed": true}},
+                 "child-behind-parked-car": {"last": {"points": 1, "most": 5, "passed": false,
+                                                      "date": "yesterday"}}})");
+  file.close();
+  TLessonBests old(path);
+  ASSERT_TRUE(old.BestOf("crossing-car"));
+  EXPECT_EQ(old.BestOf("crossing-car")->points, 5);
+  EXPECT_FALSE(old.BestOf("crossing-car")->date.isValid());
+  ASSERT_TRUE(old.LastOf("child-behind-parked-car"));
+  EXPECT_EQ(old.LastOf("child-behind-parked-car")->points, 1);
+  EXPECT_FALSE(old.LastOf("child-behind-parked-car")->date.isValid());
+  EXPECT_TRUE(old.ReadNote().isEmpty()) << "a file without days is no damaged file";
+}
+
 TEST(LessonBests, TheEarlierFileOfPointsAloneStillReadsItsVerdictUnknown) {
   QTemporaryDir dir;
   const QString path = dir.filePath("lessons-best.json");

@@ -193,6 +193,9 @@ inline constexpr TTextPair kLast = {"last %1 of %2 points", "前回 %1 / %2 点"
 inline constexpr TTextPair kPassed = {" · passed", "・合格"};
 inline constexpr TTextPair kNotPassed = {" · not passed", "・不合格"};
 inline constexpr TTextPair kNotRidden = {"not ridden yet", "未走行"};
+// the day a best or last ride was ridden, written as kDateFormat says (Qt's date format)
+inline constexpr TTextPair kRiddenOn = {" · %1", "・%1"};
+inline constexpr TTextPair kDateFormat = {"d MMM yyyy", "yyyy年M月d日"};
 inline constexpr TTextPair kNone = {
     "There is no lesson to ride: every lesson file was skipped.",
     "走れる教習がありません。どの教習ファイルも読み込めませんでした。"};

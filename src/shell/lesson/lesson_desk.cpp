@@ -40,6 +40,9 @@ std::optional<TLessonRecord> RecordOf(const QJsonValue& v) {
   TLessonRecord r{o.value("points").toDouble(), o.value("most").toInt(), std::nullopt};
   if (!std::isfinite(r.points)) return std::nullopt;
   if (o.value("passed").isBool()) r.passed = o.value("passed").toBool();
+  // A date that does not read is as none: the points and the verdict still stand.
+  if (o.value("date").isString())
+    r.date = QDate::fromString(o.value("date").toString(), Qt::ISODate);
   return r;
 }
 
@@ -95,6 +98,7 @@ QJsonObject ReadableEntries(const QByteArray& text) {
 QJsonObject RecordJson(const TLessonRecord& r) {
   QJsonObject o{{"points", r.points}, {"most", r.most}};
   if (r.passed) o["passed"] = *r.passed;
+  if (r.date.isValid()) o["date"] = r.date.toString(Qt::ISODate);
   return o;
 }
 
@@ -190,8 +194,8 @@ double TLessonBests::Best(const std::string& id) const {
   return best ? best->points : -1;
 }
 
-bool TLessonBests::Note(const std::string& id, const TLessonVerdict& verdict) {
-  const TLessonRecord ride{static_cast<double>(verdict.points), verdict.most, verdict.passed};
+bool TLessonBests::Note(const std::string& id, const TLessonVerdict& verdict, QDate date) {
+  const TLessonRecord ride{static_cast<double>(verdict.points), verdict.most, verdict.passed, date};
   TKept& kept = kept_[id];
   kept.last = ride;
   const bool best = !kept.best || Better(ride, *kept.best);
@@ -401,6 +405,8 @@ void TLessonDesk::WriteList() {
       const int of = r->most > 0 ? r->most : most;
       QString text = T(best ? tl::kBest : tl::kLast, en).arg(PointsText(r->points)).arg(of);
       if (r->passed) text += T(*r->passed ? tl::kPassed : tl::kNotPassed, en);
+      if (r->date.isValid())
+        text += T(tl::kRiddenOn, en).arg(r->date.toString(T(tl::kDateFormat, en)));
       return text;
     };
     const std::optional<TLessonRecord> best = bests_.BestOf(lesson.id);

@@ -11,6 +11,7 @@
 // folder.
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -36,11 +37,13 @@ struct TLessonRecord {
   double points = 0;  // whole as the engine gives them; a file may hold others (4.7)
   int most = 0;
   std::optional<bool> passed;
+  QDate date{};  // the day it was ridden; not valid for a ride kept before the day was
 };
 
-// The best and the last ride of each lesson, kept as JSON
-// ({"crossing-car": {"best": {"points": 5, "most": 5, "passed": false}, "last": {...}}, ...});
-// a file of the earlier form ({"crossing-car": 5}) still reads, as bests whose verdict is unknown.
+// The best and the last ride of each lesson, kept as JSON ({"crossing-car": {"best": {"points": 5,
+// "most": 5, "passed": false, "date": "2027-01-04"}, "last": {...}}, ...}); a ride kept without
+// its date reads with none, and a file of the earlier form ({"crossing-car": 5}) still reads, as
+// bests whose verdict is unknown.
 // The best is a passed ride before one not passed, then the most points: five points without the
 // full stop the crossing asks are no pass, and no pass is better than one.
 class TLessonBests {
@@ -54,7 +57,9 @@ class TLessonBests {
   std::optional<TLessonRecord> LastOf(const std::string& id) const;
   // Notes a lesson's verdict as its last ride; returns whether it is the lesson's best. Kept in
   // the file at once: WriteError() says why when it could not be (the old file stays as it was).
-  bool Note(const std::string& id, const TLessonVerdict& verdict);
+  // `date` is the day of the ride.
+  bool Note(const std::string& id, const TLessonVerdict& verdict,
+            QDate date = QDate::currentDate());
   const QString& WriteError() const { return writeError_; }
   // What was wrong with the file when it was read (kept aside, refused); empty when nothing.
   const QString& ReadNote() const { return readNote_; }
