@@ -187,7 +187,8 @@ TEST_F(LessonList, ABestOfPointsNotWholeShowsAsWritten) {
   std::map<std::string, std::string> best;
   const std::vector<TLessonRow>& rows = List().Rows();
   const auto& all = lessons->Library().lessons;
-  for (size_t i = 0; i < rows.size(); ++i) best[all[i].id] = rows[i].best.toStdString();
+  ASSERT_EQ(rows.size(), all.size() + 1) << "the lessons' rows, then the course's";
+  for (size_t i = 0; i < all.size(); ++i) best[all[i].id] = rows[i].best.toStdString();
   EXPECT_EQ(best["crossing-car"], "best 4.7 of 5 points");
   EXPECT_EQ(best["again-crossing-car"], "best 3 of 5 points · not passed");
   EXPECT_EQ(best["oncoming-right-turn"], "not ridden yet");
@@ -198,8 +199,13 @@ TEST_F(LessonList, ABestOfPointsNotWholeShowsAsWritten) {
 TEST_F(LessonList, TheBestAndTheLastRideShowInTheColourOfTheirVerdict) {
   TLessonLibrary library = EightLessons();
   const std::string first = library.lessons[0].id, second = library.lessons[1].id;
+  const std::string fourth = library.lessons[3].id;
   Open(std::move(library),
-       QByteArray::fromStdString("{\"" + first +
+       QByteArray::fromStdString("{\"" + fourth +
+                                 R"(": {"best": {"points": 4, "most": 5, "passed": true,)"
+                                 R"( "date": "2026-12-30"}, "last": {"points": 1, "most": 5,)"
+                                 R"( "passed": false, "date": "2027-01-04"}}, ")" +
+                                 first +
                                  R"(": {"best": {"points": 5, "most": 5, "passed": true},)"
                                  R"( "last": {"points": 2, "most": 5, "passed": false}},)"
                                  "\"" +
@@ -218,6 +224,9 @@ TEST_F(LessonList, TheBestAndTheLastRideShowInTheColourOfTheirVerdict) {
       {0, "best 5 of 5 points · passed", passed, "last 2 of 5 points · not passed", soft},
       {1, "best 3 of 5 points · not passed", soft, nullptr, {}},
       {2, "not ridden yet", soft, nullptr, {}},
+      // Kept with their days, the rides say when they were ridden.
+      {3, "best 4 of 5 points · passed · 30 Dec 2026", passed,
+       "last 1 of 5 points · not passed · 4 Jan 2027", soft},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);

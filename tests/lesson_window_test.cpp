@@ -38,7 +38,13 @@
 #include "shell/ride/ride_session.h"
 #include "shell/view/lesson_notes.h"
 #include "shell/window/main_window.h"
+#include "ride/script_session.h"
 #include "support/page_text.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -147,6 +153,38 @@ TEST(LessonBests, KeepTheEnginesVerdictWithTheBestAndTheLast) {
   EXPECT_EQ(last->points, 4);
   EXPECT_EQ(last->passed, std::optional<bool>(false));
   EXPECT_EQ(last->most, 5);
+}
+
+// Each ride is kept with its day: the best keeps the day it was ridden when a later ride is not
+// better. A ride kept before the day was, or with a day that does not read, still reads.
+TEST(LessonBests, KeepTheDayOfTheBestAndOfTheLastRide) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("lessons-best.json");
+  const QDate first(2026, 12, 30), second(2027, 1, 4);
+  {
+    TLessonBests bests(path);
+    bests.Note("crossing-car", Ridden(4, true), first);
+    EXPECT_FALSE(bests.Note("crossing-car", Ridden(2, false), second));
+  }
+  TLessonBests again(path);
+  ASSERT_TRUE(again.BestOf("crossing-car") && again.LastOf("crossing-car"));
+  EXPECT_EQ(again.BestOf("crossing-car")->date, first);
+  EXPECT_EQ(again.LastOf("crossing-car")->date, second);
+
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(R"({"crossing-car": {"best": {"points": 5, "most": 5, "passed": true}},
+                 "child-behind-parked-car": {"last": {"points": 1, "most": 5, "passed": false,
+                                                      "date": "yesterday"}}})");
+  file.close();
+  TLessonBests old(path);
+  ASSERT_TRUE(old.BestOf("crossing-car"));
+  EXPECT_EQ(old.BestOf("crossing-car")->points, 5);
+  EXPECT_FALSE(old.BestOf("crossing-car")->date.isValid());
+  ASSERT_TRUE(old.LastOf("child-behind-parked-car"));
+  EXPECT_EQ(old.LastOf("child-behind-parked-car")->points, 1);
+  EXPECT_FALSE(old.LastOf("child-behind-parked-car")->date.isValid());
+  EXPECT_TRUE(old.ReadNote().isEmpty()) << "a file without days is no damaged file";
 }
 
 TEST(LessonBests, TheEarlierFileOfPointsAloneStillReadsItsVerdictUnknown) {
@@ -287,6 +325,8 @@ class LessonWindow : public ::testing::Test {
     TViewOptions options;
     options.observers = {session.get(), desk.get()};
     options.lesson = &lessons->Engine();
+    options.course = &lessons->Course();
+    session->SetCourse(&lessons->Course());
     options.frameLog = frameLog;
     window = std::make_unique<TMainWindow>(*form, options);
     window->Build();
@@ -316,10 +356,21 @@ class LessonWindow : public ::testing::Test {
     Press(Qt::Key_F6);
     ASSERT_TRUE(lessons->ListOpen());
     const auto& all = lessons->Library().lessons;
+    // The list may open on the course's row, below the lessons.
+    while (lessons->Selected() > 0) Press(Qt::Key_Up);
     while (all[lessons->Selected()].id != id &&
            lessons->Selected() + 1 < static_cast<int>(all.size()))
       Press(Qt::Key_Down);
     ASSERT_EQ(lessons->Library().lessons[lessons->Selected()].id, id);
+    Press(Qt::Key_Return);
+  }
+  // From the list: the course, its last row.
+  void ChooseCourse() {
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(lessons->ListOpen());
+    while (lessons->Selected() < lessons->CourseRow()) Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    ASSERT_EQ(lessons->Selected(), lessons->CourseRow()) << "the course is the last row";
     Press(Qt::Key_Return);
   }
   QObject* Item(const char* name) { return window->rootObject()->findChild<QObject*>(name); }
@@ -387,12 +438,14 @@ TEST_F(LessonWindow, F6ListsTheLessonsAndEnterChoosesOneWhoseBriefStaysUntilTheE
   ASSERT_TRUE(list && list->isVisible());
   const TLessonListModel* model = list->findChild<TLessonListModel*>();
   ASSERT_TRUE(model) << "the list has no model to show";
-  ASSERT_EQ(model->Rows().size(), 4u);
-  ASSERT_EQ(QuickItem("lessonRows")->property("count").toInt(), 4) << "the list shows no rows";
-  for (const TLessonRow& row : model->Rows()) {
-    EXPECT_FALSE(row.title.isEmpty());
-    EXPECT_EQ(row.best.toStdString(), "not ridden yet");
+  // The four lessons, then the course.
+  ASSERT_EQ(model->Rows().size(), 5u);
+  ASSERT_EQ(QuickItem("lessonRows")->property("count").toInt(), 5) << "the list shows no rows";
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_FALSE(model->Rows()[i].title.isEmpty());
+    EXPECT_EQ(model->Rows()[i].best.toStdString(), "not ridden yet");
   }
+  EXPECT_EQ(model->Rows()[4].title.toStdString(), "Course: 5 hazards in a row");
   // Held while the list is open: the ride's keys do nothing.
   Press(Qt::Key_A, "a");
   EXPECT_EQ(form->giBrake, 0) << "the list holds the keys";
@@ -753,6 +806,152 @@ TEST_F(LessonWindow, RideAgainAfterALessonDrawsTheSameLessonWithANewSeed) {
       EXPECT_FALSE(after[i].startsWith("key") || after[i].startsWith("tick"))
           << "the lesson is named before the ride goes on: " << after[i].toStdString();
   }
+}
+
+// ---- the course -------------------------------------------------------------------------------
+
+TEST_F(LessonWindow, TheCourseRowDrawsAFreshCourseEachTimeAndTheRideFileNamesItsLessons) {
+  Choose("crossing-car");
+  std::set<std::uint32_t> seeds;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ChooseCourse();
+    const TCourseEngine& course = lessons->Course();
+    ASSERT_EQ(course.Phase(), TLessonPhase::Chosen);
+    EXPECT_EQ(lessons->Engine().Phase(), TLessonPhase::None)
+        << "the course takes the lesson's place";
+    EXPECT_NE(course.Seed(), 0u) << "seed 0 is the fixed course, the same every ride";
+    seeds.insert(course.Seed());
+    ASSERT_EQ(course.Lessons().size(), kCourseLessons);
+    EXPECT_TRUE(Item("lessonBrief")->property("visible").toBool());
+    EXPECT_EQ(Notes()->Title().toStdString(), "Course: 5 hazards in a row");
+    // Named with the lessons drawn and their hashes, so that the replay rides the same course.
+    std::string line = "course " + std::to_string(course.Seed());
+    for (const TLesson& l : course.Lessons()) line += " " + l.id + ":" + l.hash;
+    const QStringList lines = RideFile().split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.filter(QRegularExpression("^(course|lesson) ")).last().toStdString(), line);
+    // Opened again, the list stands on the course.
+    Press(Qt::Key_F6);
+    EXPECT_EQ(lessons->Selected(), lessons->CourseRow());
+    Press(Qt::Key_Escape);
+  }
+  EXPECT_EQ(seeds.size(), 3u) << "each choice draws its own course";
+  // A lesson chosen after the course leaves nothing of it.
+  Choose("crossing-car");
+  EXPECT_EQ(lessons->Course().Phase(), TLessonPhase::None);
+  ASSERT_TRUE(lessons->Engine().Lesson());
+  EXPECT_EQ(Notes()->Title().toStdString(), lessons->Engine().Lesson()->title.english);
+}
+
+TEST_F(LessonWindow, ACourseRiddenInTheWindowShowsItsActorsAndItsRideFileReplaysToTheSameEnd) {
+  ChooseCourse();
+  const TCourseEngine& course = lessons->Course();
+  ASSERT_EQ(course.Phase(), TLessonPhase::Chosen);
+  RideOff(6);
+  // The part being ridden has its actors in the scene, as a lesson alone has.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !course.Part().Actors().empty() && ticks > 2; }, 10000));
+  QCoreApplication::processEvents();
+  QObject* actor = window->View().ItemFor("LessonActor1");
+  ASSERT_TRUE(actor);
+  EXPECT_TRUE(actor->property("visible").toBool()) << "the course's actor must be in the scene";
+  EXPECT_EQ(actor->property("kind").toString().toStdString(),
+            ActorKindName(course.Part().Actors()[0].kind));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return course.Phase() == TLessonPhase::Over; }, 120000))
+      << "the course never ended";
+  // Its end stands over the view with the course's verdict, before its report comes up.
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(QuickItem("lessonOver"));
+  EXPECT_TRUE(QuickItem("lessonOver")->isVisible());
+  EXPECT_EQ(TextOf("lessonOverTitle").toStdString(), "Course over");
+  const TLessonVerdict verdict = course.Verdict();
+  EXPECT_TRUE(TextOf("lessonOverVerdict")
+                  .contains(QStringLiteral("%1 / %2").arg(verdict.points).arg(verdict.most)))
+      << TextOf("lessonOverVerdict").toStdString();
+
+  // The report lists the course's hazards in order, each under its own lesson's title with
+  // that lesson's verdict.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desk->ReportOpen(); }, 10000));
+  const TSavedReport* shown = desk->Shown();
+  ASSERT_TRUE(shown && shown->lesson);
+  const std::vector<TCoursePartResult> parts = course.Parts();
+  ASSERT_EQ(shown->lesson->parts.size(), parts.size());
+  const QVariantList rows =
+      PageText(window->rootObject()->findChild<QQuickItem*>("reportView"))["findings"].toList();
+  QVariantList hazardRows;
+  for (const QVariant& r : rows)
+    if (r.toMap()["hazard"].toBool()) hazardRows.push_back(r);
+  ASSERT_EQ(hazardRows.size(), static_cast<qsizetype>(shown->lesson->hazards.size()));
+  qsizetype row = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(parts[i].lesson);
+    EXPECT_EQ(shown->lesson->parts[i].id, parts[i].lesson);
+    const TLesson& lesson = course.Lessons()[i];
+    const TLessonVerdict own =
+        VerdictOf(parts[i].end, parts[i].endTick.has_value(), parts[i].hazards);
+    for (const THazardResult& h : parts[i].hazards) {
+      const QVariantMap r = hazardRows[row++].toMap();
+      EXPECT_EQ(r["title"].toString().toStdString(), "Hazard: " + lesson.title.english);
+      EXPECT_EQ(r["deduction"].toString().toStdString(), std::to_string(h.points) + " / 5");
+      const std::string details = r["details"].toString().toStdString();
+      if (own.over)
+        EXPECT_NE(details.find("Its lesson: Lesson " + std::string(own.passed ? "" : "not ") +
+                               "passed · " + std::to_string(own.points) + " / " +
+                               std::to_string(own.most)),
+                  std::string::npos)
+            << details;
+      else
+        EXPECT_NE(details.find("the course ended before it"), std::string::npos) << details;
+    }
+  }
+  // Kept with the drive, the course's lessons come back from the report file.
+  QString error;
+  const std::optional<TSavedReport> kept =
+      ReadReport(ReportPathFor(session->RecordingPath(), 1), &error);
+  ASSERT_TRUE(kept && kept->lesson) << error.toStdString();
+  ASSERT_EQ(kept->lesson->parts.size(), parts.size());
+  for (size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_EQ(kept->lesson->parts[i].id, shown->lesson->parts[i].id);
+    EXPECT_EQ(kept->lesson->parts[i].hazards, shown->lesson->parts[i].hazards);
+    EXPECT_EQ(kept->lesson->parts[i].verdict.end, shown->lesson->parts[i].verdict.end);
+  }
+
+  session->FinishRecording();
+  const QByteArray ride = RideFile().toUtf8();
+  ASSERT_TRUE(ride.endsWith("dump\n")) << ride.toStdString();
+
+  // The ride file through the trace tool's session: the drive marks it checks on the way name
+  // the course's end, and it ends where the window ended.
+  const QString programEnd = folder.filePath("end.json");
+  ASSERT_TRUE(session->WriteDump(*form, programEnd.toStdString()));
+  QFile endFile(programEnd);
+  ASSERT_TRUE(endFile.open(QIODevice::ReadOnly));
+  TTraceOptions options;
+  options.lessonFolder = LessonFolder();
+  options.soundBase = GetCurrentDir();
+  std::istringstream in(ride.toStdString() + "report\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunTrace(in, out, err, options), 0) << err.str();
+  const QStringList printed = QString::fromStdString(out.str()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(printed.size(), 2) << out.str();
+  EXPECT_EQ(printed[0].toStdString(), endFile.readAll().trimmed().toStdString())
+      << "the replay does not end where the window ended";
+  const QJsonObject report = QJsonDocument::fromJson(printed[1].toUtf8()).object();
+  EXPECT_EQ(report["course"].toInteger(), course.Seed());
+  EXPECT_EQ(report["course_passed"].toBool(), course.Verdict().passed);
+  const QJsonArray hazards = report["hazards"].toArray();
+  qsizetype at = 0;
+  for (const TCoursePartResult& part : course.Parts())
+    for (const THazardResult& h : part.hazards) {
+      ASSERT_LT(at, hazards.size());
+      const QJsonObject o = hazards[at++].toObject();
+      EXPECT_EQ(o["lesson"].toString().toStdString(), part.lesson);
+      EXPECT_EQ(o["onset_tick"].isNull(), !h.onsetTick) << part.lesson;
+      EXPECT_EQ(o["passed"].toBool(), h.passed) << part.lesson;
+      EXPECT_EQ(o["contact"].toBool(), h.contact) << part.lesson;
+      EXPECT_EQ(o["points"].toInt(), h.points) << part.lesson;
+    }
+  EXPECT_EQ(at, hazards.size());
 }
 
 // ---- the reaction's clock ------------------------------------------------------------------------

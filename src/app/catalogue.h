@@ -193,6 +193,9 @@ inline constexpr TTextPair kLast = {"last %1 of %2 points", "前回 %1 / %2 点"
 inline constexpr TTextPair kPassed = {" · passed", "・合格"};
 inline constexpr TTextPair kNotPassed = {" · not passed", "・不合格"};
 inline constexpr TTextPair kNotRidden = {"not ridden yet", "未走行"};
+// the day a best or last ride was ridden, written as kDateFormat says (Qt's date format)
+inline constexpr TTextPair kRiddenOn = {" · %1", "・%1"};
+inline constexpr TTextPair kDateFormat = {"d MMM yyyy", "yyyy年M月d日"};
 inline constexpr TTextPair kNone = {
     "There is no lesson to ride: every lesson file was skipped.",
     "走れる教習がありません。どの教習ファイルも読み込めませんでした。"};
@@ -205,6 +208,16 @@ inline constexpr TTextPair kBestsNote = {"The best points: %1", "最高得点の
 // why the last points were not kept
 inline constexpr TTextPair kLastNotKept = {"The last ride's points could not be kept: %1",
                                            "前回の得点を保存できませんでした：%1"};
+// The course's row below the lessons, and its brief once chosen; %1 the lessons a course rides.
+inline constexpr TTextPair kCourseTitle = {"Course: %1 hazards in a row",
+                                           "コース：危険場面%1つ続けて"};
+inline constexpr TTextPair kCourseBrief = {
+    "One ride along the main street through %1 hazards drawn from the lessons, one after "
+    "another. Each is scored as in its lesson; the course is passed when every hazard is.",
+    "教習の中から選ばれた%1つの危険場面を、本通りを走りながら続けて迎えます。採点はそれぞれの教習と同じで、"
+    "すべての危険場面に合格するとコース合格です。"};
+inline constexpr TTextPair kCourseDrawn = {"other hazards, in another order, every ride",
+                                           "走るたびに違う危険場面を違う順番で"};
 // the lessons' key
 inline constexpr TTextPair kStartHint = {"%1: hazard lessons", "%1：危険予測教習"};
 // the lessons' key, the brake's, the engine's
@@ -222,7 +235,10 @@ inline constexpr TTextPair kLine = {
 inline constexpr TTextPair kNextLesson = {"the next lesson", "次の教習"};
 inline constexpr TTextPair kTheLessons = {"the lessons", "教習"};
 inline constexpr TTextPair kLessonOver = {"Lesson over", "教習終了"};
+inline constexpr TTextPair kCourseOver = {"Course over", "コース終了"};
 inline constexpr TTextPair kRiddenPast = {"Ridden past the hazard", "危険の先まで走りました"};
+inline constexpr TTextPair kRiddenPastAll = {"Ridden past every hazard",
+                                             "すべての危険の先まで走りました"};
 inline constexpr TTextPair kEngineStopped = {"The engine was stopped", "エンジンを止めました"};
 }  // namespace drive_over
 
@@ -360,6 +376,11 @@ inline constexpr TTextPair kPastDrivesKeys = {
 inline constexpr TTextPair kHazard = {"Hazard: %1", "危険：%1"};
 inline constexpr TTextPair kHazardPassed = {" · passed", " · 合格"};
 inline constexpr TTextPair kHazardNotPassed = {" · not passed", " · 不合格"};
+// In a course, under each hazard: its lesson's verdict (as kVerdictPassed / kVerdictNotPassed
+// give it), or that the course ended before the lesson.
+inline constexpr TTextPair kPartVerdict = {"Its lesson: %1", "この教習：%1"};
+inline constexpr TTextPair kPartNotReached = {"Its lesson: the course ended before it",
+                                              "この教習：その前にコースが終了しました"};
 inline constexpr TTextPair kNeverSetIn = {"It never set in", "危険は現れませんでした"};
 inline constexpr TTextPair kNeverSetInLower = {"it never set in", "危険は現れませんでした"};
 inline constexpr TTextPair kNeverInSight = {"It never came into sight",

@@ -34,6 +34,11 @@ std::optional<TDriveRecord> TDriveLog::Follow() {
     const TLessonEngine* lesson = watch_.Lesson();
     if (lesson && lesson->Phase() == TLessonPhase::Running && lesson->Tick() == 0)
       lessonDrive_ = static_cast<int>(drives.size());
+    // A course begins with its first lesson, as a lesson does.
+    const TCourseEngine* course = watch_.Course();
+    if (course && course->Phase() == TLessonPhase::Running && course->Current() == 0 &&
+        course->Part().Tick() == 0)
+      courseDrive_ = static_cast<int>(drives.size());
     started_.push_back(clock_());
     lastEndedHandled_ = false;
   }
@@ -71,16 +76,22 @@ bool TDriveLog::DriveOver() const {
   return !drives.empty() && drives.back().ended && form.gbIgnition && !form.tickTimer.Enabled;
 }
 
+bool TDriveLog::CourseDrive() const {
+  const size_t drives = watch_.Judged().Drives().size();
+  return drives > 0 && courseDrive_ == static_cast<int>(drives);
+}
+
 bool TDriveLog::LessonDrive() const {
   const size_t drives = watch_.Judged().Drives().size();
-  return drives > 0 && lessonDrive_ == static_cast<int>(drives);
+  return drives > 0 && (lessonDrive_ == static_cast<int>(drives) || CourseDrive());
 }
 
 bool TDriveLog::LessonOver() const {
   const auto& drives = watch_.Judged().Drives();
+  if (drives.empty() || !drives.back().ended) return false;
+  if (CourseDrive()) return watch_.Course()->Phase() == TLessonPhase::Over;
   const TLessonEngine* lesson = watch_.Lesson();
-  return lesson && lesson->Lesson() && lesson->Phase() == TLessonPhase::Over && LessonDrive() &&
-         !drives.empty() && drives.back().ended;
+  return lesson && lesson->Lesson() && lesson->Phase() == TLessonPhase::Over && LessonDrive();
 }
 
 TDriveRecord TDriveLog::OfTheLastDrive(const TDriveReport& report) const {
@@ -91,6 +102,8 @@ TDriveRecord TDriveLog::OfTheLastDrive(const TDriveReport& report) const {
   const TLessonEngine* lesson = watch_.Lesson();
   if (lesson && lesson->Lesson() && record.drive == lessonDrive_)
     record.lesson = SavedLessonOf(*lesson->Lesson(), lesson->Results(), lesson->Verdict());
+  if (record.drive == courseDrive_ && watch_.Course())
+    record.lesson = SavedCourseOf(*watch_.Course());
   return record;
 }
 

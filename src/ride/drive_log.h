@@ -19,7 +19,7 @@
 // One drive as the log keeps it.
 struct TDriveRecord {
   TDriveReport report;                    // its findings in the order they happened
-  std::optional<TSavedLesson> lesson;     // the lesson it was ridden in
+  std::optional<TSavedLesson> lesson;     // the lesson (or the course) it was ridden in
   int drive = 1;                          // its number in the session and its ride file, from 1
   std::optional<std::int64_t> startedMs;  // when it began, in ms since the epoch
   std::string ridePath;                   // the ride file that holds it; empty when none does
@@ -82,10 +82,12 @@ class TDriveLog {
   // The drive has ended by a fall or a collision and the engine still counts as on: no tick comes
   // and `i` cannot stop it.
   bool DriveOver() const;
-  // The judge's last drive was ridden in the lesson.
+  // The judge's last drive was ridden in the lesson, or in the course.
   bool LessonDrive() const;
   // ... and has ended with it.
   bool LessonOver() const;
+  // The judge's last drive was ridden in the course (and so LessonDrive as well).
+  bool CourseDrive() const;
 
  private:
   // The judge's last drive as a record: its findings in order, its number, start and lesson.
@@ -98,6 +100,7 @@ class TDriveLog {
   TClock clock_;
   TWarn warn_;
   int lessonDrive_ = 0;                // the judge's drive (from 1) ridden in the lesson; 0: none
+  int courseDrive_ = 0;                // ... in the course
   size_t drivesSeen_ = 0;              // drives of the judge whose start was seen
   bool lastEndedHandled_ = true;       // the last drive's end was kept
   std::vector<std::int64_t> started_;  // when each drive of the judge began

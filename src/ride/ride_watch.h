@@ -54,6 +54,7 @@ class TRideWatch {
 
   const TDriveJudge& Judged() const { return judge_; }
   TLessonEngine* Lesson() const { return lesson_; }
+  TCourseEngine* Course() const { return course_; }
   TForm1& Form() const { return form_; }
 
  private:

@@ -172,6 +172,8 @@ void BuildRide(TRide& ride, const TPlatform& platform, const TSoundPaths& paths,
       QDir(QFileInfo(ridesFolder).path()).filePath(QStringLiteral("lessons-best.json")));
   viewOptions.lesson = &lessons->Engine();
   session.SetLesson(&lessons->Engine());
+  viewOptions.course = &lessons->Course();
+  session.SetCourse(&lessons->Course());
   window = std::make_unique<TMainWindow>(*form, viewOptions);
   window->Build();
   desk->Attach(*window);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "app/catalogue.h"
 #include "app/form.h"
@@ -39,6 +40,9 @@ std::optional<TLessonRecord> RecordOf(const QJsonValue& v) {
   TLessonRecord r{o.value("points").toDouble(), o.value("most").toInt(), std::nullopt};
   if (!std::isfinite(r.points)) return std::nullopt;
   if (o.value("passed").isBool()) r.passed = o.value("passed").toBool();
+  // A date that does not read is as none: the points and the verdict still stand.
+  if (o.value("date").isString())
+    r.date = QDate::fromString(o.value("date").toString(), Qt::ISODate);
   return r;
 }
 
@@ -94,6 +98,7 @@ QJsonObject ReadableEntries(const QByteArray& text) {
 QJsonObject RecordJson(const TLessonRecord& r) {
   QJsonObject o{{"points", r.points}, {"most", r.most}};
   if (r.passed) o["passed"] = *r.passed;
+  if (r.date.isValid()) o["date"] = r.date.toString(Qt::ISODate);
   return o;
 }
 
@@ -189,8 +194,8 @@ double TLessonBests::Best(const std::string& id) const {
   return best ? best->points : -1;
 }
 
-bool TLessonBests::Note(const std::string& id, const TLessonVerdict& verdict) {
-  const TLessonRecord ride{static_cast<double>(verdict.points), verdict.most, verdict.passed};
+bool TLessonBests::Note(const std::string& id, const TLessonVerdict& verdict, QDate date) {
+  const TLessonRecord ride{static_cast<double>(verdict.points), verdict.most, verdict.passed, date};
   TKept& kept = kept_[id];
   kept.last = ride;
   const bool best = !kept.best || Better(ride, *kept.best);
@@ -283,7 +288,9 @@ void TLessonDesk::OpenList() {
   FollowRestart();
   if (listOpen_ || !list_ || !MayOpen()) return;
   listOpen_ = true;
-  if (const TLesson* chosen = engine_.Lesson()) {
+  if (course_.Phase() != TLessonPhase::None) {
+    selected_ = CourseRow();
+  } else if (const TLesson* chosen = engine_.Lesson()) {
     for (size_t i = 0; i < library_.lessons.size(); ++i)
       if (library_.lessons[i].id == chosen->id) selected_ = static_cast<int>(i);
     // Just ridden to its end: the list offers the next lesson in the teaching order (after the
@@ -303,26 +310,58 @@ void TLessonDesk::CloseList() {
   window_->Hold(false);
 }
 
+int TLessonDesk::CourseRow() const {
+  return library_.lessons.empty() ? -1 : static_cast<int>(library_.lessons.size());
+}
+
 void TLessonDesk::Move(int by) {
   if (!listOpen_ || library_.lessons.empty()) return;
-  const int n = static_cast<int>(library_.lessons.size());
-  selected_ = std::clamp(selected_ + by, 0, n - 1);
+  selected_ = std::clamp(selected_ + by, 0, CourseRow());
   WriteList();
 }
 
 void TLessonDesk::Choose() {
-  if (!listOpen_ || selected_ < 0 || selected_ >= static_cast<int>(library_.lessons.size())) return;
-  ChooseLesson(static_cast<size_t>(selected_));
+  if (!listOpen_ || selected_ < 0 || selected_ > CourseRow()) return;
+  if (selected_ == CourseRow())
+    ChooseCourse();
+  else
+    ChooseLesson(static_cast<size_t>(selected_));
   CloseList();
   Follow();
+}
+
+namespace {
+// A seed for a ride's draw: never 0, which is the fixed ride a test script asks for.
+std::uint32_t FreshSeed() {
+  return static_cast<std::uint32_t>(QRandomGenerator::global()->bounded(1u, kMostLessonSeed + 1));
+}
+}  // namespace
+
+void TLessonDesk::ChooseCourse() {
+  // The lessons not passed yet come more often (DrawCourse): the best ride of each says.
+  std::set<std::string> passed;
+  for (const TLesson& lesson : library_.lessons)
+    if (const std::optional<TLessonRecord> best = bests_.BestOf(lesson.id);
+        best && best->passed.value_or(false))
+      passed.insert(lesson.id);
+  // Each ride draws its own course, so that it cannot be learnt by heart; the ride file keeps the
+  // seed and the lessons drawn, so that its replay rides the same one.
+  const std::uint32_t seed = FreshSeed();
+  engine_.Clear();
+  course_.Choose(seed, DrawCourse(library_, seed, passed), library_);
+  lastPhase_ = engine_.Phase();
+  lastCoursePhase_ = course_.Phase();
+  endNoted_ = false;
+  if (session_) session_->CourseChosen();
 }
 
 void TLessonDesk::ChooseLesson(size_t index) {
   const TLesson& lesson = library_.lessons[index];
   // Each ride draws its own variation, so that the hazard's moment is not learnt by heart; the
   // ride file keeps the seed, so that its replay meets the same one.
-  const auto seed =
-      static_cast<std::uint32_t>(QRandomGenerator::global()->bounded(1u, kMostLessonSeed + 1));
+  const std::uint32_t seed = FreshSeed();
+  course_.Clear();
+  lastCoursePhase_ = course_.Phase();
   engine_.Choose(lesson, seed);
   lastPhase_ = engine_.Phase();
   endNoted_ = false;
@@ -341,6 +380,12 @@ void TLessonDesk::FollowRestart() {
   }
   if (phase == TLessonPhase::Running) endedId_.clear();
   lastPhase_ = engine_.Phase();
+  // A course ridden again draws a course anew, as a lesson draws its variation anew.
+  const TLessonPhase coursePhase = course_.Phase();
+  if (coursePhase == TLessonPhase::Chosen &&
+      (lastCoursePhase_ == TLessonPhase::Running || lastCoursePhase_ == TLessonPhase::Over))
+    ChooseCourse();
+  lastCoursePhase_ = course_.Phase();
 }
 
 void TLessonDesk::WriteList() {
@@ -360,6 +405,8 @@ void TLessonDesk::WriteList() {
       const int of = r->most > 0 ? r->most : most;
       QString text = T(best ? tl::kBest : tl::kLast, en).arg(PointsText(r->points)).arg(of);
       if (r->passed) text += T(*r->passed ? tl::kPassed : tl::kNotPassed, en);
+      if (r->date.isValid())
+        text += T(tl::kRiddenOn, en).arg(r->date.toString(T(tl::kDateFormat, en)));
       return text;
     };
     const std::optional<TLessonRecord> best = bests_.BestOf(lesson.id);
@@ -368,6 +415,13 @@ void TLessonDesk::WriteList() {
     row.last = last ? line(last, false) : QString();
     row.passed = best && best->passed.value_or(false);
     row.lastPassed = last && last->passed.value_or(false);
+    rows.push_back(row);
+  }
+  if (CourseRow() >= 0) {
+    TLessonRow row;
+    row.title = T(tl::kCourseTitle, en).arg(kCourseLessons);
+    row.brief = T(tl::kCourseBrief, en).arg(kCourseLessons);
+    row.best = T(tl::kCourseDrawn, en);
     rows.push_back(row);
   }
   const bool none = library_.lessons.empty();
@@ -393,10 +447,13 @@ void TLessonDesk::Follow() {
   if (notes_) notes_->SetStartHint(MayOpen() ? T(tl::kStartHint, en).arg(KeyText()) : QString());
   const TLesson* lesson = engine_.Lesson();
   if (notes_) {
-    if (lesson && engine_.Phase() == TLessonPhase::Chosen && !form_.gbIgnition)
-      notes_->ShowBrief(Q(lesson->title.In(en)), Q(lesson->brief.In(en)),
-                        T(tl::kBriefHint, en)
-                            .arg(KeyText(), KeyText(TCommand::BrakeUp), KeyText(TCommand::Engine)));
+    const QString hint =
+        T(tl::kBriefHint, en).arg(KeyText(), KeyText(TCommand::BrakeUp), KeyText(TCommand::Engine));
+    if (course_.Phase() == TLessonPhase::Chosen && !form_.gbIgnition)
+      notes_->ShowBrief(T(tl::kCourseTitle, en).arg(kCourseLessons),
+                        T(tl::kCourseBrief, en).arg(kCourseLessons), hint);
+    else if (lesson && engine_.Phase() == TLessonPhase::Chosen && !form_.gbIgnition)
+      notes_->ShowBrief(Q(lesson->title.In(en)), Q(lesson->brief.In(en)), hint);
     else
       notes_->HideBrief();
   }

@@ -4,10 +4,14 @@
 // closes the list. On the pad the lamp-test and mission buttons (d-pad up and down) choose, the
 // engine button (A) starts, the horn or the pause button (B, Start) closes. While the list is
 // open the ride is held like under any other box.
+// Below the lessons the list offers the course: several lessons ridden one after another, drawn
+// afresh with each ride (lesson/course.h), chosen and started as a lesson is.
 // A chosen lesson's brief stays over the start screen until the engine starts; the ride file
-// names the lesson, and each lesson's best points are kept in the data folder.
+// names the lesson (or the course's lessons), and each lesson's best points are kept in the data
+// folder.
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "lesson/course.h"
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_file.h"
 #include "shell/input/key_map.h"
@@ -32,11 +37,13 @@ struct TLessonRecord {
   double points = 0;  // whole as the engine gives them; a file may hold others (4.7)
   int most = 0;
   std::optional<bool> passed;
+  QDate date{};  // the day it was ridden; not valid for a ride kept before the day was
 };
 
-// The best and the last ride of each lesson, kept as JSON
-// ({"crossing-car": {"best": {"points": 5, "most": 5, "passed": false}, "last": {...}}, ...});
-// a file of the earlier form ({"crossing-car": 5}) still reads, as bests whose verdict is unknown.
+// The best and the last ride of each lesson, kept as JSON ({"crossing-car": {"best": {"points": 5,
+// "most": 5, "passed": false, "date": "2027-01-04"}, "last": {...}}, ...}); a ride kept without
+// its date reads with none, and a file of the earlier form ({"crossing-car": 5}) still reads, as
+// bests whose verdict is unknown.
 // The best is a passed ride before one not passed, then the most points: five points without the
 // full stop the crossing asks are no pass, and no pass is better than one.
 class TLessonBests {
@@ -50,7 +57,9 @@ class TLessonBests {
   std::optional<TLessonRecord> LastOf(const std::string& id) const;
   // Notes a lesson's verdict as its last ride; returns whether it is the lesson's best. Kept in
   // the file at once: WriteError() says why when it could not be (the old file stays as it was).
-  bool Note(const std::string& id, const TLessonVerdict& verdict);
+  // `date` is the day of the ride.
+  bool Note(const std::string& id, const TLessonVerdict& verdict,
+            QDate date = QDate::currentDate());
   const QString& WriteError() const { return writeError_; }
   // What was wrong with the file when it was read (kept aside, refused); empty when nothing.
   const QString& ReadNote() const { return readNote_; }
@@ -75,6 +84,10 @@ class TLessonDesk : public QObject {
 
   // The engine the window drives (TViewOptions::lesson).
   TLessonEngine& Engine() { return engine_; }
+  // The course engine the window drives after the lesson engine (TViewOptions::course).
+  TCourseEngine& Course() { return course_; }
+  // The list's row of the course, below the lessons' rows; -1 when there is no lesson to draw from.
+  int CourseRow() const;
   // Puts the list and the brief over `window`'s content and takes F6 and the list's keys first.
   // Call after Build().
   void Attach(TMainWindow& window);
@@ -113,10 +126,13 @@ class TLessonDesk : public QObject {
   TRideSession* session_;
   TLessonBests bests_;
   TLessonEngine engine_;
+  TCourseEngine course_;
   // A ride again (the form made anew) after the lesson's drive began: the lesson is drawn anew.
   void FollowRestart();
   // Draws the lesson `index` with a fresh seed and tells the ride file.
   void ChooseLesson(size_t index);
+  // Draws a course with a fresh seed and tells the ride file.
+  void ChooseCourse();
 
   TMainWindow* window_ = nullptr;
   QPointer<QQuickItem> list_;
@@ -126,6 +142,7 @@ class TLessonDesk : public QObject {
   int selected_ = 0;
   bool endNoted_ = false;
   TLessonPhase lastPhase_ = TLessonPhase::None;
+  TLessonPhase lastCoursePhase_ = TLessonPhase::None;
   // The lesson last ridden to its end, whose next in the teaching order the list offers.
   std::string endedId_;
 };

@@ -146,13 +146,18 @@ bool TReportDesk::DriveOver() const { return log_ && log_->DriveOver(); }
 void TReportDesk::FollowDriveOver() {
   const bool uncovered = open_ == TReportOpen::None;
   driveOverPage_.FollowLine(DriveOver() && uncovered && !pending_, English(),
-                            KeyName(Keys().Key(TCommand::Lessons)), log_ && log_->LessonDrive());
+                            KeyName(Keys().Key(TCommand::Lessons)),
+                            log_ && log_->LessonDrive() && !log_->CourseDrive());
   // The lesson's end, from its last tick until the rider goes on: also while its crash sounds
   // and before its report comes up, so that it is seen.
   const bool lessonOver = log_ && log_->LessonOver() && uncovered;
-  driveOverPage_.FollowLessonOver(lessonOver, English(),
-                                  lessonOver ? watch_->Lesson()->Verdict() : TLessonVerdict{},
-                                  form_.statusLine.Text);
+  const bool course = lessonOver && log_->CourseDrive();
+  TLessonVerdict verdict;
+  if (course)
+    verdict = watch_->Course()->Verdict();
+  else if (lessonOver)
+    verdict = watch_->Lesson()->Verdict();
+  driveOverPage_.FollowLessonOver(lessonOver, English(), verdict, form_.statusLine.Text, course);
 }
 
 // ---- the views -------------------------------------------------------------------------------

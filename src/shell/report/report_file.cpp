@@ -173,14 +173,28 @@ QByteArray ReportJson(const TSavedReport& saved) {
                     {"debrief", QJsonObject{{"en", QString::fromStdString(l.debriefEnglish)},
                                             {"ja", QString::fromStdString(l.debriefJapanese)}}},
                     {"hazards", hazards}};
-    if (l.verdict) {
-      QJsonObject v{
-          {"passed", l.verdict->passed}, {"points", l.verdict->points}, {"most", l.verdict->most}};
-      if (l.verdict->end) v["end"] = EndId(*l.verdict->end);
-      QJsonObject lesson = o["lesson"].toObject();
-      lesson["verdict"] = v;
-      o["lesson"] = lesson;
+    const auto verdictJson = [](const TSavedVerdict& verdict) {
+      QJsonObject v{{"passed", verdict.passed}, {"points", verdict.points}, {"most", verdict.most}};
+      if (verdict.end) v["end"] = EndId(*verdict.end);
+      return v;
+    };
+    QJsonObject lesson = o["lesson"].toObject();
+    if (l.verdict) lesson["verdict"] = verdictJson(*l.verdict);
+    // A course's lessons, whose hazards follow one another in `hazards`.
+    if (!l.parts.empty()) {
+      QJsonArray parts;
+      for (const TSavedCoursePart& p : l.parts)
+        parts.append(
+            QJsonObject{{"id", QString::fromStdString(p.id)},
+                        {"title", QJsonObject{{"en", QString::fromStdString(p.titleEnglish)},
+                                              {"ja", QString::fromStdString(p.titleJapanese)}}},
+                        {"debrief", QJsonObject{{"en", QString::fromStdString(p.debriefEnglish)},
+                                                {"ja", QString::fromStdString(p.debriefJapanese)}}},
+                        {"hazards", static_cast<qint64>(p.hazards)},
+                        {"verdict", verdictJson(p.verdict)}});
+      lesson["parts"] = parts;
     }
+    o["lesson"] = lesson;
   }
   return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
 }
@@ -244,8 +258,8 @@ TSavedLesson ReadSavedLesson(const QJsonValue& value) {
     }
     l.hazards.push_back(s);
   }
-  if (o.contains(QLatin1String("verdict"))) {
-    const QJsonObject v = Need(o, "verdict", QJsonValue::Object).toObject();
+  const auto readVerdict = [&](const QJsonObject& in) {
+    const QJsonObject v = Need(in, "verdict", QJsonValue::Object).toObject();
     TSavedVerdict verdict;
     verdict.passed = Need(v, "passed", QJsonValue::Bool).toBool();
     verdict.points = static_cast<int>(Number(v, "points", 0, 5.0 * kMostHazards));
@@ -254,7 +268,30 @@ TSavedLesson ReadSavedLesson(const QJsonValue& value) {
       verdict.end = EndOf(text(v, "end", kMostWord));
       if (!verdict.end) throw TBadReport{QStringLiteral("a lesson that ended in an unknown way")};
     }
-    l.verdict = verdict;
+    return verdict;
+  };
+  if (o.contains(QLatin1String("verdict"))) l.verdict = readVerdict(o);
+  // A course's lessons: between them they hold every one of its hazards, no more.
+  if (o.contains(QLatin1String("parts"))) {
+    size_t hazards = 0;
+    for (const QJsonValue& v : Array(o, "parts", kMostHazards)) {
+      if (!v.isObject()) throw TBadReport{QStringLiteral("a course's lesson is no object")};
+      const QJsonObject p = v.toObject();
+      TSavedCoursePart part;
+      part.id = text(p, "id", kMostWord);
+      const QJsonObject t = Need(p, "title", QJsonValue::Object).toObject();
+      const QJsonObject d = Need(p, "debrief", QJsonValue::Object).toObject();
+      part.titleEnglish = text(t, "en", kMostLine);
+      part.titleJapanese = text(t, "ja", kMostLine);
+      part.debriefEnglish = text(d, "en", kMostParagraph);
+      part.debriefJapanese = text(d, "ja", kMostParagraph);
+      part.hazards = static_cast<size_t>(Number(p, "hazards", 0, kMostHazards));
+      part.verdict = readVerdict(p);
+      hazards += part.hazards;
+      l.parts.push_back(part);
+    }
+    if (hazards != l.hazards.size())
+      throw TBadReport{QStringLiteral("a course's lessons do not hold its hazards")};
   }
   return l;
 }

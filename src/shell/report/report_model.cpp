@@ -307,7 +307,29 @@ std::string GapLine(const TSavedHazard& h, bool english) {
 
 }  // namespace
 
+namespace {
+THazardRow LessonHazardRow(const TSavedLesson& lesson, size_t hazard, bool english);
+}  // namespace
+
 THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english) {
+  THazardRow row = LessonHazardRow(lesson, hazard, english);
+  // In a course each hazard is its own lesson's: titled and debriefed by it, and its lesson's
+  // verdict told under it.
+  const TSavedCoursePart* part = CoursePartOf(lesson, hazard);
+  if (!part) return row;
+  row.title = Fill(english, tr::kHazard, {english ? part->titleEnglish : part->titleJapanese});
+  // The course has no debrief of its own: the row's explanation is its lesson's, then what the
+  // row adds to every debrief.
+  row.explanation = (english ? part->debriefEnglish : part->debriefJapanese) + row.explanation;
+  row.details += "\n" + (part->verdict.end ? Fill(english, tr::kPartVerdict,
+                                                  {VerdictText(part->verdict, english)})
+                                           : Pick(english, tr::kPartNotReached));
+  return row;
+}
+
+namespace {
+
+THazardRow LessonHazardRow(const TSavedLesson& lesson, size_t hazard, bool english) {
   const TSavedHazard& h = lesson.hazards[hazard];
   THazardRow row;
   row.number = "H" + std::to_string(hazard + 1);
@@ -338,6 +360,8 @@ THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english) {
   row.explanation += Pick(english, tr::kPointsByReaction);
   return row;
 }
+
+}  // namespace
 
 TSavedVerdict VerdictOf(const TSavedLesson& lesson) {
   if (lesson.verdict) return *lesson.verdict;

@@ -249,12 +249,13 @@ void TDriveOverPage::FollowLine(bool shown, bool english, const QString& lessons
 }
 
 void TDriveOverPage::FollowLessonOver(bool shown, bool english, const TLessonVerdict& v,
-                                      const std::string& statusLine) {
+                                      const std::string& statusLine, bool course) {
   if (shown) {
     QString reason;
     switch (v.end) {
       case TLessonEnd::Completed:
-        reason = T(texts::drive_over::kRiddenPast, english);
+        reason =
+            T(course ? texts::drive_over::kRiddenPastAll : texts::drive_over::kRiddenPast, english);
         break;
       case TLessonEnd::EngineStopped:
         reason = T(texts::drive_over::kEngineStopped, english);
@@ -264,7 +265,8 @@ void TDriveOverPage::FollowLessonOver(bool shown, bool english, const TLessonVer
         reason = Q(statusLine);
         break;
     }
-    Set(lessonTitle_, T(texts::drive_over::kLessonOver, english));
+    Set(lessonTitle_,
+        T(course ? texts::drive_over::kCourseOver : texts::drive_over::kLessonOver, english));
     Set(lessonVerdict_, Q(VerdictText(TSavedVerdict{v.passed, v.points, v.most, v.end}, english)));
     Set(lessonReason_, reason);
     Set(lessonPassed_, v.passed);

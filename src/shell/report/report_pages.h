@@ -204,10 +204,11 @@ class TDriveOverPage : public QObject {
   // The way on, shown or not; while shown its keys: `lessonsKey` opens the lessons, the next
   // after the lesson just ridden when `lessonDrive`.
   void FollowLine(bool shown, bool english, const QString& lessonsKey, bool lessonDrive);
-  // The lesson's end, shown or not; while shown its verdict, and why it ended: `statusLine` says
-  // it for an end that is neither the lesson ridden past nor the engine stopped.
+  // The lesson's (or with `course` the course's) end, shown or not; while shown its verdict, and
+  // why it ended: `statusLine` says it for an end that is neither the lesson ridden past nor the
+  // engine stopped.
   void FollowLessonOver(bool shown, bool english, const TLessonVerdict& verdict,
-                        const std::string& statusLine);
+                        const std::string& statusLine, bool course = false);
 
   bool LineShown() const { return lineShown_; }
   QString Line() const { return line_; }

@@ -329,8 +329,9 @@ bool TReplay::eventFilter(QObject* watched, QEvent* event) {
 void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
   window_ = &window;
   sound_ = sound;
-  // The session stays at one address through seeks, and so does its lesson.
+  // The session stays at one address through seeks, and so do its lesson and its course.
   window.ShowLesson(&session_->Lesson());
+  window.ShowCourse(&session_->Course());
   window.installEventFilter(this);
   RegisterReplayTypes();
   if (QQuickItem* bar =

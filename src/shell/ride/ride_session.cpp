@@ -74,6 +74,7 @@ void TRideSession::StartRecording(TForm1& form, const QString& folder, const std
   header.mission = std::string(kNoMissionName);
   recorder_ = std::make_unique<TRideRecorder>(form, file, header);
   recorder_->SetLesson(lesson_);
+  recorder_->SetCourse(course_);
   path_ = path;
   ReportWriteError();
   flushTimer_.start();
@@ -189,6 +190,16 @@ void TRideSession::LessonChosen(const std::string& id, std::uint32_t seed) {
 void TRideSession::SetLesson(const TLessonEngine* lesson) {
   lesson_ = lesson;
   if (recorder_) recorder_->SetLesson(lesson);
+}
+
+void TRideSession::CourseChosen() {
+  if (recorder_) recorder_->Course();
+  ReportWriteError();
+}
+
+void TRideSession::SetCourse(const TCourseEngine* course) {
+  course_ = course;
+  if (recorder_) recorder_->SetCourse(course);
 }
 
 void TRideSession::TimerHandled(bool ran) {

@@ -46,6 +46,11 @@ class TRideSession : public QObject, public IDialogs, public IApplication, publi
   void LessonChosen(const std::string& id, std::uint32_t seed = 0);
   // The lesson engine beside the form, whose end the ride file's drive marks name.
   void SetLesson(const TLessonEngine* lesson);
+  // A course was chosen: the ride file names its seed and the lessons the course engine drew.
+  void CourseChosen();
+  // The course engine beside the form, whose lessons CourseChosen names and whose end the ride
+  // file's drive marks name.
+  void SetCourse(const TCourseEngine* course);
   // Hands what is recorded so far to the disk, so that another program can read it now.
   void FlushNow() { Flush(); }
   // Whether drive `drive` (from 1) is in the ride file: its start mark reached the disk. Hands
@@ -73,6 +78,7 @@ class TRideSession : public QObject, public IDialogs, public IApplication, publi
   IApplication& application_;
   std::unique_ptr<TRideRecorder> recorder_;
   const TLessonEngine* lesson_ = nullptr;
+  const TCourseEngine* course_ = nullptr;
   QString path_;
   QTimer flushTimer_;
   bool reported_ = false;

@@ -38,7 +38,11 @@ QSize FormSize() { return {kFormWidth, kFormHeight}; }
 }  // namespace
 
 TMainWindow::TMainWindow(TForm1& form, const TViewOptions& options)
-    : form_(form), options_(options), watch_(form, options.lesson), shownLesson_(options.lesson) {
+    : form_(form),
+      options_(options),
+      watch_(form, options.lesson, /*keepTelemetry=*/true, options.course),
+      shownLesson_(options.lesson),
+      shownCourse_(options.course) {
   // A fixed client area, the form's, with the system menu, minimize and close, and no maximize.
   setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -184,7 +188,8 @@ void TMainWindow::TimeSightFrame() {
             this,
             [this, ms] {
               sightFramePending_ = false;
-              options_.lesson->FrameShown(ms);
+              if (options_.lesson) options_.lesson->FrameShown(ms);
+              if (options_.course) options_.course->FrameShown(ms);
             },
             Qt::QueuedConnection);
       },
@@ -192,7 +197,9 @@ void TMainWindow::TimeSightFrame() {
 }
 
 void TMainWindow::FollowLesson() {
-  lessonScene_.Follow(shownLesson_);
+  // A course rides one lesson at a time: the scene shows the actors of the one being ridden.
+  const bool course = shownCourse_ && shownCourse_->Phase() != TLessonPhase::None;
+  lessonScene_.Follow(course ? &shownCourse_->Part() : shownLesson_);
   for (size_t i = 0; i < actorKinds_.size(); ++i) {
     actorKinds_[i].Set("kind", QString::fromStdString(lessonScene_.KindOf(i)));
     actorKinds_[i].Set("braking", lessonScene_.BrakeLampsOf(i));
@@ -355,7 +362,9 @@ void TMainWindow::OnTimer() {
   RunHandler(
       [this, &ran, start] {
         ran = watch_.Tick(std::llround(start * 1000));
-        if (ran && options_.lesson && options_.lesson->AwaitsFrame()) TimeSightFrame();
+        const bool awaits = (options_.lesson && options_.lesson->AwaitsFrame()) ||
+                            (options_.course && options_.course->AwaitsFrame());
+        if (ran && awaits) TimeSightFrame();
       },
       TSyncCause::Tick);
   watch_.Judge(ran);

@@ -48,6 +48,8 @@ struct TViewOptions {
   // the first frame that shows a hazard's onset. nullptr for none; it does nothing until a lesson
   // is chosen.
   TLessonEngine* lesson = nullptr;
+  // The course engine, driven and told as the lesson engine is, after it; nullptr for none.
+  TCourseEngine* course = nullptr;
 };
 
 class TMainWindow : public QQuickView {
@@ -105,6 +107,9 @@ class TMainWindow : public QQuickView {
   // The lesson whose actors the scene shows: the window's own (TViewOptions::lesson) unless set
   // here (the replay shows its session's). nullptr shows none.
   void ShowLesson(const TLessonEngine* lesson) { shownLesson_ = lesson; }
+  // The course whose current lesson's actors the scene shows while a course is chosen: the
+  // window's own (TViewOptions::course) unless set here. nullptr shows none.
+  void ShowCourse(const TCourseEngine* course) { shownCourse_ = course; }
 
   // Runs one of the form's handlers: an exception it throws is shown in a message box and the
   // program goes on. Then the view follows and the tick timer matches `tickTimer`.
@@ -150,6 +155,7 @@ class TMainWindow : public QQuickView {
   TViewOptions options_;
   TRideWatch watch_;
   const TLessonEngine* shownLesson_ = nullptr;
+  const TCourseEngine* shownCourse_ = nullptr;
   TLessonScene lessonScene_;
   std::vector<TPropertyWriter> actorKinds_;  // the kind and brake lamps of each slot's item
   bool sightFramePending_ = false;
