@@ -51,8 +51,9 @@ QStringList Names(const QString& folder) {
 
 constexpr int kNoSmallDisk = 77;
 
-// Mounts a tmpfs of 64 KiB on `folder` in a mount namespace of this (forked, single-threaded)
-// process only. As root a mount namespace is enough; otherwise a user namespace maps us to root.
+// Mounts a tmpfs of 128 KiB (room for a dated lessons-best file of 120 lessons beside its old one)
+// on `folder` in a mount namespace of this (forked, single-threaded) process only. As root a mount
+// namespace is enough; otherwise a user namespace maps us to root.
 bool MountSmallDisk(const std::string& folder) {
   if (::unshare(CLONE_NEWNS) != 0) {
     const uid_t uid = ::getuid();
@@ -71,7 +72,7 @@ bool MountSmallDisk(const std::string& folder) {
   }
   // Nothing mounted here reaches the parent's namespace.
   ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
-  return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+  return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=128k") == 0;
 }
 
 // Fills the file system of `folder` with a file of its own, then gives back `room` bytes of it.
@@ -225,6 +226,7 @@ TEST_P(FullDisk, LeavesTheOldRecordByteForByteAndSaysWhy) {
     // With room again the same write keeps the new record: the failure was the disk's.
     QFile::remove(QDir(folder).filePath("filler"));
     found["kept with room"] = kind.writeNew(path, why) ? "yes" : "no";
+    found["why2"] = why;
     found["new file"] = ReadAll(path) != old && !ReadAll(path).isEmpty() ? "yes" : "no";
   });
   if (outcome.status == kNoSmallDisk)
@@ -238,7 +240,7 @@ TEST_P(FullDisk, LeavesTheOldRecordByteForByteAndSaysWhy) {
   EXPECT_EQ(found["old file as it was"], "yes");
   EXPECT_EQ(found["names"], kind.file) << "a temporary file was left beside the record";
   EXPECT_NE(found["why"].find("No space left on device"), std::string::npos) << found["why"];
-  EXPECT_EQ(found["kept with room"], "yes");
+  EXPECT_EQ(found["kept with room"], "yes") << found["why2"];
   EXPECT_EQ(found["new file"], "yes");
   // The bests say it themselves, naming the file; the report's and the settings' callers print
   // the reason they are given (the report desk, the program), and the report view shows it.
