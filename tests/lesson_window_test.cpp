@@ -866,6 +866,9 @@ TEST_F(LessonWindow, ACourseRiddenInTheWindowShowsItsActorsAndItsRideFileReplays
   EXPECT_EQ(TextOf("lessonOverTitle").toStdString(), "Course over");
   const TLessonVerdict verdict = course.Verdict();
   EXPECT_TRUE(TextOf("lessonOverVerdict")
+                  .startsWith(verdict.passed ? "Course passed" : "Course not passed"))
+      << "a course's verdict names the course, not a lesson";
+  EXPECT_TRUE(TextOf("lessonOverVerdict")
                   .contains(QStringLiteral("%1 / %2").arg(verdict.points).arg(verdict.most)))
       << TextOf("lessonOverVerdict").toStdString();
 
@@ -894,14 +897,14 @@ TEST_F(LessonWindow, ACourseRiddenInTheWindowShowsItsActorsAndItsRideFileReplays
       EXPECT_EQ(r["title"].toString().toStdString(), "Hazard: " + lesson.title.english);
       EXPECT_EQ(r["deduction"].toString().toStdString(), std::to_string(h.points) + " / 5");
       const std::string details = r["details"].toString().toStdString();
-      if (own.over)
-        EXPECT_NE(details.find("Its lesson: Lesson " + std::string(own.passed ? "" : "not ") +
-                               "passed · " + std::to_string(own.points) + " / " +
-                               std::to_string(own.most)),
+      if (own.over) {
+        EXPECT_NE(details.find("Its lesson: " + std::string(own.passed ? "" : "not ") + "passed " +
+                               std::to_string(own.points) + " / " + std::to_string(own.most)),
                   std::string::npos)
             << details;
-      else
+      } else {
         EXPECT_NE(details.find("the course ended before it"), std::string::npos) << details;
+      }
     }
   }
   // Kept with the drive, the course's lessons come back from the report file.

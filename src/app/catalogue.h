@@ -376,8 +376,8 @@ inline constexpr TTextPair kPastDrivesKeys = {
 inline constexpr TTextPair kHazard = {"Hazard: %1", "危険：%1"};
 inline constexpr TTextPair kHazardPassed = {" · passed", " · 合格"};
 inline constexpr TTextPair kHazardNotPassed = {" · not passed", " · 不合格"};
-// In a course, under each hazard: its lesson's verdict (as kVerdictPassed / kVerdictNotPassed
-// give it), or that the course ended before the lesson.
+// In a course, under each hazard: its lesson's verdict (as kCellPassed / kCellNotPassed give
+// it), or that the course ended before the lesson.
 inline constexpr TTextPair kPartVerdict = {"Its lesson: %1", "この教習：%1"};
 inline constexpr TTextPair kPartNotReached = {"Its lesson: the course ended before it",
                                               "この教習：その前にコースが終了しました"};
@@ -424,6 +424,10 @@ inline constexpr TTextPair kPointsByReaction = {
 inline constexpr TTextPair kVerdictPassed = {"Lesson passed · %1 points", "教習 合格・%1点"};
 inline constexpr TTextPair kVerdictNotPassed = {"Lesson not passed · %1 points",
                                                 "教習 不合格・%1点"};
+inline constexpr TTextPair kCourseVerdictPassed = {"Course passed · %1 points",
+                                                   "コース 合格・%1点"};
+inline constexpr TTextPair kCourseVerdictNotPassed = {"Course not passed · %1 points",
+                                                      "コース 不合格・%1点"};
 inline constexpr TTextPair kCellPassed = {"passed %1", "合格 %1点"};
 inline constexpr TTextPair kCellNotPassed = {"not passed %1", "不合格 %1点"};
 // What each lesson's actor is to the rider who met it.

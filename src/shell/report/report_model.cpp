@@ -170,8 +170,8 @@ TReportText ReportText(const TDriveReport& report, bool english, int driveNumber
     t.subtitle =
         Fill(english, tr::kLesson, {english ? lesson->titleEnglish : lesson->titleJapanese}) +
         "  ·  " + t.subtitle;
-    t.verdict =
-        report.ended ? VerdictText(verdict, english) : Pick(english, tr::kLessonStillRiding);
+    t.verdict = report.ended ? VerdictText(verdict, english, !lesson->parts.empty())
+                             : Pick(english, tr::kLessonStillRiding);
     t.verdictLines = InTwoLines(t.verdict);
     t.lessonPassed = report.ended && verdict.passed;
     std::string end;
@@ -322,7 +322,7 @@ THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english) {
   // row adds to every debrief.
   row.explanation = (english ? part->debriefEnglish : part->debriefJapanese) + row.explanation;
   row.details += "\n" + (part->verdict.end ? Fill(english, tr::kPartVerdict,
-                                                  {VerdictText(part->verdict, english)})
+                                                  {VerdictCell(part->verdict, english)})
                                            : Pick(english, tr::kPartNotReached));
   return row;
 }
@@ -375,9 +375,11 @@ TSavedVerdict VerdictOf(const TSavedLesson& lesson) {
   return v;
 }
 
-std::string VerdictText(const TSavedVerdict& v, bool english) {
+std::string VerdictText(const TSavedVerdict& v, bool english, bool course) {
   const std::string points = std::to_string(v.points) + " / " + std::to_string(v.most);
-  return Fill(english, v.passed ? tr::kVerdictPassed : tr::kVerdictNotPassed, {points});
+  const TTextPair& passed = course ? tr::kCourseVerdictPassed : tr::kVerdictPassed;
+  const TTextPair& notPassed = course ? tr::kCourseVerdictNotPassed : tr::kVerdictNotPassed;
+  return Fill(english, v.passed ? passed : notPassed, {points});
 }
 
 std::string VerdictCell(const TSavedVerdict& v, bool english) {

@@ -25,7 +25,7 @@ struct TReportFindingRow {
 // hazards give (passed when each was), its end unknown.
 TSavedVerdict VerdictOf(const TSavedLesson& lesson);
 // "Lesson passed · 4 / 5 points", 「教習 合格・4 / 5点」.
-std::string VerdictText(const TSavedVerdict& verdict, bool english);
+std::string VerdictText(const TSavedVerdict& verdict, bool english, bool course = false);
 // "passed 4 / 5", 「合格 4 / 5点」: the verdict in a list's cell.
 std::string VerdictCell(const TSavedVerdict& verdict, bool english);
 // Ids kept in files.

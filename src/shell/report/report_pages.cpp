@@ -267,7 +267,8 @@ void TDriveOverPage::FollowLessonOver(bool shown, bool english, const TLessonVer
     }
     Set(lessonTitle_,
         T(course ? texts::drive_over::kCourseOver : texts::drive_over::kLessonOver, english));
-    Set(lessonVerdict_, Q(VerdictText(TSavedVerdict{v.passed, v.points, v.most, v.end}, english)));
+    Set(lessonVerdict_,
+        Q(VerdictText(TSavedVerdict{v.passed, v.points, v.most, v.end}, english, course)));
     Set(lessonReason_, reason);
     Set(lessonPassed_, v.passed);
   }
