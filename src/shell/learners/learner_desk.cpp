@@ -177,7 +177,8 @@ bool TLearnerDesk::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   if (!listOpen_) {
-    if (KeyOf(key->key(), key->text()) == Key() && MayOpen()) {
+    if (MayOpen() &&
+        window_->Keys().CommandFor(KeyOf(key->key(), key->text())) == TCommand::Learners) {
       OpenList();
       return true;
     }
@@ -185,7 +186,7 @@ bool TLearnerDesk::eventFilter(QObject* watched, QEvent* event) {
     QMetaObject::invokeMethod(this, &TLearnerDesk::Follow, Qt::QueuedConnection);
     return false;
   }
-  if (KeyOf(key->key(), key->text()) == Key()) {
+  if (window_->Keys().CommandFor(KeyOf(key->key(), key->text())) == TCommand::Learners) {
     CloseList();
     return true;
   }

@@ -32,11 +32,11 @@ QVariant TLearnerListModel::data(const QModelIndex& index, int role) const {
     case MarkRole:
       return row.mark;
     case FillRole:
-      return Colour(chosen ? theme::kLessonRowChosen : theme::kLessonRow);
+      return Colour(RowLook(chosen).fill);
     case FrameRole:
-      return Colour(chosen ? theme::kLessonFrameChosen : theme::kLine);
+      return Colour(RowLook(chosen).frame);
     case FrameWidthRole:
-      return chosen ? 2 : 1;
+      return RowLook(chosen).frameWidth;
     default:
       return {};
   }

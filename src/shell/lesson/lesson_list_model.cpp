@@ -49,11 +49,11 @@ QVariant TLessonListModel::data(const QModelIndex& index, int role) const {
     case LastColourRole:
       return Colour(row.lastPassed ? theme::kPassed : theme::kSoft);
     case FillRole:
-      return Colour(chosen ? theme::kLessonRowChosen : theme::kLessonRow);
+      return Colour(RowLook(chosen).fill);
     case FrameRole:
-      return Colour(chosen ? theme::kLessonFrameChosen : theme::kLine);
+      return Colour(RowLook(chosen).frame);
     case FrameWidthRole:
-      return chosen ? 2 : 1;
+      return RowLook(chosen).frameWidth;
     default:
       return {};
   }

@@ -52,6 +52,18 @@ inline constexpr const char* kHornOn = "#f08a00";
 inline constexpr const char* kSoundOff = "#d0261d";  // muted, or no device
 }  // namespace theme
 
+// How a row of the lessons' and the learners' lists is drawn, chosen or not: its fill, its frame
+// and the frame's width.
+struct TRowLook {
+  const char* fill;
+  const char* frame;
+  int frameWidth;
+};
+inline TRowLook RowLook(bool chosen) {
+  return chosen ? TRowLook{theme::kLessonRowChosen, theme::kLessonFrameChosen, 2}
+                : TRowLook{theme::kLessonRow, theme::kLine, 1};
+}
+
 inline QString GradeColour(char grade) {
   const int i = grade >= 'A' && grade <= 'D' ? grade - 'A' : 4;
   return QString::fromLatin1(theme::kGrades[i]);
