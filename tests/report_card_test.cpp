@@ -223,6 +223,47 @@ TEST_F(ReportCard, PrintsTheLastDriveUnlessADriveIsNamed) {
   EXPECT_TRUE(card.contains(keptAll)) << "the first drive kept every rule";
 }
 
+// A ride file in a learner's rides folder: the card names that learner, the first learner by the
+// program's words; a ride file kept anywhere else names none.
+TEST_F(ReportCard, NamesTheLearnerWhoseRidesHoldTheRideFile) {
+  const QString data = dir.filePath(QStringLiteral("data"));
+  ASSERT_TRUE(QDir().mkpath(data + "/learners/learner-2/rides"));
+  ASSERT_TRUE(QDir().mkpath(data + "/rides"));
+  QFile list(data + "/learners.json");
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write(R"({"chosen": "learner-2", "learners": [{"id": "learner-2", "name": "Aiko Sato"}]})");
+  list.close();
+  const auto rideIn = [&](const QString& folder) {
+    const QString path = folder + "/two.ride";
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(kTwoDrives));
+    return path;
+  };
+  const QString learnerLine = Squeezed(Filled(Text(texts::report::kCardLearner, true), {""}));
+  struct Case {
+    QString ride;
+    QString named;  // empty: no learner named
+  } const cases[] = {
+      {rideIn(data + "/learners/learner-2/rides"), QStringLiteral("Aiko Sato")},
+      {rideIn(data + "/rides"), QString::fromUtf8(Text(texts::learners::kFirst, true))},
+      {Write(kTwoDrives, "elsewhere.ride"), QString()},
+  };
+  const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ride.toStdString());
+    const TRun run = Print({"--report-pdf", c.ride, pdf, "--lang", "en", "--data-dir", data});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString card = CardText(pdf);
+    if (c.named.isEmpty()) {
+      EXPECT_FALSE(card.contains(learnerLine)) << card.toStdString();
+    } else {
+      EXPECT_TRUE(card.contains(learnerLine + Squeezed(c.named.toStdString())))
+          << card.toStdString();
+    }
+  }
+}
+
 TEST_F(ReportCard, BadInputIsRefusedAndSaysWhy) {
   const QString ride = Write(kTwoDrives, "two.ride");
   const QString notRide = Write("key i\ntick 3\n", "script.txt");

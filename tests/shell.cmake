@@ -52,6 +52,6 @@ endif()
 # The ride report: its files, what its views list, and the views in the real window.
 if(TARGET torvelin_shell_lib)
   torvelin_add_window_test(report_view_tests XCB TIMEOUT 300
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/report_view_test.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/report_view_test.cpp ${CMAKE_CURRENT_LIST_DIR}/progress_test.cpp
     LIBS torvelin_shell_lib Qt6::Test)
 endif()

@@ -332,6 +332,10 @@ inline constexpr TTextPair kKeys = {
 // The printed report card: its heading, where it went, why it could not be written.
 inline constexpr TTextPair kCardHeading = {"Torvelin  ·  report card", "Torvelin  ・  成績表"};
 inline constexpr TTextPair kCardHazards = {"The lesson's hazards", "教習の危険"};
+// the learner's name
+inline constexpr TTextPair kCardLearner = {"Learner: %1", "教習生：%1"};
+// the date and time it was printed
+inline constexpr TTextPair kCardPrinted = {"Printed %1", "印刷 %1"};
 // the file
 inline constexpr TTextPair kCardWritten = {"Report card written to %1",
                                            "成績表を %1 に書き出しました"};
@@ -370,8 +374,8 @@ inline constexpr TTextPair kScoresTitle = {"Score of each drive", "走行ごと�
 inline constexpr TTextPair kScoresAxis = {"points", "点"};
 inline constexpr TTextPair kScoresTimeAxis = {"drives, oldest to newest", "走行（古い順）"};
 inline constexpr TTextPair kPastDrivesKeys = {
-    "\u2191\u2193 choose a drive   Enter open its report   Esc close",
-    "\u2191\u2193 走行を選ぶ   Enter レポートを開く   Esc 閉じる"};
+    "\u2191\u2193 choose a drive   Enter open its report   G progress   Esc close",
+    "\u2191\u2193 走行を選ぶ   Enter レポートを開く   G 上達の記録   Esc 閉じる"};
 // the lesson's title
 inline constexpr TTextPair kHazard = {"Hazard: %1", "危険：%1"};
 inline constexpr TTextPair kHazardPassed = {" · passed", " · 合格"};
@@ -456,6 +460,50 @@ inline constexpr TTextPair kChild = {"child", "子ども"};
 inline constexpr TTextPair kBall = {"ball", "ボール"};
 inline constexpr TTextPair kCar = {"car", "車"};
 }  // namespace report
+
+// The learner's progress, over the past drives (from the history).
+namespace progress {
+// the learner's name
+inline constexpr TTextPair kTitle = {"Progress: %1", "上達の記録：%1"};
+// how many drives, how many lessons ridden
+inline constexpr TTextPair kSubtitle = {"drives kept: %1 · lessons ridden: %2",
+                                        "記録された走行 %1 回・教習 %2 種類"};
+inline constexpr TTextPair kLessonsTitle = {"Each lesson's points over the attempts",
+                                            "教習ごとの点数の推移"};
+inline constexpr TTextPair kPassLegend = {"pass line", "合格ライン"};
+inline constexpr TTextPair kAloneLegend = {"the lesson alone", "教習"};
+inline constexpr TTextPair kInCourseLegend = {"in a course", "コースの中"};
+inline constexpr TTextPair kPassedLegend = {"passed", "合格"};
+inline constexpr TTextPair kNotPassedLegend = {"not passed", "不合格"};
+inline constexpr TTextPair kAttemptsAxis = {"attempts, oldest to newest", "挑戦（古い順）"};
+// attempts, of which passed
+inline constexpr TTextPair kAttempts = {"attempts: %1 · passed: %2", "挑戦 %1 回・合格 %2 回"};
+inline constexpr TTextPair kNoLessons = {
+    "No lesson ridden yet. F6 opens the lessons; each attempt's points are drawn here.",
+    "まだ教習を走っていません。F6 で教習を開くと、挑戦ごとの点数がここに描かれます。"};
+inline constexpr TTextPair kCoursesTitle = {"Courses", "コース"};
+// hazards passed, hazards met
+inline constexpr TTextPair kHazardsPassed = {"%1 of %2 hazards passed",
+                                             "危険場面 %2 のうち %1 合格"};
+inline constexpr TTextPair kNoCourses = {"No course ridden yet.", "まだコースを走っていません。"};
+// how many drives
+inline constexpr TTextPair kFindingsTitle = {"Findings over the last %1 drives",
+                                             "最近 %1 回の走行での指摘"};
+// in how many drives, of how many; how many times in all
+inline constexpr TTextPair kFindingCount = {"in %1 of the %2 drives, %3× in all",
+                                            "%2 回中 %1 回の走行で・計 %3 回"};
+inline constexpr TTextPair kNoFindings = {"No finding in these drives: keep riding like this.",
+                                          "この間の走行に指摘はありません。この調子で。"};
+inline constexpr TTextPair kKeys = {
+    "P report card (PDF)   C the record as CSV   Esc back to the drives",
+    "P 成績表（PDF）   C 記録をCSVに   Esc 走行の記録へ戻る"};
+inline constexpr TTextPair kCardHeading = {"Torvelin  ·  progress", "Torvelin  ・  上達の記録"};
+// where
+inline constexpr TTextPair kCsvWritten = {"The record written to %1", "記録を %1 に書き出しました"};
+// where, why
+inline constexpr TTextPair kCsvNotWritten = {"The record cannot be written to %1: %2",
+                                             "記録を %1 に書き出せません（%2）"};
+}  // namespace progress
 
 // The settings box.
 namespace settings {

@@ -307,6 +307,13 @@ int RunWindow(const TOptions& options, TStoredSettings& stored, const std::strin
   TLearnerDesk learnerDesk(form, learners,
                            RideInLearnersFolder(session, *ride.desk, *ride.lessons));
   learnerDesk.Attach(*window);
+  // The progress page and the report cards name the learner riding; the page lists the lessons
+  // in their teaching order.
+  ride.desk->SetLearnerName(
+      [&learnerDesk](bool english) { return learnerDesk.RidingName(english); });
+  std::vector<std::string> lessonOrder;
+  for (const TLesson& lesson : ride.lessons->Library().lessons) lessonOrder.push_back(lesson.id);
+  ride.desk->SetLessonOrder(std::move(lessonOrder));
   std::unique_ptr<TGamepadInput> gamepad = ApplySettings(stored, *window, form, media);
   // A pause or a box over the window silences every sound where it stands.
   QObject::connect(window.get(), &TMainWindow::heldChanged, window.get(),

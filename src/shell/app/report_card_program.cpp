@@ -1,6 +1,7 @@
 #include "shell/app/report_card_program.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <cstdio>
@@ -14,8 +15,10 @@
 #include "ride/ride_file.h"
 #include "shell/app/options.h"
 #include "shell/report/report_card.h"
+#include "shell/learners/learners.h"
 #include "shell/report/report_shelf.h"
 #include "shell/ride/replay_viewer.h"
+#include "shell/ride/ride_session.h"
 
 namespace {
 
@@ -56,6 +59,15 @@ std::map<int, TDriveRecord> JudgeDrives(const TReplayScript& script) {
     drives[last->drive] = *last;
   }
   return drives;
+}
+
+// The learner whose rides folder holds the ride file, named in the card's language; empty for a
+// ride file kept anywhere else.
+QString LearnerOfRide(const TOptions& options, const std::string& ride, bool english) {
+  const TLearners learners(QFileInfo(TRideSession::RidesFolder(options.dataDir)).path());
+  const std::optional<int> index =
+      learners.LearnerOfRides(QFileInfo(QString::fromStdString(ride)).absolutePath());
+  return index ? LearnerName(learners.All()[static_cast<size_t>(*index)], english) : QString();
 }
 
 std::string Drives(size_t n) {
@@ -119,7 +131,8 @@ int RunReportCard(const TOptions& options, const std::string& soundBase, bool en
   TSavedReport shown = SavedReportOf(drives.at(wanted));
   shown.ridePath = QString::fromStdString(options.reportRide);
   QString why;
-  if (!WriteReportCard(shown, english, QString::fromStdString(options.reportOut), &why)) {
+  if (!WriteReportCard(shown, english, QString::fromStdString(options.reportOut), &why,
+                       LearnerOfRide(options, options.reportRide, english))) {
     std::fprintf(stderr, "torvelin: the report card cannot be written to %s: %s\n", out,
                  why.toLocal8Bit().constData());
     return 1;

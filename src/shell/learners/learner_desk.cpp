@@ -80,17 +80,17 @@ void TLearnerDesk::Attach(TMainWindow& window) {
   Follow();
 }
 
-QString TLearnerDesk::NameOf(int index) const {
+QString TLearnerDesk::NameOf(int index, bool english) const {
   const std::vector<TLearner>& all = learners_.All();
   if (index < 0 || index >= static_cast<int>(all.size())) return {};
-  const TLearner& l = all[static_cast<size_t>(index)];
-  return l.id.isEmpty() ? T(tl::kFirst, English()) : l.name;
+  return LearnerName(all[static_cast<size_t>(index)], english);
 }
 
 void TLearnerDesk::Follow() {
   if (!line_) return;
   const bool shown = form_.startScreen.Visible && !form_.gbIgnition;
-  line_->SetText(shown ? T(tl::kLine, English()).arg(NameOf(riding_), KeyName(Key())) : QString());
+  line_->SetText(shown ? T(tl::kLine, English()).arg(NameOf(riding_, English()), KeyName(Key()))
+                       : QString());
 }
 
 TKey TLearnerDesk::Key() const {
@@ -130,7 +130,7 @@ void TLearnerDesk::Choose() {
   if (!listOpen_) return;
   if (selected_ != riding_) {
     if (!rideIn_ || !rideIn_(learners_.FolderOf(selected_))) {
-      note_ = T(tl::kDrivesKept, English()).arg(NameOf(riding_));
+      note_ = T(tl::kDrivesKept, English()).arg(NameOf(riding_, English()));
       WriteList();
       return;
     }
@@ -168,7 +168,7 @@ void TLearnerDesk::WriteList() {
   const bool en = English();
   std::vector<TLearnerRow> rows;
   for (int i = 0; i < static_cast<int>(learners_.All().size()); ++i)
-    rows.push_back({NameOf(i), i == riding_ ? T(tl::kRidingNow, en) : QString()});
+    rows.push_back({NameOf(i, English()), i == riding_ ? T(tl::kRidingNow, en) : QString()});
   listModel_->Write({T(tl::kTitle, en), T(tl::kSubtitle, en), note_, T(tl::kKeys, en)},
                     std::move(rows), selected_);
 }

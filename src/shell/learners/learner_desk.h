@@ -56,6 +56,9 @@ class TLearnerDesk : public QObject {
 
   // The key that opens and closes the choice: the rider's, F7 unless the settings gave another.
   TKey Key() const;
+  // The name of the learner riding, in the language asked for (the first learner is named by the
+  // program's own words).
+  QString RidingName(bool english) const { return NameOf(riding_, english); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,7 +66,7 @@ class TLearnerDesk : public QObject {
  private:
   bool English() const;
   bool MayOpen() const;
-  QString NameOf(int index) const;
+  QString NameOf(int index, bool english) const;
   void WriteList();
 
   TForm1& form_;

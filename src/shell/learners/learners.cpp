@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <set>
 
+#include "app/catalogue.h"
 #include "platform/regular_file.h"
+#include "shell/ride/ride_session.h"
 #include "shell/ride/saved_file.h"
 
 namespace {
@@ -139,6 +141,22 @@ void TLearners::FindLostFolders() {
       continue;
     learners_.push_back({id, id});
   }
+}
+
+QString LearnerName(const TLearner& learner, bool english) {
+  return learner.id.isEmpty() ? QString::fromUtf8(Text(texts::learners::kFirst, english))
+                              : learner.name;
+}
+
+std::optional<int> TLearners::LearnerOfRides(const QString& ridesFolder) const {
+  if (dataFolder_.isEmpty()) return std::nullopt;
+  const QString wanted = QFileInfo(ridesFolder).absoluteFilePath();
+  for (size_t i = 0; i < learners_.size(); ++i) {
+    const int index = static_cast<int>(i);
+    const QString rides = TRideSession::RidesFolder(FolderOf(index).toStdString());
+    if (QFileInfo(rides).absoluteFilePath() == wanted) return index;
+  }
+  return std::nullopt;
 }
 
 QString TLearners::FolderOf(int index) const {

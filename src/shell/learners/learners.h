@@ -16,6 +16,10 @@ struct TLearner {
   QString name;  // empty for the first learner: the view names it in the language shown
 };
 
+// How a learner is named to the rider: by their name, the first learner by the program's own
+// words in the language asked for.
+QString LearnerName(const TLearner& learner, bool english);
+
 class TLearners {
  public:
   // Reads the list in `dataFolder` (none there: the first learner alone). `dataFolder` empty keeps
@@ -31,6 +35,9 @@ class TLearners {
   // The folder learner `index` rides in: the data folder for the first, learners/<id> under it
   // for the others. Empty when no data folder was given.
   QString FolderOf(int index) const;
+  // The learner whose rides folder (TRideSession::RidesFolder of their folder) is `ridesFolder`;
+  // none when no learner's is.
+  std::optional<int> LearnerOfRides(const QString& ridesFolder) const;
 
   // Adds a learner by `name` (cleaned: control characters out, spaces run together, at most
   // kMostNameChars characters) and keeps the list; the learner of that name when there is one

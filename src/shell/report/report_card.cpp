@@ -10,8 +10,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <functional>
 
 #include "app/catalogue.h"
+#include "shell/report/progress_chart.h"
+#include "shell/report/progress_page.h"
 #include "shell/report/report_charts.h"
 #include "shell/report/report_pages.h"
 #include "shell/ride/saved_file.h"
@@ -106,7 +109,7 @@ class TCardPages {
 
 // The head: the program and the card, the report's title and subtitle, and on the right the
 // score and its grade (under the lesson's verdict for a lesson's drive).
-void Head(TCardPages& pages, const TReportPage& page) {
+void Head(TCardPages& pages, const TReportPage& page, const QString& learner) {
   const bool en = pages.English();
   const QColor ink = C(theme::kInk), soft = C(theme::kSoft);
   const double top = pages.Y();
@@ -117,6 +120,9 @@ void Head(TCardPages& pages, const TReportPage& page) {
   left += 4;
   left += pages.Draw(page.Title(), CardFont(en, 26, true), ink, 0, textWidth, top + left) + 4;
   left += pages.Draw(page.Subtitle(), CardFont(en, 13), ink, 0, textWidth, top + left);
+  if (!learner.isEmpty())
+    left += 2 + pages.Draw(T(texts::report::kCardLearner, en).arg(learner), CardFont(en, 13, true),
+                           ink, 0, textWidth, top + left + 2);
 
   const double x = pages.Width() - scoreWidth;
   double right = 0;
@@ -240,13 +246,87 @@ void Rows(TCardPages& pages, const TReportPage& page) {
   }
 }
 
+// A4 pages of PDF, laid out by `layout` in the view's units.
+QByteArray CardPdf(const QString& title, bool english,
+                   const std::function<void(TCardPages&)>& layout) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(kDotsPerInch);
+    writer.setCreator(QStringLiteral("Torvelin"));
+    writer.setTitle(title);
+    QPainter painter(&writer);
+    const double scale = kDotsPerInch / kUnitsPerInch;
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::Antialiasing);
+    TCardPages pages(writer, painter, QSizeF(writer.width() / scale, writer.height() / scale),
+                     english);
+    layout(pages);
+    painter.end();
+  }
+  return bytes;
+}
+
+// ---- the progress ------------------------------------------------------------------------------
+constexpr double kProgressPlotHeight = 150;
+
+void ProgressHead(TCardPages& pages, const TProgressPage& page) {
+  const bool en = pages.English();
+  const QColor ink = C(theme::kInk), soft = C(theme::kSoft);
+  const double top = pages.Y();
+  double y = pages.Draw(T(texts::progress::kCardHeading, en), CardFont(en, 12), soft, 0,
+                        pages.Width(), top) +
+             4;
+  y += pages.Draw(page.Title(), CardFont(en, 26, true), ink, 0, pages.Width(), top + y) + 4;
+  y += pages.Draw(page.Subtitle(), CardFont(en, 13), ink, 0, pages.Width(), top + y) + 2;
+  y += pages.Draw(
+      T(texts::report::kCardPrinted, en).arg(DriveDateText(QDateTime::currentDateTime(), en)),
+      CardFont(en, 11), soft, 0, pages.Width(), top + y);
+  pages.Down(y + kGap);
+  QPainter& p = pages.Painter();
+  p.setPen(QPen(C(theme::kLine), 1));
+  p.drawLine(QPointF(pages.Left(), pages.Y()), QPointF(pages.Left() + pages.Width(), pages.Y()));
+  pages.Down(8);
+}
+
+// A list under its heading: each row its cells side by side at `widths` (the last takes the rest),
+// in `colours`; `none` when there is no row.
+void ProgressList(TCardPages& pages, const QString& heading, const QString& none,
+                  const std::vector<std::vector<QString>>& rows, const std::vector<double>& widths,
+                  const std::vector<QColor>& colours) {
+  const bool en = pages.English();
+  const QFont body = CardFont(en, 12);
+  const double rowHeight = pages.Measure(QStringLiteral("Ag"), body, pages.Width()) + 6;
+  Heading(pages, heading, rowHeight);
+  if (rows.empty()) {
+    pages.Paragraph(none, body, C(theme::kSoft), 10);
+    return;
+  }
+  for (size_t r = 0; r < rows.size(); ++r) {
+    pages.Keep(rowHeight);
+    double x = 0;
+    for (size_t c = 0; c < rows[r].size(); ++c) {
+      const double w = c < widths.size() ? widths[c] : pages.Width() - x;
+      pages.Draw(rows[r][c], CardFont(en, 12, c == 1),
+                 r < colours.size() && c == 1 ? colours[r] : C(theme::kInk), x, w, pages.Y());
+      x += w;
+    }
+    pages.Down(rowHeight);
+  }
+  pages.Down(kGap);
+}
+
 }  // namespace
 
 QString CardFontFamily(bool english) {
   return english ? QStringLiteral("DejaVu Sans") : QStringLiteral("IPAPGothic");
 }
 
-QByteArray ReportCardPdf(const TSavedReport& shown, bool english) {
+QByteArray ReportCardPdf(const TSavedReport& shown, bool english, const QString& learner) {
   // The page the view binds to, filled as the view fills it, and the view's own painted charts.
   TSpeedChart speed;
   TPathMap map;
@@ -257,35 +337,20 @@ QByteArray ReportCardPdf(const TSavedReport& shown, bool english) {
   speed.SetSelected(-1);
   map.SetSelected(-1);
 
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(kDotsPerInch);
-    writer.setCreator(QStringLiteral("Torvelin"));
-    writer.setTitle(page.Title() + QStringLiteral("  ·  ") + page.Subtitle());
-    QPainter painter(&writer);
-    const double scale = kDotsPerInch / kUnitsPerInch;
-    painter.scale(scale, scale);
-    painter.setRenderHint(QPainter::Antialiasing);
-    TCardPages pages(writer, painter, QSizeF(writer.width() / scale, writer.height() / scale),
-                     english);
-    Head(pages, page);
-    Summary(pages, page);
-    pages.Chart(speed, kSpeedChartHeight);
-    pages.Chart(map, kMapHeight);
-    Rows(pages, page);
-    pages.Paragraph(page.Rules(), CardFont(english, 10.5), C(theme::kSoft));
-    painter.end();
-  }
-  return bytes;
+  return CardPdf(page.Title() + QStringLiteral("  ·  ") + page.Subtitle(), english,
+                 [&](TCardPages& pages) {
+                   Head(pages, page, learner);
+                   Summary(pages, page);
+                   pages.Chart(speed, kSpeedChartHeight);
+                   pages.Chart(map, kMapHeight);
+                   Rows(pages, page);
+                   pages.Paragraph(page.Rules(), CardFont(english, 10.5), C(theme::kSoft));
+                 });
 }
 
-bool WriteReportCard(const TSavedReport& shown, bool english, const QString& path, QString* error) {
-  return SaveWhole(path, ReportCardPdf(shown, english), error);
+bool WriteReportCard(const TSavedReport& shown, bool english, const QString& path, QString* error,
+                     const QString& learner) {
+  return SaveWhole(path, ReportCardPdf(shown, english, learner), error);
 }
 
 QString ReportCardPathFor(const TSavedReport& shown, const QString& ridesFolder) {
@@ -299,4 +364,50 @@ QString ReportCardPathFor(const TSavedReport& shown, const QString& ridesFolder)
            QStringLiteral("-drive%1.report").arg(shown.drive);
   }
   return QDir(ridesFolder).filePath(name + QStringLiteral(".pdf"));
+}
+
+QByteArray ProgressCardPdf(const TProgressPage& page, bool english) {
+  TProgressChart chart;
+  chart.SetProgress(page.Progress(), page.Text());
+  return CardPdf(page.Title(), english, [&](TCardPages& pages) {
+    ProgressHead(pages, page);
+    // As many rows of plots as the page's width asks for, each row as high as a plot needs.
+    const int n = std::max<int>(1, static_cast<int>(page.Progress().lessons.size()));
+    const int columns = ProgressColumns(n, pages.Width(), kProgressPlotHeight * 2);
+    const int rows = (n + columns - 1) / columns;
+    pages.Chart(chart, 50 + rows * kProgressPlotHeight);
+
+    std::vector<std::vector<QString>> courses;
+    std::vector<QColor> colours;
+    for (int i = 0; i < page.Courses()->Count(); ++i) {
+      const QVariantMap row = page.Courses()->Row(i);
+      std::vector<QString> cells;
+      for (const QString& c : row.value(QStringLiteral("cells")).toStringList()) cells.push_back(c);
+      courses.push_back(cells);
+      colours.emplace_back(row.value(QStringLiteral("verdictColour")).toString());
+    }
+    ProgressList(pages, page.CoursesTitle(), page.NoCourses(), courses, {170, 150}, colours);
+
+    std::vector<std::vector<QString>> findings;
+    std::vector<QColor> findingColours;
+    for (int i = 0; i < page.Findings()->Count(); ++i) {
+      const QVariantMap row = page.Findings()->Row(i);
+      findings.push_back({QString(), row.value(QStringLiteral("title")).toString(),
+                          row.value(QStringLiteral("count")).toString()});
+      findingColours.push_back(
+          C(row.value(QStringLiteral("recurring")).toBool() ? theme::kFinding : theme::kInk));
+    }
+    ProgressList(pages, page.FindingsTitle(), page.NoFindings(), findings, {0, 220},
+                 findingColours);
+  });
+}
+
+bool WriteProgressCard(const TProgressPage& page, bool english, const QString& path,
+                       QString* error) {
+  return SaveWhole(path, ProgressCardPdf(page, english), error);
+}
+
+QString ProgressCardPathFor(const QString& ridesFolder, const QDateTime& when) {
+  return QDir(ridesFolder)
+      .filePath(when.toString(QStringLiteral("'progress-'yyyy-MM-dd_HH-mm-ss'.pdf'")));
 }

@@ -62,6 +62,9 @@ void TReportDesk::Attach(TMainWindow& window) {
   // The charts are painted items the pages hand their figures to.
   if (QQuickItem* view = make("qrc:/qml/HistoryView.qml", &historyPage_, "the ride report"))
     historyPage_.SetChart(view->findChild<TScoreChart*>(QStringLiteral("scoreChart")));
+  RegisterProgressPageTypes();
+  if (QQuickItem* view = make("qrc:/qml/ProgressView.qml", &progressPage_, "the ride report"))
+    progressPage_.SetChart(view->findChild<TProgressChart*>(QStringLiteral("progressChart")));
   if (QQuickItem* view = make("qrc:/qml/ReportView.qml", &reportPage_, "the ride report"))
     reportPage_.SetCharts(view->findChild<TSpeedChart*>(QStringLiteral("speedChart")),
                           view->findChild<TPathMap*>(QStringLiteral("pathMap")));
@@ -73,6 +76,10 @@ void TReportDesk::Attach(TMainWindow& window) {
 }
 
 bool TReportDesk::English() const { return form_.English(); }
+
+QString TReportDesk::LearnerName() const {
+  return learnerName_ ? learnerName_(English()) : QString();
+}
 
 const TKeyMap& TReportDesk::Keys() const {
   static const TKeyMap defaults;
@@ -165,7 +172,8 @@ void TReportDesk::SetOpen(TReportOpen open) {
   open_ = open;
   if (!ReportOpen()) endReport_ = false;
   reportPage_.SetOpen(ReportOpen());
-  historyPage_.SetOpen(HistoryOpen());
+  historyPage_.SetOpen(HistoryOpen() && !ProgressOpen());
+  progressPage_.SetOpen(ProgressOpen());
   FollowDriveOver();
 }
 
@@ -192,7 +200,7 @@ void TReportDesk::OpenReport(const TSavedReport& report) {
 }
 
 void TReportDesk::CloseTop() {
-  if (ReportOpen())
+  if (ReportOpen() || ProgressOpen())
     SetOpen(HistoryOpen() ? TReportOpen::History : TReportOpen::None);
   else if (HistoryOpen())
     SetOpen(TReportOpen::None);
@@ -259,13 +267,46 @@ void TReportDesk::PrintCard() {
   const QString path = ReportCardPathFor(shown_, ridesFolder_);
   QString why = QStringLiteral("no data folder");
   const bool written = !ridesFolder_.isEmpty() && QDir().mkpath(ridesFolder_) &&
-                       WriteReportCard(shown_, English(), path, &why);
+                       WriteReportCard(shown_, English(), path, &why, LearnerName());
   const bool en = English();
   const QString line =
       written ? QString::fromUtf8(Text(texts::report::kCardWritten, en)).arg(path)
               : QString::fromUtf8(Text(texts::report::kCardNotWritten, en)).arg(path, why);
   if (!written) std::fprintf(stderr, "torvelin: %s\n", line.toLocal8Bit().constData());
   reportPage_.SetCardLine(line, written);
+}
+
+void TReportDesk::ShowProgress() {
+  if (open_ != TReportOpen::History) return;
+  progressPage_.Show(history_, lessonOrder_, LearnerName(), English());
+  SetOpen(TReportOpen::ProgressOverHistory);
+}
+
+void TReportDesk::PrintProgressCard() {
+  if (!ProgressOpen()) return;
+  const QString path = ProgressCardPathFor(ridesFolder_, QDateTime::currentDateTime());
+  QString why = QStringLiteral("no data folder");
+  const bool written = !ridesFolder_.isEmpty() && QDir().mkpath(ridesFolder_) &&
+                       WriteProgressCard(progressPage_, English(), path, &why);
+  const bool en = English();
+  const QString line =
+      written ? QString::fromUtf8(Text(texts::report::kCardWritten, en)).arg(path)
+              : QString::fromUtf8(Text(texts::report::kCardNotWritten, en)).arg(path, why);
+  if (!written) std::fprintf(stderr, "torvelin: %s\n", line.toLocal8Bit().constData());
+  progressPage_.SetLine(line, written);
+}
+
+void TReportDesk::ExportRecord() {
+  if (!ProgressOpen()) return;
+  const QString path = recordPathOf_ ? recordPathOf_() : QString();
+  QString why = QStringLiteral("no data folder");
+  const bool written = recordWriter_ && !path.isEmpty() && recordWriter_(path, &why);
+  const bool en = English();
+  const QString line =
+      written ? QString::fromUtf8(Text(texts::progress::kCsvWritten, en)).arg(path)
+              : QString::fromUtf8(Text(texts::progress::kCsvNotWritten, en)).arg(path, why);
+  if (!written) std::fprintf(stderr, "torvelin: %s\n", line.toLocal8Bit().constData());
+  progressPage_.SetLine(line, written);
 }
 
 void TReportDesk::RideAgain() {

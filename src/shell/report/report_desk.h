@@ -6,7 +6,9 @@
 //   report:  Up/Down choose a finding, w watch it in the replay viewer from 5 s before,
 //            r ride again (a fresh town and the start screen), p print its report card (PDF,
 //            beside the report files), Enter or Esc close;
-//   history: Up/Down choose a drive, Enter open its report, Esc close;
+//   history: Up/Down choose a drive, Enter open its report, G the learner's progress, Esc close;
+//   progress: P print it as a report card, C write the learner's record as CSV, Enter or Esc
+//            back to the history;
 //   any other key closes them and goes to the ride as before; the report a drive's end brings up
 //   takes no key for its first second (a key held through a fall does not close it unseen), and
 //   after that closes only with its own keys.
@@ -34,6 +36,7 @@
 #include "ride/ride_watch.h"
 #include "shell/input/key_map.h"
 #include "shell/report/report_file.h"
+#include "shell/report/progress_page.h"
 #include "shell/report/report_pages.h"
 #include "shell/report/report_shelf.h"
 #include "shell/window/window_observer.h"
@@ -43,9 +46,9 @@ class TMainWindow;
 class TReportKeys;
 class TRideSession;
 
-// Which of the report's views stands over the window: none, the history, a report, or a report
-// opened over the history (closing it goes back to the list).
-enum class TReportOpen { None, History, Report, ReportOverHistory };
+// Which of the report's views stands over the window: none, the history, a report, or a report or
+// the progress opened over the history (closing it goes back to the list).
+enum class TReportOpen { None, History, Report, ReportOverHistory, ProgressOverHistory };
 
 class TReportDesk : public QObject, public TWindowObserver {
   Q_OBJECT
@@ -60,6 +63,18 @@ class TReportDesk : public QObject, public TWindowObserver {
   ~TReportDesk() override;
   // Another learner rides: the past drives are read from their folder from now on.
   void SetRidesFolder(QString ridesFolder) { ridesFolder_ = std::move(ridesFolder); }
+  // The name of the learner riding, in the language asked for: on the progress page and on the
+  // report cards. None by default.
+  void SetLearnerName(std::function<QString(bool english)> name) { learnerName_ = std::move(name); }
+  // The lessons' ids in their teaching order: the progress page's order.
+  void SetLessonOrder(std::vector<std::string> ids) { lessonOrder_ = std::move(ids); }
+  // Writes the learner's record as CSV to `path` for the progress page's C; false with why.
+  using TRecordWriter = std::function<bool(const QString& path, QString* error)>;
+  // Where C writes it and how; C says there is no record to write until one is given.
+  void SetRecordWriter(std::function<QString()> pathOf, TRecordWriter write) {
+    recordPathOf_ = std::move(pathOf);
+    recordWriter_ = std::move(write);
+  }
 
   // Puts the views over `window`'s content and takes its keys first, and reports the drives its
   // ride watch judges (the lesson engine beside the form included: its hazards are reported with
@@ -79,8 +94,10 @@ class TReportDesk : public QObject, public TWindowObserver {
     return open_ == TReportOpen::Report || open_ == TReportOpen::ReportOverHistory;
   }
   bool HistoryOpen() const {
-    return open_ == TReportOpen::History || open_ == TReportOpen::ReportOverHistory;
+    return open_ == TReportOpen::History || open_ == TReportOpen::ReportOverHistory ||
+           open_ == TReportOpen::ProgressOverHistory;
   }
+  bool ProgressOpen() const { return open_ == TReportOpen::ProgressOverHistory; }
   // The report shown (while one is open).
   const TSavedReport* Shown() const { return ReportOpen() ? &shown_ : nullptr; }
   int SelectedFinding() const { return reportPage_.Selected(); }
@@ -90,6 +107,7 @@ class TReportDesk : public QObject, public TWindowObserver {
   const TReportPage& ReportPage() const { return reportPage_; }
   const THistoryPage& HistoryPage() const { return historyPage_; }
   const TDriveOverPage& DriveOverPage() const { return driveOverPage_; }
+  const TProgressPage& ProgressPage() const { return progressPage_; }
   // The drive has ended by a fall or a collision and the engine still counts as on: no tick comes
   // and `i` cannot stop it, so r rides again and F4 lists the past drives from here.
   bool DriveOver() const;
@@ -112,6 +130,11 @@ class TReportDesk : public QObject, public TWindowObserver {
   // p: the report card of the drive shown, as PDF beside its report file; the report's view says
   // where it went, or why it could not be written.
   void PrintCard();
+  void ShowProgress();  // G in the history
+  // P in the progress: its report card, as PDF in the learner's rides folder.
+  void PrintProgressCard();
+  // C in the progress: the learner's record as CSV, where the record writer says.
+  void ExportRecord();
   void MoveFinding(int by);  // Up / Down in a report
   void MoveDrive(int by);    // Up / Down in the history
   // Enter in the history: the chosen drive's report, over the list; false when there is none.
@@ -147,6 +170,7 @@ class TReportDesk : public QObject, public TWindowObserver {
   // lesson's end.
   void FollowDriveOver();
   bool English() const;
+  QString LearnerName() const;
 
   TForm1& form_;
   TRideSession* session_;
@@ -171,6 +195,11 @@ class TReportDesk : public QObject, public TWindowObserver {
   TReportPage reportPage_;
   THistoryPage historyPage_;
   TDriveOverPage driveOverPage_;
+  TProgressPage progressPage_;
+  std::function<QString(bool)> learnerName_;
+  std::vector<std::string> lessonOrder_;
+  std::function<QString()> recordPathOf_;
+  TRecordWriter recordWriter_;
   TSavedReport shown_;
   TReportHistory history_;
   std::function<void(const QStringList&)> watcher_;

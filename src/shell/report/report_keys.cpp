@@ -51,6 +51,11 @@ bool TReportKeys::Route(const QKeyEvent& key) {
     case Qt::Key_F3:
     case Qt::Key_F4:
       break;
+    case Qt::Key_G:
+    case Qt::Key_C:
+      // The history's way to the progress, and the progress' own; elsewhere keys of the ride.
+      if (desk_.Open() == TReportOpen::History || desk_.ProgressOpen()) break;
+      [[fallthrough]];
     default:
       if (lessonsKey && desk_.DriveOver() && !endReport) {
         if (!repeat) desk_.RideAgain();
@@ -62,6 +67,25 @@ bool TReportKeys::Route(const QKeyEvent& key) {
       return false;
   }
   const bool report = desk_.ReportOpen();
+  if (desk_.ProgressOpen()) {
+    if (repeat) return true;
+    switch (key.key()) {
+      case Qt::Key_P:
+        desk_.PrintProgressCard();
+        break;
+      case Qt::Key_C:
+        desk_.ExportRecord();
+        break;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Escape:
+        desk_.CloseTop();
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
   switch (key.key()) {
     case Qt::Key_Up:
     case Qt::Key_Down: {
@@ -89,6 +113,9 @@ bool TReportKeys::Route(const QKeyEvent& key) {
       break;
     case Qt::Key_Escape:
       if (!repeat) desk_.CloseTop();
+      break;
+    case Qt::Key_G:
+      if (!repeat) desk_.ShowProgress();
       break;
     default:
       break;

@@ -14,11 +14,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // A text of the catalogue's in the language shown.
 QString T(const TTextPair& pair, bool english) { return QString::fromUtf8(Text(pair, english)); }
 
-// A lesson's verdict: green for passed, the lowest grade's red for not.
-QString VerdictColourOf(bool passed) {
-  return QString::fromLatin1(passed ? theme::kPassed : theme::kGradeBelow);
-}
-
 }  // namespace
 
 // ---- the rows of a list ----------------------------------------------------------------------
@@ -75,7 +70,7 @@ void TReportPage::SetCharts(TSpeedChart* speed, TPathMap* map) {
   pathMap_ = map;
 }
 
-QString TReportPage::VerdictColour() const { return VerdictColourOf(text_.lessonPassed); }
+QString TReportPage::VerdictColour() const { return ::VerdictColour(text_.lessonPassed); }
 
 void TReportPage::Show(const TSavedReport& shown, bool english, bool watchable,
                        const std::string& moreKeys) {
@@ -187,7 +182,7 @@ void THistoryPage::Show(const TReportHistory& history, bool english) {
     for (const std::string& c : t.rows[i]) cells.push_back(Q(c));
     const TSavedReport& r = history.reports[history.reports.size() - 1 - i];
     const QString colour =
-        r.lesson ? VerdictColourOf(VerdictOf(*r.lesson).passed) : GradeColour(r.report.Grade());
+        r.lesson ? VerdictColour(VerdictOf(*r.lesson).passed) : GradeColour(r.report.Grade());
     rows.push_back({cells, colour});
   }
   rows_->Reset(std::move(rows));

@@ -69,6 +69,11 @@ inline QString GradeColour(char grade) {
   return QString::fromLatin1(theme::kGrades[i]);
 }
 
+// A lesson's verdict: green for passed, the lowest grade's red for not.
+inline QString VerdictColour(bool passed) {
+  return QString::fromLatin1(passed ? theme::kPassed : theme::kGradeBelow);
+}
+
 inline QVariantMap ThemeForQml() {
   const auto c = [](const char* colour) { return QString::fromLatin1(colour); };
   return {{QStringLiteral("line"), c(theme::kLine)},
