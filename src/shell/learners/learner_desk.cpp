@@ -83,8 +83,7 @@ void TLearnerDesk::Attach(TMainWindow& window) {
 QString TLearnerDesk::NameOf(int index) const {
   const std::vector<TLearner>& all = learners_.All();
   if (index < 0 || index >= static_cast<int>(all.size())) return {};
-  const TLearner& l = all[static_cast<size_t>(index)];
-  return l.id.isEmpty() ? T(tl::kFirst, English()) : l.name;
+  return NameShown(all[static_cast<size_t>(index)], English());
 }
 
 void TLearnerDesk::Follow() {

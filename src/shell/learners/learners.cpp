@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <set>
 
+#include "app/catalogue.h"
 #include "platform/regular_file.h"
 #include "shell/ride/saved_file.h"
 
@@ -29,6 +30,11 @@ void Say(const QString& text) {
 }
 
 }  // namespace
+
+QString NameShown(const TLearner& learner, bool english) {
+  return learner.id.isEmpty() ? QString::fromUtf8(Text(texts::learners::kFirst, english))
+                              : learner.name;
+}
 
 QString TLearners::CleanName(const QString& name) {
   QString kept;

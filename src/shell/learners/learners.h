@@ -16,6 +16,10 @@ struct TLearner {
   QString name;  // empty for the first learner: the view names it in the language shown
 };
 
+// The name `learner` is shown by, in English or Japanese: the first learner has none of their
+// own and is named in the language shown.
+QString NameShown(const TLearner& learner, bool english);
+
 class TLearners {
  public:
   // Reads the list in `dataFolder` (none there: the first learner alone). `dataFolder` empty keeps
