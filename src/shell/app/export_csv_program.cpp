@@ -25,8 +25,8 @@ int RunExportCsv(const TOptions& options, bool english) {
   // Refused before a learner is read: the record would have nowhere to go, and a FIFO's open
   // would wait for a reader for good.
   if (const std::string other = OtherThanARegularFile(options.exportCsv); !other.empty()) {
-    std::fprintf(stderr, "torvelin: %s is %s, not a regular file: the record is not written\n",
-                 out, other.c_str());
+    std::fprintf(stderr, "torvelin: %s is %s, not a regular file: the record is not written\n", out,
+                 other.c_str());
     return 2;
   }
   // The data folder as the window finds it, the user's by the application's name.

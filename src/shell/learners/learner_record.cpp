@@ -32,7 +32,6 @@ QString WriteLearnerRecord(const TLearners& learners, int index, bool english, Q
     return {};
   }
   const QString path = RecordCsvPathIn(learners.FolderOf(index), QDateTime::currentDateTime());
-  if (!WriteRecordCsv(LearnerRecordOf(learners, index, english), english, path, error))
-    return {};
+  if (!WriteRecordCsv(LearnerRecordOf(learners, index, english), english, path, error)) return {};
   return path;
 }

@@ -51,9 +51,9 @@ QStringList RowOf(const QString& learner, const TSavedReport& r, bool english) {
   }
   // A report kept without its date (none is) would leave the cell empty rather than say a wrong
   // one.
-  const QString date =
-      r.started.isValid() ? r.started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                          : QString();
+  const QString date = r.started.isValid()
+                           ? r.started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                           : QString();
   return {SafeTextCell(date),
           SafeTextCell(learner),
           SafeTextCell(ridden),
@@ -121,8 +121,8 @@ QByteArray RecordCsv(const std::vector<TLearnerRecord>& learners, bool english) 
   return QByteArray("\xEF\xBB\xBF") + CsvRows(rows);
 }
 
-bool WriteRecordCsv(const std::vector<TLearnerRecord>& learners, bool english,
-                    const QString& path, QString* error) {
+bool WriteRecordCsv(const std::vector<TLearnerRecord>& learners, bool english, const QString& path,
+                    QString* error) {
   return SaveWhole(path, RecordCsv(learners, english), error);
 }
 

@@ -51,8 +51,8 @@ QByteArray CsvRows(const std::vector<QStringList>& rows);
 
 // Writes the record to `path` whole, as every record of the program is written (SaveWhole): on a
 // full disk, or at a name that is no regular file, what was there stays. False with why in `error`.
-bool WriteRecordCsv(const std::vector<TLearnerRecord>& learners, bool english,
-                    const QString& path, QString* error);
+bool WriteRecordCsv(const std::vector<TLearnerRecord>& learners, bool english, const QString& path,
+                    QString* error);
 // The same for one learner: the one riding, from the window.
 bool WriteRecordCsv(const TLearnerRecord& learner, bool english, const QString& path,
                     QString* error);
