@@ -30,6 +30,8 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri xdotool imagemagick
   # the report card's tests read the PDF back (pdftotext, pdfinfo)
   poppler-utils
+  # the learners' record's tests read the CSV back with Python's csv module, a reader of its own
+  python3
   # the sound tests run a PulseAudio server of their own and record what the program plays
   pulseaudio pulseaudio-utils sox
 )

@@ -2,10 +2,12 @@
 // its pass line, the courses, the findings that recur over the last drives; the page in the real
 // window from the past drives (G), its report card read back with pdftotext in both languages.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QQuickItem>
@@ -20,6 +22,7 @@
 #include "shell/report/progress_chart.h"
 #include "shell/report/progress_model.h"
 #include "shell/report/progress_page.h"
+#include "shell/report/record_csv.h"
 #include "shell/report/report_card.h"
 #include "shell/report/report_desk.h"
 #include "shell/report/report_file.h"
@@ -351,6 +354,45 @@ TEST_F(ProgressWindow, PPrintsItsCardWithTheLearnerAndTheVerdictsInEitherLanguag
   // C with no record writer given says so, and the page stays.
   Press(Qt::Key_C, "c");
   EXPECT_FALSE(desk->ProgressPage().LineWritten()) << "no record writer was given";
+  EXPECT_TRUE(desk->ProgressOpen());
+}
+
+TEST_F(ProgressWindow, CWritesTheLearnersRecordAsCsvAndSaysWhereOrWhyNot) {
+  QString target = folder.filePath(QStringLiteral("record.csv"));
+  desk->SetRecordWriter([&] { return target; },
+                        [&](const QString& path, bool english, QString* error) {
+                          return WriteRecordCsv(
+                              TLearnerRecord{QStringLiteral("Aiko"), ReadHistory(folder.path())},
+                              english, path, error);
+                        });
+  Press(Qt::Key_F4);
+  Press(Qt::Key_G, "g");
+  ASSERT_TRUE(desk->ProgressOpen());
+  Press(Qt::Key_C, "c");
+  EXPECT_TRUE(desk->ProgressPage().LineWritten());
+  EXPECT_EQ(desk->ProgressPage().Line(), "The record written to " + target);
+  QFile csv(target);
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  const QByteArray bytes = csv.readAll();
+  EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "UTF-8, marked for a spreadsheet";
+  EXPECT_EQ(bytes.count("\r\n"), 4) << "the header and the three drives:\n" << bytes.toStdString();
+  EXPECT_EQ(bytes.count("Aiko"), 3);
+
+  // A folder not made yet is made (a learner added today has none).
+  target = folder.filePath(QStringLiteral("new/folder/record.csv"));
+  Press(Qt::Key_C, "c");
+  EXPECT_TRUE(desk->ProgressPage().LineWritten()) << desk->ProgressPage().Line().toStdString();
+  EXPECT_TRUE(QFileInfo(target).isFile());
+
+  // Where it cannot go, the line says why, in red, the FIFO there is left, and the page stays.
+  target = folder.filePath(QStringLiteral("record.fifo.csv"));
+  ASSERT_EQ(::mkfifo(target.toLocal8Bit().constData(), 0644), 0);
+  Press(Qt::Key_C, "c");
+  EXPECT_FALSE(desk->ProgressPage().LineWritten());
+  EXPECT_TRUE(desk->ProgressPage().Line().startsWith("The record cannot be written to " + target) &&
+              desk->ProgressPage().Line().contains("FIFO"))
+      << desk->ProgressPage().Line().toStdString();
+  EXPECT_TRUE(QFileInfo(target).exists() && !QFileInfo(target).isFile()) << "the FIFO is left";
   EXPECT_TRUE(desk->ProgressOpen());
 }
 

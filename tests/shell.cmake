@@ -41,6 +41,16 @@ if(TARGET torvelin_shell_lib)
     TORVELIN_BUILD_DIR="${CMAKE_BINARY_DIR}")
 endif()
 
+# The learners' record as CSV, read back with Python's csv module, and `torvelin --export-csv`
+# (a full disk on a tmpfs in a namespace of its own; skipped where none can be mounted).
+if(TARGET torvelin_shell_lib)
+  torvelin_add_test(record_csv_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/record_csv_test.cpp
+    LIBS torvelin_shell_lib Qt6::Core
+    NEEDS torvelin)
+  target_compile_definitions(record_csv_tests PRIVATE TORVELIN_PROGRAM="$<TARGET_FILE:torvelin>")
+endif()
+
 # The hazard lessons in the real window: the list, the brief, the actors, the hazard's report.
 if(TARGET torvelin_shell_lib)
   torvelin_add_window_test(lesson_window_tests XCB TIMEOUT 300

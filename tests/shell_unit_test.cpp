@@ -119,6 +119,18 @@ TEST(Options, ReportPdfTakesTheRideAndTheOutputAndADrive) {
             "--drive needs --report-pdf RIDEFILE OUT.pdf: it tells which drive to print");
 }
 
+// The learners' record's file name; none, or beside a report card, is refused, and the last given
+// wins.
+TEST(Options, ExportCsvTakesTheFileToWrite) {
+  EXPECT_EQ(ParseOptions({"--export-csv", "record.csv", "--data-dir", "d"}).exportCsv,
+            "record.csv");
+  EXPECT_EQ(ParseOptions({"--export-csv=a.csv", "--export-csv", "b.csv"}).exportCsv, "b.csv");
+  EXPECT_EQ(ParseOptions({"--export-csv"}).error, "--export-csv needs a value (OUT.csv)");
+  EXPECT_EQ(ParseOptions({"--export-csv="}).error, "--export-csv needs the CSV file to write");
+  EXPECT_EQ(ParseOptions({"--export-csv", "r.csv", "--report-pdf", "a.ride", "a.pdf"}).error,
+            "--export-csv and --report-pdf are runs of their own: give one of them");
+}
+
 // Every option on one line, in both spellings of a value, and the switches' short names.
 TEST(Options, ReadsEveryOptionInEitherSpellingOfItsValue) {
   const TOptions o =

@@ -380,8 +380,8 @@ inline constexpr TTextPair kPastDrivesKeys = {
 inline constexpr TTextPair kHazard = {"Hazard: %1", "危険：%1"};
 inline constexpr TTextPair kHazardPassed = {" · passed", " · 合格"};
 inline constexpr TTextPair kHazardNotPassed = {" · not passed", " · 不合格"};
-// In a course, under each hazard: its lesson's verdict (as kCellPassed / kCellNotPassed give
-// it), or that the course ended before the lesson.
+// In a course, under each hazard: its lesson's verdict (as kCellVerdict gives it), or that the
+// course ended before the lesson.
 inline constexpr TTextPair kPartVerdict = {"Its lesson: %1", "この教習：%1"};
 inline constexpr TTextPair kPartNotReached = {"Its lesson: the course ended before it",
                                               "この教習：その前にコースが終了しました"};
@@ -432,8 +432,11 @@ inline constexpr TTextPair kCourseVerdictPassed = {"Course passed · %1 points",
                                                    "コース 合格・%1点"};
 inline constexpr TTextPair kCourseVerdictNotPassed = {"Course not passed · %1 points",
                                                       "コース 不合格・%1点"};
-inline constexpr TTextPair kCellPassed = {"passed %1", "合格 %1点"};
-inline constexpr TTextPair kCellNotPassed = {"not passed %1", "不合格 %1点"};
+// A verdict in a list's cell: its word, then (kCellVerdict) the word and the points.
+inline constexpr TTextPair kWordPassed = {"passed", "合格"};
+inline constexpr TTextPair kWordNotPassed = {"not passed", "不合格"};
+// the verdict's word, the points and the most
+inline constexpr TTextPair kCellVerdict = {"%1 %2", "%1 %2点"};
 // What each lesson's actor is to the rider who met it.
 inline constexpr TTextPair kMetCrossingCar = {
     "You met the car pulling out of the cross street at the 止まれ marking, hidden by the corner "
@@ -459,6 +462,18 @@ inline constexpr TTextPair kMetLessonActor = {"You met the lesson's %1 (%2).",
 inline constexpr TTextPair kChild = {"child", "子ども"};
 inline constexpr TTextPair kBall = {"ball", "ボール"};
 inline constexpr TTextPair kCar = {"car", "車"};
+// The learner's record for the instructor (a CSV file, one row a drive): the header's cells
+// beyond kDate and kScore, and a finding's cell.
+inline constexpr TTextPair kRecordLearner = {"Learner", "教習生"};
+inline constexpr TTextPair kRecordRidden = {"Mission or lesson", "ミッション・教習"};
+inline constexpr TTextPair kRecordVerdict = {"Verdict", "判定"};
+inline constexpr TTextPair kRecordPoints = {"Points", "点数"};
+inline constexpr TTextPair kRecordMost = {"Most points", "満点"};
+inline constexpr TTextPair kRecordGrade = {"Grade", "評価"};
+inline constexpr TTextPair kRecordFindings = {"Findings", "指摘"};
+// the rule's title, how many times it was found
+inline constexpr TTextPair kRecordFinding = {"%1 ×%2", "%1 ×%2"};
+inline constexpr TTextPair kRecordFindingsBetween = {"; ", "、"};
 }  // namespace report
 
 // The learner's progress, over the past drives (from the history).

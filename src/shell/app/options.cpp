@@ -158,6 +158,11 @@ const std::vector<TOptionRule>& Rules() {
       {"--drive", nullptr, "N", false,
        "with --report-pdf, the drive of the ride (1 for the first; the last when not given)",
        ApplyDrive},
+      {"--export-csv", nullptr, "OUT.csv", false,
+       "write every learner's drives of the data folder (see --data-dir) to OUT.csv, one row a "
+       "drive, for a spreadsheet, in the language of --lang or the settings, without a window, "
+       "and exit",
+       Keeps(&TOptions::exportCsv, "--export-csv needs the CSV file to write")},
       {"--help", "-h", nullptr, false, "show this help and exit", Sets(&TOptions::help, true)},
       {"--version", "-v", nullptr, false, "show the version and exit",
        Sets(&TOptions::version, true)},
@@ -283,6 +288,8 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
     options.error = "--replay-from needs --replay FILE: it tells where to begin in that ride";
   else if (options.reportDrive > 0 && options.reportRide.empty())
     options.error = "--drive needs --report-pdf RIDEFILE OUT.pdf: it tells which drive to print";
+  else if (!options.exportCsv.empty() && !options.reportRide.empty())
+    options.error = "--export-csv and --report-pdf are runs of their own: give one of them";
   return options;
 }
 

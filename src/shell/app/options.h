@@ -42,6 +42,9 @@ struct TOptions {
   std::string reportRide;
   std::string reportOut;
   int reportDrive = 0;
+  // `--export-csv OUT.csv`: every learner's drives of the data folder written to OUT as the
+  // learners' record (shell/report/record_csv.h), without a window; empty for none.
+  std::string exportCsv;
   bool help = false;
   bool version = false;
   // Empty when the command line was understood; otherwise what was wrong with it.

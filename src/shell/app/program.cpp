@@ -22,10 +22,12 @@
 #include "shell/app/options.h"
 #include "shell/view/pictures.h"
 #include "shell/window/qt_dialogs.h"
+#include "shell/app/export_csv_program.h"
 #include "shell/app/replay_program.h"
 #include "shell/app/report_card_program.h"
 #include "shell/app/startup.h"
 #include "shell/learners/learner_desk.h"
+#include "shell/learners/learner_record.h"
 #include "shell/learners/learners.h"
 #include "shell/lesson/lesson_desk.h"
 #include "shell/report/report_desk.h"
@@ -98,8 +100,9 @@ TStoredSettings ReadStoredSettings() {
   return {std::move(store), std::move(settings)};
 }
 
-// The language a report card is printed in: --lang's, else the settings' (at first the system's).
-bool CardInEnglish(const TOptions& options) {
+// The language a report card or the learners' record is written in: --lang's, else the
+// settings' (at first the system's).
+bool WrittenInEnglish(const TOptions& options) {
   if (options.languageGiven) return options.text1 == "0";
   return ReadStoredSettings().settings.language == "en";
 }
@@ -286,7 +289,7 @@ int RunWindow(const TOptions& options, TStoredSettings& stored, const std::strin
 
   // Each learner rides in a folder of their own under the data folder; the first one in the data
   // folder itself. The rest of the ride is built for the learner chosen last time.
-  TLearners learners(QFileInfo(TRideSession::RidesFolder(options.dataDir)).path());
+  TLearners learners(TRideSession::DataFolder(options.dataDir));
   TOptions riding = options;
   riding.dataDir = learners.FolderOf(learners.Chosen()).toStdString();
   TRide ride;
@@ -314,6 +317,16 @@ int RunWindow(const TOptions& options, TStoredSettings& stored, const std::strin
   std::vector<std::string> lessonOrder;
   for (const TLesson& lesson : ride.lessons->Library().lessons) lessonOrder.push_back(lesson.id);
   ride.desk->SetLessonOrder(std::move(lessonOrder));
+  // C on the progress page: the record of the learner riding, as CSV in their folder.
+  ride.desk->SetRecordWriter(
+      [&] {
+        return RecordCsvPathIn(learners.FolderOf(learnerDesk.Riding()),
+                               QDateTime::currentDateTime());
+      },
+      [&](const QString& path, bool english, QString* error) {
+        return WriteRecordCsv(LearnerRecordOf(learners, learnerDesk.Riding(), english), english,
+                              path, error);
+      });
   std::unique_ptr<TGamepadInput> gamepad = ApplySettings(stored, *window, form, media);
   // A pause or a box over the window silences every sound where it stands.
   QObject::connect(window.get(), &TMainWindow::heldChanged, window.get(),
@@ -353,7 +366,8 @@ int RunProgram(int argc, char** argv) {
   const TSoundPaths paths = BuildSoundPaths(sounds.folder);
   if (!options.replay.empty()) return RunReplay(options, sounds.folder);
   if (!options.reportRide.empty())
-    return RunReportCard(options, sounds.folder, CardInEnglish(options));
+    return RunReportCard(options, sounds.folder, WrittenInEnglish(options));
+  if (!options.exportCsv.empty()) return RunExportCsv(options, WrittenInEnglish(options));
 
   if (!DisplayAvailable()) {
     SayNoDisplay();
@@ -374,7 +388,7 @@ int RunProgram(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME"))
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("torvelin"));
+  NameTheApplication();
   QApplication::setApplicationVersion(QStringLiteral(TORVELIN_VERSION));
 
   QuitOnSignals(&app);

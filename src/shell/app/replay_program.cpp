@@ -50,7 +50,7 @@ int RunReplay(const TOptions& options, const std::string& soundBase) {
   char name[] = "torvelin";
   char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("torvelin"));
+  NameTheApplication();
   QuitOnSignals(&app);
 
   TReplaySound sound(options.plainEngineSound);

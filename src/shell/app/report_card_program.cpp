@@ -64,10 +64,10 @@ std::map<int, TDriveRecord> JudgeDrives(const TReplayScript& script) {
 // The learner whose rides folder holds the ride file, named in the card's language; empty for a
 // ride file kept anywhere else.
 QString LearnerOfRide(const TOptions& options, const std::string& ride, bool english) {
-  const TLearners learners(QFileInfo(TRideSession::RidesFolder(options.dataDir)).path());
+  const TLearners learners(TRideSession::DataFolder(options.dataDir));
   const std::optional<int> index =
       learners.LearnerOfRides(QFileInfo(QString::fromStdString(ride)).absolutePath());
-  return index ? LearnerName(learners.All()[static_cast<size_t>(*index)], english) : QString();
+  return index ? NameShown(learners.All()[static_cast<size_t>(*index)], english) : QString();
 }
 
 std::string Drives(size_t n) {

@@ -23,6 +23,8 @@ bool XServerAnswers(const std::string& display) {
 
 }  // namespace
 
+void NameTheApplication() { QCoreApplication::setApplicationName(QStringLiteral("torvelin")); }
+
 bool DisplayAvailable() {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   const bool xcb = platform.isEmpty() || platform.startsWith("xcb");

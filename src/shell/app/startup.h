@@ -14,6 +14,10 @@ bool DisplayAvailable();
 // exists (the window size is Qt's scale factor, set before it); empty when it is no X screen.
 QSize XScreenSize();
 
+// Names the application "torvelin", by which Qt finds the user's data folder
+// (~/.local/share/torvelin) and the window is known; before or after the application object.
+void NameTheApplication();
+
 // Shows an error that stops start-up: always on standard error, and in a message box when the
 // application object exists.
 void ReportStartupError(const std::string& message);

@@ -83,7 +83,7 @@ void TLearnerDesk::Attach(TMainWindow& window) {
 QString TLearnerDesk::NameOf(int index, bool english) const {
   const std::vector<TLearner>& all = learners_.All();
   if (index < 0 || index >= static_cast<int>(all.size())) return {};
-  return LearnerName(all[static_cast<size_t>(index)], english);
+  return NameShown(all[static_cast<size_t>(index)], english);
 }
 
 void TLearnerDesk::Follow() {

@@ -32,6 +32,11 @@ void Say(const QString& text) {
 
 }  // namespace
 
+QString NameShown(const TLearner& learner, bool english) {
+  return learner.id.isEmpty() ? QString::fromUtf8(Text(texts::learners::kFirst, english))
+                              : learner.name;
+}
+
 QString TLearners::CleanName(const QString& name) {
   QString kept;
   for (const QChar c : name) {
@@ -141,11 +146,6 @@ void TLearners::FindLostFolders() {
       continue;
     learners_.push_back({id, id});
   }
-}
-
-QString LearnerName(const TLearner& learner, bool english) {
-  return learner.id.isEmpty() ? QString::fromUtf8(Text(texts::learners::kFirst, english))
-                              : learner.name;
 }
 
 std::optional<int> TLearners::LearnerOfRides(const QString& ridesFolder) const {

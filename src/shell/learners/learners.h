@@ -16,9 +16,9 @@ struct TLearner {
   QString name;  // empty for the first learner: the view names it in the language shown
 };
 
-// How a learner is named to the rider: by their name, the first learner by the program's own
-// words in the language asked for.
-QString LearnerName(const TLearner& learner, bool english);
+// The name `learner` is shown by, in English or Japanese: the first learner has none of their
+// own and is named in the language shown.
+QString NameShown(const TLearner& learner, bool english);
 
 class TLearners {
  public:

@@ -188,8 +188,9 @@ void TProgressChart::paint(QPainter* painter) {
   const double w = (plots.width() + kPlotGap) / columns - kPlotGap;
   const double h = (plots.height() + kPlotGap) / rows - kPlotGap;
   for (int i = 0; i < n; ++i) {
-    const QRectF area(plots.left() + (i % columns) * (w + kPlotGap),
-                      plots.top() + (i / columns) * (h + kPlotGap), w, h);
+    const int row = i / columns, column = i % columns;  // whole rows above it
+    const QRectF area(plots.left() + column * (w + kPlotGap), plots.top() + row * (h + kPlotGap), w,
+                      h);
     const size_t k = static_cast<size_t>(i);
     LessonPlot(p, area, progress_.lessons[k],
                k < text_.lessonLines.size() ? text_.lessonLines[k] : std::string());

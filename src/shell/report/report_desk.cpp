@@ -300,7 +300,14 @@ void TReportDesk::ExportRecord() {
   if (!ProgressOpen()) return;
   const QString path = recordPathOf_ ? recordPathOf_() : QString();
   QString why = QStringLiteral("no data folder");
-  const bool written = recordWriter_ && !path.isEmpty() && recordWriter_(path, &why);
+  bool written = false;
+  if (recordWriter_ && !path.isEmpty()) {
+    // A learner added today has no folder until their first drive is kept.
+    if (QDir().mkpath(QFileInfo(path).path()))
+      written = recordWriter_(path, English(), &why);
+    else
+      why = QStringLiteral("its folder cannot be made");
+  }
   const bool en = English();
   const QString line =
       written ? QString::fromUtf8(Text(texts::progress::kCsvWritten, en)).arg(path)

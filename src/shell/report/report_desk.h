@@ -69,7 +69,7 @@ class TReportDesk : public QObject, public TWindowObserver {
   // The lessons' ids in their teaching order: the progress page's order.
   void SetLessonOrder(std::vector<std::string> ids) { lessonOrder_ = std::move(ids); }
   // Writes the learner's record as CSV to `path` for the progress page's C; false with why.
-  using TRecordWriter = std::function<bool(const QString& path, QString* error)>;
+  using TRecordWriter = std::function<bool(const QString& path, bool english, QString* error)>;
   // Where C writes it and how; C says there is no record to write until one is given.
   void SetRecordWriter(std::function<QString()> pathOf, TRecordWriter write) {
     recordPathOf_ = std::move(pathOf);

@@ -382,9 +382,13 @@ std::string VerdictText(const TSavedVerdict& v, bool english, bool course) {
   return Fill(english, v.passed ? passed : notPassed, {points});
 }
 
+std::string VerdictWord(const TSavedVerdict& v, bool english) {
+  return Pick(english, v.passed ? tr::kWordPassed : tr::kWordNotPassed);
+}
+
 std::string VerdictCell(const TSavedVerdict& v, bool english) {
   const std::string points = std::to_string(v.points) + " / " + std::to_string(v.most);
-  return Fill(english, v.passed ? tr::kCellPassed : tr::kCellNotPassed, {points});
+  return Fill(english, tr::kCellVerdict, {VerdictWord(v, english), points});
 }
 
 namespace {

@@ -26,6 +26,8 @@ struct TReportFindingRow {
 TSavedVerdict VerdictOf(const TSavedLesson& lesson);
 // "Lesson passed · 4 / 5 points", 「教習 合格・4 / 5点」.
 std::string VerdictText(const TSavedVerdict& verdict, bool english, bool course = false);
+// "passed", 「合格」: the verdict's word alone, as a list's cell and the learner's record give it.
+std::string VerdictWord(const TSavedVerdict& verdict, bool english);
 // "passed 4 / 5", 「合格 4 / 5点」: the verdict in a list's cell.
 std::string VerdictCell(const TSavedVerdict& verdict, bool english);
 // Ids kept in files.

@@ -29,11 +29,13 @@ TRideSession::TRideSession(IDialogs& dialogs, IApplication& application)
 
 TRideSession::~TRideSession() { FinishRecording(); }
 
+QString TRideSession::DataFolder(const std::string& dataDir) {
+  return dataDir.empty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                         : QString::fromStdString(dataDir);
+}
+
 QString TRideSession::RidesFolder(const std::string& dataDir) {
-  const QString base = dataDir.empty()
-                           ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                           : QString::fromStdString(dataDir);
-  return QDir(base).filePath(QStringLiteral("rides"));
+  return QDir(DataFolder(dataDir)).filePath(QStringLiteral("rides"));
 }
 
 void TRideSession::StartRecording(TForm1& form, const QString& folder, const std::string& text1) {

@@ -60,7 +60,10 @@ class TRideSession : public QObject, public IDialogs, public IApplication, publi
   // recorded in this session. Empty while it is written, and when nothing is recorded.
   std::string StoppedBecause() const;
 
-  // The user's folder for ride files: rides/ under `dataDir`, or under the user's data folder.
+  // The data folder: `dataDir`, or the user's data folder when it is empty (the application
+  // named first). The learners' list and the first learner's rides are kept in it.
+  static QString DataFolder(const std::string& dataDir);
+  // The user's folder for ride files: rides/ under DataFolder(dataDir).
   static QString RidesFolder(const std::string& dataDir);
 
   void ShowMessage(const std::string& text) override;
