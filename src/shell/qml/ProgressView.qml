@@ -143,32 +143,36 @@ Rectangle {
         rows: view.page.courses
         Repeater {
             model: view.page.courses
-            Row {
+            // The date and the verdict, and under them how many of its hazards were passed.
+            Column {
                 readonly property var cells: model.cells
-                spacing: 10
-                Rectangle {
-                    width: 8
-                    height: 8
-                    radius: 4
-                    anchors.verticalCenter: parent.verticalCenter
-                    color: model.verdictColour
+                width: parent.width
+                Row {
+                    spacing: 10
+                    Rectangle {
+                        width: 8
+                        height: 8
+                        radius: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: model.verdictColour
+                    }
+                    Text {
+                        textFormat: Text.PlainText
+                        width: 130
+                        text: parent.parent.cells[0]
+                        color: theme.soft
+                        font.pixelSize: 12
+                    }
+                    Text {
+                        textFormat: Text.PlainText
+                        text: parent.parent.cells[1]
+                        color: model.verdictColour
+                        font.pixelSize: 12
+                        font.bold: true
+                    }
                 }
                 Text {
-                    textFormat: Text.PlainText
-                    width: 118
-                    text: parent.cells[0]
-                    color: theme.soft
-                    font.pixelSize: 12
-                }
-                Text {
-                    textFormat: Text.PlainText
-                    width: 96
-                    text: parent.cells[1]
-                    color: model.verdictColour
-                    font.pixelSize: 12
-                    font.bold: true
-                }
-                Text {
+                    x: 18
                     textFormat: Text.PlainText
                     text: parent.cells[2]
                     color: theme.ink

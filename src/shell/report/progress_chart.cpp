@@ -69,6 +69,10 @@ void Legend(QPainter& p, const QRectF& row, const TProgressText& t) {
   p.drawLine(QPointF(x, y), QPointF(x + 22, y));
   x += 28;
   label(t.passLegend);
+  // What runs along each plot, at the row's right end.
+  p.setPen(kAxis);
+  p.drawText(QRectF(x, row.top(), std::max(0.0, row.right() - x - 2), row.height()),
+             Qt::AlignRight | Qt::AlignVCenter, Q(t.attemptsAxis));
 }
 
 // One lesson's plot in `area`: its title and its line, the points over the attempts.
