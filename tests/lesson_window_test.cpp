@@ -393,6 +393,20 @@ class LessonWindow : public ::testing::Test {
     Press(Qt::Key_Z, "z");
     for (int i = 0; i < throttle; ++i) Press(Qt::Key_Up);
   }
+  // Full brake and the throttle shut as soon as the lesson's hazard can be seen; on again once the
+  // lesson says the way is clear.
+  void BrakeForTheHazardAndRideOn() {
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return lessons->Engine().Results()[0].visibleTick.has_value(); }, 30000));
+    for (int i = 0; i < 5; ++i) Press(Qt::Key_A, "a");
+    for (int i = 0; i < 6; ++i) Press(Qt::Key_Down);
+    const QString rideOn = QString::fromUtf8(LessonText(TLessonMsg::RideOn, form->English()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QString::fromStdString(form->statusLine.Text) == rideOn; }, 30000))
+        << "the rider who stopped for the hazard is told to ride on once it has gone";
+    for (int i = 0; i < 5; ++i) Press(Qt::Key_Z, "z");
+    for (int i = 0; i < 6; ++i) Press(Qt::Key_Up);
+  }
   bool LessonOver(int withinMs = 60000) {
     return QTest::qWaitFor([&] { return lessons->Engine().Phase() == TLessonPhase::Over; },
                            withinMs);
@@ -601,7 +615,7 @@ struct TEndCase {
 
 const TEndCase kEndCases[] = {
     {"EnglishRiddenIntoTheChild", "0", false, "Lesson over", "Lesson not passed · ",
-     "%1 / %2 points", "Collision with a child", "the next lesson"},
+     "%1 / %2 points", "Collision with a child", "this lesson again"},
     {"JapaneseBrakedAndRiddenOnPast", "1", true, "教習終了", "教習 合格・", "%1 / %2点",
      "危険の先まで走りました", "次の教習"},
 };
@@ -625,20 +639,7 @@ TEST_P(LessonEnd, StandsOverTheViewWithTheVerdictAndTheWayOnOffersTheNextLesson)
   const TEndCase& c = GetParam();
   Choose("child-behind-parked-car");
   RideOff(6);
-  if (c.brakeAndRideOn) {
-    // Full brake and the throttle shut as soon as the child can be seen; on again once the
-    // lesson says the way is clear.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return lessons->Engine().Results()[0].visibleTick.has_value(); }, 30000));
-    for (int i = 0; i < 5; ++i) Press(Qt::Key_A, "a");
-    for (int i = 0; i < 6; ++i) Press(Qt::Key_Down);
-    const QString rideOn = QString::fromUtf8(LessonText(TLessonMsg::RideOn, form->English()));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return QString::fromStdString(form->statusLine.Text) == rideOn; }, 30000))
-        << "the rider who stopped for the child is told to ride on once it has gone";
-    for (int i = 0; i < 5; ++i) Press(Qt::Key_Z, "z");
-    for (int i = 0; i < 6; ++i) Press(Qt::Key_Up);
-  }
+  if (c.brakeAndRideOn) BrakeForTheHazardAndRideOn();
   ASSERT_TRUE(LessonOver()) << "the lesson never ended";
   const TLessonVerdict v = lessons->Engine().Verdict();
   ASSERT_EQ(v.passed, c.brakeAndRideOn) << "the ride did not come to the verdict this case is of";
@@ -703,34 +704,53 @@ TEST_P(LessonEnd, StandsOverTheViewWithTheVerdictAndTheWayOnOffersTheNextLesson)
 INSTANTIATE_TEST_SUITE_P(Cases, LessonEnd, ::testing::ValuesIn(kEndCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// F6 at a drive's end goes straight to the lessons: the start screen anew, the list open on the
-// lesson after the one just ridden in the course's order (after the last, the first), with no `r`
-// first. The way on offers it; the past drives opened from there take it too.
+// F6 at a drive's end goes straight to the lessons: the start screen anew, with no `r` first, the
+// list open on the lesson not passed again, or once passed on the next in the teaching order the
+// learner has not passed yet (after the last, from the first). The way on offers it; the past
+// drives opened from there take it too.
 struct TNextCase {
   const char* name;
   const char* ridden;
-  bool fromPastDrives;  // F4 first, F6 over the past drives' list
+  bool passed;               // braked for the hazard and ridden on past it, else ridden into it
+  bool fromPastDrives;       // F4 first, F6 over the past drives' list
+  const char* passedBefore;  // a lesson whose best was a pass before this session, or none
   const char* next;
 };
 
 const TNextCase kNextCases[] = {
-    {"FromTheWayOn", "child-behind-parked-car", false, "oncoming-right-turn"},
-    {"AfterTheLastLessonFromThePastDrives", "crossing-car", true, "sudden-braking-ahead"},
+    {"NotPassedFromTheWayOn", "child-behind-parked-car", false, false, nullptr,
+     "child-behind-parked-car"},
+    {"NotPassedFromThePastDrives", "crossing-car", false, true, nullptr, "crossing-car"},
+    {"PassedOffersTheNextNotPassed", "child-behind-parked-car", true, false, "oncoming-right-turn",
+     "crossing-car"},
 };
 
 void PrintTo(const TNextCase& c, std::ostream* os) { *os << c.name; }
 
-class LessonNext : public LessonWindow, public ::testing::WithParamInterface<TNextCase> {};
+class LessonNext : public LessonWindow, public ::testing::WithParamInterface<TNextCase> {
+ protected:
+  // Kept before the desk reads the bests, as an earlier session would have.
+  LessonNext() {
+    if (GetParam().passedBefore)
+      TLessonBests(folder.filePath("lessons-best.json"))
+          .Note(GetParam().passedBefore, Ridden(4, true));
+  }
+};
 
-TEST_P(LessonNext, F6AtTheDrivesEndOpensTheListOnTheNextLessonWithoutRideAgainFirst) {
+TEST_P(LessonNext, F6AtTheDrivesEndOpensTheListOnTheLessonToRideNextWithoutRideAgainFirst) {
   const TNextCase& c = GetParam();
   Choose(c.ridden);
   RideOff(6);
+  if (c.passed) BrakeForTheHazardAndRideOn();
   ASSERT_TRUE(LessonOver());
+  ASSERT_EQ(lessons->Engine().Verdict().passed, c.passed);
   ASSERT_TRUE(EndReportTakesKeys());
   Press(Qt::Key_Return);
   ASSERT_FALSE(desk->ReportOpen());
   ASSERT_TRUE(desk->DriveOver()) << "the scene stands as the drive left it";
+  const std::string offered = c.passed ? "the next lesson" : "this lesson again";
+  EXPECT_NE(TextOf("driveOverLine").toStdString().find("F6 " + offered), std::string::npos)
+      << TextOf("driveOverLine").toStdString();
   ASSERT_FALSE(form->startScreen.Visible);
   if (c.fromPastDrives) {
     Press(Qt::Key_F4);

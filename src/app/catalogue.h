@@ -233,6 +233,8 @@ inline constexpr TTextPair kLine = {
     "The drive is over  ·  F3 its report  ·  r ride again  ·  F4 past drives  ·  %1 %2",
     "走行終了  ·  F3 レポート  ·  r もう一度走る  ·  F4 過去の走行  ·  %1 %2"};
 inline constexpr TTextPair kNextLesson = {"the next lesson", "次の教習"};
+// After a lesson not passed: the list offers it again.
+inline constexpr TTextPair kLessonAgain = {"this lesson again", "もう一度この教習"};
 inline constexpr TTextPair kTheLessons = {"the lessons", "教習"};
 inline constexpr TTextPair kLessonOver = {"Lesson over", "教習終了"};
 inline constexpr TTextPair kCourseOver = {"Course over", "コース終了"};

@@ -293,10 +293,10 @@ void TLessonDesk::OpenList() {
   } else if (const TLesson* chosen = engine_.Lesson()) {
     for (size_t i = 0; i < library_.lessons.size(); ++i)
       if (library_.lessons[i].id == chosen->id) selected_ = static_cast<int>(i);
-    // Just ridden to its end: the list offers the next lesson in the teaching order (after the
-    // last, the first again).
-    if (endedId_ == chosen->id)
-      selected_ = (selected_ + 1) % static_cast<int>(library_.lessons.size());
+    // Just ridden to its end: a lesson not passed is offered again; once passed, the next in the
+    // teaching order the learner has not passed yet (after the last, from the first again), or
+    // the next one when every lesson is passed.
+    if (endedId_ == chosen->id && endedPassed_) selected_ = NextNotPassed(selected_);
   }
   WriteList();
   list_->setVisible(true);
@@ -308,6 +308,16 @@ void TLessonDesk::CloseList() {
   listOpen_ = false;
   if (list_) list_->setVisible(false);
   window_->Hold(false);
+}
+
+int TLessonDesk::NextNotPassed(int after) const {
+  const int n = static_cast<int>(library_.lessons.size());
+  for (int k = 1; k < n; ++k) {
+    const int i = (after + k) % n;
+    const std::optional<TLessonRecord> best = bests_.BestOf(library_.lessons[i].id);
+    if (!best || !best->passed.value_or(false)) return i;
+  }
+  return (after + 1) % n;
 }
 
 int TLessonDesk::CourseRow() const {
@@ -466,6 +476,7 @@ void TLessonDesk::NoteEnd() {
   if (lesson && engine_.Phase() == TLessonPhase::Over && !endNoted_) {
     endNoted_ = true;
     endedId_ = lesson->id;
+    endedPassed_ = engine_.Verdict().passed;
     bests_.Note(lesson->id, engine_.Verdict());
   } else if (engine_.Phase() != TLessonPhase::Over) {
     endNoted_ = false;

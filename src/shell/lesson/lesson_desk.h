@@ -88,6 +88,8 @@ class TLessonDesk : public QObject {
   TCourseEngine& Course() { return course_; }
   // The list's row of the course, below the lessons' rows; -1 when there is no lesson to draw from.
   int CourseRow() const;
+  // The lesson after `after` in the teaching order whose best is no pass.
+  int NextNotPassed(int after) const;
   // Puts the list and the brief over `window`'s content and takes F6 and the list's keys first.
   // Call after Build().
   void Attach(TMainWindow& window);
@@ -145,4 +147,5 @@ class TLessonDesk : public QObject {
   TLessonPhase lastCoursePhase_ = TLessonPhase::None;
   // The lesson last ridden to its end, whose next in the teaching order the list offers.
   std::string endedId_;
+  bool endedPassed_ = false;  // the lesson ended last was passed
 };

@@ -152,9 +152,11 @@ bool TReportDesk::DriveOver() const { return log_ && log_->DriveOver(); }
 
 void TReportDesk::FollowDriveOver() {
   const bool uncovered = open_ == TReportOpen::None;
+  const bool lessonDrive = log_ && log_->LessonDrive() && !log_->CourseDrive();
+  // The lessons' list offers a lesson not passed again (lesson_desk.h).
+  const bool again = lessonDrive && watch_->Lesson() && !watch_->Lesson()->Verdict().passed;
   driveOverPage_.FollowLine(DriveOver() && uncovered && !pending_, English(),
-                            KeyName(Keys().Key(TCommand::Lessons)),
-                            log_ && log_->LessonDrive() && !log_->CourseDrive());
+                            KeyName(Keys().Key(TCommand::Lessons)), lessonDrive, again);
   // The lesson's end, from its last tick until the rider goes on: also while its crash sounds
   // and before its report comes up, so that it is seen.
   const bool lessonOver = log_ && log_->LessonOver() && uncovered;

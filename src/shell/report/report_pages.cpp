@@ -234,11 +234,13 @@ void TDriveOverPage::Set(T& field, const T& value) {
 }
 
 void TDriveOverPage::FollowLine(bool shown, bool english, const QString& lessonsKey,
-                                bool lessonDrive) {
+                                bool lessonDrive, bool again) {
+  namespace to = texts::drive_over;
   if (shown)
-    Set(line_, T(texts::drive_over::kLine, english)
-                   .arg(lessonsKey, T(lessonDrive ? texts::drive_over::kNextLesson
-                                                  : texts::drive_over::kTheLessons,
+    Set(line_, T(to::kLine, english)
+                   .arg(lessonsKey, T(!lessonDrive ? to::kTheLessons
+                                      : again      ? to::kLessonAgain
+                                                   : to::kNextLesson,
                                       english)));
   Set(lineShown_, shown);
 }

@@ -201,9 +201,10 @@ class TDriveOverPage : public QObject {
  public:
   using QObject::QObject;
 
-  // The way on, shown or not; while shown its keys: `lessonsKey` opens the lessons, the next
-  // after the lesson just ridden when `lessonDrive`.
-  void FollowLine(bool shown, bool english, const QString& lessonsKey, bool lessonDrive);
+  // The way on, shown or not; while shown its keys: `lessonsKey` opens the lessons, after a
+  // lesson's drive on the next lesson, or on the same again when `again` (it was not passed).
+  void FollowLine(bool shown, bool english, const QString& lessonsKey, bool lessonDrive,
+                  bool again = false);
   // The lesson's (or with `course` the course's) end, shown or not; while shown its verdict, and
   // why it ended: `statusLine` says it for an end that is neither the lesson ridden past nor the
   // engine stopped.
