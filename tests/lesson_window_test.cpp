@@ -2,9 +2,9 @@
 // and read back, and the real window: F6 lists the lessons, Enter chooses one and shows its brief
 // until the engine starts, the ride file names it, the actor shows in the scene, and the report
 // lists the hazard with its points and marks its onset; `w` watches it from 3 s before the onset.
-// A lesson's end stands over the view with its verdict; from there F6 goes to the next lesson and
-// `r` rides the same one with a new seed; and a reaction is timed from the frame that showed the
-// hazard.
+// A lesson's end stands over the view with its verdict; from there F6 goes to the lesson to ride
+// next (the same one until it is passed) and `r` rides the same one with a new seed; and a
+// reaction is timed from the frame that showed the hazard.
 #include <gtest/gtest.h>
 
 #include <QApplication>

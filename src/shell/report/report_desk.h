@@ -15,7 +15,8 @@
 // A crash or a fall is heard to its end before its report holds the ride (a held ride silences
 // every sound); until the report is up the ride's keys wait. After a fall or a Real Drive collision,
 // with the report closed, a line over the view gives the way on: F3 the report, r ride again, F4
-// the past drives, F6 the lessons (the start screen anew, with the list open on the next lesson).
+// the past drives, F6 the lessons (the start screen anew, with the list open on the lesson to ride
+// next: the same one until it is passed, then the next one not passed yet).
 // A lesson's end stands over the view, with its verdict, from its last tick until the rider goes
 // on: for a moment before its report comes up, and again once the report is closed.
 // Each drive's report is kept as JSON beside the session's ride file. The desk holds the parts
