@@ -21,6 +21,7 @@
 #include "support/page_text.h"
 #include "shell/learners/learner_desk.h"
 #include "shell/learners/learner_list_model.h"
+#include "shell/input/key_map.h"
 #include "shell/learners/learners.h"
 #include "shell/lesson/lesson_desk.h"
 #include "shell/report/report_desk.h"
@@ -249,6 +250,45 @@ TEST_F(LearnersWindow, TheChoiceTakesTheKeyTheRiderGaveIt) {
   Press(Qt::Key_F8);
   EXPECT_FALSE(chooser->ListOpen());
   EXPECT_EQ(Line(), "Riding: First learner  ·  F8 another learner");
+}
+
+// A pad button given the learners' command opens the choice; the pad's d-pad chooses in it, A rides
+// as the learner chosen, B closes it, and no press reaches the ride while it is open.
+TEST_F(LearnersWindow, ThePadOpensTheChoiceAndChoosesInIt) {
+  Open();
+  AddAndRideAs("Aiko");
+  ASSERT_EQ(chooser->Riding(), 1);
+  TPadCommands pad = DefaultPadCommands();
+  pad[static_cast<size_t>(TPadButton::Back)] = TCommand::Learners;  // given in the settings
+  const TButtonPresses presses = PadPresses(pad);
+  const auto press = [&](TPadButton b) {
+    const TKeyPress p = presses[static_cast<size_t>(b)];
+    window->PadPress(p.code, p.character);
+    QCoreApplication::processEvents();
+  };
+  press(TPadButton::Back);
+  ASSERT_TRUE(chooser->ListOpen()) << "the button given the learners opens the choice";
+  EXPECT_EQ(chooser->Selected(), 1) << "on the learner riding";
+  press(TPadButton::DpadUp);
+  EXPECT_EQ(chooser->Selected(), 0);
+  press(TPadButton::DpadDown);
+  press(TPadButton::DpadDown);
+  EXPECT_EQ(chooser->Selected(), 1) << "kept within the list";
+  press(TPadButton::LeftShoulder);
+  EXPECT_FALSE(form->gbWinkerL) << "the choice takes every press of the pad while it is open";
+  press(TPadButton::DpadUp);
+  press(TPadButton::A);
+  EXPECT_FALSE(chooser->ListOpen());
+  EXPECT_EQ(chooser->Riding(), 0) << "A rides as the learner chosen";
+  EXPECT_FALSE(form->gbIgnition) << "A chose the learner; it did not start the engine as well";
+  press(TPadButton::Back);
+  ASSERT_TRUE(chooser->ListOpen());
+  press(TPadButton::B);
+  EXPECT_FALSE(chooser->ListOpen()) << "B closes the choice";
+  press(TPadButton::Back);
+  ASSERT_TRUE(chooser->ListOpen());
+  press(TPadButton::Back);
+  EXPECT_FALSE(chooser->ListOpen()) << "its own button closes it";
 }
 
 TEST_F(LearnersWindow, ADamagedListIsSaidInTheChoiceAndTheFirstLearnerRides) {

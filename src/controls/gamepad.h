@@ -35,9 +35,10 @@ enum class TPadButton {
 constexpr size_t kPadButtonCount = static_cast<size_t>(TPadButton::Count);
 
 // The window's own keys, by virtual-key code: what the pad's pause and mission buttons press.
-constexpr int kPauseKeyCode = 19;     // Pause
-constexpr int kMissionKeyCode = 77;   // M
-constexpr int kLessonsKeyCode = 117;  // F6
+constexpr int kPauseKeyCode = 19;      // Pause
+constexpr int kMissionKeyCode = 77;    // M
+constexpr int kLessonsKeyCode = 117;   // F6
+constexpr int kLearnersKeyCode = 118;  // F7
 
 struct TPadState {
   double throttle = 0;  // right trigger's travel, 0 to 1

@@ -166,6 +166,15 @@ const TPadCommands& DefaultPadCommands() {
   return commands;
 }
 
+TListPad ListPadOf(int code, char32_t character, int listKeyCode) {
+  if (code == kMissionKeyCode) return TListPad::Down;
+  if (code == 0 && character == U't') return TListPad::Up;
+  if (code == 0 && character == U'i') return TListPad::Take;
+  if ((code == 0 && character == U'h') || code == kPauseKeyCode || code == listKeyCode)
+    return TListPad::Close;
+  return TListPad::None;
+}
+
 bool PadMayGive(TCommand command) {
   return command != TCommand::Settings && command != TCommand::FullScreen &&
          command != TCommand::Count;
@@ -199,6 +208,8 @@ TButtonPresses PadPresses(const TPadCommands& commands) {
       presses[i] = {kMissionKeyCode, 0};
     } else if (command == TCommand::Lessons) {
       presses[i] = {kLessonsKeyCode, 0};
+    } else if (command == TCommand::Learners) {
+      presses[i] = {kLearnersKeyCode, 0};
     } else if (const auto press = RidePress(command)) {
       presses[i] = *press;
     }

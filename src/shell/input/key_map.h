@@ -98,6 +98,11 @@ class TKeyMap {
 using TPadCommands = std::array<TCommand, kPadButtonCount>;
 const TPadCommands& DefaultPadCommands();
 bool PadMayGive(TCommand command);
+// What a press of the pad's default buttons does in a list over the window (the lessons', the
+// learners'), whatever command the rider gave them: the d-pad down and up choose, A takes the row
+// chosen, B, Start or the list's own button (`listKeyCode`) close it.
+enum class TListPad { None, Down, Up, Take, Close };
+TListPad ListPadOf(int code, char32_t character, int listKeyCode);
 struct TPadButtonInfo {
   const char* id;  // its name in the settings file
   const char* english;

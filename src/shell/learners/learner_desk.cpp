@@ -14,6 +14,7 @@
 
 #include "app/catalogue.h"
 #include "app/form.h"
+#include "controls/gamepad.h"
 #include "shell/input/key_map.h"
 #include "shell/learners/learner_list_model.h"
 #include "shell/learners/learners.h"
@@ -77,7 +78,32 @@ void TLearnerDesk::Attach(TMainWindow& window) {
   if (!askName_) askName_ = [w = &window](bool english) { return AskNameInBox(w, english); };
   connect(&window, &TMainWindow::heldChanged, this, [this](bool held) { windowHeld_ = held; });
   window.installEventFilter(this);
+  // The pad: its button of the learners' command opens the choice, and its default buttons choose
+  // in it as in the lessons' list (all but adding a learner, which wants the keyboard's letters).
+  connect(&window, &TMainWindow::learnersRequested, this, &TLearnerDesk::OpenList);
+  window.AddPadFilter([this](int code, char32_t character) { return PadPress(code, character); });
   Follow();
+}
+
+bool TLearnerDesk::PadPress(int code, char32_t character) {
+  if (!listOpen_) return false;
+  switch (ListPadOf(code, character, kLearnersKeyCode)) {
+    case TListPad::Down:
+      Move(1);
+      break;
+    case TListPad::Up:
+      Move(-1);
+      break;
+    case TListPad::Take:
+      Choose();
+      break;
+    case TListPad::Close:
+      CloseList();
+      break;
+    case TListPad::None:
+      break;
+  }
+  return true;
 }
 
 QString TLearnerDesk::NameOf(int index, bool english) const {

@@ -66,6 +66,8 @@ class TLearnerDesk : public QObject {
  private:
   bool English() const;
   bool MayOpen() const;
+  // A press of the pad while the choice is open: taken, as the lessons' list takes it.
+  bool PadPress(int code, char32_t character);
   QString NameOf(int index, bool english) const;
   void WriteList();
 

@@ -255,7 +255,7 @@ void TLessonDesk::Attach(TMainWindow& window) {
   connect(&window, &TMainWindow::lessonsRequested, this, &TLessonDesk::OpenList);
   // A lesson ends in a tick (or with a key, after which Follow runs).
   connect(&window, &TMainWindow::ticked, this, &TLessonDesk::NoteEnd);
-  window.SetPadFilter([this](int code, char32_t character) { return PadPress(code, character); });
+  window.AddPadFilter([this](int code, char32_t character) { return PadPress(code, character); });
   Follow();
 }
 
@@ -265,15 +265,22 @@ QString TLessonDesk::KeyText(TCommand command) const {
 
 bool TLessonDesk::PadPress(int code, char32_t character) {
   if (!listOpen_) return false;
-  // The presses of the pad's default buttons, whatever command the rider gave them.
-  if (code == kMissionKeyCode)
-    Move(1);
-  else if (code == 0 && character == U't')
-    Move(-1);
-  else if (code == 0 && character == U'i')
-    Choose();
-  else if ((code == 0 && character == U'h') || code == kPauseKeyCode || code == kLessonsKeyCode)
-    CloseList();
+  switch (ListPadOf(code, character, kLessonsKeyCode)) {
+    case TListPad::Down:
+      Move(1);
+      break;
+    case TListPad::Up:
+      Move(-1);
+      break;
+    case TListPad::Take:
+      Choose();
+      break;
+    case TListPad::Close:
+      CloseList();
+      break;
+    case TListPad::None:
+      break;
+  }
   return true;
 }
 

@@ -288,9 +288,12 @@ bool TMainWindow::ChooseNextMission() {
 }
 
 void TMainWindow::PadPress(int code, char32_t character) {
-  if (padFilter_ && padFilter_(code, character)) return;
+  for (const auto& filter : padFilters_)
+    if (filter(code, character)) return;
   if (code == kLessonsKeyCode) {
     if (!paused_) emit lessonsRequested();
+  } else if (code == kLearnersKeyCode) {
+    if (!paused_) emit learnersRequested();
   } else if (code == kPauseKeyCode) {
     TogglePause();
   } else if (code == kMissionKeyCode) {

@@ -96,8 +96,9 @@ class TMainWindow : public QQuickView {
   void PressForRide(int code, char32_t character);
   // Sees every press of the pad first, as an event filter sees the keys: a view over the window
   // (the lessons' list) takes the presses it answers. Returns whether it took the press.
-  void SetPadFilter(std::function<bool(int code, char32_t character)> filter) {
-    padFilter_ = std::move(filter);
+  // Each list over the window adds one; the first that takes a press has it.
+  void AddPadFilter(std::function<bool(int code, char32_t character)> filter) {
+    padFilters_.push_back(std::move(filter));
   }
   // A view of its own over the window's content (a report, a list, a bar), made from the QML at
   // `url` with `properties` set as it is made (its required ones), and parented to the content, so
@@ -125,6 +126,8 @@ class TMainWindow : public QQuickView {
   void settingsRequested();
   // F6 or the pad: the rider asks for the lessons.
   void lessonsRequested();
+  // The pad's button of the learners' command (the keyboard's key goes to the learners' desk).
+  void learnersRequested();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -159,7 +162,7 @@ class TMainWindow : public QQuickView {
   TLessonScene lessonScene_;
   std::vector<TPropertyWriter> actorKinds_;  // the kind and brake lamps of each slot's item
   bool sightFramePending_ = false;
-  std::function<bool(int, char32_t)> padFilter_;
+  std::vector<std::function<bool(int, char32_t)>> padFilters_;
 
   QTimer timer_;
   // Refreshes the notes between events: the horn ends and a sound device comes and goes on their own.
