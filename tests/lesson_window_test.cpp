@@ -549,14 +549,15 @@ TEST_F(LessonWindow, ACrossingCarRiddenIntoShowsInTheSceneAndItsHazardInTheRepor
   EXPECT_FALSE(last["explanation"].toString().isEmpty()) << "the debrief explains the hazard";
   EXPECT_EQ(lessons->Bests().Best("crossing-car"), 0) << "a lesson ridden to its end is kept";
 
-  // The hazard's row, chosen, is watched from 3 s before its onset (once the report of the drive's
-  // end takes keys).
+  // The hazard's row, chosen, is watched from above from 3 s before its onset (once the report of
+  // the drive's end takes keys).
   QTest::qWait(TReportDesk::kEndReportDeafMs + 100);
   for (int i = 0; i < rows.size(); ++i) Press(Qt::Key_Down);
   EXPECT_EQ(desk->SelectedFinding(), rows.size() - 1);
   Press(Qt::Key_W, "w");
   const QString from = QStringLiteral("1:%1").arg((*hazard.onsetTick - 30) / 10.0, 0, 'f', 1);
-  EXPECT_EQ(watched, (QStringList{"--replay", session->RecordingPath(), "--replay-from", from}));
+  EXPECT_EQ(watched, (QStringList{"--replay", session->RecordingPath(), "--replay-from", from,
+                                  "--replay-view", "above"}));
 
   // Kept with the drive, the lesson comes back from the report file.
   QString error;

@@ -450,6 +450,128 @@ TEST(ReportModel, TheHazardsRowTellsTheStoryAndNamesTheMissedCriterion) {
   EXPECT_EQ(anticipated.details.find("0.0"), std::string::npos) << anticipated.details;
 }
 
+// The debrief offers the replay from above first, and the keys say so while a hazard is chosen;
+// on paper (nothing to watch) neither does.
+TEST(ReportModel, AHazardsDebriefOpensWithTheReplayFromAbove) {
+  TDriveReport r;
+  r.ended = true;
+  const TSavedLesson lesson = ChildLesson();
+  const struct {
+    bool english;
+    const char* firstLine;
+    const char* hazardKeys;
+  } cases[] = {
+      {true, "Watch it again: W replays it seen from above, from 3 s before it set in.",
+       "W watch it from above, 3 s before"},
+      {false, "見直す：W で、危険の3秒前から上から見たリプレイが始まります。",
+       "W 上から再生（3秒前から）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english ? "English" : "Japanese");
+    const std::string explanation = HazardRow(lesson, 0, c.english, true).explanation;
+    EXPECT_EQ(explanation.substr(0, explanation.find('\n')), c.firstLine);
+    const std::string debrief = c.english ? lesson.debriefEnglish : lesson.debriefJapanese;
+    EXPECT_EQ(explanation.find('\n' + debrief), explanation.find('\n'))
+        << "the lesson's debrief follows it: " << explanation;
+    EXPECT_EQ(HazardRow(lesson, 0, c.english).explanation.find(c.firstLine), std::string::npos)
+        << "nothing to watch, nothing offered";
+    const TReportText t = ReportText(r, c.english, 1, "when", true, true, &lesson);
+    EXPECT_NE(t.hazardKeys.find(c.hazardKeys), std::string::npos) << t.hazardKeys;
+    EXPECT_EQ(t.keys.find(c.hazardKeys), std::string::npos) << "a finding's row keeps its keys";
+    EXPECT_EQ(ReportText(r, c.english, 1, "when", false, true, &lesson).hazardKeys, "");
+  }
+}
+
+// Where the map marks a hazard's moments: the telemetry's row at each moment's tick. The drive:
+// 30 km/h to tick 84, where the throttle closes and the brakes stop it at tick 94; a row's place
+// names its tick.
+TEST(ReportModel, AHazardsMomentsStandWhereTheScooterWasAtTheirTicks) {
+  using M = THazardMoment;
+  const auto drive = [](int lastTick, int throttleAgainAt) {
+    std::vector<TTelemetry> tel;
+    for (int tick = 1; tick <= lastTick; ++tick) {
+      TTelemetry t;
+      t.tick = tick;
+      t.kmh = std::max(0, 30 - 3 * std::max(0, tick - 84));
+      t.throttle = tick < 84 || (throttleAgainAt && tick >= throttleAgainAt) ? 3 : 0;
+      t.x = tick * 0.5;
+      t.z = tick * 3.0;
+      tel.push_back(t);
+    }
+    return tel;
+  };
+  const auto seen = [](std::optional<long long> reactionMs, std::optional<long long> windowMs) {
+    TSavedHazard h{"h", 66, reactionMs, false, 2.0, 3, true};
+    h.visibleTick = 68;
+    h.windowMs = windowMs;
+    h.missed = TMissed::None;
+    return h;
+  };
+  TSavedHazard neverSeen = seen(std::nullopt, std::nullopt);
+  neverSeen.visibleTick.reset();
+  neverSeen.missed = TMissed::NotReached;
+  TSavedHazard contact = seen(1620, 900);
+  contact.contact = true;
+  TSavedHazard anticipated = seen(std::nullopt, 900);
+  anticipated.anticipated = true;
+  // Kept before the reaction was timed from the visibility: the reaction counts from the onset.
+  TSavedHazard keptBefore{"h", 66, 1620, true, 0.0, 0, false};
+  const struct {
+    const char* what;
+    TSavedHazard hazard;
+    std::vector<TTelemetry> telemetry;
+    std::vector<std::pair<M, int>> marks;
+  } cases[] = {
+      {"full figures",
+       seen(1620, 900),
+       drive(100, 0),
+       {{M::Seen, 68}, {M::Reacted, 84}, {M::LastChance, 77}, {M::Stopped, 94}}},
+      {"the reaction to its nearest tick",
+       seen(1660, 900),
+       drive(100, 0),
+       {{M::Seen, 68}, {M::Reacted, 85}, {M::LastChance, 77}, {M::Stopped, 94}}},
+      {"no reaction: nothing stopped for it",
+       seen(std::nullopt, 900),
+       drive(100, 0),
+       {{M::Seen, 68}, {M::LastChance, 77}}},
+      {"no window: even braking at once ran past",
+       seen(1620, std::nullopt),
+       drive(100, 0),
+       {{M::Seen, 68}, {M::Reacted, 84}, {M::Stopped, 94}}},
+      {"a window past the drive's end",
+       seen(1620, 5000),
+       drive(100, 0),
+       {{M::Seen, 68}, {M::Reacted, 84}, {M::Stopped, 94}}},
+      {"rode on before standing still",
+       seen(1620, 900),
+       drive(100, 90),
+       {{M::Seen, 68}, {M::Reacted, 84}, {M::LastChance, 77}}},
+      {"anticipated: slowing as it came into sight",
+       anticipated,
+       drive(100, 0),
+       {{M::Seen, 68}, {M::LastChance, 77}, {M::Stopped, 94}}},
+      {"never seen", neverSeen, drive(100, 0), {}},
+      {"contact ends the drive where it met",
+       contact,
+       drive(86, 0),
+       {{M::Seen, 68}, {M::Reacted, 84}, {M::LastChance, 77}, {M::Met, 86}}},
+      {"kept before: only where it met", keptBefore, drive(86, 0), {{M::Met, 86}}},
+      {"no telemetry", seen(1620, 900), {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<THazardMark> marks = HazardMarks(c.hazard, c.telemetry);
+    ASSERT_EQ(marks.size(), c.marks.size());
+    for (size_t i = 0; i < marks.size(); ++i) {
+      EXPECT_EQ(marks[i].moment, c.marks[i].first) << i;
+      EXPECT_EQ(marks[i].tick, c.marks[i].second) << i;
+      const TTelemetry& row = c.telemetry[static_cast<size_t>(c.marks[i].second) - 1];
+      EXPECT_EQ(marks[i].x, row.x) << i;
+      EXPECT_EQ(marks[i].z, row.z) << i;
+    }
+  }
+}
+
 TEST(ReportModel, F4NamesALessonsDriveByItsLessonAndVerdict) {
   THistoryEntry lessonDrive{"3 Jan", 1, 10, 59, 100, 'A'};
   lessonDrive.lessonTitle = "Child behind a parked car";
@@ -955,6 +1077,47 @@ TEST_F(ReportWindow, WOpensTheReplayFiveSecondsBeforeTheFinding) {
   const TTelemetry& then = desk->Shown()->report.telemetry[tick - 50 - 1];
   EXPECT_NEAR(replay.Form().gdAcceleration * 60 / 1.8, then.kmh, 1e-6)
       << "the replay must stand at the ride's moment 5 s before the finding";
+}
+
+// A lesson's drive kept from this session's ride file, opened from the history: its finding is
+// watched as every finding is, its hazard from above, and the keys line says which.
+TEST_F(ReportWindow, WOnAHazardsRowWatchesItFromAboveAndOnAFindingsRowAsBefore) {
+  TSavedReport kept;
+  kept.report.mission = 1;
+  kept.report.ended = true;
+  kept.report.ticks = 150;
+  kept.report.findings = {{TRule::Speeding, 120, "Speeding", "速度超過"}};
+  kept.lesson = ChildLesson();  // its onset at tick 70
+  kept.ridePath = session->RecordingPath();
+  kept.started = QDateTime::currentDateTime();
+  QString error;
+  ASSERT_TRUE(SaveReport(kept, &error)) << error.toStdString();
+  Press(Qt::Key_F4);
+  ASSERT_TRUE(desk->HistoryOpen());
+  ASSERT_TRUE(desk->OpenChosenDrive());
+  ASSERT_TRUE(desk->ReportOpen());
+  ASSERT_EQ(desk->SelectedFinding(), 0);
+  QQuickItem* keys = window->rootObject()->findChild<QQuickItem*>("reportKeys");
+  ASSERT_TRUE(keys);
+  const QString fromAbove = QStringLiteral("W watch it from above, 3 s before");
+  EXPECT_FALSE(keys->property("text").toString().contains(fromAbove))
+      << keys->property("text").toString().toStdString();
+
+  const QString ride = session->RecordingPath();
+  Press(Qt::Key_W, "w");
+  EXPECT_EQ(watched, (QStringList{"--replay", ride, "--replay-from", "1:7.0"}));
+  Press(Qt::Key_Down);
+  ASSERT_EQ(desk->SelectedFinding(), 1);
+  EXPECT_TRUE(keys->property("text").toString().contains(fromAbove))
+      << keys->property("text").toString().toStdString();
+  Press(Qt::Key_W, "w");
+  EXPECT_EQ(watched,
+            (QStringList{"--replay", ride, "--replay-from", "1:4.0", "--replay-view", "above"}));
+  // Back on the finding, as before.
+  Press(Qt::Key_Up);
+  EXPECT_FALSE(keys->property("text").toString().contains(fromAbove));
+  Press(Qt::Key_W, "w");
+  EXPECT_EQ(watched, (QStringList{"--replay", ride, "--replay-from", "1:7.0"}));
 }
 
 TEST_F(ReportWindow, AFallsReportStaysUpUnderAHeldKeyAndTheWayOnIsShownAfterIt) {

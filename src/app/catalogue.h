@@ -327,6 +327,13 @@ inline constexpr TTextPair kNoFindings = {
 inline constexpr TTextPair kWatchHazard = {"   W watch it from 5 s before (a hazard: 3 s)",
                                            "   W 5秒前から再生（危険は3秒前）"};
 inline constexpr TTextPair kWatch = {"   W watch it from 5 s before", "   W 5秒前から再生"};
+// The keys' words for `w` on a hazard's row, and the first line of its debrief: the seconds before
+// its onset the replay begins at.
+inline constexpr TTextPair kWatchHazardAbove = {"   W watch it from above, %1 s before",
+                                                "   W 上から再生（%1秒前から）"};
+inline constexpr TTextPair kDebriefWatchAbove = {
+    "Watch it again: W replays it seen from above, from %1 s before it set in.",
+    "見直す：W で、危険の%1秒前から上から見たリプレイが始まります。"};
 // the watch key's words, if any
 inline constexpr TTextPair kKeys = {
     "\u2191\u2193 choose a finding%1   R ride again   P report card (PDF)   Enter / Esc close",
@@ -359,6 +366,12 @@ inline constexpr TTextPair kStartLegend = {"start", "出発"};
 inline constexpr TTextPair kEndLegend = {"end", "終了"};
 inline constexpr TTextPair kCrossingLegend = {"stop marking crossed", "停止線の通過"};
 inline constexpr TTextPair kTurnLegend = {"turn", "右左折"};
+// Where the scooter was at each of a hazard's moments.
+inline constexpr TTextPair kSeenLegend = {"seen", "見えた"};
+inline constexpr TTextPair kReactedLegend = {"reacted", "反応"};
+inline constexpr TTextPair kLastChanceLegend = {"last moment to brake", "ブレーキの限界"};
+inline constexpr TTextPair kStoppedLegend = {"stopped", "停止"};
+inline constexpr TTextPair kMetLegend = {"met the actor", "接触"};
 inline constexpr TTextPair kNoData = {"no movement yet", "まだ走っていません"};
 inline constexpr TTextPair kPastDrives = {"Past drives", "走行の記録"};
 // how many

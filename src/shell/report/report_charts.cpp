@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/view/theme.h"
 #include "sim/units.h"
 
 namespace {
@@ -70,6 +71,62 @@ void Mark(QPainter& p, QPointF at, int number, bool selected) {
   p.drawText(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), Qt::AlignCenter,
              QString::number(number));
 }
+
+// A hazard's moment on the map, `r` its half size: each kind a shape and a colour of its own, so
+// that they tell apart without words and stand off the path's blue line and the other marks.
+void MomentMark(QPainter& p, QPointF at, THazardMoment moment, double r) {
+  const auto colour = [](const char* c) { return QColor(QString::fromLatin1(c)); };
+  const auto polygon = [&](int corners, double outer, double inner, double turn) {
+    QPolygonF shape;
+    for (int k = 0; k < corners; ++k) {
+      const double a = turn + M_PI * k / (corners / 2.0);
+      const double d = k % 2 ? inner : outer;
+      shape << at + QPointF(d * std::sin(a), -d * std::cos(a));
+    }
+    return shape;
+  };
+  p.setPen(QPen(Qt::white, 1.5));
+  switch (moment) {
+    case THazardMoment::Seen:  // an open eye: a thick ring
+      p.setBrush(Qt::white);
+      p.drawEllipse(at, r, r);
+      p.setPen(QPen(colour(theme::kMomentSeen), r * 0.55));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(at, r * 0.68, r * 0.68);
+      break;
+    case THazardMoment::Reacted: {  // a triangle, as the warning sign
+      QPolygonF triangle;
+      triangle << at + QPointF(0, -r * 1.1) << at + QPointF(r, r * 0.75)
+               << at + QPointF(-r, r * 0.75);
+      p.setBrush(colour(theme::kMomentReacted));
+      p.drawPolygon(triangle);
+      break;
+    }
+    case THazardMoment::LastChance: {  // an hourglass: the time there was
+      QPolygonF glass;
+      glass << at + QPointF(-r * 0.85, -r) << at + QPointF(r * 0.85, -r) << at
+            << at + QPointF(r * 0.85, r) << at + QPointF(-r * 0.85, r) << at;
+      p.setBrush(colour(theme::kMomentLastChance));
+      p.drawPolygon(glass);
+      break;
+    }
+    case THazardMoment::Stopped:  // an octagon with a white bar, as a stop sign
+      p.setBrush(colour(theme::kMomentStopped));
+      p.drawPolygon(polygon(8, r * 1.08, r * 1.08, M_PI / 8));
+      p.setPen(Qt::NoPen);
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(at.x() - r * 0.62, at.y() - r * 0.2, r * 1.24, r * 0.4));
+      break;
+    case THazardMoment::Met:  // a burst
+      p.setBrush(colour(theme::kMomentMet));
+      p.drawPolygon(polygon(16, r * 1.4, r * 0.7, 0));
+      break;
+  }
+}
+
+// A hazard's moment's half size: larger for the hazard chosen, and room kept for that.
+constexpr double kMomentRadius = 6;
+constexpr double kMomentChosenRadius = 8.5;
 
 void Title(QPainter& p, const QRectF& area, const QString& text) {
   p.setPen(kInk);
@@ -489,39 +546,123 @@ std::vector<QRectF> MapKeepClear(const TMapScale& m, const TDriveReport& report)
   return keepClear;
 }
 
+// A mark moved from its spot keeps a thin line to a dot there.
+void Leader(QPainter& p, QPointF anchor, QPointF placed) {
+  if (QLineF(anchor, placed).length() <= 0.5) return;
+  p.setPen(QPen(kInk, 1));
+  p.drawLine(anchor, placed);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kInk);
+  p.drawEllipse(anchor, 2, 2);
+}
+
+// The hazards' moments where they happened, before they are nudged, each with its hazard.
+struct TMomentAnchors {
+  std::vector<QPointF> anchors;
+  std::vector<THazardMoment> moments;
+  std::vector<size_t> hazard;
+};
+TMomentAnchors MomentAnchors(const TMapScale& m, const TDriveReport& report,
+                             const std::vector<TSavedHazard>& hazards) {
+  TMomentAnchors a;
+  for (size_t h = 0; h < hazards.size(); ++h)
+    for (const THazardMark& mark : HazardMarks(hazards[h], report.telemetry)) {
+      a.anchors.push_back(m.P(mark.x, mark.z));
+      a.moments.push_back(mark.moment);
+      a.hazard.push_back(h);
+    }
+  return a;
+}
+
 // The findings and the lesson's hazards where they happened, nudged off each other, the start,
-// the end and the stop markings: a mark moved from its spot keeps a thin line to a dot there. The
-// chosen one drawn last, on top. `selected` is the row picked, `selectedOnset` the hazard among
-// the onsets it stands for (-1 for none).
+// the end and the stop markings, then each hazard's moments nudged off all of those and each
+// other: a mark moved from its spot keeps a thin line to a dot there. The chosen one drawn last,
+// on top, and the chosen hazard's moments larger over everything. `selected` is the row picked,
+// `selectedOnset` the hazard among the onsets it stands for (-1 for none).
 void MapMarks(QPainter& p, const TMapScale& m, const TDriveReport& report,
-              const std::vector<int>& onsets, int selected, int selectedOnset) {
+              const std::vector<int>& onsets, const std::vector<TSavedHazard>& hazards,
+              int selected, int selectedOnset) {
   const size_t findings = report.findings.size();
   const TMapAnchors marks = MapAnchors(m, report, onsets);
   const std::vector<QPointF>& anchors = marks.anchors;
   const std::vector<size_t>& which = marks.which;
-  const std::vector<QPointF> placed =
-      NudgeMarks(anchors, kMarkRadius, MapKeepClear(m, report), m.plot);
+  std::vector<QRectF> keepClear = MapKeepClear(m, report);
+  const std::vector<QPointF> placed = NudgeMarks(anchors, kMarkRadius, keepClear, m.plot);
+  // Placed as the chosen hazard's are drawn, so that choosing one moves none.
+  for (const QPointF& c : placed)
+    keepClear.emplace_back(c - QPointF(kMarkRadius, kMarkRadius),
+                           QSizeF(2 * kMarkRadius, 2 * kMarkRadius));
+  const TMomentAnchors moments = MomentAnchors(m, report, hazards);
+  const std::vector<QPointF> momentsPlaced =
+      NudgeMarks(moments.anchors, kMomentChosenRadius, keepClear, m.plot);
+  const auto drawMoments = [&](bool chosen) {
+    for (size_t k = 0; k < moments.anchors.size(); ++k)
+      if ((static_cast<int>(moments.hazard[k]) == selectedOnset) == chosen)
+        MomentMark(p, momentsPlaced[k], moments.moments[k],
+                   chosen ? kMomentChosenRadius : kMomentRadius);
+  };
+  // Their lines first, under every mark: one that crosses a mark does not hide it.
+  for (size_t k = 0; k < moments.anchors.size(); ++k)
+    Leader(p, moments.anchors[k], momentsPlaced[k]);
   const auto drawMark = [&](size_t k) {
     const size_t i = which[k];
-    if (QLineF(anchors[k], placed[k]).length() > 0.5) {
-      p.setPen(QPen(kInk, 1));
-      p.drawLine(anchors[k], placed[k]);
-      p.setPen(Qt::NoPen);
-      p.setBrush(kInk);
-      p.drawEllipse(anchors[k], 2, 2);
-    }
+    Leader(p, anchors[k], placed[k]);
     if (i < findings)
       Mark(p, placed[k], static_cast<int>(i) + 1, static_cast<int>(i) == selected);
     else
       OnsetMark(p, placed[k], static_cast<int>(i - findings) + 1,
                 static_cast<int>(i - findings) == selectedOnset);
   };
+  drawMoments(false);
   int chosenMark = -1;
   for (size_t k = 0; k < which.size(); ++k)
     if (static_cast<int>(which[k]) == selected) chosenMark = static_cast<int>(k);
   for (size_t k = 0; k < which.size(); ++k)
     if (static_cast<int>(k) != chosenMark) drawMark(k);
   if (chosenMark >= 0) drawMark(chosenMark);
+  drawMoments(true);
+}
+
+// Which of the hazards' moments the map shows, in their order.
+std::vector<THazardMoment> MomentsShown(const TDriveReport& report,
+                                        const std::vector<TSavedHazard>& hazards) {
+  std::vector<THazardMoment> shown;
+  for (const TSavedHazard& h : hazards)
+    for (const THazardMark& mark : HazardMarks(h, report.telemetry))
+      if (std::find(shown.begin(), shown.end(), mark.moment) == shown.end())
+        shown.push_back(mark.moment);
+  std::sort(shown.begin(), shown.end());
+  return shown;
+}
+
+// Under the map's own legend, a row for the hazards' moments it shows.
+void MomentLegend(QPainter& p, double right, double top, const std::vector<THazardMoment>& shown,
+                  const TChartLabels& labels) {
+  std::vector<TLegendEntry> entries;
+  for (THazardMoment moment : shown) {
+    const std::string* text = nullptr;
+    switch (moment) {
+      case THazardMoment::Seen:
+        text = &labels.seenLegend;
+        break;
+      case THazardMoment::Reacted:
+        text = &labels.reactedLegend;
+        break;
+      case THazardMoment::LastChance:
+        text = &labels.lastChanceLegend;
+        break;
+      case THazardMoment::Stopped:
+        text = &labels.stoppedLegend;
+        break;
+      case THazardMoment::Met:
+        text = &labels.metLegend;
+        break;
+    }
+    entries.push_back({Q(*text), [moment](QPainter& q, QRectF r) {
+                         MomentMark(q, r.center(), moment, kMomentRadius);
+                       }});
+  }
+  Legend(p, right, top, entries);
 }
 
 // The legend under the map, each symbol as the map draws it.
@@ -562,7 +703,11 @@ void TPathMap::paint(QPainter* painter) {
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF all(0, 0, width(), height());
   Title(p, all, Q(labels_.mapTitle));
-  const QRectF plot(all.left() + 40, all.top() + 22, all.width() - 50, all.height() - 22 - 52);
+  // A lesson's moments take a second row of the legend, under the plot.
+  const std::vector<THazardMoment> moments = MomentsShown(report_, hazards_);
+  const double momentRow = moments.empty() ? 0 : 16;
+  const QRectF plot(all.left() + 40, all.top() + 22, all.width() - 50,
+                    all.height() - 22 - 52 - momentRow);
   const auto& tel = report_.telemetry;
   const TMapScale m = MapScale(plot, tel);
   MapGrid(p, all, m, labels_);
@@ -573,15 +718,21 @@ void TPathMap::paint(QPainter* painter) {
   MapPath(p, m, tel);
   MapCrossings(p, m, report_);
   MapStartAndEnd(p, m, tel);
-  MapMarks(p, m, report_, onsets_, selected_, SelectedOnset());
+  MapMarks(p, m, report_, onsets_, hazards_, selected_, SelectedOnset());
   p.restore();
 
-  MapLegend(p, all, labels_);
+  MapLegend(p, all.adjusted(0, 0, 0, -momentRow), labels_);
+  if (!moments.empty()) MomentLegend(p, all.right() - 4, all.bottom() - 16, moments, labels_);
   if (tel.empty()) {
     p.setPen(kAxis);
     p.setFont(Font(12));
     p.drawText(plot.adjusted(0, 30, 0, 0), Qt::AlignHCenter | Qt::AlignTop, Q(labels_.noData));
   }
+}
+
+void TPathMap::SetHazards(std::vector<TSavedHazard> hazards) {
+  hazards_ = std::move(hazards);
+  update();
 }
 
 // ---- scores of past drives ------------------------------------------------------------------------

@@ -37,11 +37,18 @@ class TSpeedChart : public TDriveChart {
   void paint(QPainter* painter) override;
 };
 
+// The path from above; a lesson's hazards add where the scooter was at each one's moments
+// (HazardMarks), those of the hazard chosen drawn larger.
 class TPathMap : public TDriveChart {
   Q_OBJECT
  public:
   using TDriveChart::TDriveChart;
+  // The lesson's hazards, in the order of the onsets (none for a drive without a lesson).
+  void SetHazards(std::vector<TSavedHazard> hazards);
   void paint(QPainter* painter) override;
+
+ private:
+  std::vector<TSavedHazard> hazards_;
 };
 
 class TScoreChart : public QQuickPaintedItem {

@@ -23,9 +23,6 @@
 
 namespace {
 
-// Seconds before a finding that `w` begins the replay at.
-constexpr double kWatchBefore = 5;
-constexpr double kWatchBeforeOnset = 3;
 // The longest a report waits for its crash: the recording's length and a little, in case a sound
 // device stalls and the player never reaches its end.
 constexpr qint64 kPendingSlackMs = 300;
@@ -251,17 +248,23 @@ void TReportDesk::Watch() {
   const int selected = reportPage_.Selected();
   const int findings = static_cast<int>(shown_.report.findings.size());
   const int hazards = shown_.lesson ? static_cast<int>(shown_.lesson->hazards.size()) : 0;
+  const bool hazard = shown_.lesson && selected >= findings && selected < findings + hazards;
   if (selected >= 0 && selected < findings) {
-    seconds = std::max(0.0, SecondsFromTicks(shown_.report.findings[selected].tick) - kWatchBefore);
-  } else if (shown_.lesson && selected >= findings && selected < findings + hazards) {
+    seconds = std::max(
+        0.0, SecondsFromTicks(shown_.report.findings[selected].tick) - kWatchBeforeSeconds);
+  } else if (hazard) {
     // A hazard is watched from a little before its onset: what the rider could have seen coming.
     if (const std::optional<int> onset = shown_.lesson->hazards[selected - findings].onsetTick)
-      seconds = std::max(0.0, SecondsFromTicks(*onset) - kWatchBeforeOnset);
+      seconds = std::max(0.0, SecondsFromTicks(*onset) - kWatchBeforeOnsetSeconds);
   }
   // What is recorded so far goes to the disk before another program reads it.
   if (session_ && session_->RecordingPath() == shown_.ridePath) session_->FlushNow();
-  watcher_({QStringLiteral("--replay"), shown_.ridePath, QStringLiteral("--replay-from"),
-            QStringLiteral("%1:%2").arg(shown_.drive).arg(seconds, 0, 'f', 1)});
+  QStringList args{QStringLiteral("--replay"), shown_.ridePath, QStringLiteral("--replay-from"),
+                   QStringLiteral("%1:%2").arg(shown_.drive).arg(seconds, 0, 'f', 1)};
+  // A hazard from above: the actor, the room there was and where the scooter went, all at once,
+  // as the rider's own view could not show them.
+  if (hazard) args << QStringLiteral("--replay-view") << QStringLiteral("above");
+  watcher_(args);
 }
 
 void TReportDesk::PrintCard() {

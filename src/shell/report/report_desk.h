@@ -3,9 +3,10 @@
 // the window: the report of a drive, shown when it ends and with F3, and the history of past drives
 // (F4, whenever the engine is off). While either is open the ride is held like under any other
 // box, and the views take the keys:
-//   report:  Up/Down choose a finding, w watch it in the replay viewer from 5 s before,
-//            r ride again (a fresh town and the start screen), p print its report card (PDF,
-//            beside the report files), Enter or Esc close;
+//   report:  Up/Down choose a finding, w watch it in the replay viewer from 5 s before (a
+//            lesson's hazard from 3 s before its onset, seen from above), r ride again (a fresh
+//            town and the start screen), p print its report card (PDF, beside the report
+//            files), Enter or Esc close;
 //   history: Up/Down choose a drive, Enter open its report, G the learner's progress, Esc close;
 //   progress: P print it as a report card, C write the learner's record as CSV, Enter or Esc
 //            back to the history;

@@ -1,5 +1,6 @@
 #include "shell/report/report_model.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -210,6 +211,10 @@ TReportText ReportText(const TDriveReport& report, bool english, int driveNumber
   else if (watchable)
     watch = Pick(english, tr::kWatch);
   t.keys = Fill(english, tr::kKeys, {watch});
+  if (watchable && hazards)
+    t.hazardKeys =
+        Fill(english, tr::kKeys,
+             {Fill(english, tr::kWatchHazardAbove, {Decimal(kWatchBeforeOnsetSeconds, 0)})});
   t.rules = Pick(english, tr::kRules);
   return t;
 }
@@ -228,6 +233,11 @@ TChartLabels ChartLabels(bool english) {
   l.endLegend = Pick(english, tr::kEndLegend);
   l.crossingLegend = Pick(english, tr::kCrossingLegend);
   l.turnLegend = Pick(english, tr::kTurnLegend);
+  l.seenLegend = Pick(english, tr::kSeenLegend);
+  l.reactedLegend = Pick(english, tr::kReactedLegend);
+  l.lastChanceLegend = Pick(english, tr::kLastChanceLegend);
+  l.stoppedLegend = Pick(english, tr::kStoppedLegend);
+  l.metLegend = Pick(english, tr::kMetLegend);
   l.noData = Pick(english, tr::kNoData);
   return l;
 }
@@ -311,19 +321,25 @@ namespace {
 THazardRow LessonHazardRow(const TSavedLesson& lesson, size_t hazard, bool english);
 }  // namespace
 
-THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english) {
+THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english, bool watchable) {
   THazardRow row = LessonHazardRow(lesson, hazard, english);
   // In a course each hazard is its own lesson's: titled and debriefed by it, and its lesson's
   // verdict told under it.
-  const TSavedCoursePart* part = CoursePartOf(lesson, hazard);
-  if (!part) return row;
-  row.title = Fill(english, tr::kHazard, {english ? part->titleEnglish : part->titleJapanese});
-  // The course has no debrief of its own: the row's explanation is its lesson's, then what the
-  // row adds to every debrief.
-  row.explanation = (english ? part->debriefEnglish : part->debriefJapanese) + row.explanation;
-  row.details += "\n" + (part->verdict.end ? Fill(english, tr::kPartVerdict,
-                                                  {VerdictCell(part->verdict, english)})
-                                           : Pick(english, tr::kPartNotReached));
+  if (const TSavedCoursePart* part = CoursePartOf(lesson, hazard)) {
+    row.title = Fill(english, tr::kHazard, {english ? part->titleEnglish : part->titleJapanese});
+    // The course has no debrief of its own: the row's explanation is its lesson's, then what the
+    // row adds to every debrief.
+    row.explanation = (english ? part->debriefEnglish : part->debriefJapanese) + row.explanation;
+    row.details += "\n" + (part->verdict.end ? Fill(english, tr::kPartVerdict,
+                                                    {VerdictCell(part->verdict, english)})
+                                             : Pick(english, tr::kPartNotReached));
+  }
+  // Seen from above the rider sees the whole of it at once (the actor, the room there was, where
+  // the scooter stopped), which the rider's own view hid: the first way offered to watch it.
+  if (watchable)
+    row.explanation =
+        Fill(english, tr::kDebriefWatchAbove, {Decimal(kWatchBeforeOnsetSeconds, 0)}) + "\n" +
+        row.explanation;
   return row;
 }
 
@@ -458,4 +474,65 @@ std::string LessonCollisionExplanation(const TSavedLesson& lesson, const std::st
                {Pick(english, what), english ? lesson.titleEnglish : lesson.titleJapanese});
   }
   return own + " " + (english ? lesson.debriefEnglish : lesson.debriefJapanese);
+}
+
+namespace {
+
+// The telemetry's row of `tick`; nullptr for a tick the drive never ran (before its first, after
+// its last).
+const TTelemetry* RowOf(const std::vector<TTelemetry>& telemetry, int tick) {
+  const auto it = std::lower_bound(telemetry.begin(), telemetry.end(), tick,
+                                   [](const TTelemetry& t, int k) { return t.tick < k; });
+  return it != telemetry.end() && it->tick == tick ? &*it : nullptr;
+}
+
+// The tick a moment `ms` after the end of `tick` falls nearest to: the lesson times in
+// milliseconds, the clock runs in ticks.
+int TickAfter(int tick, long long ms) {
+  constexpr double kMsPerSecond = 1000;
+  return tick + static_cast<int>(std::lround(ms / kMsPerSecond * kTicksPerSecond));
+}
+
+}  // namespace
+
+std::vector<THazardMark> HazardMarks(const TSavedHazard& hazard,
+                                     const std::vector<TTelemetry>& telemetry) {
+  std::vector<THazardMark> marks;
+  const auto mark = [&](THazardMoment moment, int tick) {
+    if (const TTelemetry* row = RowOf(telemetry, tick))
+      marks.push_back({moment, tick, row->x, row->z});
+  };
+  // Where the slowing for it began: the reaction, or for one anticipated (the rider slowing before
+  // it could be seen, at a moment the report does not keep) where it came into sight.
+  std::optional<int> slowing;
+  if (hazard.visibleTick) {
+    mark(THazardMoment::Seen, *hazard.visibleTick);
+    if (hazard.reactionMs) {
+      slowing = TickAfter(*hazard.visibleTick, *hazard.reactionMs);
+      mark(THazardMoment::Reacted, *slowing);
+    } else if (hazard.anticipated) {
+      slowing = hazard.visibleTick;
+    }
+    if (hazard.windowMs)
+      mark(THazardMoment::LastChance, TickAfter(*hazard.visibleTick, *hazard.windowMs));
+  }
+  // The report keeps no tick of the closest gap, only its metres, so the hazard's end is drawn
+  // where the telemetry itself shows it. A lesson rides by the Real Drive's rules, and meeting an
+  // actor ends the drive in that tick: its last row is where the scooter met it.
+  if (hazard.contact) {
+    if (!telemetry.empty()) mark(THazardMoment::Met, telemetry.back().tick);
+    return marks;
+  }
+  // Otherwise the first standstill from there, as long as the throttle was not opened past where
+  // the slowing left it: a rider who slowed and rode on stopped later for some other reason, not
+  // for this hazard.
+  if (const TTelemetry* from = slowing ? RowOf(telemetry, *slowing) : nullptr)
+    for (auto it = telemetry.begin() + (from - telemetry.data()); it != telemetry.end(); ++it) {
+      if (it->throttle > from->throttle) break;
+      if (it->kmh <= 0) {
+        mark(THazardMoment::Stopped, it->tick);
+        break;
+      }
+    }
+  return marks;
 }

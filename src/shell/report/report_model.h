@@ -44,7 +44,32 @@ std::optional<TLessonEnd> EndOf(const std::string& id);
 struct THazardRow {
   std::string number, moment, title, details, explanation, points, why;
 };
-THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english);
+// `watchable`: the drive's ride file is there, and the debrief opens with how `w` shows it.
+THazardRow HazardRow(const TSavedLesson& lesson, size_t hazard, bool english,
+                     bool watchable = false);
+
+// Seconds before a finding, and before a hazard's onset, that `w` begins the replay at.
+inline constexpr double kWatchBeforeSeconds = 5;
+inline constexpr double kWatchBeforeOnsetSeconds = 3;
+
+// The moments of a hazard the map marks where the scooter was.
+enum class THazardMoment {
+  Seen,        // it could first be seen
+  Reacted,     // the first slowing input after that
+  LastChance,  // the latest reaction from which full braking still stopped short
+  Stopped,     // the scooter came to a standstill after the reaction
+  Met,         // it met the actor
+};
+struct THazardMark {
+  THazardMoment moment = THazardMoment::Seen;
+  int tick = 0;
+  double x = 0, z = 0;  // as the telemetry's row at `tick` gives them
+};
+// Where the scooter was at each of `hazard`'s moments its kept figures tell, in the order of
+// THazardMoment, each from the telemetry's row of its tick: none that falls outside the drive,
+// none for a hazard never seen (but where it met the actor), Stopped or Met, not both.
+std::vector<THazardMark> HazardMarks(const TSavedHazard& hazard,
+                                     const std::vector<TTelemetry>& telemetry);
 
 struct TReportText {
   std::string title, subtitle;
@@ -59,6 +84,9 @@ struct TReportText {
   std::string findingsTitle, noFindings;
   std::vector<TReportFindingRow> findings;
   std::string keys;
+  // The keys while a hazard's row is chosen: `w` shows it from above (empty when nothing can be
+  // watched, or there are no hazards).
+  std::string hazardKeys;
   // What the judge asks for, before any finding says so.
   std::string rules;
 };
@@ -67,6 +95,8 @@ struct TReportText {
 struct TChartLabels {
   std::string speedTitle, speedAxis, timeAxis, speedLegend, limitLegend, findingLegend;
   std::string mapTitle, mapAxis, startLegend, endLegend, crossingLegend, turnLegend;
+  // A hazard's moments (THazardMoment), in its order.
+  std::string seenLegend, reactedLegend, lastChanceLegend, stoppedLegend, metLegend;
   std::string noData;
 };
 

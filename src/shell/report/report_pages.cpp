@@ -94,7 +94,7 @@ void TReportPage::Show(const TSavedReport& shown, bool english, bool watchable,
   if (shown.lesson) {
     const TSavedLesson& l = *shown.lesson;
     for (size_t i = 0; i < l.hazards.size(); ++i) {
-      const THazardRow h = HazardRow(l, i, english);
+      const THazardRow h = HazardRow(l, i, english, watchable);
       rows.push_back({Q(h.number), Q(h.moment), Q(h.title), Q(h.details), Q(h.explanation),
                       Q(h.points), true, l.hazards[i].passed, Q(h.why)});
     }
@@ -106,6 +106,7 @@ void TReportPage::Show(const TSavedReport& shown, bool english, bool watchable,
     emit selectedChanged();
   }
   emit textChanged();
+  emit keysChanged();
   SetCardLine(QString(), false);
 
   const TChartLabels labels = ChartLabels(english);
@@ -113,7 +114,10 @@ void TReportPage::Show(const TSavedReport& shown, bool english, bool watchable,
   if (shown.lesson)
     for (const TSavedHazard& h : shown.lesson->hazards) onsets.push_back(h.onsetTick.value_or(-1));
   if (speedChart_) speedChart_->SetOnsets(onsets);
-  if (pathMap_) pathMap_->SetOnsets(onsets);
+  if (pathMap_) {
+    pathMap_->SetOnsets(onsets);
+    pathMap_->SetHazards(shown.lesson ? shown.lesson->hazards : std::vector<TSavedHazard>{});
+  }
   if (speedChart_) {
     speedChart_->SetDrive(shown.report, labels);
     speedChart_->SetSelected(selected_);
@@ -136,11 +140,21 @@ void TReportPage::Select(int row) {
   if (n == 0) return;
   const int selected = std::clamp(row, 0, n - 1);
   if (selected != selected_) {
+    const bool hazardBefore = HazardChosen();
     selected_ = selected;
     emit selectedChanged();
+    if (HazardChosen() != hazardBefore) emit keysChanged();
   }
   if (speedChart_) speedChart_->SetSelected(selected_);
   if (pathMap_) pathMap_->SetSelected(selected_);
+}
+
+bool TReportPage::HazardChosen() const {
+  return selected_ >= static_cast<int>(text_.findings.size());
+}
+
+QString TReportPage::Keys() const {
+  return Q(HazardChosen() && !text_.hazardKeys.empty() ? text_.hazardKeys : text_.keys);
 }
 
 void TReportPage::SetOpen(bool open) {

@@ -68,7 +68,7 @@ class TReportPage : public QObject {
   Q_PROPERTY(QString findingsTitle READ FindingsTitle NOTIFY textChanged)
   Q_PROPERTY(QString noFindings READ NoFindings NOTIFY textChanged)
   Q_PROPERTY(TRowModel* findings READ Findings CONSTANT)
-  Q_PROPERTY(QString keys READ Keys NOTIFY textChanged)
+  Q_PROPERTY(QString keys READ Keys NOTIFY keysChanged)
   Q_PROPERTY(QString rules READ Rules NOTIFY textChanged)
   Q_PROPERTY(QString moreKeys READ MoreKeys NOTIFY textChanged)
   Q_PROPERTY(QString verdict READ Verdict NOTIFY textChanged)
@@ -105,7 +105,8 @@ class TReportPage : public QObject {
   QString FindingsTitle() const { return Q(text_.findingsTitle); }
   QString NoFindings() const { return Q(text_.noFindings); }
   TRowModel* Findings() const { return findings_; }
-  QString Keys() const { return Q(text_.keys); }
+  // The report's keys; while a hazard's row is chosen, with what `w` does for a hazard.
+  QString Keys() const;
   QString Rules() const { return Q(text_.rules); }
   QString MoreKeys() const { return Q(moreKeys_); }
   QString Verdict() const { return Q(text_.verdict); }
@@ -123,10 +124,12 @@ class TReportPage : public QObject {
   void openChanged();
   void selectedChanged();
   void textChanged();
+  void keysChanged();
   void cardChanged();
 
  private:
   static QString Q(const std::string& s) { return QString::fromStdString(s); }
+  bool HazardChosen() const;
 
   TReportText text_;
   QString cardLine_;

@@ -12,6 +12,12 @@ inline constexpr const char* kChosen = "#96147a";   // the chosen row, its numbe
 inline constexpr const char* kPassed = "#1f7a3a";   // a lesson or a hazard passed
 inline constexpr const char* kHazard = "#1878aa";   // a hazard's number in the findings
 inline constexpr const char* kFinding = "#de6000";  // a finding's number
+// Where the scooter was at a hazard's moments, on the report's map.
+inline constexpr const char* kMomentSeen = "#11898c";        // it could first be seen
+inline constexpr const char* kMomentReacted = "#e39b0b";     // the rider reacted
+inline constexpr const char* kMomentLastChance = "#3d4f7a";  // full braking's last moment
+inline constexpr const char* kMomentStopped = "#1f7a3a";     // stood still after the reaction
+inline constexpr const char* kMomentMet = "#d0261d";         // met the actor
 // The grades A to D, and the colour of every grade below D (and of what was not passed).
 inline constexpr const char* kGrades[] = {"#2e9a4e", "#7aa629", "#d9a21b", "#e0701c", "#c93131"};
 inline constexpr const char* kGradeBelow = kGrades[4];
