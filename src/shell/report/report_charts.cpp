@@ -149,7 +149,11 @@ void Legend(QPainter& p, double right, double top, const std::vector<TLegendEntr
     p.setPen(kInk);
     p.drawText(QPointF(x, top + 11), it->text);
     x -= 22;
+    // A symbol may set its own font and pens (a finding's numbered disc is bold): the texts to
+    // its left keep the legend's.
+    p.save();
     it->draw(p, QRectF(x, top + 2, 18, 10));
+    p.restore();
     x -= 12;
   }
 }
