@@ -6,8 +6,11 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "lesson/course.h"
+#include "lesson/lesson_report.h"
 
 // The judge's one-line report (TDriveReport::Document) with `"course":SEED,
 // "hazards":[{"lesson":"ID","id":...},...]` and `"course_passed"` added at its end; as it was
-// while no course is chosen, so that every other report stays as it was.
-nlohmann::ordered_json WithCourseFields(nlohmann::ordered_json report, const TCourseEngine& course);
+// while no course is chosen, so that every other report stays as it was. `attentive`, when given,
+// holds each hazard's attentive gap in that order, as a lesson's (lesson/lesson_report.h).
+nlohmann::ordered_json WithCourseFields(nlohmann::ordered_json report, const TCourseEngine& course,
+                                        const TAttentiveGaps* attentive = nullptr);

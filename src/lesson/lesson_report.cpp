@@ -21,9 +21,22 @@ ordered_json Metres(const std::optional<double>& v) {
   return v ? Figure(*v, 2, kMostChars) : ordered_json(nullptr);
 }
 
+// The attentive rider's gap, to the decimetre, as the judge writes the ride's metres.
+ordered_json TenthsOfAMetre(const std::optional<double>& v) {
+  constexpr std::size_t kMostChars = 32 - 1;
+  return v ? Figure(*v, 1, kMostChars) : ordered_json(nullptr);
+}
+
 }  // namespace
 
-ordered_json HazardJson(const THazardResult& r, const std::string& lesson) {
+const std::optional<double>* AttentiveGapOf(const TAttentiveGaps* attentive, std::size_t i) {
+  static const std::optional<double> kNone;
+  if (!attentive) return nullptr;
+  return i < attentive->size() ? &(*attentive)[i] : &kNone;
+}
+
+ordered_json HazardJson(const THazardResult& r, const std::string& lesson,
+                        const std::optional<double>* attentive) {
   ordered_json h = ordered_json::object();
   if (!lesson.empty()) h["lesson"] = lesson;
   h["id"] = r.id;
@@ -33,17 +46,21 @@ ordered_json HazardJson(const THazardResult& r, const std::string& lesson) {
   h["anticipated"] = r.anticipated;
   h["contact"] = r.contact;
   h["min_gap_m"] = Metres(r.minGapMetres);
+  if (attentive) h["attentive_gap_m"] = TenthsOfAMetre(*attentive);
   h["points"] = r.points;
   h["passed"] = r.passed;
   return h;
 }
 
-ordered_json WithLessonFields(ordered_json report, const TLessonEngine& engine) {
+ordered_json WithLessonFields(ordered_json report, const TLessonEngine& engine,
+                              const TAttentiveGaps* attentive) {
   const TLesson* lesson = engine.Lesson();
   if (!lesson) return report;
   report["lesson"] = lesson->id;
   ordered_json& hazards = report["hazards"] = ordered_json::array();
-  for (const THazardResult& r : engine.Results()) hazards.push_back(HazardJson(r));
+  const std::vector<THazardResult> results = engine.Results();
+  for (std::size_t i = 0; i < results.size(); ++i)
+    hazards.push_back(HazardJson(results[i], "", AttentiveGapOf(attentive, i)));
   report["lesson_passed"] = engine.Verdict().passed;
   return report;
 }

@@ -1,5 +1,6 @@
 #include "ride/script_session.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -21,6 +22,7 @@
 #include "platform/headless.h"
 #include "platform/json_line.h"
 #include "platform/properties.h"
+#include "ride/attentive_rider.h"
 #include "ride/ride_file.h"
 #include "ride/state_dump.h"
 
@@ -115,6 +117,24 @@ void TTraceSession::Create() {
 }
 
 void TTraceSession::Run(const std::string& line, std::ostream& out) {
+  RunCommand(line, out);
+  Keep(line);
+}
+
+void TTraceSession::Keep(const std::string& line) {
+  if (!keepLines_) return;
+  // A drive without a lesson or a course: nothing the attentive rider rides follows from here
+  // that the session could give it whole, and the lines go (TTraceOptions::attentive).
+  if (form_.tickTimer.Enabled && lesson_.Phase() == TLessonPhase::None &&
+      course_.Phase() == TLessonPhase::None) {
+    keepLines_ = false;
+    std::vector<std::string>().swap(lines_);
+    return;
+  }
+  lines_.push_back(line);
+}
+
+void TTraceSession::RunCommand(const std::string& line, std::ostream& out) {
   const size_t hash = line.find('#');
   // A '#' starts a comment, except in a text value of `set` where it may be meant literally.
   const auto words0 = Split(line.substr(0, hash));
@@ -151,6 +171,7 @@ void TTraceSession::Run(const std::string& line, std::ostream& out) {
     for (long long i = 0; i < count; ++i) {
       watch_.Key(code, ch, ticks_ * 100, guard);  // a key arrives at its tick boundary
       watch_.Judge(false);
+      if (step_ && !step_()) break;
     }
   } else if (cmd == "tick") {
     if (w.size() > 2) throw TTraceLineError("usage: tick [COUNT]");
@@ -162,6 +183,7 @@ void TTraceSession::Run(const std::string& line, std::ostream& out) {
       const bool ran = watch_.Tick((ticks_ + 1) * 100, guard);
       if (ran) ++ticks_;
       watch_.Judge(ran);
+      if (step_ && !step_()) break;
     }
   } else if (cmd == "check") {
     if (w.size() != 2) throw TTraceLineError("usage: check NAME");
@@ -189,9 +211,12 @@ void TTraceSession::Run(const std::string& line, std::ostream& out) {
     TDriveReport empty;
     empty.mission = form_.MissionMode;
     const std::optional<TDriveReport> report = watch_.Judged().Report();
+    const std::vector<std::optional<double>> gaps = AttentiveGaps();
+    const TAttentiveGaps* attentive = options_.attentive ? &gaps : nullptr;
     out << OneLineJson(WithCourseFields(
-               WithLessonFields((report ? *report : empty).Document(form_.English()), lesson_),
-               course_))
+               WithLessonFields((report ? *report : empty).Document(form_.English()), lesson_,
+                                attentive),
+               course_, attentive))
         << "\n";
   } else if (cmd == "lesson") {
     if (w.size() < 2 || w.size() > 4) throw TTraceLineError("usage: lesson ID [SEED [HASH]]");
@@ -205,6 +230,25 @@ void TTraceSession::Run(const std::string& line, std::ostream& out) {
   } else {
     throw TTraceLineError("unknown command '" + Echo(cmd) + "'");
   }
+}
+
+std::vector<std::optional<double>> TTraceSession::AttentiveGaps() const {
+  std::vector<THazardResult> hazards;
+  if (course_.Phase() != TLessonPhase::None) {
+    for (const TCoursePartResult& part : course_.Parts())
+      hazards.insert(hazards.end(), part.hazards.begin(), part.hazards.end());
+  } else if (lesson_.Lesson()) {
+    hazards = lesson_.Results();
+  }
+  std::vector<std::optional<double>> gaps(hazards.size());
+  const bool seen = std::any_of(hazards.begin(), hazards.end(),
+                                [](const THazardResult& h) { return h.visibleTick.has_value(); });
+  if (!options_.attentive || !keepLines_ || !seen) return gaps;
+  const std::vector<TAttentiveRun> runs = AttentiveRuns(lines_, options_);
+  // The same lines ridden again by the same rules: the same hazards, in the same order.
+  if (runs.size() != gaps.size()) return gaps;
+  for (size_t i = 0; i < runs.size(); ++i) gaps[i] = runs[i].gapMetres;
+  return gaps;
 }
 
 long long TTraceSession::Count(const std::string& s) {

@@ -1,6 +1,7 @@
 // Scripted drives: reads commands, one per line, drives a headless form and prints JSON.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <stdexcept>
@@ -28,6 +29,13 @@ struct TTraceOptions {
   // Keep each drive's telemetry (a row a tick) for a caller that draws the drive (the report card
   // printed from a ride file); the trace tool's one-line report needs none.
   bool keepTelemetry = false;
+  // `report` gives each hazard of a lesson or a course the gap the attentive rider left
+  // (`attentive_gap_m`, ride/attentive_rider.h), who rides the session's lines again: for that the
+  // session keeps the lines it runs, from its first, as long as a lesson or a course is chosen or
+  // may still be. A drive begun with neither chosen lets them go, and the session keeps none from
+  // then on: a ride without a lesson holds no more than it always has. Off in the sessions that
+  // ride the lines again.
+  bool attentive = true;
 };
 
 // Runs a whole script. Returns the exit status: 0 on success, 1 when the form cannot be created
@@ -63,6 +71,14 @@ class TTraceSession {
   void Create();
   // Runs one line; throws TTraceLineError for a bad one. `dump` prints to `out`.
   void Run(const std::string& line, std::ostream& out);
+  // Told after each key press and each timer event a line runs (`key a 3` tells it three times);
+  // returning false leaves the rest of the line's count unrun. For a caller that follows a ride a
+  // step at a time and stops it between two (the attentive rider). None: every count runs whole.
+  void OnStep(std::function<bool()> step) { step_ = std::move(step); }
+  // The lines run so far, from the first, while the session keeps them (TTraceOptions::attentive);
+  // KeepsLines() is false once it has let them go, or never kept them.
+  const std::vector<std::string>& Lines() const { return lines_; }
+  bool KeepsLines() const { return keepLines_; }
   // Checks a drive mark of a ride file against this drive; throws TTraceLineError when the drive
   // went otherwise here or the mark cannot be read. Any other line is let through.
   void CheckDriveMark(const std::string& line);
@@ -79,6 +95,11 @@ class TTraceSession {
   const TRideWatch& Watch() const { return watch_; }
 
  private:
+  void RunCommand(const std::string& line, std::ostream& out);
+  void Keep(const std::string& line);
+  // Each hazard's attentive gap, in the order `report` lists them: none for a hazard never seen,
+  // and for every one when the session did not keep its lines.
+  std::vector<std::optional<double>> AttentiveGaps() const;
   long long Count(const std::string& s);
   template <typename F>
   void Guard(F&& f);
@@ -100,4 +121,7 @@ class TTraceSession {
   // is kept unless the options ask for it.
   TRideWatch watch_{form_, &lesson_, options_.keepTelemetry, &course_};
   std::optional<TLessonLibrary> lessons_;  // read at the first `lesson`
+  std::function<bool()> step_;
+  bool keepLines_ = options_.attentive;
+  std::vector<std::string> lines_;
 };
