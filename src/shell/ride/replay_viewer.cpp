@@ -14,7 +14,9 @@
 #include "shell/window/main_window.h"
 #include "shell/view/pictures.h"
 #include "shell/audio/replay_sound.h"
+#include "app/catalogue.h"
 #include "app/phases/camera_keys.h"
+#include "shell/view/theme.h"
 #include "ride/ride_file.h"
 #include "sim/mission.h"
 #include "sim/units.h"
@@ -133,7 +135,9 @@ std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std
   return std::nullopt;
 }
 
-TReplay::TReplay(TReplayScript script) : script_(std::move(script)) {
+TReplay::TReplay(TReplayScript script)
+    : script_(std::move(script)),
+      story_(CollectLessonStory(script_.lines, script_.timerEvents, script_.options)) {
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &TReplay::OnTimer);
   seekTimer_.setSingleShot(true);
@@ -231,6 +235,8 @@ void TReplay::ApplyCamera() {
 
 void TReplay::Show(bool cut) {
   if (!window_) return;
+  // The replay's own views are written before the pass that shows them, and glide with it.
+  if (!story_.Empty()) views_.Show(view_, position_, *session_, cut);
   if (cut && window_->View().Smoothing()) {
     // A new smoother starts from the poses as they are: nothing glides from the old moment.
     window_->View().EnableSmoothing(0.1 / speed_);
@@ -305,8 +311,23 @@ void TReplay::Press(int key) {
     case Qt::Key_2:
       // The ride's own camera keys: c turns from the camera that shows.
       camera_ = CameraForKey(CameraCharacter(key), Form().CameraMode());
+      view_ = TReplayView::Rider;
       ApplyCamera();
       Show(/*cut=*/true);
+      break;
+    case Qt::Key_B:
+      SetView(view_ == TReplayView::Above ? TReplayView::Rider : TReplayView::Above);
+      break;
+    case Qt::Key_O:
+      SetView(view_ == TReplayView::Seat ? TReplayView::Rider : TReplayView::Seat);
+      break;
+    case Qt::Key_N:
+      // To the next hazard's onset after the moment aimed at, as the other seeks go.
+      for (const THazardStory& h : story_.hazards)
+        if (h.onset && *h.onset > Aimed()) {
+          Aim(*h.onset);
+          break;
+        }
       break;
     case Qt::Key_Escape:
       QCoreApplication::quit();
@@ -314,6 +335,12 @@ void TReplay::Press(int key) {
     default:
       break;
   }
+}
+
+void TReplay::SetView(TReplayView view) {
+  if (story_.Empty()) return;
+  view_ = view;
+  Show(/*cut=*/true);
 }
 
 bool TReplay::eventFilter(QObject* watched, QEvent* event) {
@@ -347,10 +374,56 @@ void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
     for (const auto& d : script_.drives)
       drives.push_back({SecondsFromTicks(d.from), SecondsFromTicks(d.to)});
     bar_->SetDrives(std::move(drives));
+    ShowLessonOnBar();
   }
+  if (!story_.Empty()) views_.Attach(window);
   Show(/*cut=*/true);
   SetSpeed(1);
   SetPaused(script_.length == 0);
+}
+
+void TReplay::ShowLessonOnBar() {
+  if (story_.Empty()) return;
+  const bool english = Form().English();
+  QString title;
+  std::vector<TReplayBarModel::TMoment> moments;
+  QVariantList legend;
+  const auto entry = [&](const TTextPair& text, const char* colour, const QString& moment, int n) {
+    const QString line = QString::fromUtf8(Text(text, english));
+    legend.push_back(QVariantMap{
+        {QStringLiteral("text"), n > 0 ? line.arg(moment).arg(n) : line},
+        {QStringLiteral("colour"), QString::fromLatin1(colour)}});
+  };
+  int number = 0;
+  for (const THazardStory& h : story_.hazards) {
+    ++number;
+    const QString name = QString::fromStdString(h.lessonTitle.In(english));
+    if (!title.contains(name)) title += (title.isEmpty() ? QString() : QStringLiteral(" · ")) + name;
+    const auto at = [&](const std::optional<long long>& p, const char* colour,
+                        const TTextPair& text) {
+      if (!p) return;
+      moments.push_back({SecondsFromTicks(static_cast<double>(*p)), colour});
+      entry(text, colour, TReplayBarModel::Clock(SecondsFromTicks(static_cast<double>(*p))),
+            number);
+    };
+    at(h.onset, theme::kReplayOnset, texts::replay::kOnset);
+    at(h.visible, theme::kReplaySeen, texts::replay::kSeen);
+    at(h.reaction, theme::kReplayReaction, texts::replay::kReaction);
+    // The road shows these two as well; the bar's track only the three moments of the timing.
+    if (h.lastBrake)
+      entry(texts::replay::kLastBrake, theme::kReplayLastBrake,
+            TReplayBarModel::Clock(SecondsFromTicks(static_cast<double>(*h.lastBrake))), number);
+    if (h.stop)
+      entry(h.contact ? texts::replay::kContact : texts::replay::kStop,
+            h.contact ? theme::kReplayContact : theme::kReplayStop,
+            TReplayBarModel::Clock(SecondsFromTicks(static_cast<double>(*h.stop))), number);
+  }
+  entry(texts::replay::kSightBlocked, theme::kReplayBlocked, QString(), 0);
+  entry(texts::replay::kSightClear, theme::kReplaySeen, QString(), 0);
+  entry(texts::replay::kActorPath, theme::kReplayActorPath, QString(), 0);
+  entry(texts::replay::kConflict, theme::kReplayConflict, QString(), 0);
+  bar_->SetLesson(title, QString::fromUtf8(Text(texts::replay::kKeys, english)), std::move(moments),
+                  std::move(legend));
 }
 
 void TReplay::UpdateBar() {
@@ -368,8 +441,8 @@ void TReplay::UpdateBar() {
                .arg(in ? QString() : QStringLiteral(" (ended)"));
   }
   if (script_.drives.empty()) text = QStringLiteral("no drive");
-  bar_->Show(
-      {SecondsFromTicks(position_), SecondsFromTicks(script_.length), speed_, paused_, text});
+  bar_->Show({SecondsFromTicks(position_), SecondsFromTicks(script_.length), speed_, paused_, text,
+              view_ == TReplayView::Above});
 }
 
 long long ReplayPositionOf(const std::vector<TReplayScript::TDrive>& drives, int drive,
