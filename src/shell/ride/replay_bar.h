@@ -34,7 +34,7 @@ class TReplayBarModel : public QAbstractListModel {
     double length = 0;  // seconds the whole ride file lasts
     double speed = 1;
     bool paused = false;
-    QString drive;  // which drive the replay is in, and how it stands
+    QString drive;             // which drive the replay is in, and how it stands
     bool legendShown = false;  // the view from above is shown
   };
   // A lesson's moment on the track: an onset, the moment it could first be seen, a reaction.

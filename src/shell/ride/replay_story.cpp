@@ -67,11 +67,11 @@ class TCollector {
       if (story_.rows.empty()) story_.from = position;
       carry_.x += d.dx;
       carry_.z += d.dz;
-      story_.rows.push_back({part_,
-                             {form.scooterBody.Position.X + carry_.x,
-                              form.scooterBody.Position.Z + carry_.z,
-                              form.scooterBody.RotationAngle.Y()},
-                             carry_});
+      story_.rows.push_back(
+          {part_,
+           {form.scooterBody.Position.X + carry_.x, form.scooterBody.Position.Z + carry_.z,
+            form.scooterBody.RotationAngle.Y()},
+           carry_});
     }
     if (story_.rows.empty()) return;
     const std::vector<THazardResult> results = engine->Results();
@@ -83,7 +83,8 @@ class TCollector {
         s.visible = position;
         if (r.windowMs) s.lastBrake = position + TicksOfMs(*r.windowMs);
       }
-      if (r.reactionMs && s.visible && !s.reaction) s.reaction = *s.visible + TicksOfMs(*r.reactionMs);
+      if (r.reactionMs && s.visible && !s.reaction)
+        s.reaction = *s.visible + TicksOfMs(*r.reactionMs);
       if (!s.stop && s.visible) {
         if (r.contact) {
           s.stop = position;

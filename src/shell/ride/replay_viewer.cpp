@@ -390,15 +390,15 @@ void TReplay::ShowLessonOnBar() {
   QVariantList legend;
   const auto entry = [&](const TTextPair& text, const char* colour, const QString& moment, int n) {
     const QString line = QString::fromUtf8(Text(text, english));
-    legend.push_back(QVariantMap{
-        {QStringLiteral("text"), n > 0 ? line.arg(moment).arg(n) : line},
-        {QStringLiteral("colour"), QString::fromLatin1(colour)}});
+    legend.push_back(QVariantMap{{QStringLiteral("text"), n > 0 ? line.arg(moment).arg(n) : line},
+                                 {QStringLiteral("colour"), QString::fromLatin1(colour)}});
   };
   int number = 0;
   for (const THazardStory& h : story_.hazards) {
     ++number;
     const QString name = QString::fromStdString(h.lessonTitle.In(english));
-    if (!title.contains(name)) title += (title.isEmpty() ? QString() : QStringLiteral(" · ")) + name;
+    if (!title.contains(name))
+      title += (title.isEmpty() ? QString() : QStringLiteral(" · ")) + name;
     const auto at = [&](const std::optional<long long>& p, const char* colour,
                         const TTextPair& text) {
       if (!p) return;

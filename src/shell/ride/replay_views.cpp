@@ -15,15 +15,19 @@ namespace {
 
 // From above: this high over the road, over a point this far ahead of the scooter, so that the
 // scooter sits in the lower part of the picture and the street it rides into fills the rest.
-constexpr double kAboveHeight = 30;
-constexpr double kAboveAhead = 10;
+constexpr double kAboveHeight = 48;
+constexpr double kAboveAhead = 12.5;
 // From another road user's seat: the eyes at this share of its height (a driver's in the car, a
 // child's under its hair), a little down from level; a car's driver sits right of its middle.
+// The camera sees nothing nearer than its own body's reach (a driver's roof and pillars, a
+// child's head), so that its body does not fill the picture; a car's bonnet still shows.
 constexpr double kEyeShareOfHeight = 0.8;
-constexpr double kDriverAcross = 0.22;  // of the car's width
+constexpr double kDriverAcross = 0.22;                                   // of the car's width
+constexpr double kDriverNear = 1.3, kChildNear = 0.3, kAboveNear = 0.1;  // units
+constexpr double kHeadTurnDegrees = 100;  // how far round from its heading it looks for traffic
 constexpr float kSeatPitch = 356;
 // The marks: how wide, how far apart the dots of a path and the dashes of a blocked line lie.
-constexpr double kLineWidth = 0.28, kPathDot = 0.45, kPathEvery = 1.2, kDash = 0.6;
+constexpr double kLineWidth = 0.4, kPathDot = 0.45, kPathEvery = 1.2, kDash = 0.6;
 constexpr double kMarkBar = 2.2, kMarkDisc = 0.9, kConflictCross = 2;
 // Raised a hair above the road (Y up, units), each mark a little over the one before it so that
 // none flickers into another.
@@ -176,17 +180,19 @@ void TReplayViews::Show(TReplayView view, long long position, TTraceSession& ses
     if (model_) model_->Set({});
   }
   if (view != shown_)
-    sceneView_->setProperty("camera", QVariant::fromValue(view == TReplayView::Rider
-                                                              ? riderCamera_.data()
-                                                              : replayCamera_.data()));
+    sceneView_->setProperty("camera",
+                            QVariant::fromValue(view == TReplayView::Rider ? riderCamera_.data()
+                                                                           : replayCamera_.data()));
   shown_ = view;
 }
 
 void TReplayViews::PlaceAbove(const TForm1& form) {
   // Looking straight down, the street ahead up the picture: the scene's +Z is the main street's
   // way, and the scooter turns under a still picture rather than the town turning about it.
+  replayCamera_->setProperty("clipNear", kAboveNear);
   const TPoint3D& s = form.scooterBody.Position;
-  camera_.Position = {s.X, static_cast<float>(-kAboveHeight), static_cast<float>(s.Z + kAboveAhead)};
+  camera_.Position = {s.X, static_cast<float>(-kAboveHeight),
+                      static_cast<float>(s.Z + kAboveAhead)};
   camera_.RotationAngle.SetX(0);
   camera_.RotationAngle.SetZ(0);
   camera_.RotationAngle.SetY(0);
@@ -204,22 +210,20 @@ bool TReplayViews::PlaceSeat(const THazardStory& hazard, long long position,
   const double h = a.headingDegrees * kRadiansPerDegree;
   const double across = a.kind == TActorKind::Car ? kDriverAcross * size.width : 0;
   const double ex = a.x + across * std::cos(h), ez = a.z - across * std::sin(h);
-  // It looks between where its way goes (the conflict point; its heading before there is one)
-  // and where the scooter comes from: where a road user about to cross looks for traffic.
-  double wx = std::sin(h), wz = std::cos(h);
-  if (hazard.conflict) {
-    const double cx = hazard.conflict->x - row->carry.x - ex, cz = hazard.conflict->z - row->carry.z - ez;
-    const double c = std::hypot(cx, cz);
-    if (c > 1) wx = cx / c, wz = cz / c;
-  }
+  replayCamera_->setProperty("clipNear", a.kind == TActorKind::Car ? kDriverNear : kChildNear);
+  // It looks for the traffic it is about to meet: toward the scooter while that is no further
+  // round from its heading than a head turns; otherwise where it goes (a child stepping out
+  // looks ahead, and a car ahead's driver at the road in front).
+  double look = a.headingDegrees;
   const TPoint3D& s = session.Form().scooterBody.Position;
-  const double sx = s.X - ex, sz = s.Z - ez, sl = std::hypot(sx, sz);
-  if (sl > 0) wx += sx / sl, wz += sz / sl;
+  const double toScooter = Degrees(std::atan2(s.X - ex, s.Z - ez));
+  const double off = std::remainder(toScooter - a.headingDegrees, 360.0);
+  if (std::abs(off) <= kHeadTurnDegrees) look = toScooter;
   camera_.Position = {static_cast<float>(ex), static_cast<float>(-kEyeShareOfHeight * size.height),
                       static_cast<float>(ez)};
   camera_.RotationAngle.SetX(0);
   camera_.RotationAngle.SetZ(0);
-  camera_.RotationAngle.SetY(static_cast<float>(Degrees(std::atan2(wx, wz))));
+  camera_.RotationAngle.SetY(static_cast<float>(std::fmod(look + 360.0, 360.0)));
   camera_.RotationAngle.SetX(kSeatPitch);
   return true;
 }
@@ -245,7 +249,7 @@ void TReplayViews::Draw(long long position, TTraceSession& session, const TLesso
       // A cross, so that the actor standing on it still shows.
       for (const double turn : {45.0, 135.0})
         marks.push_back({h.conflict->x, h.conflict->z, turn, kLineWidth, kConflictCross,
-                         theme::kReplayConflict, false, 1});
+                         theme::kReplayConflict, false, 0.75});
     }
     const auto mark = [&](const std::optional<long long>& at, const char* colour) {
       if (!at) return;
@@ -271,13 +275,36 @@ void TReplayViews::Draw(long long position, TTraceSession& session, const TLesso
     std::vector<TSightBox> boxes = TownSightBoxes(form);
     for (size_t i = 0; i < engine->Actors().size(); ++i)
       if (i != shown->actor) boxes.push_back(SightBoxOf(engine->Actors()[i]));
-    const TPoint3D target{static_cast<float>(actor.x), static_cast<float>(-(box.bottom + box.top) / 2),
+    // Blocked, toward its middle, ending at the first box on the way. Clear, toward the point of
+    // it nearest the eye with nothing between (a car's nose past the corner building, a child's
+    // shoulder past the parked car): the part that came into sight.
+    const TPoint3D middle{static_cast<float>(actor.x),
+                          static_cast<float>(-(box.bottom + box.top) / 2),
                           static_cast<float>(actor.z)};
+    TPoint3D target = middle;
+    const bool clear = shown->visible && position >= *shown->visible;
+    if (clear) {
+      const double h = box.headingDegrees * kRadiansPerDegree;
+      double nearest = -1;
+      for (const double across : {-0.5, 0.0, 0.5})
+        for (const double along : {-0.5, 0.0, 0.5}) {
+          const TPoint3D p{static_cast<float>(box.x + across * box.width * std::cos(h) +
+                                              along * box.length * std::sin(h)),
+                           middle.Y,
+                           static_cast<float>(box.z - across * box.width * std::sin(h) +
+                                              along * box.length * std::cos(h))};
+          const double d = std::hypot(p.X - eye.position.X, p.Z - eye.position.Z);
+          if ((nearest < 0 || d < nearest) && Reach(eye, p, boxes) == 1) {
+            nearest = d;
+            target = p;
+          }
+        }
+    }
     TSightLineMark line;
     line.eye = {eye.position.X + row.carry.x, eye.position.Z + row.carry.z};
-    line.actor = {actor.x + row.carry.x, actor.z + row.carry.z};
-    line.clear = shown->visible && position >= *shown->visible;
-    line.reach = line.clear ? 1 : Reach(eye, target, boxes);
+    line.actor = {target.X + row.carry.x, target.Z + row.carry.z};
+    line.clear = clear;
+    line.reach = clear ? 1 : Reach(eye, target, boxes);
     if (line.clear) {
       AddStrip(marks, line.eye, line.actor, theme::kReplaySeen, kLineWidth);
     } else {
