@@ -642,6 +642,42 @@ TEST_F(Replay, TheBarTellsTheLessonAndNJumpsToTheNextOnset) {
   EXPECT_EQ(replay->Position(), *r.onsetTick);
 }
 
+// A course of five hazards, each braked for 0.6 s after it could be seen and ridden on from: the
+// bar marks all five and names the lesson ridden at the moment, in the ride's language; n goes
+// from each onset to the next; from above, only the marks of the lesson ridden then show.
+TEST_F(Replay, ACourseTellsEachHazardAndNGoesFromOneOnsetToTheNext) {
+  std::string ride = kHeader + "course 7\nkey a\nkey i\nkey z\nkey up 2\n";
+  for (const int ticks : {227, 185, 429, 304, 203})
+    ride += "tick " + std::to_string(ticks) + "\nkey down 2\nkey a 3\ntick 54\nkey z 3\nkey up 2\n";
+  ride += "tick 1382\n";
+  ride.replace(ride.find("language: en"), 12, "language: ja");
+  Open(ride);
+  if (HasFatalFailure()) return;
+  const std::vector<THazardStory>& hazards = replay->Story().hazards;
+  ASSERT_EQ(hazards.size(), 5u);
+  TReplayBarModel* bar = window->rootObject()->findChild<TReplayBarModel*>();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->MomentTimes().size(), 15u);
+  Key(Qt::Key_Home);
+  Key(Qt::Key_B);
+  for (const THazardStory& h : hazards) {
+    Key(Qt::Key_N);
+    ASSERT_TRUE(h.onset && h.visible && h.reaction && h.stop) << h.lessonId;
+    EXPECT_FALSE(h.contact) << h.lessonId;
+    EXPECT_EQ(replay->Position(), *h.onset) << h.lessonId;
+    EXPECT_EQ(replay->Views().HazardAt(replay->Position()), &h);
+    EXPECT_EQ(bar->Lesson().toStdString(), h.lessonTitle.japanese);
+    // One seen mark: this lesson's.
+    int seen = 0;
+    for (const TRoadMark& m : replay->Views().Marks())
+      seen += m.round && std::string(m.colour) == theme::kReplaySeen;
+    EXPECT_EQ(seen, 1) << h.lessonId;
+  }
+  const long long last = replay->Position();
+  Key(Qt::Key_N);
+  EXPECT_EQ(replay->Position(), last);
+}
+
 // A ride with no lesson: no title, no moments, no legend, no story; the view keys keep the
 // rider's view and the picture, n does not move, and the ride ends as the trace tool's.
 TEST_F(Replay, ARideWithNoLessonShowsNoneOfItAndRidesAsBefore) {

@@ -21,6 +21,9 @@ bool NamesALesson(const std::string& line) {
   return (in >> word) && (word == "lesson" || word == "course");
 }
 
+// The story goes on this long (10 s) after its lesson is over.
+constexpr int kTicksAfterTheEnd = 100;
+
 long long TicksOfMs(std::int64_t ms) {
   return std::llround(static_cast<double>(ms) / 1000.0 * kTicksPerSecond);
 }
@@ -41,6 +44,12 @@ class TCollector {
       return;
     }
     if (ended_) return;  // a story a drive: the first drive with a lesson
+    // A while after the lesson is over, for its stop to show; not the rest of a long drive.
+    overTicks_ = engine->Phase() == TLessonPhase::Over ? overTicks_ + (ticked ? 1 : 0) : 0;
+    if (overTicks_ > kTicksAfterTheEnd) {
+      ended_ = true;
+      return;
+    }
     // A new lesson of the ride: another id, or its drive's clock gone back.
     if (!seen_ || engine->Lesson()->id != lessonId_ || engine->Tick() < lastTick_) {
       if (seen_) ++part_;
@@ -110,6 +119,7 @@ class TCollector {
   bool seen_ = false, ended_ = false;
   std::string lessonId_;
   int lastTick_ = 0;
+  int overTicks_ = 0;
   size_t part_ = 0, first_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <algorithm>
@@ -43,6 +44,10 @@ class TNullBuffer : public std::streambuf {
 char32_t CameraCharacter(int qtKey) {
   return qtKey == Qt::Key_C ? U'c' : qtKey == Qt::Key_1 ? U'1' : U'2';
 }
+
+// A lesson's replay's own keys: from above, from the other road user's seat, the next hazard.
+constexpr int kAboveKey = Qt::Key_B, kSeatKey = Qt::Key_O, kNextHazardKey = Qt::Key_N;
+QString KeyName(int qtKey) { return QKeySequence(qtKey).toString().toLower(); }
 
 constexpr long long kSeekStep = 100;  // 10 s of 100 ms timer events
 constexpr double kSlowest = 0.25, kFastest = 8;
@@ -315,13 +320,13 @@ void TReplay::Press(int key) {
       ApplyCamera();
       Show(/*cut=*/true);
       break;
-    case Qt::Key_B:
+    case kAboveKey:
       SetView(view_ == TReplayView::Above ? TReplayView::Rider : TReplayView::Above);
       break;
-    case Qt::Key_O:
+    case kSeatKey:
       SetView(view_ == TReplayView::Seat ? TReplayView::Rider : TReplayView::Seat);
       break;
-    case Qt::Key_N:
+    case kNextHazardKey:
       // To the next hazard's onset after the moment aimed at, as the other seeks go.
       for (const THazardStory& h : story_.hazards)
         if (h.onset && *h.onset > Aimed()) {
@@ -383,51 +388,54 @@ void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
 }
 
 void TReplay::ShowLessonOnBar() {
-  if (story_.Empty()) return;
+  // In the language the form speaks at the moment shown, and of the lesson ridden then (a course
+  // rides several): told again when either changes.
+  const THazardStory* shown = views_.HazardAt(position_);
+  if (!shown) return;
   const bool english = Form().English();
-  QString title;
+  if (barTold_ && barTold_->first == english && barTold_->second == shown->part) return;
+  barTold_ = {english, shown->part};
   std::vector<TReplayBarModel::TMoment> moments;
   QVariantList legend;
-  const auto entry = [&](const TTextPair& text, const char* colour, const QString& moment, int n) {
-    const QString line = QString::fromUtf8(Text(text, english));
-    legend.push_back(QVariantMap{{QStringLiteral("text"), n > 0 ? line.arg(moment).arg(n) : line},
+  const auto entry = [&](const TTextPair& text, const char* colour,
+                         const std::optional<long long>& at = std::nullopt, int number = 0) {
+    QString line = QString::fromUtf8(Text(text, english));
+    if (at)
+      line =
+          line.arg(TReplayBarModel::Clock(SecondsFromTicks(static_cast<double>(*at)))).arg(number);
+    legend.push_back(QVariantMap{{QStringLiteral("text"), line},
                                  {QStringLiteral("colour"), QString::fromLatin1(colour)}});
   };
   int number = 0;
   for (const THazardStory& h : story_.hazards) {
     ++number;
-    const QString name = QString::fromStdString(h.lessonTitle.In(english));
-    if (!title.contains(name))
-      title += (title.isEmpty() ? QString() : QStringLiteral(" · ")) + name;
-    const auto at = [&](const std::optional<long long>& p, const char* colour,
-                        const TTextPair& text) {
-      if (!p) return;
-      moments.push_back({SecondsFromTicks(static_cast<double>(*p)), colour});
-      entry(text, colour, TReplayBarModel::Clock(SecondsFromTicks(static_cast<double>(*p))),
-            number);
-    };
-    at(h.onset, theme::kReplayOnset, texts::replay::kOnset);
-    at(h.visible, theme::kReplaySeen, texts::replay::kSeen);
-    at(h.reaction, theme::kReplayReaction, texts::replay::kReaction);
-    // The road shows these two as well; the bar's track only the three moments of the timing.
-    if (h.lastBrake)
-      entry(texts::replay::kLastBrake, theme::kReplayLastBrake,
-            TReplayBarModel::Clock(SecondsFromTicks(static_cast<double>(*h.lastBrake))), number);
+    // The track shows every hazard's timing; the legend only the marks on the road now.
+    for (const auto& [at, colour] :
+         {std::pair{h.onset, theme::kReplayOnset}, std::pair{h.visible, theme::kReplaySeen},
+          std::pair{h.reaction, theme::kReplayReaction}})
+      if (at) moments.push_back({SecondsFromTicks(static_cast<double>(*at)), colour});
+    if (h.part != shown->part) continue;
+    entry(texts::replay::kOnset, theme::kReplayOnset, h.onset, number);
+    if (h.visible) entry(texts::replay::kSeen, theme::kReplaySeen, h.visible, number);
+    if (h.reaction) entry(texts::replay::kReaction, theme::kReplayReaction, h.reaction, number);
+    if (h.lastBrake) entry(texts::replay::kLastBrake, theme::kReplayLastBrake, h.lastBrake, number);
     if (h.stop)
       entry(h.contact ? texts::replay::kContact : texts::replay::kStop,
-            h.contact ? theme::kReplayContact : theme::kReplayStop,
-            TReplayBarModel::Clock(SecondsFromTicks(static_cast<double>(*h.stop))), number);
+            h.contact ? theme::kReplayContact : theme::kReplayStop, h.stop, number);
   }
-  entry(texts::replay::kSightBlocked, theme::kReplayBlocked, QString(), 0);
-  entry(texts::replay::kSightClear, theme::kReplaySeen, QString(), 0);
-  entry(texts::replay::kActorPath, theme::kReplayActorPath, QString(), 0);
-  entry(texts::replay::kConflict, theme::kReplayConflict, QString(), 0);
-  bar_->SetLesson(title, QString::fromUtf8(Text(texts::replay::kKeys, english)), std::move(moments),
+  entry(texts::replay::kSightBlocked, theme::kReplayBlocked);
+  entry(texts::replay::kSightClear, theme::kReplaySeen);
+  entry(texts::replay::kActorPath, theme::kReplayActorPath);
+  entry(texts::replay::kConflict, theme::kReplayConflict);
+  const QString keys = QString::fromUtf8(Text(texts::replay::kKeys, english))
+                           .arg(KeyName(kAboveKey), KeyName(kSeatKey), KeyName(kNextHazardKey));
+  bar_->SetLesson(QString::fromStdString(shown->lessonTitle.In(english)), keys, std::move(moments),
                   std::move(legend));
 }
 
 void TReplay::UpdateBar() {
   if (!bar_) return;
+  ShowLessonOnBar();
   QString text = QStringLiteral("no drive");
   for (size_t i = 0; i < script_.drives.size(); ++i) {
     const auto& d = script_.drives[i];

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ride/script_session.h"
@@ -104,6 +105,8 @@ class TReplay : public QObject {
   TLessonStory story_;
   TReplayViews views_{story_};
   TReplayView view_ = TReplayView::Rider;
+  // The language and the lesson (its part of the ride) the bar tells of.
+  std::optional<std::pair<bool, size_t>> barTold_;
   std::optional<TTraceSession> session_;
   size_t line_ = 0;           // the next line to run
   long long doneInLine_ = 0;  // timer events of that line already run
