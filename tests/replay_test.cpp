@@ -542,6 +542,20 @@ TEST_F(Replay, TheMarksStandWhereTheCoreHadTheScooterAtTheLessonsTicks) {
     EXPECT_NEAR(mark->x + node.Position.X, scooter.X, 1e-3) << m.colour;
     EXPECT_NEAR(mark->z + node.Position.Z, scooter.Z, 1e-3) << m.colour;
   }
+  // Later on the mark stays on the ground: it has come nearer by what the road has, as the
+  // form moved it in the ticks between.
+  replay->SeekTo(seen);
+  const float roadThen = replay->Form().mainRoad.Position.Z;
+  const unsigned placedThen = replay->Form().mainRoad.Placements;
+  const float scooterThen = replay->Form().scooterBody.Position.Z;
+  replay->SeekTo(seen + 15);
+  ASSERT_EQ(replay->Form().mainRoad.Placements, placedThen) << "the road was put anew between";
+  const TRoadMark* later = DiscOf(replay->Views().Marks(), theme::kReplaySeen);
+  ASSERT_TRUE(later);
+  EXPECT_NEAR(later->z + replay->Views().MarksNode().Position.Z,
+              scooterThen + (replay->Form().mainRoad.Position.Z - roadThen), 1e-3);
+  EXPECT_LT(replay->Form().mainRoad.Position.Z, roadThen - 5) << "the scooter hardly moved";
+
   ASSERT_TRUE(h.stop);
   EXPECT_FALSE(h.contact);
   replay->SeekTo(*h.stop - 1);
