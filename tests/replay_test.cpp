@@ -21,6 +21,9 @@
 #include "shell/ride/ride_session.h"
 #include "shell/app/program.h"
 #include "shell/ride/replay_viewer.h"
+#include "shell/view/theme.h"
+#include "lesson/sight_lines.h"
+#include "sim/units.h"
 #include "ride/state_dump.h"
 
 namespace {
@@ -400,6 +403,369 @@ TEST(ReplayFile, AFileCutMidLineReplaysUpToTheLineBeforeAndSaysSo) {
     EXPECT_EQ(script->length, c.length);
     EXPECT_EQ(script->note.rfind(c.note, 0), 0u) << script->note;
     EXPECT_EQ(script->note.empty(), std::string(c.note).empty()) << script->note;
+  }
+}
+
+// ---- a lesson's ride watched again: its views from above and from the other's seat ----------
+
+// A lesson ridden at its speed, the throttle closed and the brake applied 0.8 s after the hazard
+// could first be seen (`seen` is that tick, found by the trace tool), then on to a stop.
+std::string LessonRide(const std::string& lesson, int throttle, int seen) {
+  return kHeader + "lesson " + lesson + "\nkey a\nkey i\nkey z\nkey up " +
+         std::to_string(throttle) + "\ntick " + std::to_string(seen + 8) +
+         "\nkey down 3\nkey a 3\ntick 150\n";
+}
+struct TLessonCase {
+  const char* lesson;
+  int throttle, seen;
+};
+// The four lessons as shipped: the tick each hazard is first seen at that throttle.
+const TLessonCase kLessons[] = {{"child-behind-parked-car", 3, 65},
+                                {"crossing-car", 3, 149},
+                                {"oncoming-right-turn", 3, 149},
+                                {"sudden-braking-ahead", 2, 181}};
+
+// The session's own dump, as the trace tool prints it for `dump`.
+std::string SessionDump(TTraceSession& session) {
+  std::ostringstream out;
+  session.Run("dump", out);
+  return out.str();
+}
+std::string TraceDump(const std::string& ride) {
+  std::istringstream script(ride + "dump\n");
+  std::ostringstream traced, err;
+  EXPECT_EQ(RunTrace(script, traced, err, {}), 0) << err.str();
+  return traced.str();
+}
+
+// The scene's camera in use, as the 3-D view has it.
+QObject* SceneCamera(TMainWindow& window) {
+  QObject* view = window.rootObject()->findChild<QObject*>("sceneView");
+  return view ? view->property("camera").value<QObject*>() : nullptr;
+}
+
+// The lesson's results as the core has them at the end of the ride.
+std::vector<THazardResult> ResultsAtEnd(TReplay& replay) {
+  replay.SeekTo(replay.Length());
+  const TLessonEngine* engine = RidingEngine(replay.Session());
+  return engine ? engine->Results() : std::vector<THazardResult>{};
+}
+
+long long TicksOf(std::int64_t ms) { return ms / 100; }
+
+// The round mark of one colour (a scooter's moment), or nullptr.
+const TRoadMark* DiscOf(const std::vector<TRoadMark>& marks, const char* colour) {
+  for (const TRoadMark& m : marks)
+    if (m.round && std::string(m.colour) == colour) return &m;
+  return nullptr;
+}
+
+TEST_F(Replay, TheViewKeysGoFromAboveAndFromTheSeatBackToTheRidersAndLeaveTheRideAsItWas) {
+  const std::string ride = LessonRide("crossing-car", 3, 149);
+  Open(ride);
+  if (HasFatalFailure()) return;
+  QObject* rider = window->View().ItemFor("Camera1");
+  QObject* own = window->rootObject()->findChild<QObject*>("ReplayCamera");
+  ASSERT_TRUE(rider && own);
+  replay->SeekTo(145);
+  const QImage riders = Settled();
+  const struct {
+    int key;
+    TReplayView view;
+    QObject* camera;
+  } steps[] = {{Qt::Key_B, TReplayView::Above, own}, {Qt::Key_B, TReplayView::Rider, rider},
+               {Qt::Key_O, TReplayView::Seat, own},  {Qt::Key_B, TReplayView::Above, own},
+               {Qt::Key_O, TReplayView::Seat, own},  {Qt::Key_O, TReplayView::Rider, rider},
+               {Qt::Key_B, TReplayView::Above, own}, {Qt::Key_B, TReplayView::Rider, rider}};
+  for (const auto& s : steps) {
+    Key(s.key);
+    EXPECT_EQ(replay->View(), s.view) << "after key " << s.key;
+    EXPECT_EQ(SceneCamera(*window), s.camera) << "after key " << s.key;
+    EXPECT_EQ(replay->Views().MarksNode().Visible, s.view == TReplayView::Above);
+    EXPECT_EQ(replay->Position(), 145) << "a view key moved the replay";
+  }
+  Key(Qt::Key_B);
+  const QImage above = Settled();
+  Key(Qt::Key_O);
+  const QImage seat = Settled();
+  EXPECT_GT(MeanDifference(riders, above), 5) << "from above looks like the rider's view";
+  EXPECT_GT(MeanDifference(riders, seat), 5) << "the driver's seat looks like the rider's view";
+  EXPECT_GT(MeanDifference(above, seat), 5);
+  // Played on to the end in the other's seat: the form is the trace tool's, byte for byte.
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replay->Position() >= replay->Length(); }, 60000));
+  EXPECT_EQ(SessionDump(replay->Session()), TraceDump(ride));
+  // The ride's own camera keys give the rider's view back.
+  for (const int key : {Qt::Key_C, Qt::Key_1, Qt::Key_2}) {
+    Key(Qt::Key_B);
+    Key(key);
+    EXPECT_EQ(replay->View(), TReplayView::Rider) << "after key " << key;
+    EXPECT_EQ(SceneCamera(*window), rider) << "after key " << key;
+  }
+}
+
+// Each moment's mark stands where the core had the scooter at that moment's tick, and the moments
+// are the lesson's results: seen at visibleTick, the reaction reactionMs later, the last chance
+// to brake windowMs later, the stop where the speed first came to nothing.
+TEST_F(Replay, TheMarksStandWhereTheCoreHadTheScooterAtTheLessonsTicks) {
+  Open(LessonRide("child-behind-parked-car", 3, 65));
+  if (HasFatalFailure()) return;
+  const std::vector<THazardResult> results = ResultsAtEnd(*replay);
+  ASSERT_EQ(results.size(), 1u);
+  const THazardResult& r = results[0];
+  ASSERT_TRUE(r.onsetTick && r.visibleTick && r.reactionMs && r.windowMs) << "no timing";
+  ASSERT_EQ(replay->Story().hazards.size(), 1u);
+  const THazardStory& h = replay->Story().hazards[0];
+  // The drive starts at the file's first timer event: its ticks are the replay's positions.
+  const long long seen = *r.visibleTick;
+  const struct {
+    std::optional<long long> at;
+    long long tick;
+    const char* colour;
+  } moments[] = {{h.visible, seen, theme::kReplaySeen},
+                 {h.reaction, seen + TicksOf(*r.reactionMs), theme::kReplayReaction},
+                 {h.lastBrake, seen + TicksOf(*r.windowMs), theme::kReplayLastBrake}};
+  EXPECT_EQ(h.onset, *r.onsetTick);
+  Key(Qt::Key_B);
+  for (const auto& m : moments) {
+    ASSERT_TRUE(m.at) << m.colour;
+    EXPECT_EQ(*m.at, m.tick) << m.colour;
+    replay->SeekTo(m.tick);
+    const TRoadMark* mark = DiscOf(replay->Views().Marks(), m.colour);
+    ASSERT_TRUE(mark) << "no mark " << m.colour;
+    // The marks' node stands where the world has been carried to: on it, the mark is the scooter.
+    const TModel3D& node = replay->Views().MarksNode();
+    const TPoint3D& scooter = replay->Form().scooterBody.Position;
+    EXPECT_NEAR(mark->x + node.Position.X, scooter.X, 1e-3) << m.colour;
+    EXPECT_NEAR(mark->z + node.Position.Z, scooter.Z, 1e-3) << m.colour;
+  }
+  // Later on the mark stays on the ground: it has come nearer by what the road has, as the
+  // form moved it in the ticks between.
+  replay->SeekTo(seen);
+  const float roadThen = replay->Form().mainRoad.Position.Z;
+  const unsigned placedThen = replay->Form().mainRoad.Placements;
+  const float scooterThen = replay->Form().scooterBody.Position.Z;
+  replay->SeekTo(seen + 15);
+  ASSERT_EQ(replay->Form().mainRoad.Placements, placedThen) << "the road was put anew between";
+  const TRoadMark* later = DiscOf(replay->Views().Marks(), theme::kReplaySeen);
+  ASSERT_TRUE(later);
+  EXPECT_NEAR(later->z + replay->Views().MarksNode().Position.Z,
+              scooterThen + (replay->Form().mainRoad.Position.Z - roadThen), 1e-3);
+  EXPECT_LT(replay->Form().mainRoad.Position.Z, roadThen - 5) << "the scooter hardly moved";
+
+  ASSERT_TRUE(h.stop);
+  EXPECT_FALSE(h.contact);
+  replay->SeekTo(*h.stop - 1);
+  EXPECT_GT(replay->Form().gdAcceleration, 0) << "the stop is the first tick at a standstill";
+  replay->SeekTo(*h.stop);
+  EXPECT_EQ(replay->Form().gdAcceleration, 0);
+  const TRoadMark* stop = DiscOf(replay->Views().Marks(), theme::kReplayStop);
+  ASSERT_TRUE(stop);
+  EXPECT_NEAR(stop->z + replay->Views().MarksNode().Position.Z,
+              replay->Form().scooterBody.Position.Z, 1e-3);
+  // The way the actor goes and where it crosses the scooter's are on the road.
+  EXPECT_GT(h.actorPath.size(), 10u);
+  EXPECT_TRUE(h.conflict);
+}
+
+// The sight line is drawn blocked up to the tick the core first had the hazard in sight, clear
+// from it; blocked, it ends where the first box stands between the eye and the actor.
+TEST_F(Replay, TheSightLineIsBlockedBeforeTheVisibleTickAndClearFromIt) {
+  for (const TLessonCase& c : kLessons) {
+    // The window of the last lesson shows its form: it goes first.
+    window.reset();
+    replay.reset();
+    Open(LessonRide(c.lesson, c.throttle, c.seen));
+    if (HasFatalFailure()) return;
+    const std::vector<THazardResult> results = ResultsAtEnd(*replay);
+    ASSERT_FALSE(results.empty());
+    ASSERT_TRUE(results[0].visibleTick) << c.lesson;
+    const long long seen = *results[0].visibleTick;
+    EXPECT_EQ(seen, c.seen) << c.lesson << ": the table's tick is not the core's";
+    Key(Qt::Key_B);
+    for (const long long at : {seen - 3, seen - 1, seen, seen + 1, seen + 10}) {
+      replay->SeekTo(at);
+      const std::optional<TSightLineMark>& line = replay->Views().SightLine();
+      ASSERT_TRUE(line) << c.lesson << " at " << at;
+      EXPECT_EQ(line->clear, at >= seen) << c.lesson << " at " << at;
+      const TEye eye = EyeOf(replay->Form());
+      EXPECT_NEAR(line->eye.x - replay->Story().RowAt(at)->carry.x, eye.position.X, 1e-3);
+      if (line->clear) {
+        EXPECT_EQ(line->reach, 1) << c.lesson;
+      }
+    }
+  }
+}
+
+// The crossing car, before its onset, stands behind the corner building: the blocked line ends
+// there, short of the car.
+TEST_F(Replay, ABlockedSightLineEndsAtTheBuildingBetween) {
+  Open(LessonRide("crossing-car", 3, 149));
+  if (HasFatalFailure()) return;
+  Key(Qt::Key_B);
+  replay->SeekTo(140);
+  const std::optional<TSightLineMark>& line = replay->Views().SightLine();
+  ASSERT_TRUE(line);
+  EXPECT_FALSE(line->clear);
+  EXPECT_LT(line->reach, 0.95) << "nothing stood between the eye and the car";
+  EXPECT_GT(line->reach, 0.05);
+}
+
+// The bar names the lesson and marks each hazard's onset, sight and reaction at the results'
+// ticks; n goes to the next onset as the other seeks go, and past the last stays.
+TEST_F(Replay, TheBarTellsTheLessonAndNJumpsToTheNextOnset) {
+  Open(LessonRide("oncoming-right-turn", 3, 149));
+  if (HasFatalFailure()) return;
+  const std::vector<THazardResult> results = ResultsAtEnd(*replay);
+  ASSERT_EQ(results.size(), 1u);
+  const THazardResult& r = results[0];
+  TReplayBarModel* bar = window->rootObject()->findChild<TReplayBarModel*>();
+  ASSERT_TRUE(bar);
+  const TLesson* lesson = RidingEngine(replay->Session())->Lesson();
+  EXPECT_EQ(bar->Lesson().toStdString(), lesson->title.english);
+  const std::vector<TReplayBarModel::TMoment>& moments = bar->MomentTimes();
+  ASSERT_EQ(moments.size(), 3u);
+  const double expected[] = {SecondsFromTicks(*r.onsetTick), SecondsFromTicks(*r.visibleTick),
+                             SecondsFromTicks(*r.visibleTick) + *r.reactionMs / 1000.0};
+  const char* colours[] = {theme::kReplayOnset, theme::kReplaySeen, theme::kReplayReaction};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(moments[i].time, expected[i], 1e-9) << i;
+    EXPECT_STREQ(moments[i].colour, colours[i]);
+  }
+  QCoreApplication::processEvents();
+  QQuickItem* cursor = window->rootObject()->findChild<QQuickItem*>("replayCursor");
+  ASSERT_TRUE(cursor);
+  QQuickItem* track = cursor->parentItem();
+  std::vector<double> shown;
+  for (QQuickItem* child : track->childItems())
+    if (child->objectName() == "replayMoment") shown.push_back(child->x());
+  ASSERT_EQ(shown.size(), 3u) << "the track does not show the three moments";
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_NEAR(shown[i], expected[i] / SecondsFromTicks(replay->Length()) * track->width(), 1e-6);
+
+  Key(Qt::Key_Home);
+  Key(Qt::Key_N);
+  EXPECT_EQ(replay->Position(), *r.onsetTick);
+  Key(Qt::Key_N);
+  EXPECT_EQ(replay->Position(), *r.onsetTick) << "n past the last onset moved the replay";
+  Key(Qt::Key_Left);
+  Key(Qt::Key_N);
+  EXPECT_EQ(replay->Position(), *r.onsetTick);
+}
+
+// A course of five hazards, each braked for 0.6 s after it could be seen and ridden on from: the
+// bar marks all five and names the lesson ridden at the moment, in the ride's language; n goes
+// from each onset to the next; from above, only the marks of the lesson ridden then show.
+TEST_F(Replay, ACourseTellsEachHazardAndNGoesFromOneOnsetToTheNext) {
+  std::string ride = kHeader + "course 7\nkey a\nkey i\nkey z\nkey up 2\n";
+  for (const int ticks : {227, 185, 429, 304, 203})
+    ride += "tick " + std::to_string(ticks) + "\nkey down 2\nkey a 3\ntick 54\nkey z 3\nkey up 2\n";
+  ride += "tick 1382\n";
+  ride.replace(ride.find("language: en"), 12, "language: ja");
+  Open(ride);
+  if (HasFatalFailure()) return;
+  const std::vector<THazardStory>& hazards = replay->Story().hazards;
+  ASSERT_EQ(hazards.size(), 5u);
+  TReplayBarModel* bar = window->rootObject()->findChild<TReplayBarModel*>();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->MomentTimes().size(), 15u);
+  Key(Qt::Key_Home);
+  Key(Qt::Key_B);
+  for (const THazardStory& h : hazards) {
+    Key(Qt::Key_N);
+    ASSERT_TRUE(h.onset && h.visible && h.reaction && h.stop) << h.lessonId;
+    EXPECT_FALSE(h.contact) << h.lessonId;
+    EXPECT_EQ(replay->Position(), *h.onset) << h.lessonId;
+    EXPECT_EQ(replay->Views().HazardAt(replay->Position()), &h);
+    EXPECT_EQ(bar->Lesson().toStdString(), h.lessonTitle.japanese);
+    // One seen mark: this lesson's.
+    int seen = 0;
+    for (const TRoadMark& m : replay->Views().Marks())
+      seen += m.round && std::string(m.colour) == theme::kReplaySeen;
+    EXPECT_EQ(seen, 1) << h.lessonId;
+  }
+  const long long last = replay->Position();
+  Key(Qt::Key_N);
+  EXPECT_EQ(replay->Position(), last);
+}
+
+// A ride with no lesson: no title, no moments, no legend, no story; the view keys keep the
+// rider's view and the picture, n does not move, and the ride ends as the trace tool's.
+TEST_F(Replay, ARideWithNoLessonShowsNoneOfItAndRidesAsBefore) {
+  Open(kRide);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(replay->Story().Empty());
+  EXPECT_TRUE(replay->Story().rows.empty()) << "a row a tick kept for a ride with no lesson";
+  TReplayBarModel* bar = window->rootObject()->findChild<TReplayBarModel*>();
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->Lesson().isEmpty());
+  EXPECT_TRUE(bar->MomentTimes().empty());
+  EXPECT_TRUE(bar->Legend().isEmpty());
+  replay->SeekTo(100);
+  const QImage before = Settled();
+  QObject* camera = SceneCamera(*window);
+  for (const int key : {Qt::Key_B, Qt::Key_O, Qt::Key_N}) {
+    Key(key);
+    EXPECT_EQ(replay->View(), TReplayView::Rider);
+    EXPECT_EQ(SceneCamera(*window), camera);
+    EXPECT_EQ(replay->Position(), 100);
+  }
+  EXPECT_LT(MeanDifference(before, Settled()), 0.5) << "a view key changed the picture";
+  replay->SeekTo(replay->Length());
+  EXPECT_EQ(SessionDump(replay->Session()), TraceDump(kRide));
+}
+
+// Every lesson seen from above shows its marks and its sight line; from the other road user's
+// seat the picture is another (the ball of a lesson has no eyes: there, the rider's view stays).
+// TORVELIN_REPLAY_PICTURES keeps the pictures, named by lesson.
+TEST_F(Replay, EachLessonFromAboveAndFromTheOthersSeat) {
+  for (const TLessonCase& c : kLessons) {
+    // The window of the last lesson shows its form: it goes first.
+    window.reset();
+    replay.reset();
+    Open(LessonRide(c.lesson, c.throttle, c.seen));
+    if (HasFatalFailure()) return;
+    replay->SeekTo(c.seen - 2);
+    Key(Qt::Key_B);
+    const QImage before = Settled();
+    replay->SeekTo(c.seen);
+    const QImage above = Settled();
+    Key(Qt::Key_B);
+    const QImage riders = Settled();
+    Key(Qt::Key_O);
+    const QImage seat = Settled();
+    EXPECT_EQ(replay->View(), TReplayView::Seat) << c.lesson;
+    replay->SeekTo(c.seen - 2);
+    const QImage seatBefore = Settled();
+    // The sight line's colour on the picture from above: blocked before the tick, clear at it.
+    const auto count = [](const QImage& image, const char* colour) {
+      const QColor want(QString::fromLatin1(colour));
+      int n = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor p = image.pixelColor(x, y);
+          n += std::abs(p.red() - want.red()) + std::abs(p.green() - want.green()) +
+                   std::abs(p.blue() - want.blue()) <
+               24;
+        }
+      return n;
+    };
+    const int clearBefore = count(before, theme::kReplaySeen),
+              clearAt = count(above, theme::kReplaySeen);
+    EXPECT_GT(count(before, theme::kReplayBlocked), 200) << c.lesson << ": no blocked sight line";
+    EXPECT_GT(clearAt, clearBefore + 200) << c.lesson << ": the sight line did not turn clear";
+    EXPECT_GT(MeanDifference(riders, seat), 5) << c.lesson;
+    if (const char* keep = std::getenv("TORVELIN_REPLAY_PICTURES")) {
+      above.save(QStringLiteral("%1/replay-above-%2.png").arg(QString::fromUtf8(keep), c.lesson));
+      before.save(
+          QStringLiteral("%1/replay-above-%2-before.png").arg(QString::fromUtf8(keep), c.lesson));
+      seat.save(QStringLiteral("%1/replay-seat-%2.png").arg(QString::fromUtf8(keep), c.lesson));
+      seatBefore.save(
+          QStringLiteral("%1/replay-seat-%2-before.png").arg(QString::fromUtf8(keep), c.lesson));
+    }
   }
 }
 

@@ -65,8 +65,8 @@ TEST(Options, ReadsLanguageHelpVersionAndRefusesTheRest) {
 
 TEST(Options, UsageListsEveryOption) {
   const std::string usage = UsageText("torvelin");
-  for (const char* name :
-       {"--lang", "--help", "--version", "--data-dir", "--no-record", "--dump-on-exit", "--replay"})
+  for (const char* name : {"--lang", "--help", "--version", "--data-dir", "--no-record",
+                           "--dump-on-exit", "--replay", "--replay-view"})
     EXPECT_NE(usage.find(name), std::string::npos) << name << " missing from the usage text";
   // Within 80 columns, the help of a long option wrapped under its column: nothing is lost.
   std::string flat;  // the usage with every run of blanks and line ends made one blank
@@ -87,6 +87,8 @@ TEST(Options, UsageListsEveryOption) {
         "error, over the ride or over seconds FROM to TO after the engine start",
         "--replay-from DRIVE:SECONDS with --replay, begin at SECONDS into drive DRIVE (1 for the "
         "first) of the ride",
+        "--replay-view VIEW with --replay, open in VIEW: rider (the rider's own), above (a "
+        "lesson's hazard from high above) or seat (from its other road user's seat)",
         "--lang en|ja language of the texts for this run (default: as set with F5, at first the "
         "system's)"})
     EXPECT_NE(flat.find(whole), std::string::npos) << whole << "\nin: " << flat;
@@ -96,6 +98,38 @@ TEST(Options, ReplayFromWithoutAReplayIsRefused) {
   EXPECT_EQ(ParseOptions({"--replay-from", "2:41.5"}).error,
             "--replay-from needs --replay FILE: it tells where to begin in that ride");
   EXPECT_EQ(ParseOptions({"--replay-from", "2:41.5", "--replay", "f"}).error, "");
+}
+
+// The view a replay opens in: one of three names, the last given winning, and only beside a ride
+// to watch.
+TEST(Options, ReplayViewNamesTheViewTheReplayOpensIn) {
+  const struct {
+    std::vector<std::string> args;
+    std::string view, error;
+  } cases[] = {
+      {{"--replay", "f"}, "", ""},
+      {{"--replay", "f", "--replay-view", "above"}, "above", ""},
+      {{"--replay-view=seat", "--replay", "f"}, "seat", ""},
+      {{"--replay", "f", "--replay-view", "above", "--replay-view", "rider"}, "rider", ""},
+      {{"--replay", "f", "--replay-view", "Above"},
+       "",
+       "--replay-view takes rider, above or seat, not 'Above'"},
+      {{"--replay", "f", "--replay-view", ""},
+       "",
+       "--replay-view takes rider, above or seat, not ''"},
+      {{"--replay-view", "above"},
+       "",
+       "--replay-view needs --replay FILE: it tells how to watch that ride"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    const TOptions o = ParseOptions(c.args);
+    EXPECT_EQ(o.error, c.error) << line;
+    if (c.error.empty()) {
+      EXPECT_EQ(o.replayView, c.view) << line;
+    }
+  }
 }
 
 // The report card's two file names; an option where the second should be is no file name. Given

@@ -640,4 +640,25 @@ inline constexpr TTextPair kDrivesKept = {
 inline constexpr TTextPair kListNote = {"The learners' list: %1", "教習生の一覧：%1"};
 }  // namespace learners
 
+// The explanation replay: its views of a lesson (the keys come from the replay's own list).
+namespace replay {
+// The keys of a lesson's replay: %1 from above, %2 the other's seat, %3 the next hazard.
+inline constexpr TTextPair kKeys = {
+    "Space play/pause  ←→ 10 s  ↑↓ speed  c 1 2 rider  %1 above  %2 other's seat  %3 next hazard",
+    "Space 再生/一時停止  ←→ 10秒  ↑↓ 速さ  c 1 2 運転者  %1 上から  %2 相手の席  %3 次の危険"};
+// The legend of the marks seen from above; %1 is the moment (the bar's clock), %2 the hazard's
+// number.
+inline constexpr TTextPair kOnset = {"H%2 sets in %1", "H%2 発生 %1"};
+inline constexpr TTextPair kSeen = {"H%2 first seen %1", "H%2 見えた %1"};
+inline constexpr TTextPair kReaction = {"H%2 reaction %1", "H%2 反応 %1"};
+inline constexpr TTextPair kLastBrake = {"H%2 last chance to brake %1", "H%2 止まれた最後 %1"};
+inline constexpr TTextPair kStop = {"H%2 stopped %1", "H%2 停止 %1"};
+inline constexpr TTextPair kContact = {"H%2 met the road user %1", "H%2 接触 %1"};
+inline constexpr TTextPair kSightBlocked = {"sight line: not in sight yet (ends where blocked)",
+                                            "視線：まだ見えない（さえぎる所まで）"};
+inline constexpr TTextPair kSightClear = {"sight line: in sight", "視線：見える"};
+inline constexpr TTextPair kActorPath = {"the road user's way", "相手の進路"};
+inline constexpr TTextPair kConflict = {"where the ways cross", "進路の交わる所"};
+}  // namespace replay
+
 }  // namespace texts

@@ -161,6 +161,12 @@ class TLessonEngine {
   // Whether what carries hazard `i` (its actor, or its brake lamps) was in sight in the tick just
   // run, once its onset has begun to show.
   bool HazardInSight(size_t i) const { return i < runs_.size() && runs_[i].inSight; }
+  // Where hazard `i`'s conflict point lies in the scene now; none for no such hazard, and before
+  // the onset of one whose conflict point is where its actor comes to rest.
+  std::optional<TScenePoint> ConflictPointOf(size_t i) const {
+    if (i >= runs_.size() || !runs_[i].conflict) return std::nullopt;
+    return ConflictPoint(runs_[i]);
+  }
   // What the scooter met in the tick just run, for the judge's list of collisions.
   std::optional<TLessonMsg> ContactThisTick() const { return contactThisTick_; }
 

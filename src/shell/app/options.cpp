@@ -95,6 +95,13 @@ std::string ApplyReplayFrom(TOptions& o, const std::string& v) {
   return {};
 }
 
+std::string ApplyReplayView(TOptions& o, const std::string& v) {
+  if (v != "rider" && v != "above" && v != "seat")
+    return "--replay-view takes rider, above or seat, not '" + v + "'";
+  o.replayView = v;
+  return {};
+}
+
 std::string ApplyReportPdf(TOptions& o, const std::string& v) {
   const auto nul = v.find('\0');
   const std::string ride = v.substr(0, nul);
@@ -151,6 +158,10 @@ const std::vector<TOptionRule>& Rules() {
       {"--replay-from", nullptr, "DRIVE:SECONDS", false,
        "with --replay, begin at SECONDS into drive DRIVE (1 for the first) of the ride",
        ApplyReplayFrom},
+      {"--replay-view", nullptr, "VIEW", false,
+       "with --replay, open in VIEW: rider (the rider's own), above (a lesson's hazard from high "
+       "above) or seat (from its other road user's seat)",
+       ApplyReplayView},
       {"--report-pdf", nullptr, "RIDEFILE OUT.pdf", false,
        "write the report card of a drive of the ride file RIDEFILE to OUT.pdf (A4), in the "
        "language of --lang or the settings, without a window, and exit",
@@ -286,6 +297,8 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
   // Without a ride to watch there is nothing to begin in: said, rather than ignored.
   if (options.replayDrive > 0 && options.replay.empty())
     options.error = "--replay-from needs --replay FILE: it tells where to begin in that ride";
+  else if (!options.replayView.empty() && options.replay.empty())
+    options.error = "--replay-view needs --replay FILE: it tells how to watch that ride";
   else if (options.reportDrive > 0 && options.reportRide.empty())
     options.error = "--drive needs --report-pdf RIDEFILE OUT.pdf: it tells which drive to print";
   else if (!options.exportCsv.empty() && !options.reportRide.empty())

@@ -37,6 +37,10 @@ struct TOptions {
   // Where the replay begins: SECONDS into drive DRIVE (from 1); 0 for the start of the file.
   int replayDrive = 0;
   double replaySeconds = 0;
+  // The view the replay opens in: the rider's own (none given), or "above" (a lesson's hazard
+  // seen from high above) or "seat" (from its other road user's seat). A ride with no lesson
+  // opens in the rider's view whatever is given.
+  std::string replayView;
   // `--report-pdf RIDEFILE OUT.pdf`: the report card of a drive of the ride file, written to OUT
   // without a window; empty for none. `reportDrive` the drive (from 1); 0 for the last.
   std::string reportRide;

@@ -70,6 +70,8 @@ int RunReplay(const TOptions& options, const std::string& soundBase) {
   replay.Attach(*window, &sound);
   if (options.replayDrive > 0)
     replay.SeekTo(ReplayPositionOf(script0Drives, options.replayDrive, options.replaySeconds));
+  if (options.replayView == "above") replay.SetView(TReplayView::Above);
+  if (options.replayView == "seat") replay.SetView(TReplayView::Seat);
   window->show();
   const int status = app.exec();
   window.reset();

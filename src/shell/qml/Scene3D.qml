@@ -85,4 +85,14 @@ Node {
     LessonActor { objectName: "LessonActor3" }
     LessonActor { objectName: "LessonActor4" }
     Policeman { objectName: "Model3D_Policeman" }
+
+    // The explanation replay's own camera (from above, from another road user's seat) and its
+    // marks on the road; neither shows in a ride. The replay writes both.
+    PerspectiveCamera {
+        objectName: "ReplayCamera"
+        fieldOfViewOrientation: PerspectiveCamera.Vertical
+        clipNear: 0.1
+        clipFar: 3000
+    }
+    ReplayMarks { objectName: "ReplayMarks"; visible: false }
 }

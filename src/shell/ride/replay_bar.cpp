@@ -13,6 +13,26 @@ void TReplayBarModel::SetDrives(std::vector<TDrive> drives) {
   endResetModel();
 }
 
+void TReplayBarModel::SetLesson(QString title, QString keys, std::vector<TMoment> moments,
+                                QVariantList legend) {
+  lesson_ = std::move(title);
+  keys_ = std::move(keys);
+  moments_ = std::move(moments);
+  legend_ = std::move(legend);
+  emit changed();
+}
+
+QVariantList TReplayBarModel::Moments() const {
+  QVariantList list;
+  for (const TMoment& m : moments_) {
+    const double along = state_.length > 0 ? std::min(1.0, m.time / state_.length) : 0;
+    // Two pixels wide, its left edge on the moment.
+    list.push_back(QVariantMap{{QStringLiteral("x"), along * trackWidth_},
+                               {QStringLiteral("colour"), QString::fromLatin1(m.colour)}});
+  }
+  return list;
+}
+
 void TReplayBarModel::Show(const TState& state) {
   const bool longer = state.length != state_.length;
   state_ = state;

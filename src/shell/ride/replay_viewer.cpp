@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <algorithm>
@@ -14,7 +15,9 @@
 #include "shell/window/main_window.h"
 #include "shell/view/pictures.h"
 #include "shell/audio/replay_sound.h"
+#include "app/catalogue.h"
 #include "app/phases/camera_keys.h"
+#include "shell/view/theme.h"
 #include "ride/ride_file.h"
 #include "sim/mission.h"
 #include "sim/units.h"
@@ -41,6 +44,10 @@ class TNullBuffer : public std::streambuf {
 char32_t CameraCharacter(int qtKey) {
   return qtKey == Qt::Key_C ? U'c' : qtKey == Qt::Key_1 ? U'1' : U'2';
 }
+
+// A lesson's replay's own keys: from above, from the other road user's seat, the next hazard.
+constexpr int kAboveKey = Qt::Key_B, kSeatKey = Qt::Key_O, kNextHazardKey = Qt::Key_N;
+QString KeyName(int qtKey) { return QKeySequence(qtKey).toString().toLower(); }
 
 constexpr long long kSeekStep = 100;  // 10 s of 100 ms timer events
 constexpr double kSlowest = 0.25, kFastest = 8;
@@ -133,7 +140,9 @@ std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std
   return std::nullopt;
 }
 
-TReplay::TReplay(TReplayScript script) : script_(std::move(script)) {
+TReplay::TReplay(TReplayScript script)
+    : script_(std::move(script)),
+      story_(CollectLessonStory(script_.lines, script_.timerEvents, script_.options)) {
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &TReplay::OnTimer);
   seekTimer_.setSingleShot(true);
@@ -231,6 +240,8 @@ void TReplay::ApplyCamera() {
 
 void TReplay::Show(bool cut) {
   if (!window_) return;
+  // The replay's own views are written before the pass that shows them, and glide with it.
+  if (!story_.Empty()) views_.Show(view_, position_, *session_, cut);
   if (cut && window_->View().Smoothing()) {
     // A new smoother starts from the poses as they are: nothing glides from the old moment.
     window_->View().EnableSmoothing(0.1 / speed_);
@@ -305,8 +316,23 @@ void TReplay::Press(int key) {
     case Qt::Key_2:
       // The ride's own camera keys: c turns from the camera that shows.
       camera_ = CameraForKey(CameraCharacter(key), Form().CameraMode());
+      view_ = TReplayView::Rider;
       ApplyCamera();
       Show(/*cut=*/true);
+      break;
+    case kAboveKey:
+      SetView(view_ == TReplayView::Above ? TReplayView::Rider : TReplayView::Above);
+      break;
+    case kSeatKey:
+      SetView(view_ == TReplayView::Seat ? TReplayView::Rider : TReplayView::Seat);
+      break;
+    case kNextHazardKey:
+      // To the next hazard's onset after the moment aimed at, as the other seeks go.
+      for (const THazardStory& h : story_.hazards)
+        if (h.onset && *h.onset > Aimed()) {
+          Aim(*h.onset);
+          break;
+        }
       break;
     case Qt::Key_Escape:
       QCoreApplication::quit();
@@ -314,6 +340,12 @@ void TReplay::Press(int key) {
     default:
       break;
   }
+}
+
+void TReplay::SetView(TReplayView view) {
+  if (story_.Empty()) return;
+  view_ = view;
+  Show(/*cut=*/true);
 }
 
 bool TReplay::eventFilter(QObject* watched, QEvent* event) {
@@ -347,14 +379,63 @@ void TReplay::Attach(TMainWindow& window, TReplaySound* sound) {
     for (const auto& d : script_.drives)
       drives.push_back({SecondsFromTicks(d.from), SecondsFromTicks(d.to)});
     bar_->SetDrives(std::move(drives));
+    ShowLessonOnBar();
   }
+  if (!story_.Empty()) views_.Attach(window);
   Show(/*cut=*/true);
   SetSpeed(1);
   SetPaused(script_.length == 0);
 }
 
+void TReplay::ShowLessonOnBar() {
+  // In the language the form speaks at the moment shown, and of the lesson ridden then (a course
+  // rides several): told again when either changes.
+  const THazardStory* shown = views_.HazardAt(position_);
+  if (!shown) return;
+  const bool english = Form().English();
+  if (barTold_ && barTold_->first == english && barTold_->second == shown->part) return;
+  barTold_ = {english, shown->part};
+  std::vector<TReplayBarModel::TMoment> moments;
+  QVariantList legend;
+  const auto entry = [&](const TTextPair& text, const char* colour,
+                         const std::optional<long long>& at = std::nullopt, int number = 0) {
+    QString line = QString::fromUtf8(Text(text, english));
+    if (at)
+      line =
+          line.arg(TReplayBarModel::Clock(SecondsFromTicks(static_cast<double>(*at)))).arg(number);
+    legend.push_back(QVariantMap{{QStringLiteral("text"), line},
+                                 {QStringLiteral("colour"), QString::fromLatin1(colour)}});
+  };
+  int number = 0;
+  for (const THazardStory& h : story_.hazards) {
+    ++number;
+    // The track shows every hazard's timing; the legend only the marks on the road now.
+    for (const auto& [at, colour] :
+         {std::pair{h.onset, theme::kReplayOnset}, std::pair{h.visible, theme::kReplaySeen},
+          std::pair{h.reaction, theme::kReplayReaction}})
+      if (at) moments.push_back({SecondsFromTicks(static_cast<double>(*at)), colour});
+    if (h.part != shown->part) continue;
+    entry(texts::replay::kOnset, theme::kReplayOnset, h.onset, number);
+    if (h.visible) entry(texts::replay::kSeen, theme::kReplaySeen, h.visible, number);
+    if (h.reaction) entry(texts::replay::kReaction, theme::kReplayReaction, h.reaction, number);
+    if (h.lastBrake) entry(texts::replay::kLastBrake, theme::kReplayLastBrake, h.lastBrake, number);
+    if (h.stop)
+      entry(h.contact ? texts::replay::kContact : texts::replay::kStop,
+            h.contact ? theme::kReplayContact : theme::kReplayStop, h.stop, number);
+  }
+  entry(texts::replay::kSightBlocked, theme::kReplayBlocked);
+  entry(texts::replay::kSightClear, theme::kReplaySeen);
+  entry(texts::replay::kActorPath, theme::kReplayActorPath);
+  entry(texts::replay::kConflict, theme::kReplayConflict);
+  const QString keys = QString::fromUtf8(Text(texts::replay::kKeys, english))
+                           .arg(KeyName(kAboveKey), KeyName(kSeatKey), KeyName(kNextHazardKey));
+  bar_->SetLesson(QString::fromStdString(shown->lessonTitle.In(english)), keys, std::move(moments),
+                  std::move(legend));
+}
+
 void TReplay::UpdateBar() {
   if (!bar_) return;
+  ShowLessonOnBar();
   QString text = QStringLiteral("no drive");
   for (size_t i = 0; i < script_.drives.size(); ++i) {
     const auto& d = script_.drives[i];
@@ -368,8 +449,8 @@ void TReplay::UpdateBar() {
                .arg(in ? QString() : QStringLiteral(" (ended)"));
   }
   if (script_.drives.empty()) text = QStringLiteral("no drive");
-  bar_->Show(
-      {SecondsFromTicks(position_), SecondsFromTicks(script_.length), speed_, paused_, text});
+  bar_->Show({SecondsFromTicks(position_), SecondsFromTicks(script_.length), speed_, paused_, text,
+              view_ == TReplayView::Above});
 }
 
 long long ReplayPositionOf(const std::vector<TReplayScript::TDrive>& drives, int drive,

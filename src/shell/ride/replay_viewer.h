@@ -9,10 +9,13 @@
 #include <QTimer>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ride/script_session.h"
 #include "shell/ride/replay_bar.h"
+#include "shell/ride/replay_story.h"
+#include "shell/ride/replay_views.h"
 #include "sim/instruments.h"
 
 class TMainWindow;
@@ -55,7 +58,9 @@ class TReplay : public QObject {
   double Speed() const { return speed_; }
   bool Paused() const { return paused_; }
 
-  // The replay's keys: Space, Left, Right, Up, Down, Home, c, 1, 2, Escape (Qt key codes).
+  // The replay's keys: Space, Left, Right, Up, Down, Home, c, 1, 2, Escape (Qt key codes); with
+  // a lesson in the ride also b (from above), o (from the other road user's seat) and n (to the
+  // next hazard's onset).
   void Press(int qtKey);
   // Runs the ride again from the start up to `position` timer events; the view cuts to it.
   void SeekTo(long long position);
@@ -64,6 +69,16 @@ class TReplay : public QObject {
   bool SeekPending() const { return aim_.has_value(); }
   // Runs made to a target, since the replay began (for the tests of the above).
   long long SeeksRun() const { return seeksRun_; }
+
+  // The view chosen: the rider's own cameras, from above or from the other road user's seat. A
+  // ride with no lesson has only the rider's.
+  void SetView(TReplayView view);
+  TReplayView View() const { return view_; }
+  // What the lesson's run ahead collected, and what the views drew last.
+  const TLessonStory& Story() const { return story_; }
+  const TReplayViews& Views() const { return views_; }
+  // The session the window shows (for the tests: its form and lesson as the core has them).
+  TTraceSession& Session() { return *session_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,7 +99,14 @@ class TReplay : public QObject {
   void Aim(long long target);
   void RunPendingSeek();
 
+  void ShowLessonOnBar();
+
   TReplayScript script_;
+  TLessonStory story_;
+  TReplayViews views_{story_};
+  TReplayView view_ = TReplayView::Rider;
+  // The language and the lesson (its part of the ride) the bar tells of.
+  std::optional<std::pair<bool, size_t>> barTold_;
   std::optional<TTraceSession> session_;
   size_t line_ = 0;           // the next line to run
   long long doneInLine_ = 0;  // timer events of that line already run

@@ -29,6 +29,18 @@ inline constexpr const char* kReplayDrive = "#4fa3e0";  // a drive on it
 inline constexpr const char* kReplayDriveStart = "#f0c040";  // where a drive starts
 inline constexpr const char* kReplayCursor = "#ffffff";      // where the replay is
 inline constexpr const char* kReplayText = "#ffffff";
+// A lesson's moments, on the bar's track and as marks on the road seen from above: each the same
+// colour in both places, so that the bar tells which mark is which.
+inline constexpr const char* kReplayOnset = "#4fc3f7";  // the hazard sets in
+inline constexpr const char* kReplaySeen = "#36d05a";   // it could first be seen; the sight clear
+inline constexpr const char* kReplayReaction = "#ffb020";  // the rider's slowing key
+inline constexpr const char* kReplayLastBrake =
+    "#c070ff";                                         // the last moment full braking stopped short
+inline constexpr const char* kReplayStop = "#ffffff";  // where the scooter stopped
+inline constexpr const char* kReplayContact = "#ff3b30";    // where it met the actor
+inline constexpr const char* kReplayBlocked = "#ff3b30";    // the sight line while it is blocked
+inline constexpr const char* kReplayActorPath = "#ffe04a";  // where the lesson's actor goes
+inline constexpr const char* kReplayConflict = "#ff40c0";   // where its way crosses the scooter's
 
 // The lessons' list and the chosen lesson's brief.
 inline constexpr const char* kLessonsPage = "#f2f3ef";

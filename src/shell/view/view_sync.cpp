@@ -253,6 +253,14 @@ TViewSync::TViewSync(TForm1& form, QQuickItem* root, QWindow* window, std::funct
   Sync();
 }
 
+void TViewSync::AddModel(TModel3D& model, QObject* item) {
+  nodes_.push_back({&model, TPropertyWriter(item), Bound(model)});
+  if (smoother_) {
+    smoother_->AddPose(PoseOf(model));
+    lastPlacements_.push_back(PlacementsOf(model));
+  }
+}
+
 TViewSync::TBoundProperties TViewSync::Bound(const TComponent& c) {
   TBoundProperties bound;
   for (const TProperty& p : PropertiesOf(c.Kind()))

@@ -94,6 +94,10 @@ class TViewSync : public QObject {
   TViewSync(TForm1& form, QQuickItem* root, QWindow* window, std::function<void()> changed,
             const std::vector<TModel3D*>& extraModels = {});
 
+  // Shows `model` through `item` from now on like the extra models: the replay's own camera and
+  // marks, made after the window was built.
+  void AddModel(TModel3D& model, QObject* item);
+
   // One pass over every component: Capture, then write what shows at this moment.
   void Sync(TSyncCause cause = TSyncCause::Event);
 
