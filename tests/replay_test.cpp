@@ -24,7 +24,9 @@
 #include "shell/view/theme.h"
 #include "lesson/sight_lines.h"
 #include "sim/units.h"
+#include "ride/attentive_rider.h"
 #include "ride/state_dump.h"
+#include "sim/speed.h"
 
 namespace {
 
@@ -694,6 +696,74 @@ TEST_F(Replay, ACourseTellsEachHazardAndNGoesFromOneOnsetToTheNext) {
 
 // A ride with no lesson: no title, no moments, no legend, no story; the view keys keep the
 // rider's view and the picture, n does not move, and the ride ends as the trace tool's.
+// The attentive rider: the same ride, the throttle closed and the brake put to full the expected
+// reaction after the child could first be seen. Its ghost stops where the same ride written so
+// stops, shows in every view from the moment the hazard could be seen, and `g` hides it and brings
+// it back.
+TEST_F(Replay, TheAttentiveRiderStopsWhereTheRideBrakingInTimeStopsAndGHidesIt) {
+  const TLessonCase& c = kLessons[0];  // the child behind the parked car
+  // Ridden into the child, never slowing.
+  const std::string ridden = kHeader + "lesson " + c.lesson + "\nkey a\nkey i\nkey z\nkey up " +
+                             std::to_string(c.throttle) + "\ntick 200\n";
+  // The same, braking in full at the attentive rider's tick.
+  const std::string braking = kHeader + "lesson " + c.lesson + "\nkey a\nkey i\nkey z\nkey up " +
+                              std::to_string(c.throttle) + "\ntick " +
+                              std::to_string(c.seen + kAttentiveReactionTicks) + "\nkey down " +
+                              std::to_string(c.throttle) + "\nkey a " + std::to_string(kFullBrake) +
+                              "\ntick 200\n";
+  std::string error;
+  auto script = LoadReplayScript(Write(braking, "braking.ride"), GetCurrentDir(), error);
+  ASSERT_TRUE(script) << error;
+  const TReplay inTime(std::move(*script));
+  ASSERT_EQ(inTime.Story().hazards.size(), 1u);
+  const THazardStory& braked = inTime.Story().hazards[0];
+  ASSERT_TRUE(braked.stop && !braked.contact) << "braking in time stops short of the child";
+  const std::optional<TGroundPose> stopped = inTime.Story().ScooterAt(*braked.stop);
+  ASSERT_TRUE(stopped);
+
+  Open(ridden);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(replay->Story().hazards.size(), 1u);
+  const THazardStory& h = replay->Story().hazards[0];
+  ASSERT_EQ(h.visible, c.seen) << "the table's tick is the one the core sees the child at";
+  ASSERT_FALSE(h.ghost.empty());
+  EXPECT_NEAR(h.ghost.back().x, stopped->x, 1e-3);
+  EXPECT_NEAR(h.ghost.back().z, stopped->z, 1e-3);
+  EXPECT_NEAR(h.ghost.back().headingDegrees, stopped->headingDegrees, 1e-3);
+  ASSERT_TRUE(h.attentiveGapMetres);
+  EXPECT_GT(*h.attentiveGapMetres, 0) << "the attentive rider stops short of the child";
+
+  // Riding as the rider did until the child could be seen: one scooter, no ghost.
+  replay->SeekTo(c.seen - 1);
+  EXPECT_FALSE(replay->Views().Ghost().Visible);
+  // Then beside the rider in the rider's own view, and from above with its marks.
+  const long long later = c.seen + kAttentiveReactionTicks + 5;
+  replay->SeekTo(later);
+  const TModel3D& ghost = replay->Views().Ghost();
+  ASSERT_TRUE(ghost.Visible);
+  const TLessonStory::TRow* row = replay->Story().RowAt(later);
+  ASSERT_TRUE(row);
+  const std::optional<TGroundPose> now = GhostAt(h, later);
+  ASSERT_TRUE(now);
+  EXPECT_NEAR(ghost.Position.X, now->x - row->carry.x, 1e-3);
+  EXPECT_NEAR(ghost.Position.Z, now->z - row->carry.z, 1e-3);
+  EXPECT_GT(replay->Form().scooterBody.Position.Z - ghost.Position.Z, 0.1)
+      << "braking, it has fallen behind the rider (the street runs toward +Z)";
+  Key(Qt::Key_B);
+  EXPECT_TRUE(ghost.Visible) << "shown in every view";
+  EXPECT_TRUE(DiscOf(replay->Views().Marks(), theme::kReplayGhost)) << "and marked from above";
+  Key(Qt::Key_G);
+  EXPECT_FALSE(ghost.Visible);
+  EXPECT_FALSE(DiscOf(replay->Views().Marks(), theme::kReplayGhost));
+  Key(Qt::Key_G);
+  EXPECT_TRUE(ghost.Visible);
+  // Long after its stop it stands where it stopped.
+  replay->SeekTo(later + 60);
+  const std::optional<TGroundPose> end = GhostAt(h, later + 60);
+  ASSERT_TRUE(end);
+  EXPECT_NEAR(end->z, h.ghost.back().z, 1e-9);
+}
+
 TEST_F(Replay, ARideWithNoLessonShowsNoneOfItAndRidesAsBefore) {
   Open(kRide);
   if (HasFatalFailure()) return;

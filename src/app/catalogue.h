@@ -642,10 +642,21 @@ inline constexpr TTextPair kListNote = {"The learners' list: %1", "教習生の�
 
 // The explanation replay: its views of a lesson (the keys come from the replay's own list).
 namespace replay {
-// The keys of a lesson's replay: %1 from above, %2 the other's seat, %3 the next hazard.
+// The keys of a lesson's replay: %1 from above, %2 the other's seat, %3 the next hazard, %4 the
+// attentive rider shown or not.
 inline constexpr TTextPair kKeys = {
-    "Space play/pause  ←→ 10 s  ↑↓ speed  c 1 2 rider  %1 above  %2 other's seat  %3 next hazard",
-    "Space 再生/一時停止  ←→ 10秒  ↑↓ 速さ  c 1 2 運転者  %1 上から  %2 相手の席  %3 次の危険"};
+    "Space play/pause  ←→ 10 s  ↑↓ speed  c 1 2 rider  %1 above  %2 other's seat  %3 next hazard  "
+    "%4 attentive rider",
+    "Space 再生/一時停止  ←→ 10秒  ↑↓ 速さ  c 1 2 運転者  %1 上から  %2 相手の席  %3 次の危険  "
+    "%4 注意深い運転者"};
+// The attentive rider in the legend from above: %1 its reaction in seconds, %2 its gap to the
+// road user where it stopped, in metres.
+inline constexpr TTextPair kGhost = {
+    "attentive rider: full brake %1 s after first seen, stops %2 m short",
+    "注意深い運転者：見えて%1秒後に全制動、%2 m手前で停止"};
+inline constexpr TTextPair kGhostMeets = {
+    "attentive rider: full brake %1 s after first seen, still meets it",
+    "注意深い運転者：見えて%1秒後に全制動でも接触"};
 // The legend of the marks seen from above; %1 is the moment (the bar's clock), %2 the hazard's
 // number.
 inline constexpr TTextPair kOnset = {"H%2 sets in %1", "H%2 発生 %1"};

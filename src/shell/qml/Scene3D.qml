@@ -95,4 +95,6 @@ Node {
         clipFar: 3000
     }
     ReplayMarks { objectName: "ReplayMarks"; visible: false }
+    // The attentive rider of the explanation replay: the same scooter, seen through.
+    Scooter { objectName: "ReplayGhost"; visible: false; opacity: 0.4 }
 }

@@ -1,10 +1,12 @@
 #include "shell/ride/replay_story.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <streambuf>
 
 #include "lesson/lesson_engine.h"
+#include "ride/attentive_rider.h"
 #include "sim/units.h"
 #include "world/world_motion.h"
 
@@ -174,4 +176,43 @@ TLessonStory CollectLessonStory(const std::vector<std::string>& lines,
   // A hazard the lesson never reached has nothing to draw.
   std::erase_if(story.hazards, [](const THazardStory& s) { return !s.onset; });
   return story;
+}
+
+void AddAttentiveRiders(TLessonStory& story, const std::vector<std::string>& lines,
+                        const TTraceOptions& options,
+                        const std::vector<std::pair<long long, long long>>& drives) {
+  for (size_t d = 0; d < drives.size(); ++d) {
+    const auto [from, to] = drives[d];
+    std::vector<THazardStory*> inDrive;
+    for (THazardStory& h : story.hazards)
+      if (h.visible && *h.visible >= from && *h.visible <= to) inDrive.push_back(&h);
+    if (inDrive.empty()) continue;
+    std::vector<TAttentiveRun> runs;
+    try {
+      runs = AttentiveRuns(lines, options, static_cast<int>(d + 1));
+    } catch (const std::exception&) {
+      return;  // the replay's own run has read every line: this is a fault of ours, not the file's
+    }
+    // The runs come in the order the hazards were ridden, as the story keeps them.
+    size_t next = 0;
+    for (THazardStory* h : inDrive) {
+      while (next < runs.size() && (runs[next].lesson != h->lessonId || !runs[next].visibleTick))
+        ++next;
+      if (next >= runs.size()) break;
+      const TAttentiveRun& run = runs[next++];
+      h->attentiveGapMetres = run.gapMetres;
+      for (const TGhostTick& t : run.path) {
+        const long long at = *h->visible + (t.tick - *run.visibleTick);
+        const TLessonStory::TRow* row = story.RowAt(at);
+        if (!row) break;
+        h->ghost.push_back({t.x + row->carry.x, t.z + row->carry.z, t.headingDegrees});
+      }
+    }
+  }
+}
+
+std::optional<TGroundPose> GhostAt(const THazardStory& hazard, long long position) {
+  if (!hazard.visible || hazard.ghost.empty() || position < *hazard.visible) return std::nullopt;
+  const auto i = static_cast<size_t>(position - *hazard.visible);
+  return hazard.ghost[std::min(i, hazard.ghost.size() - 1)];
 }

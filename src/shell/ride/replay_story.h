@@ -34,6 +34,11 @@ struct THazardStory {
   bool contact = false;  // the stop is where the scooter met the actor
   std::optional<TGroundPoint> conflict;
   std::vector<TGroundPoint> actorPath;  // a point a tick while its lesson ran
+  // The attentive rider (ride/attentive_rider.h): the same ride braking in full the expected
+  // reaction after `visible`, a pose a position from `visible` on, to where it stopped or met the
+  // actor; empty for a hazard never seen. Its gap to the actor there, in metres.
+  std::vector<TGroundPose> ghost;
+  std::optional<double> attentiveGapMetres;
 };
 
 struct TLessonStory {
@@ -61,6 +66,17 @@ struct TLessonStory {
 TLessonStory CollectLessonStory(const std::vector<std::string>& lines,
                                 const std::vector<long long>& timerEvents,
                                 const TTraceOptions& options);
+
+// Adds each hazard's attentive rider to `story`, ridden again by the core's own rules from the
+// same lines (ride/attentive_rider.h). `drives` are the replay positions each drive of the lines
+// runs from and to, so that a hazard is matched with the ghost of the drive it came in. A ride the
+// core refuses to ride again leaves the story without ghosts.
+void AddAttentiveRiders(TLessonStory& story, const std::vector<std::string>& lines,
+                        const TTraceOptions& options,
+                        const std::vector<std::pair<long long, long long>>& drives);
+// The ghost of `hazard` at `position`: none before the hazard could be seen, nor without a ghost
+// or outside the lesson's ticks; its last pose after its run ended.
+std::optional<TGroundPose> GhostAt(const THazardStory& hazard, long long position);
 
 // The lesson engine whose actors the session rides now: the course's lesson while a course is
 // chosen, otherwise the session's own; nullptr when neither has a lesson.

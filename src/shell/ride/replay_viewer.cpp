@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "ride/attentive_rider.h"
 #include "shell/window/main_window.h"
 #include "shell/view/pictures.h"
 #include "shell/audio/replay_sound.h"
@@ -47,6 +48,14 @@ char32_t CameraCharacter(int qtKey) {
 
 // A lesson's replay's own keys: from above, from the other road user's seat, the next hazard.
 constexpr int kAboveKey = Qt::Key_B, kSeatKey = Qt::Key_O, kNextHazardKey = Qt::Key_N;
+constexpr int kGhostKey = Qt::Key_G;
+
+// The replay positions each drive runs from and to.
+std::vector<std::pair<long long, long long>> DriveSpans(const TReplayScript& script) {
+  std::vector<std::pair<long long, long long>> spans;
+  for (const TReplayScript::TDrive& d : script.drives) spans.emplace_back(d.from, d.to);
+  return spans;
+}
 QString KeyName(int qtKey) { return QKeySequence(qtKey).toString().toLower(); }
 
 constexpr long long kSeekStep = 100;  // 10 s of 100 ms timer events
@@ -143,6 +152,8 @@ std::optional<TReplayScript> LoadReplayScript(const std::string& path, const std
 TReplay::TReplay(TReplayScript script)
     : script_(std::move(script)),
       story_(CollectLessonStory(script_.lines, script_.timerEvents, script_.options)) {
+  if (!story_.Empty())
+    AddAttentiveRiders(story_, script_.lines, script_.options, DriveSpans(script_));
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &TReplay::OnTimer);
   seekTimer_.setSingleShot(true);
@@ -326,6 +337,11 @@ void TReplay::Press(int key) {
     case kSeatKey:
       SetView(view_ == TReplayView::Seat ? TReplayView::Rider : TReplayView::Seat);
       break;
+    case kGhostKey:
+      if (story_.Empty()) break;
+      views_.ShowGhost(!views_.GhostShown());
+      Show(/*cut=*/true);
+      break;
     case kNextHazardKey:
       // To the next hazard's onset after the moment aimed at, as the other seeks go.
       for (const THazardStory& h : story_.hazards)
@@ -422,13 +438,25 @@ void TReplay::ShowLessonOnBar() {
     if (h.stop)
       entry(h.contact ? texts::replay::kContact : texts::replay::kStop,
             h.contact ? theme::kReplayContact : theme::kReplayStop, h.stop, number);
+    if (!h.ghost.empty() && h.attentiveGapMetres) {
+      const QString reaction = QString::number(kAttentiveReactionTicks * kMsPerTick / 1000, 'f', 1);
+      const bool meets = *h.attentiveGapMetres <= 0;
+      QString line = QString::fromUtf8(
+                         Text(meets ? texts::replay::kGhostMeets : texts::replay::kGhost, english))
+                         .arg(reaction);
+      if (!meets) line = line.arg(*h.attentiveGapMetres, 0, 'f', 1);
+      legend.push_back(
+          QVariantMap{{QStringLiteral("text"), line},
+                      {QStringLiteral("colour"), QString::fromLatin1(theme::kReplayGhost)}});
+    }
   }
   entry(texts::replay::kSightBlocked, theme::kReplayBlocked);
   entry(texts::replay::kSightClear, theme::kReplaySeen);
   entry(texts::replay::kActorPath, theme::kReplayActorPath);
   entry(texts::replay::kConflict, theme::kReplayConflict);
-  const QString keys = QString::fromUtf8(Text(texts::replay::kKeys, english))
-                           .arg(KeyName(kAboveKey), KeyName(kSeatKey), KeyName(kNextHazardKey));
+  const QString keys =
+      QString::fromUtf8(Text(texts::replay::kKeys, english))
+          .arg(KeyName(kAboveKey), KeyName(kSeatKey), KeyName(kNextHazardKey), KeyName(kGhostKey));
   bar_->SetLesson(QString::fromStdString(shown->lessonTitle.In(english)), keys, std::move(moments),
                   std::move(legend));
 }

@@ -29,6 +29,7 @@ constexpr float kSeatPitch = 356;
 // The marks: how wide, how far apart the dots of a path and the dashes of a blocked line lie.
 constexpr double kLineWidth = 0.4, kPathDot = 0.45, kPathEvery = 1.2, kDash = 0.6;
 constexpr double kMarkBar = 2.2, kMarkDisc = 0.9, kConflictCross = 2;
+constexpr double kGhostOpacity = 0.5;  // the attentive rider's marks, seen through
 // Raised a hair above the road (Y up, units), each mark a little over the one before it so that
 // none flickers into another.
 constexpr double kPaintHeight = 0.05, kPaintStep = 0.004, kPaintThickness = 0.02;
@@ -138,12 +139,15 @@ void TReplayViews::Attach(TMainWindow& window) {
   riderCamera_ = window.View().ItemFor("Camera1");
   replayCamera_ = root->findChild<QObject*>(QStringLiteral("ReplayCamera"));
   QObject* group = root->findChild<QObject*>(QStringLiteral("ReplayMarks"));
-  if (!sceneView_ || !riderCamera_ || !replayCamera_ || !group) return;
+  QObject* ghost = root->findChild<QObject*>(QStringLiteral("ReplayGhost"));
+  if (!sceneView_ || !riderCamera_ || !replayCamera_ || !group || !ghost) return;
   replayCamera_->setProperty("fieldOfView", kViewFieldOfViewDegrees);
   camera_.Visible = true;
   group_.Visible = false;
   window.View().AddModel(camera_, replayCamera_);
   window.View().AddModel(group_, group);
+  ghost_.Visible = false;
+  window.View().AddModel(ghost_, ghost);
   model_ = new TRoadMarksModel(group);
   group->setProperty("marks", QVariant::fromValue(static_cast<QObject*>(model_.data())));
 }
@@ -170,7 +174,9 @@ void TReplayViews::Show(TReplayView view, long long position, TTraceSession& ses
   if (cut || view != shown_) {
     ++camera_.Placements;
     ++group_.Placements;
+    ++ghost_.Placements;
   }
+  PlaceGhost(position, session.Form());
   group_.Visible = view == TReplayView::Above && row;
   if (group_.Visible) {
     Draw(position, session, *row);
@@ -184,6 +190,22 @@ void TReplayViews::Show(TReplayView view, long long position, TTraceSession& ses
                             QVariant::fromValue(view == TReplayView::Rider ? riderCamera_.data()
                                                                            : replayCamera_.data()));
   shown_ = view;
+}
+
+void TReplayViews::PlaceGhost(long long position, const TForm1& form) {
+  const TLessonStory::TRow* row = story_.RowAt(position);
+  const THazardStory* hazard = HazardAt(position);
+  const std::optional<TGroundPose> pose =
+      ghostShown_ && row && hazard ? GhostAt(*hazard, position) : std::nullopt;
+  // Until the hazard could be seen the attentive rider rode as the rider did: one scooter.
+  ghost_.Visible = pose.has_value();
+  if (!pose) return;
+  // Where the ground is under the scene now, the scooter's own height and lean left out.
+  ghost_.Position = {static_cast<float>(pose->x - row->carry.x), form.scooterBody.Position.Y,
+                     static_cast<float>(pose->z - row->carry.z)};
+  ghost_.RotationAngle.SetX(0);
+  ghost_.RotationAngle.SetZ(0);
+  ghost_.RotationAngle.SetY(static_cast<float>(std::fmod(pose->headingDegrees + 360.0, 360.0)));
 }
 
 void TReplayViews::PlaceAbove(const TForm1& form) {
@@ -261,8 +283,13 @@ void TReplayViews::Draw(long long position, TTraceSession& session, const TLesso
     mark(h.reaction, theme::kReplayReaction);
     mark(h.visible, theme::kReplaySeen);
   }
-  // The attentive rider's ghost, when the core gives one: AddScooterMark(marks, ghostPose,
-  // colour, 0.4) at this position's pose, drawn here under the sight line.
+  // The attentive rider where it is now, and where it stopped: under the sight line.
+  if (ghostShown_ && shown) {
+    if (const std::optional<TGroundPose> now = GhostAt(*shown, position)) {
+      AddScooterMark(marks, shown->ghost.back(), theme::kReplayGhost, kGhostOpacity);
+      AddScooterMark(marks, *now, theme::kReplayGhost, kGhostOpacity);
+    }
+  }
 
   // The sight line from the eye the core judged by to the shown hazard's actor, as it stands now.
   sight_.reset();

@@ -65,6 +65,12 @@ class TReplayViews {
   // The hazard shown at `position`: the last one whose onset has come, else the first of the
   // lesson ridden then; nullptr when the story has none.
   const THazardStory* HazardAt(long long position) const;
+  // The attentive rider shown (every view) or not.
+  void ShowGhost(bool shown) { ghostShown_ = shown; }
+  bool GhostShown() const { return ghostShown_; }
+  // The ghost scooter as the last Show placed it in the scene (for the tests).
+  const TModel3D& Ghost() const { return ghost_; }
+
   // Whether the hazard's other road user has eyes to look from (a driver, a child).
   static bool HasEyes(TActorKind kind) { return kind != TActorKind::Ball; }
 
@@ -82,12 +88,16 @@ class TReplayViews {
  private:
   void Draw(long long position, TTraceSession& session, const TLessonStory::TRow& row);
   void PlaceAbove(const TForm1& form);
+  // The ghost scooter in the scene at `position`, hidden where there is none to show.
+  void PlaceGhost(long long position, const TForm1& form);
   bool PlaceSeat(const THazardStory& hazard, long long position, TTraceSession& session);
 
   const TLessonStory& story_;
   QPointer<QObject> sceneView_, riderCamera_, replayCamera_;
   TModel3D camera_{"ReplayCamera"};
   TModel3D group_{"ReplayMarks"};
+  TModel3D ghost_{"ReplayGhost"};
+  bool ghostShown_ = true;
   QPointer<TRoadMarksModel> model_;
   std::vector<TRoadMark> marks_;
   std::optional<TSightLineMark> sight_;

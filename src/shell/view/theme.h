@@ -41,6 +41,7 @@ inline constexpr const char* kReplayContact = "#ff3b30";    // where it met the 
 inline constexpr const char* kReplayBlocked = "#ff3b30";    // the sight line while it is blocked
 inline constexpr const char* kReplayActorPath = "#ffe04a";  // where the lesson's actor goes
 inline constexpr const char* kReplayConflict = "#ff40c0";   // where its way crosses the scooter's
+inline constexpr const char* kReplayGhost = "#b0e8ff";      // the attentive rider, braking in time
 
 // The lessons' list and the chosen lesson's brief.
 inline constexpr const char* kLessonsPage = "#f2f3ef";
