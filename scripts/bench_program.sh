@@ -222,6 +222,31 @@ lesson="$(stat_of frame-ms-median) / $(stat_of frame-ms-p95) / $(stat_of frame-m
 rm -rf "$lesson_data"
 log=$ride_log
 
+# ---- the explanation replay of a lesson -------------------------------------------------------
+# The child's lesson ridden into the child, watched again from 1 s before the child can be seen,
+# at 1x: frame times from 1 s to 5 s after the window shows, in the rider's view and from above,
+# each with the attentive rider (as it opens) and without it (g), the four taking turns.
+replay_ride="$build/bench-lesson.ride"
+printf '%s\n' "# torvelin-trace ride" "# version: 1.3.0" "# date: 2026-01-01T00:00:00Z" \
+  "# language: en" "# mission: test " "lesson child-behind-parked-car" "key a" "key i" "key z" \
+  "key up 3" "tick 200" >"$replay_ride"
+declare -A replay_ms
+for r in $(seq "$rounds"); do
+  for view in rider above; do
+    for ghost in with without; do
+      log="$build/bench-program-replay-$view-$ghost-$r.log"
+      start --replay "$replay_ride" --replay-from 1:5.5 --replay-view "$view" --frame-stats=1:5
+      if [[ $ghost == without ]]; then keys g; fi
+      sleep 6
+      stop
+      replay_ms[$view,$ghost]+=" $(stat_of frame-ms-median)"
+    done
+  done
+done
+rm -f "$replay_ride"
+rms() { median ${replay_ms[$1,$2]}; }
+log=$ride_log
+
 vs "riding at top speed through turns, fps (median of $rounds)" \
    "$(fig program fps-median)" "$(fig floor fps-median)" ratio
 vs "frame time while riding, median (ms)" "$(fig program frame-ms-median)" "$(fig floor frame-ms-median)" ratio
@@ -236,3 +261,9 @@ vs "wake-ups a second idling, busiest thread / all threads" \
 vs "frame time riding the town at 30 km/h, median / p95 / p99 (ms)" "$town" "" none
 vs "frame time riding a lesson at 30 km/h, median / p95 / p99 (ms)" "$lesson" "" none
 vs "street speed frame to frame, 2 s of the ride (top: 1.80)" "$motion" "" none
+vs "replay of a lesson, rider's view: frame time median with / without the attentive rider (ms)" \
+   "$(rms rider with)" "$(rms rider without)" ratio
+vs "replay of a lesson from above (marks): frame time median with / without the attentive rider (ms)" \
+   "$(rms above with)" "$(rms above without)" ratio
+vs "replay of a lesson from above with its marks and the attentive rider / the rider's view without them (ms)" \
+   "$(rms above with)" "$(rms rider without)" ratio

@@ -12,6 +12,8 @@
 #include "shell/app/startup.h"
 #include "shell/audio/replay_sound.h"
 #include "shell/ride/replay_viewer.h"
+#include "shell/view/view_sync.h"
+#include "shell/window/frame_stats.h"
 #include "shell/window/main_window.h"
 
 int RunReplay(const TOptions& options, const std::string& soundBase) {
@@ -59,6 +61,10 @@ int RunReplay(const TOptions& options, const std::string& soundBase) {
   TViewOptions viewOptions;
   viewOptions.smoothing = options.smoothing;
   viewOptions.ownTicks = false;
+  // --frame-stats: the frames the replay showed, its seconds counted from the window's showing
+  // (the replay's timer plays from there), as the benchmark compares its views.
+  TFrameRecorder frames;
+  if (options.frameStats) viewOptions.frames = &frames;
   std::unique_ptr<TMainWindow> window;
   try {
     window = std::make_unique<TMainWindow>(replay.Form(), viewOptions);
@@ -73,7 +79,15 @@ int RunReplay(const TOptions& options, const std::string& soundBase) {
   if (options.replayView == "above") replay.SetView(TReplayView::Above);
   if (options.replayView == "seat") replay.SetView(TReplayView::Seat);
   window->show();
+  if (options.frameStats) frames.RideStarted(ViewClockSeconds());
   const int status = app.exec();
   window.reset();
+  if (options.frameStats) {
+    frames.RideStopped(ViewClockSeconds());
+    std::fputs(
+        frames.Report(options.frameStatsFrom, options.frameStatsTo, ViewClockSeconds()).c_str(),
+        stderr);
+    std::fflush(stderr);
+  }
   return status;
 }
