@@ -175,6 +175,25 @@ TListPad ListPadOf(int code, char32_t character, int listKeyCode) {
   return TListPad::None;
 }
 
+void ApplyListPad(int code, char32_t character, int listKeyCode, const TListPadActions& actions) {
+  switch (ListPadOf(code, character, listKeyCode)) {
+    case TListPad::Down:
+      actions.move(1);
+      break;
+    case TListPad::Up:
+      actions.move(-1);
+      break;
+    case TListPad::Take:
+      actions.take();
+      break;
+    case TListPad::Close:
+      actions.close();
+      break;
+    case TListPad::None:
+      break;
+  }
+}
+
 bool PadMayGive(TCommand command) {
   return command != TCommand::Settings && command != TCommand::FullScreen &&
          command != TCommand::Count;

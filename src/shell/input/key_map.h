@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -103,6 +104,12 @@ bool PadMayGive(TCommand command);
 // chosen, B, Start or the list's own button (`listKeyCode`) close it.
 enum class TListPad { None, Down, Up, Take, Close };
 TListPad ListPadOf(int code, char32_t character, int listKeyCode);
+// What a list does for each: moves its choice by one (down +1), takes the row, closes.
+struct TListPadActions {
+  std::function<void(int by)> move;
+  std::function<void()> take, close;
+};
+void ApplyListPad(int code, char32_t character, int listKeyCode, const TListPadActions& actions);
 struct TPadButtonInfo {
   const char* id;  // its name in the settings file
   const char* english;

@@ -87,22 +87,8 @@ void TLearnerDesk::Attach(TMainWindow& window) {
 
 bool TLearnerDesk::PadPress(int code, char32_t character) {
   if (!listOpen_) return false;
-  switch (ListPadOf(code, character, kLearnersKeyCode)) {
-    case TListPad::Down:
-      Move(1);
-      break;
-    case TListPad::Up:
-      Move(-1);
-      break;
-    case TListPad::Take:
-      Choose();
-      break;
-    case TListPad::Close:
-      CloseList();
-      break;
-    case TListPad::None:
-      break;
-  }
+  ApplyListPad(code, character, kLearnersKeyCode,
+               {[this](int by) { Move(by); }, [this] { Choose(); }, [this] { CloseList(); }});
   return true;
 }
 

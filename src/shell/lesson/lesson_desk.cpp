@@ -265,22 +265,8 @@ QString TLessonDesk::KeyText(TCommand command) const {
 
 bool TLessonDesk::PadPress(int code, char32_t character) {
   if (!listOpen_) return false;
-  switch (ListPadOf(code, character, kLessonsKeyCode)) {
-    case TListPad::Down:
-      Move(1);
-      break;
-    case TListPad::Up:
-      Move(-1);
-      break;
-    case TListPad::Take:
-      Choose();
-      break;
-    case TListPad::Close:
-      CloseList();
-      break;
-    case TListPad::None:
-      break;
-  }
+  ApplyListPad(code, character, kLessonsKeyCode,
+               {[this](int by) { Move(by); }, [this] { Choose(); }, [this] { CloseList(); }});
   return true;
 }
 

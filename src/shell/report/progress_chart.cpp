@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/report/report_charts.h"
 #include "shell/view/theme.h"
 
 namespace {
@@ -14,12 +15,7 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QColor C(const char* colour) { return QColor(QString::fromLatin1(colour)); }
 
-QFont Font(int pixels, bool bold = false) {
-  QFont f;
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
-}
+QFont Font(int pixels, bool bold = false) { return ChartFont(pixels, bold); }
 
 const QColor kGrid(220, 224, 230);
 const QColor kAxis(120, 126, 136);

@@ -36,12 +36,7 @@ double NiceStep(double range, int count) {
   return 10 * power;
 }
 
-QFont Font(int pixels, bool bold = false) {
-  QFont f;
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
-}
+QFont Font(int pixels, bool bold = false) { return ChartFont(pixels, bold); }
 
 const QColor kOnset(24, 120, 170);
 
@@ -163,6 +158,13 @@ constexpr double kMarkRadius = 11;
 constexpr double kRowPitch = 2 * kMarkRadius + 1;
 
 }  // namespace
+
+QFont ChartFont(int pixels, bool bold) {
+  QFont f;
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return f;
+}
 
 std::vector<int> StackRows(const std::vector<double>& xs, double width) {
   std::vector<int> rows;

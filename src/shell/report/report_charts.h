@@ -2,6 +2,7 @@
 // scores of past drives. The report desk hands them their figures and labels; QML only places them.
 #pragma once
 
+#include <QFont>
 #include <QPointF>
 #include <QQuickPaintedItem>
 #include <QRectF>
@@ -79,6 +80,9 @@ std::vector<int> StackRows(const std::vector<double>& xs, double width);
 // no free spot stays at its anchor.
 std::vector<QPointF> NudgeMarks(const std::vector<QPointF>& anchors, double r,
                                 const std::vector<QRectF>& keepClear, const QRectF& inside);
+
+// The font the painted charts set their labels in: the application's, at `pixels` high.
+QFont ChartFont(int pixels, bool bold = false);
 
 // Registers the three for QML (module Torvelin.Report 1.0); once is enough, more is harmless.
 void RegisterReportTypes();
