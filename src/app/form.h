@@ -211,6 +211,9 @@ class TForm1 : public TForm {
   double gdMinTurnRadius = 0;
   int giRequiredLean = 0;
   int giMaxLean = 0;
+  // The road's grip the speed and lean rules ride by: dry unless a lesson sets its road wet while
+  // it runs. Not one of the globals: a dump of a dry ride stays as it was.
+  TRoadGrip road;
   bool gbGameOver = false;
   int giWinkerCount = 0;
   // The world's own state.

@@ -57,5 +57,6 @@ void RestartForm(TForm1& form) {
     // The constants and the sound paths never change.
   }
   form.gaSavedPos = TSavedPos{};
+  form.road = fresh.road;
   form.FormCreate();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/road.h"
 #include "sim/units.h"
 
 // ---- units ----------------------------------------------------------------------------------
@@ -129,7 +130,11 @@ struct TLesson {
   TLessonVariation variation;
   std::vector<TLessonActor> actors;
   std::vector<TLessonHazard> hazards;
+  // The road's grip when the file sets it wet (its `conditions`); none: a dry road.
+  std::optional<TRoadGrip> wet;
 
+  // The grip the lesson's road gives: the wet road's, or a dry road's.
+  TRoadGrip Grip() const { return wet.value_or(TRoadGrip{}); }
   // The actor of that id; nullptr when there is none.
   const TLessonActor* Actor(const std::string& actorId) const;
   // Its place among the actors; actors.size() when there is none.

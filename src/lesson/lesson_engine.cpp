@@ -51,7 +51,7 @@ void TLessonEngine::Clear() {
   Reset();
 }
 
-void TLessonEngine::FollowOn(const TForm1& form, const TLesson& lesson, std::uint32_t seed,
+void TLessonEngine::FollowOn(TForm1& form, const TLesson& lesson, std::uint32_t seed,
                              const TFollowOn& placement) {
   Choose(lesson, seed);
   followOn_ = placement;
@@ -60,6 +60,7 @@ void TLessonEngine::FollowOn(const TForm1& form, const TLesson& lesson, std::uin
   phase_ = TLessonPhase::Running;
   lastBrake_ = form.giBrake;
   lastThrottle_ = form.giAcceleration;
+  form.road = lesson.Grip();
 }
 
 void TLessonEngine::FormRestarted() {
@@ -127,6 +128,8 @@ void TLessonEngine::Start(TForm1& form) {
   phase_ = TLessonPhase::Running;
   // The key handler took the mission from the start screen's choice; a lesson is a Real Drive.
   form.MissionMode = ModeOf(TMission::RealDrive);
+  // The lesson's road, from its first tick; the speed and lean rules and its scoring ride by it.
+  form.road = lesson_->Grip();
   // The levers as the starting key left them are read by AfterKey, right after this.
 }
 
@@ -274,7 +277,8 @@ void TLessonEngine::Sight(const TForm1& form, std::int64_t nowMs) {
       run.visibleSpeed = speed;
       run.visibleRoom = AheadOfScooter(form, ConflictPoint(run)) - form.scooterBody.Depth / 2.0 -
                         run.conflictHalfDepth;
-      run.windowTicks = LastTickToBrake(speed, form.giAcceleration, form.giBrake, run.visibleRoom);
+      run.windowTicks = LastTickToBrake(speed, form.giAcceleration, form.giBrake, run.visibleRoom,
+                                        kMostWindowTicks, form.road);
     }
     for (size_t c = 0; c < run.cueActors.size() && !run.cueVisibleTick; ++c)
       if (run.cuesFired[c] && look(run.cueActors[c]).noticed) run.cueVisibleTick = tick_;
@@ -316,6 +320,8 @@ bool TLessonEngine::Collide(TForm1& form) {
 void TLessonEngine::Finish(TForm1& form, TLessonEnd end) {
   phase_ = TLessonPhase::Over;
   end_ = end;
+  // The road is the lesson's while it runs; a lesson that follows on sets its own.
+  form.road = {};
   if (end == TLessonEnd::Completed && handOver_) return;
   std::optional<TLessonMsg> message;
   if (end == TLessonEnd::Completed) {

@@ -131,7 +131,7 @@ class TLessonEngine {
   void Clear();
   // Rides `lesson` on the drive going on, from the next tick, placed as `placement` says; the
   // levers as they stand are where its reaction counts from. It hands over at its completion.
-  void FollowOn(const TForm1& form, const TLesson& lesson, std::uint32_t seed,
+  void FollowOn(TForm1& form, const TLesson& lesson, std::uint32_t seed,
                 const TFollowOn& placement);
   // When set, a lesson that ends past every hazard (Completed) says nothing and leaves the drive
   // going: a course rides its next lesson, or ends the drive itself after its last. Choosing

@@ -407,6 +407,19 @@ TLesson ReadLessonJson(const json& j, const std::string& expectedId) {
     v.Finish();
   }
 
+  if (o.Has("conditions")) {
+    TObject c = o.Object("conditions");
+    if (c.Has("wet")) {
+      TObject w = c.Object("wet");
+      TRoadGrip grip;
+      grip.brake = w.Has("brake") ? w.Positive("brake", 1) : kWetBrakeFactor;
+      grip.lean = w.Has("lean") ? w.Positive("lean", 1) : kWetLeanFactor;
+      w.Finish();
+      lesson.wet = grip;
+    }
+    c.Finish();
+  }
+
   const json& actors = o.List("actors");
   if (actors.size() > kMostLessonActors)
     Fail("actors", std::to_string(actors.size()) + " actors, more than the view draws (" +

@@ -23,6 +23,14 @@ inline constexpr double kMostLessonMps2 = 20;
 inline constexpr double kMostLessonPace = 10;
 inline constexpr double kMostLessonDegrees = 360;
 
+// A wet road's grip when its file gives no figure of its own. Stopping-distance tables of road
+// safety reckon a braking vehicle's average retardation at about 7 m/s² on a dry road and 3.5 m/s²
+// on a wet one: half, and so twice the braking distance. Wet asphalt loses about a fifth of its
+// grip or more: four fifths of the dry road's lean. A file's own figure is more than 0 and at most
+// 1 (a wet road grips no better than a dry one).
+inline constexpr double kWetBrakeFactor = 3.5 / 7.0;
+inline constexpr double kWetLeanFactor = 0.8;
+
 struct TLessonFileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

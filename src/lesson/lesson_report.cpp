@@ -57,6 +57,8 @@ ordered_json WithLessonFields(ordered_json report, const TLessonEngine& engine,
   const TLesson* lesson = engine.Lesson();
   if (!lesson) return report;
   report["lesson"] = lesson->id;
+  // Named only for a lesson that sets its road: a dry lesson's report stays as it always was.
+  if (lesson->wet) report["conditions"] = ordered_json::array({"wet"});
   ordered_json& hazards = report["hazards"] = ordered_json::array();
   const std::vector<THazardResult> results = engine.Results();
   for (std::size_t i = 0; i < results.size(); ++i)

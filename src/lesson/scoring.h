@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "sim/road.h"
+
 inline constexpr int kMostPoints = 5;
 // The upper ends of the bands for 5, 4, 3 and 2 points, in milliseconds; each end is in its band.
 inline constexpr std::int64_t kReactionBandsMs[4] = {750, 1000, 1250, 1500};
@@ -17,14 +19,16 @@ inline constexpr std::int64_t kExpectedReactionMs = 750;
 inline constexpr int kMostWindowTicks = 600;
 
 // The distance full braking covers from `speed` (units a tick) to a standstill, tick by tick as
-// the ride's speed rule slows it.
-double FullBrakingDistance(double speed);
+// the ride's speed rule slows it on a road of that grip.
+double FullBrakingDistance(double speed, const TRoadGrip& grip = {});
 
 // The last tick after a moment (0: that moment's own tick boundary) at which full braking still
 // stops within `clearance` units, the levers staying as they are until then: the throttle at
-// `throttle`, the brake at `brake`, from `speed`. None when even braking at once runs past it.
+// `throttle`, the brake at `brake`, from `speed`, on a road of that grip (a wet road's window is
+// shorter, so that the verdict asks of the rider what that road allows). None when even braking
+// at once runs past it.
 std::optional<int> LastTickToBrake(double speed, int throttle, int brake, double clearance,
-                                   int most = kMostWindowTicks);
+                                   int most = kMostWindowTicks, const TRoadGrip& grip = {});
 
 // The points of a reaction `reactionMs` after the hazard could be seen.
 int ReactionPoints(std::optional<std::int64_t> reactionMs, bool contact);

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <optional>
 
+#include "sim/road.h"
+
 // The throttle's target speed and climb per tick, and the brake's loss on top of the rolling loss,
 // by lever level (tenths of a unit a tick for the throttle's two tables).
 inline constexpr double kTargetSpeed[7] = {0, 3, 6, 9, 12, 15, 18};
@@ -19,8 +21,10 @@ inline constexpr int kTopThrottle = static_cast<int>(std::size(kTargetSpeed)) - 
 inline constexpr int kFullBrake = static_cast<int>(std::size(kBrakeDecel)) - 1;
 
 // The speed after one tick with the throttle at level 0..kTopThrottle and the brake at
-// 0..kFullBrake.
-double NextSpeed(double speed, int throttle, int brake);
+// 0..kFullBrake, on a road of that grip: with the brake on, the whole loss a tick (the rolling
+// loss with the brake's) is the grip's share of the dry road's, as the stopping-distance tables
+// give a braking vehicle's whole retardation; coasting loses what it loses on any road.
+double NextSpeed(double speed, int throttle, int brake, const TRoadGrip& grip = {});
 
 // The speedometer needle's angle in degrees: 180 at 60 km/h.
 float SpeedometerAngle(double speed);

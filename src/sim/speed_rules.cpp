@@ -1,9 +1,10 @@
 #include "sim/speed.h"
 
-double NextSpeed(double speed, int throttle, int brake) {
+double NextSpeed(double speed, int throttle, int brake, const TRoadGrip& grip) {
   const double target = 0.1 * kTargetSpeed[throttle];
   const double step = 0.1 * kAccelStep[throttle];
-  const double loss = 0.01 + kBrakeDecel[brake];
+  const double dryLoss = 0.01 + kBrakeDecel[brake];
+  const double loss = brake > 0 ? dryLoss * grip.brake : dryLoss;
   const double v = speed;
   if (v + step <= target) return v + step;
   if (target > v) return target;  // the full step would overshoot

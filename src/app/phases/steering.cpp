@@ -8,7 +8,8 @@ void TForm1::ResetTurnRadius() { gdTurnRadius = 0; }
 
 void TForm1::ComputeLeanLimit() {
   gdMinTurnRadius = MinTurnRadius(gdAcceleration);
-  const double x = LeanLimitDegrees(gdAcceleration, gdMinTurnRadius, gdPi);
+  // A road of less grip holds less lean: its share of the dry road's limit (1 on a dry road).
+  const double x = LeanLimitDegrees(gdAcceleration, gdMinTurnRadius, gdPi) * road.lean;
   readoutLeanLimit.Text = FloatText(x);
   giMaxLean = static_cast<int>(x);
   readoutMinTurnRadius.Text = FloatText(gdMinTurnRadius);
