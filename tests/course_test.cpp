@@ -41,7 +41,7 @@ std::vector<std::string> Ids(const std::vector<TCoursePart>& parts) {
 
 TEST(CourseDraw, TheSameSeedDrawsTheSameCourseOfFiveWithoutALessonTwiceRunning) {
   const TLessonLibrary library = Shipped();
-  ASSERT_EQ(library.lessons.size(), std::size(kLessonIds));
+  ASSERT_EQ(library.lessons.size(), std::size(kShippedLessonIds));
   std::set<std::vector<std::string>> courses;
   for (std::uint32_t seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE(seed);
@@ -82,7 +82,7 @@ TEST(CourseDraw, EveryLessonIsDrawnAtEveryPlaceAndEachPartVariesOnItsOwn) {
   }
   for (size_t i = 0; i < kCourseLessons; ++i) {
     SCOPED_TRACE(i);
-    for (const char* id : kLessonIds) EXPECT_EQ(drawnAt[i].count(id), 1u) << id;
+    for (const char* id : kShippedLessonIds) EXPECT_EQ(drawnAt[i].count(id), 1u) << id;
     EXPECT_GE(seedsAt[i].size(), 190u) << "the lessons' own variations repeat";
     if (i > 0) {
       EXPECT_GE(placesAt[i].size(), 190u) << "the places ahead repeat";
@@ -111,7 +111,7 @@ TEST(CourseDraw, LessonsNotPassedAreDrawnMoreOftenAndAnEmptyOrFullRecordLeavesTh
   const TLessonLibrary library = Shipped();
   const std::string notPassed = "oncoming-right-turn";
   std::set<std::string> allButOne, all;
-  for (const char* id : kLessonIds) {
+  for (const char* id : kShippedLessonIds) {
     all.insert(id);
     if (id != notPassed) allButOne.insert(id);
   }
@@ -132,11 +132,13 @@ TEST(CourseDraw, LessonsNotPassedAreDrawnMoreOftenAndAnEmptyOrFullRecordLeavesTh
       }
     }
   }
-  // Plain, each of the four comes about a quarter of the time; leaning, the one not passed is three
-  // times as likely as each other of the three lessons that may follow a lesson: 3/5 of the parts
-  // after one of the others, none after itself, about 3/8 overall.
-  EXPECT_NEAR(static_cast<double>(plain) / parts, 0.25, 0.03);
-  EXPECT_NEAR(static_cast<double>(leaning) / parts, 0.375, 0.03);
+  // Plain, each of the n lessons comes about 1/n of the time; leaning, the one not passed is three
+  // times as likely as each other of the n - 1 lessons that may follow a lesson: 3/(n + 1) of the
+  // parts after one of the others, none after itself, p = (1 - p) 3/(n + 1) = 3/(n + 4) overall
+  // (with four lessons a quarter and 3/8; with eight an eighth and a quarter).
+  const double n = static_cast<double>(library.lessons.size());
+  EXPECT_NEAR(static_cast<double>(plain) / parts, 1 / n, 0.03);
+  EXPECT_NEAR(static_cast<double>(leaning) / parts, 3 / (n + 4), 0.03);
   EXPECT_GT(changed, 500);
 }
 
@@ -144,7 +146,8 @@ TEST(CourseDraw, LessonsNotPassedAreDrawnMoreOftenAndAnEmptyOrFullRecordLeavesTh
 
 // A course ridden through the trace session, in English, by a rider who keeps two seconds
 // behind a car ahead in the lane, brakes fully `reactTicks` after a hazard could be seen, waits
-// for the way to clear and rides on at 30 km/h. At part `ignore` it does not react at all.
+// for the way to clear and rides on at 30 km/h, 20 km/h on a wet road (where braking takes twice
+// as far). At part `ignore` it does not react at all.
 class CourseRide {
  public:
   explicit CourseRide(std::uint32_t seed, int reactTicks = 7, int ignore = -1,
@@ -153,14 +156,17 @@ class CourseRide {
     session_.Create();
     if (start) Start();
   }
-  // Chooses the course and starts the engine, riding off at 30 km/h.
+  // Chooses the course and starts the engine, riding off at the first lesson's cruise.
   void Start() {
     Run("course " + std::to_string(seed_));
     Run("key a");
     Run("key i");
     Run("key z");
-    Run("key up 3");
+    Run("key up " + std::to_string(Cruise()));
   }
+
+  // The throttle's level the rider cruises at on this lesson's road.
+  static int CruiseOn(const TLesson* lesson) { return lesson && lesson->wet ? 2 : 3; }
 
   static TTraceOptions Options() {
     TTraceOptions o;
@@ -199,7 +205,7 @@ class CourseRide {
     } else if (form.gdAcceleration == 0 && ++stood_ >= 20 &&
                (form.statusLine.Text == LessonText(TLessonMsg::RideOn, true) || stood_ >= 60)) {
       while (session_.Form().giBrake > 0) Run("key z");
-      while (session_.Form().giAcceleration < 3) Run("key up");
+      while (session_.Form().giAcceleration < Cruise()) Run("key up");
       braking_ = false;
     }
     Run("tick");
@@ -224,15 +230,17 @@ class CourseRide {
   std::function<void(const std::string&, bool)> onLine;
 
  private:
-  // Two seconds behind a car ahead in the lane, at its speed; otherwise 30 km/h.
+  int Cruise() const { return CruiseOn(Course().Part().Lesson()); }
+
+  // Two seconds behind a car ahead in the lane, at its speed; otherwise the cruise.
   void Follow() {
     const TForm1& form = session_.Form();
     const TModel3D& body = form.scooterBody;
-    int want = 3;
+    int want = Cruise();
     for (const TActor& a : Course().Part().Actors()) {
       const double gap = a.z - SizeOf(a.kind).length / 2 - body.Position.Z - body.Depth / 2;
       if (a.kind != TActorKind::Car || std::abs(a.x - body.Position.X) > 1.5 || gap < 0) continue;
-      if (gap <= 20 * std::max(a.speed, form.gdAcceleration)) want = 2;
+      if (gap <= 20 * std::max(a.speed, form.gdAcceleration)) want = std::min(want, 2);
     }
     if (form.giAcceleration < want) Run("key up");
     if (form.giAcceleration > want) Run("key down");
@@ -389,9 +397,10 @@ TEST(CourseRide, TheFirstLessonRidesAsTheLessonAlone) {
   TTraceSession alone(CourseRide::Options());
   alone.Create();
   std::ostringstream out;
+  const int cruise = CourseRide::CruiseOn(Shipped().Find(parts[0].lesson));
   for (const std::string& line :
        {"lesson " + parts[0].lesson + " " + std::to_string(parts[0].seed), std::string("key a"),
-        std::string("key i"), std::string("key z"), std::string("key up 3")})
+        std::string("key i"), std::string("key z"), "key up " + std::to_string(cruise)})
     alone.Run(line, out);
   while (course.Course().Current() == 0 && course.Running()) course.Step();
   // Both rode the same keys and ticks up to the first lesson's end.

@@ -13,9 +13,18 @@
 
 #include "ride/script_session.h"
 
-// The shipped lessons, in the order the tests ride them.
+// The shipped lessons on a dry road, in the order the tests ride them.
 inline const char* const kLessonIds[] = {"crossing-car", "oncoming-right-turn",
                                          "child-behind-parked-car", "sudden-braking-ahead"};
+// Every lesson shipped: the dry ones, then each one's twin on a wet road (its id and "-wet").
+inline const char* const kShippedLessonIds[] = {"crossing-car",
+                                                "oncoming-right-turn",
+                                                "child-behind-parked-car",
+                                                "sudden-braking-ahead",
+                                                "crossing-car-wet",
+                                                "oncoming-right-turn-wet",
+                                                "child-behind-parked-car-wet",
+                                                "sudden-braking-ahead-wet"};
 
 // The whole of `file`, empty when it cannot be read.
 inline std::string ReadText(const std::filesystem::path& file) {
