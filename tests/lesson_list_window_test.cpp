@@ -26,11 +26,13 @@
 #include "shell/view/lesson_notes.h"
 #include "shell/view/theme.h"
 #include "shell/window/main_window.h"
+#include "support/lesson_ids.h"
 
 namespace {
 
-// The four lessons the build copies, each again under an id of its own: eight in all.
-TLessonLibrary EightLessons() {
+// The lessons the build copies, each again under an id of its own: twice as many, more than the
+// window's rows hold.
+TLessonLibrary TwiceTheLessons() {
   TLessonLibrary library = ReadLessonFolder(GetCurrentDir() + "/lessons");
   const size_t n = library.lessons.size();
   for (size_t i = 0; i < n; ++i) {
@@ -114,8 +116,9 @@ class LessonList : public ::testing::Test {
 };
 
 TEST_F(LessonList, TheChosenRowStaysInSightAndTheSkippedFilesLieBelowTheRows) {
-  TLessonLibrary library = EightLessons();
-  ASSERT_EQ(library.lessons.size(), 8u) << "the build copies the four lessons to lessons/";
+  TLessonLibrary library = TwiceTheLessons();
+  ASSERT_EQ(library.lessons.size(), 2 * std::size(kShippedLessonIds))
+      << "the build copies every shipped lesson to lessons/";
   library.faults.push_back({"lessons/broken.json", "not JSON (line 3, column 1): unexpected end"});
   library.faults.push_back({"lessons/dir.json", "is a folder, not a regular file"});
   Open(std::move(library));
@@ -180,7 +183,7 @@ TEST_F(LessonList, WithEveryLessonBrokenTheListOpensToSaySoAndNothingCanBeChosen
 
 TEST_F(LessonList, ABestOfPointsNotWholeShowsAsWritten) {
   Open(
-      EightLessons(),
+      TwiceTheLessons(),
       R"({"crossing-car": 4.7, "again-crossing-car": {"best": {"points": 3, "most": 5, "passed": false}}})");
   Press(Qt::Key_F6);
   ASSERT_TRUE(lessons->ListOpen());
@@ -197,7 +200,7 @@ TEST_F(LessonList, ABestOfPointsNotWholeShowsAsWritten) {
 // Each row's best and last ride show in the colour of their verdict, passed or not; a lesson with
 // no last ride shows none.
 TEST_F(LessonList, TheBestAndTheLastRideShowInTheColourOfTheirVerdict) {
-  TLessonLibrary library = EightLessons();
+  TLessonLibrary library = TwiceTheLessons();
   const std::string first = library.lessons[0].id, second = library.lessons[1].id;
   const std::string fourth = library.lessons[3].id;
   Open(std::move(library),
@@ -251,7 +254,7 @@ TEST_F(LessonList, MarkupInALessonsTextsIsDrawnAsItsCharactersAndFetchesNothing)
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   const std::string image =
       "<img src=\"http://127.0.0.1:" + std::to_string(server.serverPort()) + "/x\">";
-  TLessonLibrary library = EightLessons();
+  TLessonLibrary library = TwiceTheLessons();
   TLesson& first = library.lessons[0];
   first.title.english = image + "<font color=red>Red</font>";
   first.brief.english = "<b>bold</b> " + image;

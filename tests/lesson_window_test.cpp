@@ -39,6 +39,7 @@
 #include "shell/view/lesson_notes.h"
 #include "shell/window/main_window.h"
 #include "ride/script_session.h"
+#include "support/lesson_ids.h"
 #include "support/page_text.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -317,7 +318,8 @@ class LessonWindow : public ::testing::Test {
     session = std::make_unique<TRideSession>(headless.Dialogs, headless.Application);
     session->StartRecording(*form, folder.path(), "0");
     TLessonLibrary library = ReadLessonFolder(LessonFolder());
-    ASSERT_EQ(library.lessons.size(), 4u) << "the build copies the four lessons to lessons/";
+    ASSERT_EQ(library.lessons.size(), std::size(kShippedLessonIds))
+        << "the build copies every shipped lesson to lessons/";
     lessons = std::make_unique<TLessonDesk>(*form, std::move(library), session.get(),
                                             folder.filePath("lessons-best.json"));
     desk = std::make_unique<TReportDesk>(*form, session.get(), folder.path());
@@ -452,14 +454,16 @@ TEST_F(LessonWindow, F6ListsTheLessonsAndEnterChoosesOneWhoseBriefStaysUntilTheE
   ASSERT_TRUE(list && list->isVisible());
   const TLessonListModel* model = list->findChild<TLessonListModel*>();
   ASSERT_TRUE(model) << "the list has no model to show";
-  // The four lessons, then the course.
-  ASSERT_EQ(model->Rows().size(), 5u);
-  ASSERT_EQ(QuickItem("lessonRows")->property("count").toInt(), 5) << "the list shows no rows";
-  for (size_t i = 0; i < 4; ++i) {
+  // The lessons, then the course.
+  const size_t shipped = std::size(kShippedLessonIds);
+  ASSERT_EQ(model->Rows().size(), shipped + 1);
+  ASSERT_EQ(QuickItem("lessonRows")->property("count").toInt(), static_cast<int>(shipped + 1))
+      << "the list shows no rows";
+  for (size_t i = 0; i < shipped; ++i) {
     EXPECT_FALSE(model->Rows()[i].title.isEmpty());
     EXPECT_EQ(model->Rows()[i].best.toStdString(), "not ridden yet");
   }
-  EXPECT_EQ(model->Rows()[4].title.toStdString(), "Course: 5 hazards in a row");
+  EXPECT_EQ(model->Rows()[shipped].title.toStdString(), "Course: 5 hazards in a row");
   // Held while the list is open: the ride's keys do nothing.
   Press(Qt::Key_A, "a");
   EXPECT_EQ(form->giBrake, 0) << "the list holds the keys";

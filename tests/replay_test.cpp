@@ -663,7 +663,7 @@ TEST_F(Replay, TheBarTellsTheLessonAndNJumpsToTheNextOnset) {
 // from each onset to the next; from above, only the marks of the lesson ridden then show.
 TEST_F(Replay, ACourseTellsEachHazardAndNGoesFromOneOnsetToTheNext) {
   std::string ride = kHeader + "course 7\nkey a\nkey i\nkey z\nkey up 2\n";
-  for (const int ticks : {227, 185, 429, 304, 203})
+  for (const int ticks : {227, 241, 361, 304, 156})
     ride += "tick " + std::to_string(ticks) + "\nkey down 2\nkey a 3\ntick 54\nkey z 3\nkey up 2\n";
   ride += "tick 1382\n";
   ride.replace(ride.find("language: en"), 12, "language: ja");

@@ -12,19 +12,7 @@
 #include <string>
 
 #include "ride/script_session.h"
-
-// The shipped lessons on a dry road, in the order the tests ride them.
-inline const char* const kLessonIds[] = {"crossing-car", "oncoming-right-turn",
-                                         "child-behind-parked-car", "sudden-braking-ahead"};
-// Every lesson shipped: the dry ones, then each one's twin on a wet road (its id and "-wet").
-inline const char* const kShippedLessonIds[] = {"crossing-car",
-                                                "oncoming-right-turn",
-                                                "child-behind-parked-car",
-                                                "sudden-braking-ahead",
-                                                "crossing-car-wet",
-                                                "oncoming-right-turn-wet",
-                                                "child-behind-parked-car-wet",
-                                                "sudden-braking-ahead-wet"};
+#include "support/lesson_ids.h"
 
 // The whole of `file`, empty when it cannot be read.
 inline std::string ReadText(const std::filesystem::path& file) {
