@@ -1,12 +1,12 @@
 # Lessons: the lesson files and their refusals, each lesson ridden through the script session, the
 # points, the attentive rider's ghost of each hazard, and the engine doing nothing without a
 # lesson. The tests read the build folder's copy of the lesson files, and the report's JSON with
-# the reader the lessons use.
+# the reader the lessons use; the wet road a lesson may set.
 find_package(nlohmann_json 3 REQUIRED)
 torvelin_add_test(lesson_tests NEEDS_SOUNDS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/lesson_test.cpp ${CMAKE_CURRENT_LIST_DIR}/lesson_edges_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lesson_sight_test.cpp ${CMAKE_CURRENT_LIST_DIR}/course_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/attentive_rider_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/attentive_rider_test.cpp ${CMAKE_CURRENT_LIST_DIR}/wet_road_test.cpp
   LIBS torvelin_core nlohmann_json::nlohmann_json
   NEEDS torvelin_lessons)
 target_compile_definitions(lesson_tests PRIVATE TORVELIN_LESSONS_DIR="${CMAKE_BINARY_DIR}/lessons"
