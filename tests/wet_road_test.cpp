@@ -120,7 +120,8 @@ TEST_F(WetConditions, FactorsOutsideZeroToOneAndWhatIsNoFactorAreRefusedWithTheF
   };
   for (const auto& c : refused)
     Write(std::string(c.id) + ".json",
-          Altered(c.id, "\"origin\"", "\"conditions\": " + std::string(c.conditions) + ", \"origin\""));
+          Altered(c.id, "\"origin\"",
+                  "\"conditions\": " + std::string(c.conditions) + ", \"origin\""));
   const struct {
     const char* id;
     const char* conditions;
@@ -133,7 +134,8 @@ TEST_F(WetConditions, FactorsOutsideZeroToOneAndWhatIsNoFactorAreRefusedWithTheF
   };
   for (const auto& c : taken)
     Write(std::string(c.id) + ".json",
-          Altered(c.id, "\"origin\"", "\"conditions\": " + std::string(c.conditions) + ", \"origin\""));
+          Altered(c.id, "\"origin\"",
+                  "\"conditions\": " + std::string(c.conditions) + ", \"origin\""));
 
   const TLessonLibrary library = ReadLessonFolder(folder_.string());
   for (const auto& c : refused) {
@@ -273,7 +275,8 @@ TEST(WetRoad, EachWetLessonRidesInTheTraceToolAndItsReportNamesTheRoad) {
 
 TEST(WetRoad, ADryLessonsReportAndARideWithoutALessonNameNoConditions) {
   for (const char* id : kLessonIds) {
-    const json report = Report("lesson " + std::string(id) + "\nkey a\nkey i\nkey up 2\ntick 100\n");
+    const json report =
+        Report("lesson " + std::string(id) + "\nkey a\nkey i\nkey up 2\ntick 100\n");
     EXPECT_EQ(report["lesson"], id);
     EXPECT_FALSE(report.contains("conditions")) << id;
   }
