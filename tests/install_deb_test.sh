@@ -27,7 +27,8 @@ dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./|/|' | grep -v '/$' | sort 
   echo /usr/bin/torvelin
   echo /usr/bin/torvelin-trace
   for s in idling running1 running2 winker2 break2 horn2; do echo "/usr/share/torvelin/sound/$s.wav"; done
-  for l in crossing-car oncoming-right-turn child-behind-parked-car sudden-braking-ahead; do
+  for l in crossing-car oncoming-right-turn child-behind-parked-car sudden-braking-ahead \
+    crossing-car-wet oncoming-right-turn-wet child-behind-parked-car-wet sudden-braking-ahead-wet; do
     echo "/usr/share/torvelin/lessons/$l.json"
   done
   echo "/usr/share/applications/$appid.desktop"

@@ -19,6 +19,7 @@
 #include <QXmlStreamReader>
 #include <memory>
 
+#include "support/lesson_ids.h"
 #include "support/startup_faults.h"
 
 namespace {
@@ -132,8 +133,7 @@ TEST_F(Installed, EveryFileInItsStandardPlace) {
                           "share/man/man6/torvelin.6.gz",
                           "share/man/man1/torvelin-trace.1.gz"};
   for (const QString& name : SoundFileNames()) expected << "share/torvelin/sound/" + name;
-  for (const char* lesson :
-       {"crossing-car", "oncoming-right-turn", "child-behind-parked-car", "sudden-braking-ahead"})
+  for (const char* lesson : kShippedLessonIds)
     expected << QString("share/torvelin/lessons/%1.json").arg(lesson);
   for (const QString& size : QString(TORVELIN_ICON_SIZES).split(' ', Qt::SkipEmptyParts))
     expected << QString("share/icons/hicolor/%1x%1/apps/%2.png").arg(size, kAppId);
