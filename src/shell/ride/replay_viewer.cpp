@@ -91,6 +91,10 @@ std::optional<TReplayScript> LoadChecked(const std::string& path, const std::str
   script.options.soundBase = soundBase;
   // The lessons a ride names are those beside the sounds, as the program reads them.
   script.options.lessonFolder = soundBase + "/lessons";
+  // A replay's sessions (this check, the story, each seek, the report card's judge) run the lines
+  // and never print `report`: none keeps them for the attentive rider, whose own runs ride the
+  // file's lines again (AttentiveRuns).
+  script.options.attentive = false;
   long long badLine = 0;
   try {
     ReadRideHeader(script.lines, script.options, badLine);
